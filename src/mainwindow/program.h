@@ -1,0 +1,62 @@
+// One run of the program: the platform services it talks through, the run-wide state, the windows and
+// the shared state of the core services. Tests make a fresh one for each case; nothing survives elsewhere.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mainwindow/readfor.h"
+#include "mainwindow/state.h"
+#include "model/objfile.h"
+#include "toolkit/components.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/platform.h"
+
+namespace tulvo {
+
+class ReportWindow;
+
+class Program {
+ public:
+  Program(tk::Dialogs& dialogs, tk::Clock& clock, tk::EventPump& events);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  tk::Dialogs& dialogs;
+  tk::Clock& clock;
+  tk::EventPump& events;
+  tk::Random random;
+
+  RunState state;
+
+  // Report blocks.
+  double CommandStartTime = 0;
+  double LastProgressTime = 0;
+  std::string ReportFileName;
+
+  // The shared object-file state: the one file being read or written and the look-ahead line.
+  ObjectFile DataFile;
+  bool FileIsUtf8 = false;
+  std::string InputLine;
+
+  // Ends the process at once (Stop and Exit); tests replace it.
+  std::function<void(int)> Terminate;
+
+  // The windows, in the order in which report blocks disable them, then the three never disabled.
+  std::unique_ptr<tk::Form> Form1, Form2, Form3;
+  std::unique_ptr<ReportWindow> Form4;
+  std::unique_ptr<tk::Form> Form5, Form6, Form7, Form8;
+  std::unique_ptr<OptionsWindow> Form9;
+  std::unique_ptr<tk::Form> Form10, Form11, Form12, Form1m, Form2m, Form13;
+
+  // The windows a report block disables, Form1 first.
+  std::vector<tk::Form*> BlockedWindows() const;
+
+  // A path in the working directory.
+  std::string InWorkingDir(const std::string& name) const { return state.WorkingDir + "/" + name; }
+};
+
+}  // namespace tulvo

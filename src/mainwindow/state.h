@@ -1,0 +1,41 @@
+// Run-wide variables and constants that many commands read and few change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tulvo {
+
+inline constexpr int InfiniteInt = 999999999;
+inline constexpr double InfiniteReal = 999999999999999.9;
+inline constexpr double Epsilon = 0.0001;
+inline constexpr int NumberWidth = 10;
+
+struct RunState {
+  bool UseLatestCommonDialogs = true;
+  std::string LongTimeFormat = "h:mm:ss";
+  std::string WorkingDir = ".";
+  int FontSize = 12;
+  bool GedcomAsPgraph = true;
+  bool GedcomPgraphLabels = false, GedcomBipartitePgraph = false;
+  bool OreMaleFemaleRelations = false, OreGodparentRelation = false;
+  double ReadLineThreshold = 0;
+  int MaxVerticesToDraw = 10000;
+  int LargeNetworkLimit = 100000;
+  bool SaveVertexLabels = true;
+  bool AutoReport = false;
+  double ZeroDivZeroResult = InfiniteInt, XDivZeroResult = InfiniteInt;
+  std::string NetDir = ".", ExportDir = ".", MacroDir = ".", ModelDir = ".";
+  std::string FontName = "MS Sans Serif";
+  std::string FontMonospacedName = "Courier New";
+
+  std::string LogFile;  // the session log, or the macro file while one is recorded; opened per write
+  bool MacroRecording = false;
+  bool MacroPlaying = false;
+  bool DrawWindowOff = false;
+  bool OldStyleDialogs = false;
+  uint8_t NetReadFilter = 1, NetWriteFilter = 1, EpsFilter = 1;
+  int ConnectionType = 0;
+};
+
+}  // namespace tulvo

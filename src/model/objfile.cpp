@@ -1,0 +1,295 @@
+#include "model/objfile.h"
+
+#include <cstring>
+#include <unistd.h>
+
+#include "mainwindow/program.h"
+#include "model/report.h"
+#include "model/text.h"
+#include "toolkit/platform.h"
+
+namespace tulvo {
+
+namespace {
+constexpr size_t kBufferSize = 1 << 20;
+}
+
+bool ObjectFile::OpenRead(const std::string& path, bool utf8) {
+  Close();
+  f_ = std::fopen(path.c_str(), "rb");
+  if (f_ == nullptr) return false;
+  writing_ = false;
+  utf8_ = utf8;
+  failed_ = eof_ = false;
+  buf_.resize(kBufferSize);
+  pos_ = len_ = 0;
+  Fill();
+  if (len_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+  return true;
+}
+
+bool ObjectFile::Fill() {
+  if (eof_ || f_ == nullptr) return false;
+  if (pos_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
+    len_ -= pos_;
+    pos_ = 0;
+  }
+  if (len_ == buf_.size()) buf_.resize(buf_.size() * 2);
+  size_t n = std::fread(buf_.data() + len_, 1, buf_.size() - len_, f_);
+  if (n == 0) eof_ = true;
+  len_ += n;
+  return n > 0;
+}
+
+bool ObjectFile::AtEnd() {
+  if (f_ == nullptr || writing_) return true;
+  if (pos_ < len_) return false;
+  Fill();
+  return pos_ >= len_;
+}
+
+bool ObjectFile::ReadLine(std::string& line) {
+  line.clear();
+  if (f_ == nullptr || writing_) return false;
+  size_t scanned = pos_;
+  for (;;) {
+    const char* start = buf_.data() + scanned;
+    const char* nl = static_cast<const char*>(std::memchr(start, '\n', len_ - scanned));
+    if (nl != nullptr) {
+      size_t end = size_t(nl - buf_.data());
+      size_t stop = end;
+      if (stop > pos_ && buf_[stop - 1] == '\r') --stop;
+      line.assign(buf_.data() + pos_, stop - pos_);
+      pos_ = end + 1;
+      break;
+    }
+    scanned = len_ - pos_;  // relative to pos_, which Fill moves to 0
+    if (!Fill()) {
+      if (pos_ >= len_) return false;
+      size_t stop = len_;
+      if (buf_[stop - 1] == '\r') --stop;
+      line.assign(buf_.data() + pos_, stop - pos_);
+      pos_ = len_;
+      break;
+    }
+  }
+  if (!utf8_ && !IsValidUtf8(line)) line = Latin1ToUtf8(line);
+  return true;
+}
+
+bool ObjectFile::Create(const std::string& path, bool utf8) {
+  Close();
+  f_ = std::fopen(path.c_str(), "wb");
+  if (f_ == nullptr) return false;
+  writing_ = true;
+  utf8_ = utf8;
+  failed_ = false;
+  buf_.clear();
+  buf_.reserve(kBufferSize);
+  if (utf8) Write("\xEF\xBB\xBF");
+  return true;
+}
+
+bool ObjectFile::OpenAppend(const std::string& path) {
+  Close();
+  f_ = std::fopen(path.c_str(), "ab");
+  if (f_ == nullptr) return false;
+  writing_ = true;
+  utf8_ = false;
+  failed_ = false;
+  buf_.clear();
+  buf_.reserve(kBufferSize);
+  return true;
+}
+
+void ObjectFile::Write(std::string_view text) {
+  if (f_ == nullptr || !writing_) return;
+  if (buf_.size() + text.size() > kBufferSize) Flush();
+  if (text.size() > kBufferSize) {
+    if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) failed_ = true;
+    return;
+  }
+  buf_.insert(buf_.end(), text.begin(), text.end());
+}
+
+void ObjectFile::Flush() {
+  if (f_ == nullptr || !writing_ || buf_.empty()) return;
+  if (std::fwrite(buf_.data(), 1, buf_.size(), f_) != buf_.size()) failed_ = true;
+  buf_.clear();
+}
+
+bool ObjectFile::Close() {
+  if (f_ == nullptr) return true;
+  if (writing_) Flush();
+  if (std::fclose(f_) != 0) failed_ = true;
+  f_ = nullptr;
+  bool ok = !failed_;
+  writing_ = false;
+  buf_.clear();
+  buf_.shrink_to_fit();
+  pos_ = len_ = 0;
+  return ok;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int extra;
+    uint32_t cp;
+    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
+    else return false;
+    if (i + size_t(extra) >= n) return false;
+    for (int k = 1; k <= extra; ++k) {
+      unsigned char d = static_cast<unsigned char>(s[i + size_t(k)]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += size_t(extra) + 1;
+  }
+  return true;
+}
+
+std::string Latin1ToUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 8);
+  for (char ch : s) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+    } else {
+      out.push_back(char(0xC0 | (c >> 6)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+bool HasUtf8Bom(const std::string& fileName) {
+  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  if (f == nullptr) return false;
+  unsigned char b[3] = {0, 0, 0};
+  size_t n = std::fread(b, 1, 3, f);
+  std::fclose(f);
+  return n == 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
+}
+
+bool SaveLinesUtf8(const std::string& fileName, const std::vector<std::string>& lines) {
+  size_t slash = fileName.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : fileName.substr(0, slash == 0 ? 1 : slash);
+  std::string tmp = tk::MakeTempFile(dir, ".tulvo-save-");
+  if (tmp.empty()) return false;
+  ObjectFile f;
+  if (!f.Create(tmp, true)) {
+    unlink(tmp.c_str());
+    return false;
+  }
+  for (const auto& l : lines) f.WriteLine(l);
+  if (!f.Close() || std::rename(tmp.c_str(), fileName.c_str()) != 0) {
+    unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool LoadLines(const std::string& fileName, std::vector<std::string>& lines) {
+  ObjectFile f;
+  if (!f.OpenRead(fileName, HasUtf8Bom(fileName))) return false;
+  std::string line;
+  while (f.ReadLine(line)) lines.push_back(line);
+  return true;
+}
+
+bool OpenObjectFileForReading(Program& p, const std::string& name) {
+  p.DataFile.Close();
+  {
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (f == nullptr || !tk::FileExists(name)) {
+      if (f != nullptr) std::fclose(f);
+      bool ok = true;
+      FailWithMessage(p, "Cannot open file " + name, ok);
+      return false;
+    }
+    std::fclose(f);
+  }
+  p.FileIsUtf8 = HasUtf8Bom(name);
+  p.InputLine.clear();
+  if (!p.DataFile.OpenRead(name, p.FileIsUtf8)) {
+    bool ok = true;
+    FailWithMessage(p, "Cannot open file " + name, ok);
+    return false;
+  }
+  return true;
+}
+
+bool ReadInputLine(Program& p) { return p.DataFile.ReadLine(p.InputLine); }
+
+bool EchoCommentLine(Program& p) {
+  if (p.InputLine.empty() || p.InputLine[0] != '%') return false;
+  std::string_view rest = std::string_view(p.InputLine).substr(1);
+  // Up to 200 characters, not cutting a UTF-8 sequence.
+  size_t bytes = 0, chars = 0;
+  while (bytes < rest.size() && chars < 200) {
+    unsigned char c = static_cast<unsigned char>(rest[bytes]);
+    size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+    bytes = std::min(rest.size(), bytes + len);
+    ++chars;
+  }
+  ReportLine(p, "  " + InLabel(p, rest.substr(0, bytes)));
+  return true;
+}
+
+std::string InLabel(const Program& p, std::string_view s) {
+  return p.FileIsUtf8 ? std::string(s) : UnescapeLabel(s);
+}
+
+bool CreateObjectFileForWriting(Program& p, const std::string& name, const std::string& reportTitle) {
+  p.DataFile.Close();
+  p.FileIsUtf8 = p.Form9->SaveUnicode.Checked();
+  bool created = false;
+  for (int attempt = 0; attempt < 1000 && !created; ++attempt) {
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    if (f != nullptr) {
+      std::fclose(f);
+      created = true;
+    }
+  }
+  if (!created) {
+    bool ok = true;
+    FailWithMessage(p, "It is not possible to write to file " + name, ok);
+    return false;
+  }
+  BeginReport(p, reportTitle);
+  if (!p.DataFile.Create(name, p.FileIsUtf8)) {
+    bool ok = true;
+    FailWithMessage(p, "It is not possible to write to file " + name, ok);
+    return false;
+  }
+  return true;
+}
+
+void WriteOutputLine(Program& p, std::string_view text) { p.DataFile.WriteLine(text); }
+void WriteOutputText(Program& p, std::string_view text) { p.DataFile.Write(text); }
+
+std::string OutLabel(const Program& p, std::string_view s) {
+  return p.FileIsUtf8 ? std::string(s) : EscapeLabel(s);
+}
+
+bool CloseObjectFile(Program& p) { return p.DataFile.Close(); }
+
+std::string WithExtension(const std::string& name, const std::string& ext) {
+  if (name.size() >= 4 && name[name.size() - 4] == '.') return name;
+  return name + ext;
+}
+
+}  // namespace tulvo

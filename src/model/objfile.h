@@ -1,0 +1,87 @@
+// Object files: the one file through which objects are read and written, and the conventions every
+// object reader and writer follows (byte-order mark, look-ahead line, comments, 1000 attempts to create).
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tulvo {
+
+class Program;
+
+// A buffered text file, read line by line or written. Lines are written with CR LF; reading accepts
+// CR LF and LF. A UTF-8 byte-order mark at the start is skipped on reading; in plain mode a line that
+// is not valid UTF-8 is taken as Latin-1 text.
+class ObjectFile {
+ public:
+  ObjectFile() = default;
+  ~ObjectFile() { Close(); }
+  ObjectFile(const ObjectFile&) = delete;
+  ObjectFile& operator=(const ObjectFile&) = delete;
+
+  bool OpenRead(const std::string& path, bool utf8);
+  // The next line without its line end; false at the end of the file.
+  bool ReadLine(std::string& line);
+  bool AtEnd();
+
+  // Creates the file empty (writing the byte-order mark when utf8); false when it cannot be created.
+  bool Create(const std::string& path, bool utf8);
+  // Opens an existing file for appending.
+  bool OpenAppend(const std::string& path);
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text) { Write(text); Write("\r\n"); }
+
+  // Flushes and closes; false when a write failed.
+  bool Close();
+  bool IsOpen() const { return f_ != nullptr; }
+  bool Utf8() const { return utf8_; }
+
+ private:
+  bool Fill();
+  void Flush();
+  std::FILE* f_ = nullptr;
+  bool writing_ = false, utf8_ = false, failed_ = false, eof_ = false;
+  std::vector<char> buf_;
+  size_t pos_ = 0, len_ = 0;
+};
+
+bool IsValidUtf8(std::string_view s);
+std::string Latin1ToUtf8(std::string_view s);
+
+// True when the file starts with the bytes EF BB BF.
+bool HasUtf8Bom(const std::string& fileName);
+
+// Writes a whole file of lines as UTF-8 with a byte-order mark, through a temporary file in the same
+// directory that replaces the old one; false (old file kept) when it cannot be written.
+bool SaveLinesUtf8(const std::string& fileName, const std::vector<std::string>& lines);
+// Reads a whole text file (either encoding); false when it cannot be opened.
+bool LoadLines(const std::string& fileName, std::vector<std::string>& lines);
+
+// The reader's side of the shared object file. Opens `name` (the caller has added its extension):
+// on failure reports "Cannot open file " and the name through FailWithMessage and returns false.
+// Sets FileIsUtf8 from the mark and clears InputLine.
+bool OpenObjectFileForReading(Program& p, const std::string& name);
+// Reads the next line into InputLine; false at the end of the file (InputLine is then empty).
+bool ReadInputLine(Program& p);
+// A "%" line in InputLine is a comment: two blanks and up to 200 of its characters go to the report.
+bool EchoCommentLine(Program& p);
+// A label or name read from the file: references undone in plain mode.
+std::string InLabel(const Program& p, std::string_view s);
+
+// The writer's side: up to 1000 attempts to create the file, then "It is not possible to write to file "
+// and the name (false, nothing written); else the report block with `reportTitle` is opened and the file
+// is open for WriteOutputLine. FileIsUtf8 follows the option "Save Files as Unicode UTF8 with BOM?".
+bool CreateObjectFileForWriting(Program& p, const std::string& name, const std::string& reportTitle);
+void WriteOutputLine(Program& p, std::string_view text);
+void WriteOutputText(Program& p, std::string_view text);
+// A label or name to be written: escaped in plain mode.
+std::string OutLabel(const Program& p, std::string_view s);
+// Closes the shared file; false when writing it failed.
+bool CloseObjectFile(Program& p);
+
+// Adds ext (".clu") unless the fourth-last character of the name is a full stop.
+std::string WithExtension(const std::string& name, const std::string& ext);
+
+}  // namespace tulvo

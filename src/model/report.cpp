@@ -1,0 +1,110 @@
+#include "model/report.h"
+
+#include <cmath>
+
+#include "mainwindow/program.h"
+#include "mainwindow/sessionlog.h"
+#include "model/reportwindow.h"
+#include "model/text.h"
+
+namespace tulvo {
+
+namespace {
+
+void SetWindowsEnabled(Program& p, bool enabled) {
+  std::vector<tk::Form*> forms = p.BlockedWindows();
+  if (forms.empty()) return;
+  forms.front()->SetEnabled(enabled);
+  bool state = forms.front()->Enabled();
+  for (size_t i = 1; i < forms.size(); ++i) forms[i]->SetEnabled(state);
+  p.Form4->File1.SetVisible(enabled);
+  p.Form4->StopandExitTulvo1.SetVisible(!enabled);
+}
+
+void Open(Program& p, const std::string& title, bool working) {
+  if (!ReportsSilenced(p)) {
+    ReportWindow& w = *p.Form4;
+    w.Show();
+    w.BringToFront();
+    w.Memo1.AddLine("");
+    ReportLine(p, kReportRule);
+    w.Memo1.AddLine(title);
+    ReportLine(p, kReportRule);
+    w.SetCaption("Report");
+    if (working) w.Memo1.AddLine(kWorking);
+    AppendToLog(p, "Msg " + title);
+    SetWindowsEnabled(p, false);
+  }
+  p.LastProgressTime = p.CommandStartTime = p.clock.Now();
+}
+
+void Release(Program& p) {
+  if (p.state.AutoReport) AppendLinesToReport(p, *p.Form4, p.Form4->Memo1.Lines(), "");
+  SetWindowsEnabled(p, true);
+}
+
+}  // namespace
+
+bool ReportsSilenced(const Program& p) { return p.Form9->Button4.Tag != 0; }
+
+void BeginReport(Program& p, const std::string& title) { Open(p, title, true); }
+void BeginInfoReport(Program& p, const std::string& title) { Open(p, title, false); }
+
+void ReportLine(Program& p, const std::string& text) {
+  if (ReportsSilenced(p)) return;
+  p.Form4->Memo1.AddLine(text);
+  p.Form4->Memo1.Repaint();
+  p.events.ProcessPending();
+}
+
+std::string FormatElapsed(double days) {
+  double frac = days - std::floor(days);
+  long long ms = std::llround(frac * 86400000.0);
+  if (ms >= 86400000LL) ms -= 86400000LL;
+  long long s = ms / 1000;
+  long long h = s / 3600, m = (s / 60) % 60, sec = s % 60;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", h, m, sec);
+  std::string out(buf);
+  if (out.size() > 50) out.resize(50);
+  return out;
+}
+
+void EndReport(Program& p) {
+  if (ReportsSilenced(p)) return;
+  std::string line = kTimeSpent + FormatElapsed(p.clock.Now() - p.CommandStartTime);
+  tk::Memo& memo = p.Form4->Memo1;
+  if (memo.LineCount() > 0 && memo.Lines().back() == kWorking)
+    memo.SetLine(memo.LineCount() - 1, line);
+  else
+    memo.AddLine(line);
+  Release(p);
+}
+
+void EndInfoReport(Program& p) {
+  if (ReportsSilenced(p)) return;
+  Release(p);
+}
+
+void FailWithMessage(Program& p, const std::string& message, bool& ok) {
+  p.dialogs.Warning(message);
+  ok = false;
+  EndInfoReport(p);
+}
+
+void FailAndCloseFile(Program& p, const std::string& message, bool& ok) {
+  p.dialogs.Warning(message);
+  ok = false;
+  p.DataFile.Close();
+  EndInfoReport(p);
+}
+
+bool ReportProgress(Program& p, double percent, double startTime, const std::string& what) {
+  double now = p.clock.Now();
+  if (now - p.LastProgressTime <= 10.0 / 86400.0) return false;
+  ReportLine(p, RealToText(percent, 7, 2) + what + FormatElapsed(now - startTime));
+  p.LastProgressTime = now;
+  return true;
+}
+
+}  // namespace tulvo

@@ -1,0 +1,34 @@
+// Report blocks: every command writes its text into the report window between an opening and a closing
+// call. While a block is open the other windows are disabled and the report window offers only
+// "Stop and Exit Tulvo"; ReportLine is the one place where pending window messages are handled.
+#pragma once
+
+#include <string>
+
+namespace tulvo {
+
+class Program;
+
+inline const std::string kReportRule(78, '-');
+inline const std::string kWorking = " Working...";
+inline const std::string kTimeSpent = " Time spent:  ";
+
+void BeginReport(Program& p, const std::string& title);
+void BeginInfoReport(Program& p, const std::string& title);
+void ReportLine(Program& p, const std::string& text);
+void EndReport(Program& p);
+void EndInfoReport(Program& p);
+// Warning box, ok := false, then the block is released without a time line.
+void FailWithMessage(Program& p, const std::string& message, bool& ok);
+// As FailWithMessage, closing the shared object file first.
+void FailAndCloseFile(Program& p, const std::string& message, bool& ok);
+
+// A date-time difference (days) as a time of day h:mm:ss: 25 hours show as 1:00:00.
+std::string FormatElapsed(double days);
+// The silence flag of Repeat Last Command: while set, blocks write nothing and touch no window.
+bool ReportsSilenced(const Program& p);
+// "  12.50% finished. Time spent: 0:00:10" once more than 10 seconds passed since the last one.
+// Returns true when it wrote the line.
+bool ReportProgress(Program& p, double percent, double startTime, const std::string& what = "% finished. Time spent: ");
+
+}  // namespace tulvo

@@ -1,0 +1,164 @@
+#include "model/reportwindow.h"
+
+#include "mainwindow/program.h"
+#include "mainwindow/sessionlog.h"
+#include "model/objfile.h"
+#include "model/prompts.h"
+#include "model/report.h"
+#include "model/text.h"
+#include "toolkit/platform.h"
+
+namespace tulvo {
+
+namespace {
+
+void SaveOrWarn(Program& p, const std::string& name, const std::vector<std::string>& lines) {
+  if (!SaveLinesUtf8(name, lines)) p.dialogs.Warning("It is not possible to write to file " + name);
+}
+
+}  // namespace
+
+ReportWindow::ReportWindow(Program& p)
+    : tk::Form("Form4", "Report"),
+      File1(Menu().Add("File1", "File")),
+      Save1(File1.Add("Save1", "Save")),
+      SaveAs1(File1.Add("SaveAs1", "Save As")),
+      ClearReport1(File1.Add("ClearReport1", "Empty Report")),
+      StopandExitTulvo1(Menu().Add("StopandExitTulvo1", "Stop and Exit Tulvo")),
+      p_(p) {
+  SetLeft(482);
+  SetTop(124);
+  SetClientWidth(529);
+  SetClientHeight(179);
+  StopandExitTulvo1.SetVisible(false);
+  tk::FontSpec f;
+  f.name = "Courier New";
+  Memo1.SetFont(f);
+  Memo1.SetColor(14811135);
+  Memo1.WordWrap = false;
+  LayoutMemo();
+  OnResize = [this] { LayoutMemo(); };
+  OnActivate = [this] { FormActivate(); };
+  OnCreate = [this] { FormCreate(); };
+  Save1.OnClick = [this] { Save1Click(); };
+  SaveAs1.OnClick = [this] { SaveAs1Click(); };
+  ClearReport1.OnClick = [this] { ClearReport1Click(); };
+  StopandExitTulvo1.OnClick = [this] { StopandExitTulvo1Click(); };
+  Memo1.OnKeyPress = [this](char& c) { Memo1KeyPress(c); };
+}
+
+void ReportWindow::LayoutMemo() { Memo1.SetBounds(0, 0, ClientWidth(), ClientHeight()); }
+
+void ReportWindow::FormCreate() {
+  std::string ini = p_.InWorkingDir("tulvo.ini");
+  if (tk::FileExists(ini)) ReadReportWindowSettings(p_, ini);
+}
+
+void ReportWindow::FormActivate() {
+  tk::FontSpec f = Memo1.Font();
+  f.size = p_.state.FontSize;
+  f.name = p_.state.FontMonospacedName;
+  Memo1.SetFont(f);
+  Memo1.SetColor(14612478);
+}
+
+void ReportWindow::Save1Click() { AppendLinesToReport(p_, *this, Memo1.Lines(), ""); }
+
+void ReportWindow::SaveAs1Click() {
+  SaveDialog1.oldStyle = p_.state.OldStyleDialogs;
+  SaveDialog1.defaultExt = "rep";
+  SaveDialog1.fileName = "*.rep";
+  if (SaveDialog1.initialDir.empty()) SaveDialog1.initialDir = p_.state.WorkingDir;
+  if (!p_.dialogs.SaveFile(SaveDialog1)) return;
+  AppendLinesToReport(p_, *this, Memo1.Lines(), SaveDialog1.fileName);
+}
+
+void ReportWindow::ClearReport1Click() {
+  Memo1.Clear();
+  AppendToLog(p_, "EMPTYREPORT");
+}
+
+void ReportWindow::StopandExitTulvo1Click() {
+  if (AskYesNo(p_.dialogs, "Stop execution and exit Tulvo immediately?")) p_.Terminate(0);
+}
+
+void ReportWindow::Memo1KeyPress(char& key) {
+  if (key == '#') EndInfoReport(p_);
+}
+
+void CreateReportFile(Program& p) {
+  std::string name = p.InWorkingDir("rep1.rep");
+  ObjectFile f;
+  f.Create(name, false);
+  f.Close();
+  p.ReportFileName = name;
+}
+
+void ReadReportWindowSettings(Program& p, const std::string& settingsFile) {
+  ObjectFile f;
+  if (!f.OpenRead(settingsFile, HasUtf8Bom(settingsFile))) return;
+  ReportWindow& w = *p.Form4;
+  std::string line;
+  while (f.ReadLine(line)) {
+    int pos = 1;
+    std::string key = ScanRangeToken(line, pos);
+    std::string value = ScanQuotedSignedToken(line, pos);
+    int v = TextToInt(value);
+    if (key == "Form4.Left") w.SetLeft(v);
+    else if (key == "Form4.Top") w.SetTop(v);
+    else if (key == "Form4.Height") w.SetHeight(v);
+    else if (key == "Form4.Width") w.SetWidth(v);
+    else if (key == "Form4.ClientHeight") w.SetClientHeight(v);
+    else if (key == "Form4.ClientWidth") w.SetClientWidth(v);
+  }
+}
+
+void AppendLinesToReport(Program& p, tk::Form& window, const std::vector<std::string>& lines,
+                         const std::string& fileName) {
+  if (!fileName.empty()) {
+    SaveOrWarn(p, fileName, lines);
+    return;
+  }
+  if (window.Name() != "Form4") {
+    SaveOrWarn(p, p.InWorkingDir("x.tmp"), lines);
+    AppendTmpFileToReport(p, window.Caption());
+    p.Form4->Show();
+  }
+  SaveOrWarn(p, p.ReportFileName, p.Form4->Memo1.Lines());
+}
+
+namespace {
+
+void AppendAlways(Program& p, tk::Form& window, const std::vector<std::string>& lines, const std::string& fileName) {
+  if (!fileName.empty()) {
+    SaveOrWarn(p, fileName, lines);
+    return;
+  }
+  SaveOrWarn(p, p.InWorkingDir("x.tmp"), lines);
+  AppendTmpFileToReport(p, window.Caption());
+  p.Form4->Show();
+  SaveOrWarn(p, p.ReportFileName, p.Form4->Memo1.Lines());
+}
+
+}  // namespace
+
+void AppendListBoxToReport(Program& p, tk::Form& window, tk::ListBox& list, const std::string& fileName) {
+  AppendAlways(p, window, list.Items(), fileName);
+}
+
+void AppendTreeViewToReport(Program& p, tk::Form& window, tk::TreeView& tree, const std::string& fileName) {
+  AppendAlways(p, window, tree.TextLines(), fileName);
+}
+
+void AppendTmpFileToReport(Program& p, const std::string& caption) {
+  ReportLine(p, "");
+  ReportLine(p, kReportRule);
+  ReportLine(p, caption);
+  ReportLine(p, kReportRule);
+  std::vector<std::string> lines;
+  LoadLines(p.InWorkingDir("x.tmp"), lines);
+  for (const auto& l : lines) ReportLine(p, l);
+  ReportLine(p, "");
+}
+
+}  // namespace tulvo

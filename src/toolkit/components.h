@@ -1,0 +1,413 @@
+// Window components as plain objects that hold their state.
+//
+// The program's handlers read and write these properties directly (captions, check marks, tags, hints,
+// visibility, geometry ...). Nothing here needs a screen: a backend that shows real windows attaches a Peer
+// to a component and is told of every change; user actions come back as the components' events.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace tulvo::tk {
+
+class Component;
+
+// What changed on a component, so that a backend can mirror only that.
+enum class Prop {
+  Caption,
+  Visible,
+  Enabled,
+  Checked,
+  Geometry,
+  Hint,
+  Text,
+  Items,       // the whole item list (or lines) was replaced
+  ItemAdded,   // one item (or line) appended at the end
+  ItemChanged, // one item changed in place; the index is passed
+  ItemIndex,
+  Font,
+  Color,
+  Children,    // a child component or menu item was added
+  Cells,
+  Raise,       // bring the window to the front
+};
+
+// A backend's mirror of one component.
+class Peer {
+ public:
+  virtual ~Peer() = default;
+  virtual void Changed(Component& c, Prop what, int index) = 0;
+};
+
+struct FontSpec {
+  std::string name = "MS Sans Serif";
+  int size = 8;
+  int color = 0;  // colour number, red in the low byte
+  bool bold = false, italic = false, underline = false, strikeout = false;
+  bool operator==(const FontSpec&) const = default;
+};
+
+class Component {
+ public:
+  explicit Component(std::string name) : name_(std::move(name)) {}
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  const std::string& Name() const { return name_; }
+  int Tag = 0;  // free integer of the program's own use
+
+  void SetPeer(Peer* p) { peer_ = p; }
+  Peer* GetPeer() const { return peer_; }
+
+ protected:
+  void Notify(Prop what, int index = -1) {
+    if (peer_ != nullptr) peer_->Changed(*this, what, index);
+  }
+
+ private:
+  std::string name_;
+  Peer* peer_ = nullptr;
+};
+
+// ---------------------------------------------------------------- menus
+
+class MenuItem : public Component {
+ public:
+  explicit MenuItem(std::string name, std::string caption = "") : Component(std::move(name)), caption_(std::move(caption)) {}
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& s) { caption_ = s; Notify(Prop::Caption); }
+  bool Checked() const { return checked_; }
+  // A radio item that becomes checked unchecks the radio items of its group among its siblings.
+  void SetChecked(bool b);
+  bool RadioItem = false;
+  int GroupIndex = 0;
+  bool AutoCheck = false;  // a click toggles the check mark before OnClick runs
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& s) { hint_ = s; Notify(Prop::Hint); }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool b) { visible_ = b; Notify(Prop::Visible); }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool b) { enabled_ = b; Notify(Prop::Enabled); }
+  std::string ShortCut;  // as text, "Ctrl+S"
+  std::function<void()> OnClick;
+
+  // What a user's click does: the auto check, then the handler.
+  void Click();
+
+  MenuItem& Add(std::string name, std::string caption);
+  const std::vector<std::unique_ptr<MenuItem>>& Items() const { return items_; }
+  MenuItem* Parent() const { return parent_; }
+  MenuItem* Find(const std::string& name);  // this item or a descendant by component name
+
+ private:
+  std::string caption_, hint_;
+  bool checked_ = false, visible_ = true, enabled_ = true;
+  std::vector<std::unique_ptr<MenuItem>> items_;
+  MenuItem* parent_ = nullptr;
+};
+
+// ---------------------------------------------------------------- controls
+
+class Control : public Component {
+ public:
+  using Component::Component;
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetBounds(int left, int top, int width, int height);
+  void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+  void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+  void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+  void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool b) { visible_ = b; Notify(Prop::Visible); }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool b) { enabled_ = b; Notify(Prop::Enabled); }
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& s) { hint_ = s; Notify(Prop::Hint); }
+  const FontSpec& Font() const { return font_; }
+  void SetFont(const FontSpec& f) { font_ = f; Notify(Prop::Font); }
+  int Color() const { return color_; }
+  void SetColor(int c) { color_ = c; Notify(Prop::Color); }
+
+  Control* Parent() const { return parent_; }
+  const std::vector<Control*>& Children() const { return children_; }
+  // Makes c a child of this control (a panel, group box or form) for layout; ownership stays with the form.
+  void Adopt(Control& c) { c.parent_ = this; children_.push_back(&c); Notify(Prop::Children); }
+
+  std::function<void(char&)> OnKeyPress;  // the handler may change or clear (0) the character
+  std::function<void()> OnDblClick;
+
+ private:
+  int left_ = 0, top_ = 0, width_ = 100, height_ = 25;
+  bool visible_ = true, enabled_ = true;
+  std::string hint_;
+  FontSpec font_;
+  int color_ = 0xFFFFFF;
+  Control* parent_ = nullptr;
+  std::vector<Control*> children_;
+};
+
+// A control with a caption: labels, buttons, panels, group boxes, check boxes.
+class CaptionControl : public Control {
+ public:
+  using Control::Control;
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& s) { caption_ = s; Notify(Prop::Caption); }
+ private:
+  std::string caption_;
+};
+
+class Label : public CaptionControl { public: using CaptionControl::CaptionControl; };
+class Panel : public CaptionControl { public: using CaptionControl::CaptionControl; };
+class GroupBox : public CaptionControl { public: using CaptionControl::CaptionControl; };
+
+class Button : public CaptionControl {
+ public:
+  using CaptionControl::CaptionControl;
+  std::function<void()> OnClick;
+  void Click() { if (OnClick) OnClick(); }
+};
+
+class SpeedButton : public Button { public: using Button::Button; };
+
+class CheckBox : public CaptionControl {
+ public:
+  using CaptionControl::CaptionControl;
+  bool Checked() const { return checked_; }
+  // Setting the mark from code runs the click rule as a user's click does, when the mark changes.
+  void SetChecked(bool b) {
+    if (b == checked_) return;
+    checked_ = b;
+    Notify(Prop::Checked);
+    if (OnClick) OnClick();
+  }
+  void Click() { SetChecked(!checked_); }
+  std::function<void()> OnClick;
+ private:
+  bool checked_ = false;
+};
+
+class Edit : public Control {
+ public:
+  using Control::Control;
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& s) { text_ = s; Notify(Prop::Text); if (OnChange) OnChange(); }
+  std::function<void()> OnChange;
+  std::function<void()> OnClick;
+ private:
+  std::string text_;
+};
+
+// Item lists shared by combo boxes, list boxes, radio groups and check list boxes.
+class ItemsControl : public CaptionControl {
+ public:
+  using CaptionControl::CaptionControl;
+  const std::vector<std::string>& Items() const { return items_; }
+  void SetItems(std::vector<std::string> items) { items_ = std::move(items); itemIndex_ = -1; Notify(Prop::Items); }
+  void AddItem(const std::string& s) { items_.push_back(s); Notify(Prop::ItemAdded, int(items_.size()) - 1); }
+  void SetItem(int i, const std::string& s) { items_.at(size_t(i)) = s; Notify(Prop::ItemChanged, i); }
+  void ClearItems() { SetItems({}); }
+  int Count() const { return int(items_.size()); }
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int i) { itemIndex_ = i; Notify(Prop::ItemIndex); }
+ protected:
+  std::vector<std::string> items_;
+  int itemIndex_ = -1;
+};
+
+class ComboBox : public ItemsControl {
+ public:
+  using ItemsControl::ItemsControl;
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& s) { text_ = s; Notify(Prop::Text); }
+  // Selects an item as a user does: index and text, then OnChange.
+  void Select(int i) {
+    SetItemIndex(i);
+    SetText(i >= 0 && i < Count() ? items_[size_t(i)] : std::string());
+    if (OnChange) OnChange();
+  }
+  std::function<void()> OnChange;
+  std::function<void()> OnDropDown;
+ private:
+  std::string text_;
+};
+
+class ListBox : public ItemsControl {
+ public:
+  using ItemsControl::ItemsControl;
+  std::function<void()> OnClick;
+};
+
+class CheckListBox : public ItemsControl {
+ public:
+  using ItemsControl::ItemsControl;
+  bool ItemChecked(int i) const { return i >= 0 && size_t(i) < checked_.size() && checked_[size_t(i)]; }
+  void SetItemChecked(int i, bool b) {
+    if (size_t(i) >= checked_.size()) checked_.resize(size_t(i) + 1, false);
+    checked_[size_t(i)] = b;
+    Notify(Prop::ItemChanged, i);
+  }
+  int ItemHeight = 13;
+ private:
+  std::vector<bool> checked_;
+};
+
+class RadioGroup : public ItemsControl {
+ public:
+  using ItemsControl::ItemsControl;
+  void Click(int i) { SetItemIndex(i); if (OnClick) OnClick(); }
+  std::function<void()> OnClick;
+};
+
+// A multi-line text: memo or rich edit in plain-text mode. Its lines are the text.
+class Memo : public Control {
+ public:
+  using Control::Control;
+  const std::vector<std::string>& Lines() const { return lines_; }
+  int LineCount() const { return int(lines_.size()); }
+  void AddLine(const std::string& s) { lines_.push_back(s); Notify(Prop::ItemAdded, int(lines_.size()) - 1); }
+  void SetLine(int i, const std::string& s) { lines_.at(size_t(i)) = s; Notify(Prop::ItemChanged, i); }
+  void SetLines(std::vector<std::string> l) { lines_ = std::move(l); Notify(Prop::Items); }
+  void Clear() { SetLines({}); }
+  // A user's edit in a backend's widget: the lines are taken over without telling the backend back.
+  void TakeUserText(std::vector<std::string> l) { lines_ = std::move(l); }
+  bool ReadOnly = false;
+  bool WordWrap = false;
+  // Asks the backend to repaint now (a report line shows at once).
+  void Repaint() { Notify(Prop::Text); }
+ private:
+  std::vector<std::string> lines_;
+};
+
+class StringGrid : public Control {
+ public:
+  using Control::Control;
+  int ColCount() const { return cols_; }
+  int RowCount() const { return rows_; }
+  void SetSize(int cols, int rows);
+  const std::string& Cell(int col, int row) const;
+  void SetCell(int col, int row, const std::string& s);
+  int FixedCols = 1, FixedRows = 1;
+  std::function<void(int col, int row, const std::string&)> OnSetEditText;
+ private:
+  int cols_ = 5, rows_ = 5;
+  std::vector<std::string> cells_ = std::vector<std::string>(25);
+};
+
+struct TreeNode {
+  std::string text;
+  std::vector<std::unique_ptr<TreeNode>> children;
+  TreeNode* parent = nullptr;
+  TreeNode& Add(std::string t) {
+    children.push_back(std::make_unique<TreeNode>());
+    children.back()->text = std::move(t);
+    children.back()->parent = this;
+    return *children.back();
+  }
+};
+
+class TreeView : public Control {
+ public:
+  using Control::Control;
+  TreeNode& Root() { return root_; }  // the invisible root; its children are the top-level nodes
+  void Clear() { root_.children.clear(); Notify(Prop::Items); }
+  void Changed() { Notify(Prop::Items); }
+  // One node per line, each preceded by one tab per level of depth.
+  std::vector<std::string> TextLines() const;
+ private:
+  TreeNode root_;
+};
+
+class ScrollBar : public Control {
+ public:
+  using Control::Control;
+  int Min = 0, Max = 100;
+  int Position() const { return pos_; }
+  void SetPosition(int p) { pos_ = p; Notify(Prop::ItemIndex); if (OnChange) OnChange(); }
+  std::function<void()> OnChange;
+ private:
+  int pos_ = 0;
+};
+
+class Canvas;
+class PaintBox : public Control {
+ public:
+  using Control::Control;
+  std::function<void(Canvas&)> OnPaint;
+  void Invalidate() { Notify(Prop::Text); }
+};
+
+// ---------------------------------------------------------------- forms
+
+class Form : public Component {
+ public:
+  explicit Form(std::string name, std::string caption = "");
+  ~Form() override;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& s) { caption_ = s; Notify(Prop::Caption); }
+  bool Visible() const { return visible_; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool b) { enabled_ = b; Notify(Prop::Enabled); }
+
+  // Geometry of the whole window and of its client area; the frame around the client area is fixed.
+  static constexpr int kFrameWidth = 16;
+  static constexpr int kFrameHeight = 39;
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int ClientWidth() const { return width_ - kFrameWidth; }
+  int ClientHeight() const { return height_ - kFrameHeight - (menu_.Items().empty() ? 0 : kMenuHeight); }
+  void SetLeft(int v) { left_ = v; Notify(Prop::Geometry); }
+  void SetTop(int v) { top_ = v; Notify(Prop::Geometry); }
+  void SetWidth(int v);
+  void SetHeight(int v);
+  void SetClientWidth(int v) { SetWidth(v + kFrameWidth); }
+  void SetClientHeight(int v) { SetHeight(v + (height_ - ClientHeight())); }
+
+  // Showing runs OnShow the first time the window becomes visible after being hidden; closing asks
+  // OnCloseQuery, then runs OnClose and hides the window.
+  void Show();
+  void Hide();
+  void BringToFront() { Notify(Prop::Raise); }
+  bool Close();
+  void Activate() { if (OnActivate) OnActivate(); }
+  void Resized() { if (OnResize) OnResize(); }
+
+  MenuItem& Menu() { return menu_; }  // the main menu's invisible root item
+
+  // Components are owned by their form; the typed pointer is kept by the form's class.
+  template <class T, class... A>
+  T& Make(std::string name, A&&... args) {
+    auto p = std::make_unique<T>(std::move(name), std::forward<A>(args)...);
+    T& r = *p;
+    owned_.push_back(std::move(p));
+    if constexpr (std::is_base_of_v<Control, T>) controls_.push_back(&r);
+    return r;
+  }
+  const std::vector<Control*>& Controls() const { return controls_; }
+  Component* FindComponent(const std::string& name);
+
+  std::function<void()> OnCreate, OnShow, OnActivate, OnClose, OnResize;
+  std::function<void(bool& canClose)> OnCloseQuery;
+  std::function<void(Canvas&)> OnPaint;
+
+ private:
+  static constexpr int kMenuHeight = 20;
+  std::string caption_;
+  bool visible_ = false, enabled_ = true;
+  int left_ = 0, top_ = 0, width_ = 400, height_ = 300;
+  MenuItem menu_{"MainMenu1"};
+  std::vector<std::unique_ptr<Component>> owned_;
+  std::vector<Control*> controls_;
+};
+
+}  // namespace tulvo::tk

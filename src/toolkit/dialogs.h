@@ -1,0 +1,51 @@
+// The modal boxes and dialogs the program asks its questions with. The core calls only this interface;
+// the headless backend answers from a script, the Qt backend shows real boxes.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "toolkit/components.h"
+
+namespace tulvo::tk {
+
+// Answers of the box with the buttons OK, Cancel, Retry and All.
+enum class BoxAnswer { Ok, Cancel, Retry, All };
+
+// Open and save dialogs, with the properties the program presets and reads back.
+struct FileDialogSpec {
+  std::string title;
+  std::string filter;            // "Network files (*.net)|*.net|All files (*.*)|*.*"
+  int filterIndex = 1;           // 1-based, read back after OK
+  std::string initialDir;
+  std::string defaultExt;        // without the full stop; added when the typed name has no extension
+  std::string fileName;          // proposed, and the chosen full name after OK
+  bool oldStyle = false;
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // Warning icon, one OK button.
+  virtual void Warning(const std::string& message) = 0;
+  // Information icon, one OK button.
+  virtual void Information(const std::string& message) = 0;
+  // Yes and No; true on Yes, false on No or when the box is closed.
+  virtual bool YesNo(const std::string& message) = 0;
+  // OK and Cancel; true on OK.
+  virtual bool OkCancel(const std::string& message) = 0;
+  // OK, Cancel, Retry and All, at a screen position.
+  virtual BoxAnswer OkCancelRetryAll(const std::string& message, int x, int y) = 0;
+  // The one-line input box: the edited text on OK, nothing on Cancel.
+  virtual std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                              const std::string& text) = 0;
+  // Open and save dialogs: true on OK, with spec.fileName (full name) and spec.filterIndex set.
+  virtual bool OpenFile(FileDialogSpec& spec) = 0;
+  virtual bool SaveFile(FileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> PickDirectory(const std::string& caption, const std::string& initial) = 0;
+  // Colour numbers with red in the low byte.
+  virtual std::optional<int> PickColor(int initial) = 0;
+  virtual std::optional<FontSpec> PickFont(const FontSpec& initial) = 0;
+};
+
+}  // namespace tulvo::tk

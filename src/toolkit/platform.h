@@ -1,0 +1,80 @@
+// Platform services the program relies on: time, the one random generator, the message pump, starting
+// programs, memory status, scratch files, directory tests and the locale's number separators.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tulvo::tk {
+
+// Date-times are reals counting days since 30 December 1899, the fraction being the time of day.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual double Now() = 0;
+  // A high-resolution tick count, for seeding the random generator.
+  virtual uint64_t Ticks() = 0;
+};
+
+class SystemClock : public Clock {
+ public:
+  double Now() override;
+  uint64_t Ticks() override;
+};
+
+// The program's one pseudo-random generator: seed := seed * 134775813 + 1 (mod 2^32).
+class Random {
+ public:
+  uint32_t seed = 0;
+  void Randomize(Clock& clock) { seed = uint32_t(clock.Ticks()); }
+  // An integer in 0 .. range-1 (0 when range is 0).
+  uint32_t Next(uint32_t range) {
+    Step();
+    return uint32_t((uint64_t(range) * uint64_t(seed)) >> 32);
+  }
+  // A real in [0, 1).
+  double NextReal() {
+    Step();
+    return double(seed) * (1.0 / 4294967296.0);
+  }
+ private:
+  void Step() { seed = seed * 134775813u + 1u; }
+};
+
+// Lets the window system handle what is pending (clicks, key strokes, repaints).
+class EventPump {
+ public:
+  virtual ~EventPump() = default;
+  virtual void ProcessPending() = 0;
+};
+
+class NoEvents : public EventPump {
+ public:
+  void ProcessPending() override {}
+};
+
+// Starts a program with an argument vector, never through a shell. False when it could not be started.
+bool StartProgram(const std::string& program, const std::vector<std::string>& args);
+
+struct MemoryStatus {
+  uint64_t totalPhysical = 0, availablePhysical = 0, totalSwap = 0, availableSwap = 0;
+  int memoryLoad = 0;  // percent in use
+};
+std::optional<MemoryStatus> ReadMemoryStatus();
+
+// A new empty scratch file with a unique name in dir; empty when none could be made.
+std::string MakeTempFile(const std::string& dir, const std::string& prefix);
+bool DirectoryExists(const std::string& path);
+bool FileExists(const std::string& path);
+std::string CurrentDirectory();
+
+// The locale's decimal and thousands separators (for the statistics bridges only).
+struct NumberSeparators {
+  char decimal = '.';
+  char thousands = ',';
+};
+NumberSeparators LocaleSeparators();
+
+}  // namespace tulvo::tk

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a Release and a sanitized Debug configuration, and runs every test in both.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}"
+fi
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+status=0
+for cfg in release debug; do
+  if [ "$cfg" = release ]; then
+    flags=(-DCMAKE_BUILD_TYPE=Release)
+  else
+    flags=(-DCMAKE_BUILD_TYPE=Debug -DTULVO_SANITIZE=ON -DTULVO_BENCH=OFF)
+  fi
+  echo "=== $cfg: configure and build"
+  cmake -S . -B "build/$cfg" "${flags[@]}" >/dev/null
+  cmake --build "build/$cfg" -j "$jobs"
+  echo "=== $cfg: tests"
+  if ! (cd "build/$cfg" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --output-on-failure -j "$jobs"); then
+    status=1
+  fi
+done
+exit $status

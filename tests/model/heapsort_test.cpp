@@ -1,0 +1,124 @@
+#include "model/heapsort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace tulvo {
+namespace {
+
+// 1-based vector: slot 0 unused.
+std::vector<double> Reals(std::initializer_list<double> v) {
+  std::vector<double> out{0.0};
+  out.insert(out.end(), v);
+  return out;
+}
+
+std::vector<int> Ranks(const std::vector<int>& index, int n) { return {index.begin() + 1, index.begin() + 1 + n}; }
+
+TEST(SortRealsAscending, SortsAndCarriesFormerPositions) {
+  std::vector<double> v = Reals({3, 1, 2});
+  std::vector<int> index;
+  SortRealsAscending(v, index, 3);
+  EXPECT_EQ(v, Reals({1, 2, 3}));
+  EXPECT_EQ(Ranks(index, 3), (std::vector<int>{2, 3, 1}));
+}
+
+TEST(SortRealsDescending, SortsAndCarriesFormerPositions) {
+  std::vector<double> v = Reals({3, 1, 2});
+  std::vector<int> index;
+  SortRealsDescending(v, index, 3);
+  EXPECT_EQ(v, Reals({3, 2, 1}));
+  EXPECT_EQ(Ranks(index, 3), (std::vector<int>{1, 3, 2}));
+}
+
+TEST(SortReals, LeavesEqualValuesInTheOrderOfTheProcedure) {
+  // Worked by hand through the sift: two equal values swap, three come out as 2, 3, 1.
+  std::vector<int> index;
+  std::vector<double> two = Reals({1, 1});
+  SortRealsAscending(two, index, 2);
+  EXPECT_EQ(Ranks(index, 2), (std::vector<int>{2, 1}));
+  std::vector<double> three = Reals({5, 5, 5});
+  SortRealsAscending(three, index, 3);
+  EXPECT_EQ(Ranks(index, 3), (std::vector<int>{2, 3, 1}));
+  three = Reals({5, 5, 5});
+  SortRealsDescending(three, index, 3);
+  EXPECT_EQ(Ranks(index, 3), (std::vector<int>{2, 3, 1}));
+}
+
+TEST(SortReals, LeavesZeroOrOneElementAsItIs) {
+  std::vector<double> one = Reals({7});
+  std::vector<int> index;
+  SortRealsAscending(one, index, 1);
+  EXPECT_EQ(one, Reals({7}));
+  ASSERT_EQ(index.size(), 2u);
+  EXPECT_EQ(index[1], 1);
+  std::vector<double> none{0.0};
+  SortRealsDescending(none, index, 0);
+  EXPECT_EQ(none.size(), 1u);
+}
+
+TEST(SortReals, SortsLargeArraysWithManyTies) {
+  std::mt19937 gen(12345);
+  std::uniform_int_distribution<int> dist(-50, 50);
+  const int n = 20000;
+  std::vector<double> original(n + 1);
+  for (int i = 1; i <= n; ++i) original[i] = dist(gen) / 4.0;
+  for (bool descending : {false, true}) {
+    std::vector<double> v = original;
+    std::vector<int> index;
+    if (descending) SortRealsDescending(v, index, n);
+    else SortRealsAscending(v, index, n);
+    std::vector<double> expected(original.begin() + 1, original.end());
+    if (descending) std::sort(expected.begin(), expected.end(), std::greater<>());
+    else std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), v.begin() + 1));
+    std::vector<bool> seen(n + 1, false);
+    for (int r = 1; r <= n; ++r) {
+      ASSERT_GE(index[r], 1);
+      ASSERT_LE(index[r], n);
+      EXPECT_FALSE(seen[index[r]]);
+      seen[index[r]] = true;
+      EXPECT_EQ(v[r], original[index[r]]);
+    }
+  }
+}
+
+TEST(HeapSortCarried, SortsOtherKindsOfKeyAndCompanion) {
+  int keys[] = {0, 2, 1, 2};
+  char carried[] = {'-', 'a', 'b', 'c'};
+  HeapSortCarried(keys, carried, 3, false);
+  EXPECT_EQ(std::vector<int>(keys + 1, keys + 4), (std::vector<int>{1, 2, 2}));
+  // Worked by hand: the 2 from position 3 ends up before the 2 from position 1.
+  EXPECT_EQ(std::string(carried + 1, 3), "bca");
+}
+
+TEST(SortIntegersStable, OrdersEqualValuesByPosition) {
+  std::vector<int> values{0, 4, 1, 4, 1};
+  std::vector<int> index;
+  SortIntegersStable(values, index, 4);
+  EXPECT_EQ(Ranks(index, 4), (std::vector<int>{2, 4, 1, 3}));
+  EXPECT_EQ(values, (std::vector<int>{0, 4, 1, 4, 1}));
+}
+
+TEST(SortIntegersStable, MatchesAStableSortOfPositions) {
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> dist(-20, 20);
+  const int n = 5000;
+  std::vector<int> values(n + 1);
+  for (int i = 1; i <= n; ++i) values[i] = dist(gen);
+  values[5] = INT32_MAX;
+  values[6] = INT32_MIN;
+  std::vector<int> expected(n);
+  std::iota(expected.begin(), expected.end(), 1);
+  std::stable_sort(expected.begin(), expected.end(), [&](int p, int q) { return values[p] < values[q]; });
+  std::vector<int> index(1);
+  SortIntegersStable(values, index, n);
+  EXPECT_EQ(Ranks(index, n), expected);
+}
+
+}  // namespace
+}  // namespace tulvo

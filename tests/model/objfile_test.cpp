@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "model/objfile.h"
+#include "model/report.h"
+#include "model/reportwindow.h"
+
+namespace tulvo {
+namespace {
+
+using testing::ReadFile;
+using testing::TestRun;
+using testing::WriteFile;
+
+TEST(ObjectFile, ReadsLinesEndedEitherWayAndSkipsTheMark) {
+  TestRun t;
+  WriteFile(t.dir / "a.txt", "\xEF\xBB\xBF" "one\r\ntwo\nthree");
+  ObjectFile f;
+  ASSERT_TRUE(f.OpenRead(t.dir / "a.txt", true));
+  std::string l;
+  std::vector<std::string> got;
+  while (f.ReadLine(l)) got.push_back(l);
+  EXPECT_EQ(got, (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST(ObjectFile, LongLinesCrossTheBuffer) {
+  TestRun t;
+  std::string big(3 << 20, 'x');
+  WriteFile(t.dir / "big.txt", "a\n" + big + "\r\nb\n");
+  ObjectFile f;
+  ASSERT_TRUE(f.OpenRead(t.dir / "big.txt", false));
+  std::string l;
+  ASSERT_TRUE(f.ReadLine(l));
+  EXPECT_EQ(l, "a");
+  ASSERT_TRUE(f.ReadLine(l));
+  EXPECT_EQ(l, big);
+  ASSERT_TRUE(f.ReadLine(l));
+  EXPECT_EQ(l, "b");
+  EXPECT_FALSE(f.ReadLine(l));
+  EXPECT_TRUE(f.AtEnd());
+}
+
+TEST(ObjectFile, PlainLinesThatAreNotUtf8AreTakenAsLatin1) {
+  TestRun t;
+  WriteFile(t.dir / "l1.txt", "caf\xE9\ncaf\xC3\xA9\n");
+  ObjectFile f;
+  ASSERT_TRUE(f.OpenRead(t.dir / "l1.txt", false));
+  std::string l;
+  f.ReadLine(l);
+  EXPECT_EQ(l, "caf\xC3\xA9");
+  f.ReadLine(l);
+  EXPECT_EQ(l, "caf\xC3\xA9");
+}
+
+TEST(ObjectFile, ByteOrderMarkTest) {
+  TestRun t;
+  WriteFile(t.dir / "u.txt", "\xEF\xBB\xBFx");
+  WriteFile(t.dir / "short.txt", "\xEF\xBB");
+  WriteFile(t.dir / "empty.txt", "");
+  EXPECT_TRUE(HasUtf8Bom(t.dir / "u.txt"));
+  EXPECT_FALSE(HasUtf8Bom(t.dir / "short.txt"));
+  EXPECT_FALSE(HasUtf8Bom(t.dir / "empty.txt"));
+  EXPECT_FALSE(HasUtf8Bom(t.dir / "missing.txt"));
+}
+
+TEST(ObjectFile, WriterFollowsTheUnicodeOption) {
+  TestRun t;
+  std::string label = "it's & caf\xC3\xA9";
+  for (bool unicode : {false, true}) {
+    t.p.Form9->SaveUnicode.SetChecked(unicode);
+    std::string name = t.dir / (unicode ? "u.clu" : "p.clu");
+    ASSERT_TRUE(CreateObjectFileForWriting(t.p, name, "Saving partition to file   ---    " + name));
+    WriteOutputText(t.p, "*Vertices ");
+    WriteOutputLine(t.p, OutLabel(t.p, label));
+    ASSERT_TRUE(CloseObjectFile(t.p));
+    EndReport(t.p);
+    EXPECT_EQ(HasUtf8Bom(name), unicode);
+    EXPECT_EQ(ReadFile(name), unicode ? "\xEF\xBB\xBF*Vertices " + label + "\r\n"
+                                      : "*Vertices it&#39;s &#38; caf&#233;\r\n");
+  }
+}
+
+TEST(ObjectFile, ReaderDecidesByTheMarkAndUnescapesPlainLabels) {
+  TestRun t;
+  WriteFile(t.dir / "p.txt", "caf&#233;\r\n");
+  WriteFile(t.dir / "u.txt", "\xEF\xBB\xBF" "caf&#233;\r\n");
+  ASSERT_TRUE(OpenObjectFileForReading(t.p, t.dir / "p.txt"));
+  ASSERT_TRUE(ReadInputLine(t.p));
+  EXPECT_EQ(InLabel(t.p, t.p.InputLine), "caf\xC3\xA9");
+  ASSERT_TRUE(OpenObjectFileForReading(t.p, t.dir / "u.txt"));
+  EXPECT_TRUE(t.p.FileIsUtf8);
+  ASSERT_TRUE(ReadInputLine(t.p));
+  EXPECT_EQ(InLabel(t.p, t.p.InputLine), "caf&#233;");
+  EXPECT_FALSE(ReadInputLine(t.p));
+  CloseObjectFile(t.p);
+}
+
+TEST(ObjectFile, MissingFileIsReportedAndReleased) {
+  TestRun t;
+  BeginInfoReport(t.p, "Reading Partition   ---    x.clu");
+  EXPECT_FALSE(OpenObjectFileForReading(t.p, t.dir / "x.clu"));
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+  EXPECT_EQ(t.dialogs.shown[0].text, "Cannot open file " + (t.dir / "x.clu"));
+  EXPECT_TRUE(t.p.Form1->Enabled());
+}
+
+TEST(ObjectFile, UncreatableFileGivesTheMessageAndOpensNoBlock) {
+  TestRun t;
+  std::string name = t.dir / "no/such/dir.clu";
+  EXPECT_FALSE(CreateObjectFileForWriting(t.p, name, "Saving"));
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+  EXPECT_EQ(t.dialogs.shown[0].text, "It is not possible to write to file " + name);
+  EXPECT_TRUE(t.p.Form4->Memo1.Lines().empty());
+  EXPECT_TRUE(t.p.Form1->Enabled());
+}
+
+TEST(ObjectFile, CommentLinesGoToTheReportCutAt200Characters) {
+  TestRun t;
+  std::string body(300, 'c');
+  body[0] = 'A';
+  WriteFile(t.dir / "c.txt", "%" + body + "\r\n%caf&#233;\r\nnot\r\n");
+  ASSERT_TRUE(OpenObjectFileForReading(t.p, t.dir / "c.txt"));
+  ASSERT_TRUE(ReadInputLine(t.p));
+  EXPECT_TRUE(EchoCommentLine(t.p));
+  ASSERT_TRUE(ReadInputLine(t.p));
+  EXPECT_TRUE(EchoCommentLine(t.p));
+  ASSERT_TRUE(ReadInputLine(t.p));
+  EXPECT_FALSE(EchoCommentLine(t.p));
+  CloseObjectFile(t.p);
+  auto& lines = t.p.Form4->Memo1.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "  " + body.substr(0, 200));
+  EXPECT_EQ(lines[1], "  caf\xC3\xA9");
+}
+
+TEST(ObjectFile, ExtensionIsAddedUnlessTheFourthLastCharacterIsAFullStop) {
+  EXPECT_EQ(WithExtension("a", ".clu"), "a.clu");
+  EXPECT_EQ(WithExtension("a.per", ".clu"), "a.per");
+  EXPECT_EQ(WithExtension("a.c", ".clu"), "a.c.clu");
+}
+
+TEST(SessionLog, ControlCharactersBecomeBlanks) {
+  TestRun t;
+  BeginReport(t.p, std::string("two\nlines\tand\rmore"));
+  EXPECT_EQ(t.Log(), "Msg two lines and more\r\n");
+}
+
+}  // namespace
+}  // namespace tulvo

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "toolkit/components.h"
+#include "toolkit/headless/headless.h"
+#include "toolkit/platform.h"
+
+namespace tulvo::tk {
+namespace {
+
+TEST(MenuItem, RadioItemUnchecksItsGroupAmongSiblings) {
+  MenuItem root("root");
+  MenuItem& a = root.Add("a", "A");
+  MenuItem& b = root.Add("b", "B");
+  MenuItem& c = root.Add("c", "C");
+  for (MenuItem* m : {&a, &b}) m->RadioItem = true;
+  c.RadioItem = true;
+  c.GroupIndex = 2;
+  a.SetChecked(true);
+  c.SetChecked(true);
+  b.SetChecked(true);
+  EXPECT_FALSE(a.Checked());
+  EXPECT_TRUE(b.Checked());
+  EXPECT_TRUE(c.Checked()) << "another group is left alone";
+}
+
+TEST(MenuItem, ClickRunsAutoCheckThenHandlerOnlyWhenEnabled) {
+  MenuItem m("m", "M");
+  m.AutoCheck = true;
+  bool seen = false;
+  m.OnClick = [&] { seen = m.Checked(); };
+  m.Click();
+  EXPECT_TRUE(seen);
+  m.SetEnabled(false);
+  seen = false;
+  m.Click();
+  EXPECT_FALSE(seen);
+}
+
+TEST(CheckBox, SettingFromCodeRunsTheClickRuleWhenTheMarkChanges) {
+  CheckBox cb("cb");
+  int clicks = 0;
+  cb.OnClick = [&] { ++clicks; };
+  cb.SetChecked(true);
+  cb.SetChecked(true);
+  cb.SetChecked(false);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST(Form, CloseQueryCanKeepTheWindowOpen) {
+  Form f("F");
+  f.Show();
+  bool allow = false;
+  int closed = 0;
+  f.OnCloseQuery = [&](bool& can) { can = allow; };
+  f.OnClose = [&] { ++closed; };
+  EXPECT_FALSE(f.Close());
+  EXPECT_TRUE(f.Visible());
+  allow = true;
+  EXPECT_TRUE(f.Close());
+  EXPECT_FALSE(f.Visible());
+  EXPECT_EQ(closed, 1);
+}
+
+TEST(Form, ClientSizeAndFindComponent) {
+  Form f("F");
+  f.Menu().Add("File1", "File");
+  auto& memo = f.Make<Memo>("Memo1");
+  f.SetClientWidth(529);
+  f.SetClientHeight(179);
+  EXPECT_EQ(f.ClientWidth(), 529);
+  EXPECT_EQ(f.ClientHeight(), 179);
+  EXPECT_EQ(f.FindComponent("Memo1"), &memo);
+  EXPECT_NE(f.FindComponent("File1"), nullptr);
+  EXPECT_EQ(f.FindComponent("none"), nullptr);
+}
+
+TEST(ScriptedDialogs, AnswersInOrderThenSafeDefaults) {
+  ScriptedDialogs d;
+  d.Expect({Answer::Yes});
+  d.Expect(Answer::Typed("5"));
+  EXPECT_TRUE(d.YesNo("q?"));
+  EXPECT_EQ(d.InputBox("c", "p", "1"), std::optional<std::string>("5"));
+  EXPECT_FALSE(d.YesNo("again?"));
+  EXPECT_EQ(d.InputBox("c", "p", "1"), std::nullopt);
+  EXPECT_EQ(d.OkCancelRetryAll("m", 0, 0), BoxAnswer::Cancel);
+  ASSERT_EQ(d.shown.size(), 5u);
+  EXPECT_EQ(d.shown[1].kind, "InputBox");
+  EXPECT_EQ(d.shown[1].caption, "c");
+  EXPECT_EQ(d.shown[1].value, "1");
+}
+
+TEST(ScriptedDialogs, SaveDialogAddsTheDefaultExtension) {
+  ScriptedDialogs d;
+  d.Expect(Answer::File("out", 2));
+  d.Expect(Answer::File("/abs/x.net"));
+  FileDialogSpec s;
+  s.defaultExt = "rep";
+  s.initialDir = "/w";
+  ASSERT_TRUE(d.SaveFile(s));
+  EXPECT_EQ(s.fileName, "/w/out.rep");
+  EXPECT_EQ(s.filterIndex, 2);
+  ASSERT_TRUE(d.SaveFile(s));
+  EXPECT_EQ(s.fileName, "/abs/x.net");
+}
+
+TEST(Random, FollowsTheLinearCongruentialSequence) {
+  Random r;
+  r.seed = 42;
+  // seed := seed * 134775813 + 1 mod 2^32; draw = (range * seed) >> 32
+  EXPECT_EQ(r.Next(10), 3u);
+  EXPECT_EQ(r.Next(1000), 877u);
+  EXPECT_EQ(r.Next(2147483648u), 441121872u);
+  EXPECT_EQ(r.Next(7), 1u);
+  EXPECT_EQ(r.seed, 673767206u);
+  r.seed = 42;
+  EXPECT_DOUBLE_EQ(r.NextReal(), 1365616851.0 / 4294967296.0);
+}
+
+TEST(Platform, StartProgramUsesNoShell) {
+  EXPECT_TRUE(StartProgram("true", {}));
+  EXPECT_FALSE(StartProgram("/no/such/program", {}));
+  // A shell would run the second command; exec takes the whole text as one argument.
+  EXPECT_TRUE(StartProgram("echo", {"; touch /tmp/tulvo-should-not-exist"}));
+  EXPECT_FALSE(FileExists("/tmp/tulvo-should-not-exist"));
+}
+
+TEST(Platform, MemoryStatusAndTempFiles) {
+  auto m = ReadMemoryStatus();
+  ASSERT_TRUE(m.has_value());
+  EXPECT_GT(m->totalPhysical, 0u);
+  std::string a = MakeTempFile("/tmp", "tulvo-t-");
+  std::string b = MakeTempFile("/tmp", "tulvo-t-");
+  EXPECT_FALSE(a.empty());
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(FileExists(a));
+  std::remove(a.c_str());
+  std::remove(b.c_str());
+  EXPECT_TRUE(MakeTempFile("/no/such/dir", "x").empty());
+}
+
+}  // namespace
+}  // namespace tulvo::tk
