@@ -227,10 +227,14 @@ class ComboBox : public ItemsControl {
   using ItemsControl::ItemsControl;
   const std::string& Text() const { return text_; }
   void SetText(const std::string& s) { text_ = s; Notify(Prop::Text); }
+  // Choosing an item from code also sets the text to it (none: the text is emptied).
+  void SetItemIndex(int i) {
+    ItemsControl::SetItemIndex(i);
+    SetText(i >= 0 && i < Count() ? items_[size_t(i)] : std::string());
+  }
   // Selects an item as a user does: index and text, then OnChange.
   void Select(int i) {
     SetItemIndex(i);
-    SetText(i >= 0 && i < Count() ? items_[size_t(i)] : std::string());
     if (OnChange) OnChange();
   }
   std::function<void()> OnChange;

@@ -39,13 +39,28 @@ class Dialogs {
   // The one-line input box: the edited text on OK, nothing on Cancel.
   virtual std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                               const std::string& text) = 0;
-  // Open and save dialogs: true on OK, with spec.fileName (full name) and spec.filterIndex set.
-  virtual bool OpenFile(FileDialogSpec& spec) = 0;
-  virtual bool SaveFile(FileDialogSpec& spec) = 0;
+  // Open and save dialogs: true on OK, with spec.fileName (full name) and spec.filterIndex set. A name
+  // with a double quote or a line break is refused (it could break the macro line that logs it) and the
+  // dialog is shown again.
+  bool OpenFile(FileDialogSpec& spec) { return Checked(spec, false); }
+  bool SaveFile(FileDialogSpec& spec) { return Checked(spec, true); }
   virtual std::optional<std::string> PickDirectory(const std::string& caption, const std::string& initial) = 0;
   // Colour numbers with red in the low byte.
   virtual std::optional<int> PickColor(int initial) = 0;
   virtual std::optional<FontSpec> PickFont(const FontSpec& initial) = 0;
+
+ protected:
+  virtual bool DoOpenFile(FileDialogSpec& spec) = 0;
+  virtual bool DoSaveFile(FileDialogSpec& spec) = 0;
+
+ private:
+  bool Checked(FileDialogSpec& spec, bool save) {
+    for (;;) {
+      if (!(save ? DoSaveFile(spec) : DoOpenFile(spec))) return false;
+      if (spec.fileName.find_first_of("\"\r\n") == std::string::npos) return true;
+      Warning("A file name may not hold a double quote or a line break: " + spec.fileName);
+    }
+  }
 };
 
 }  // namespace tulvo::tk

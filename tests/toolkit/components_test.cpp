@@ -103,6 +103,30 @@ TEST(ScriptedDialogs, SaveDialogAddsTheDefaultExtension) {
   EXPECT_EQ(s.fileName, "/abs/x.net");
 }
 
+TEST(ScriptedDialogs, FileNamesThatWouldBreakAMacroLineAreRefused) {
+  ScriptedDialogs d;
+  d.Expect(Answer::File("/w/a\"b.net"));
+  d.Expect({Answer::Ok});
+  d.Expect(Answer::File("/w/two\nlines.net"));
+  d.Expect({Answer::Ok});
+  d.Expect(Answer::File("/w/good.net"));
+  FileDialogSpec s;
+  ASSERT_TRUE(d.OpenFile(s));
+  EXPECT_EQ(s.fileName, "/w/good.net");
+  ASSERT_EQ(d.shown.size(), 5u);
+  EXPECT_EQ(d.shown[1].kind, "Warning");
+  EXPECT_EQ(d.shown[3].kind, "Warning");
+}
+
+TEST(ComboBox, ChoosingAnItemFromCodeSetsTheText) {
+  ComboBox c("c");
+  c.SetItems({"1. a (3)", "2. b (4)"});
+  c.SetItemIndex(1);
+  EXPECT_EQ(c.Text(), "2. b (4)");
+  c.SetItemIndex(-1);
+  EXPECT_EQ(c.Text(), "");
+}
+
 TEST(Random, FollowsTheLinearCongruentialSequence) {
   Random r;
   r.seed = 42;

@@ -70,8 +70,8 @@ bool ScriptedDialogs::FileDialog(const char* kind, FileDialogSpec& spec) {
   return true;
 }
 
-bool ScriptedDialogs::OpenFile(FileDialogSpec& spec) { return FileDialog("OpenFile", spec); }
-bool ScriptedDialogs::SaveFile(FileDialogSpec& spec) { return FileDialog("SaveFile", spec); }
+bool ScriptedDialogs::DoOpenFile(FileDialogSpec& spec) { return FileDialog("OpenFile", spec); }
+bool ScriptedDialogs::DoSaveFile(FileDialogSpec& spec) { return FileDialog("SaveFile", spec); }
 
 std::optional<std::string> ScriptedDialogs::PickDirectory(const std::string& caption, const std::string& initial) {
   shown.push_back({"PickDirectory", caption, "", initial});
@@ -115,11 +115,11 @@ std::optional<std::string> StderrDialogs::InputBox(const std::string& caption, c
   out_ << "Input: " << caption << ": " << prompt << " -> Cancel\n";
   return std::nullopt;
 }
-bool StderrDialogs::OpenFile(FileDialogSpec& spec) {
+bool StderrDialogs::DoOpenFile(FileDialogSpec& spec) {
   out_ << "Open file: " << spec.title << " -> Cancel\n";
   return false;
 }
-bool StderrDialogs::SaveFile(FileDialogSpec& spec) {
+bool StderrDialogs::DoSaveFile(FileDialogSpec& spec) {
   out_ << "Save file: " << spec.title << " -> Cancel\n";
   return false;
 }

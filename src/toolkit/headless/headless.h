@@ -22,7 +22,8 @@ struct ShownBox {
   std::string value;    // proposed text, initial directory, proposed file name
 };
 
-// An answer in the script. Boxes take them in order; a box with no answer left gets its safe default
+// An answer in the script. Boxes take them in order, message boxes too (each takes one answer, whatever it
+// is, for its OK button); a box with no answer left gets its safe default
 // (OK for messages, No, Cancel), so that a test never waits.
 struct Answer {
   enum Kind { Ok, Cancel, Yes, No, Retry, All, Text } kind = Ok;
@@ -45,8 +46,8 @@ class ScriptedDialogs : public Dialogs {
   BoxAnswer OkCancelRetryAll(const std::string& message, int x, int y) override;
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                       const std::string& text) override;
-  bool OpenFile(FileDialogSpec& spec) override;
-  bool SaveFile(FileDialogSpec& spec) override;
+  bool DoOpenFile(FileDialogSpec& spec) override;
+  bool DoSaveFile(FileDialogSpec& spec) override;
   std::optional<std::string> PickDirectory(const std::string& caption, const std::string& initial) override;
   std::optional<int> PickColor(int initial) override;
   std::optional<FontSpec> PickFont(const FontSpec& initial) override;
@@ -67,8 +68,8 @@ class StderrDialogs : public Dialogs {
   BoxAnswer OkCancelRetryAll(const std::string& message, int x, int y) override;
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                       const std::string& text) override;
-  bool OpenFile(FileDialogSpec& spec) override;
-  bool SaveFile(FileDialogSpec& spec) override;
+  bool DoOpenFile(FileDialogSpec& spec) override;
+  bool DoSaveFile(FileDialogSpec& spec) override;
   std::optional<std::string> PickDirectory(const std::string& caption, const std::string& initial) override;
   std::optional<int> PickColor(int initial) override;
   std::optional<FontSpec> PickFont(const FontSpec& initial) override;

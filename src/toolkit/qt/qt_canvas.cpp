@@ -1,0 +1,206 @@
+#include "toolkit/qt/qt_canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+namespace tulvo::tk {
+
+QColor ToQColor(int color) {
+  const unsigned c = unsigned(color);
+  return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+int FromQColor(const QColor& c) { return c.red() | c.green() << 8 | c.blue() << 16; }
+
+QFont ToQFont(const FontSpec& f) {
+  QFont q(QString::fromStdString(f.name));
+  q.setPointSize(std::max(1, f.size));
+  q.setBold(f.bold);
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  q.setStrikeOut(f.strikeout);
+  return q;
+}
+
+namespace {
+
+QPolygon ToPolygon(const std::vector<Point>& points) {
+  QPolygon poly(int(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) poly.setPoint(int(i), points[i].x, points[i].y);
+  return poly;
+}
+
+// The rectangle whose outline covers x1 .. x2 - 1 and y1 .. y2 - 1 (a QRect of width w outlines w + 1
+// pixels with a one-pixel pen); empty when the corners give no area.
+bool OutlineRect(int x1, int y1, int x2, int y2, QRect& r) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x2 - x1 < 1 || y2 - y1 < 1) return false;
+  r = QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+  return true;
+}
+
+}  // namespace
+
+QtCanvas::QtCanvas(QImage* image) { SetImage(image); }
+
+QtCanvas::~QtCanvas() { Flush(); }
+
+void QtCanvas::SetImage(QImage* image) {
+  Flush();
+  image_ = image;
+  if (image_ != nullptr && !image_->isNull()) pixelsPerInch = image_->logicalDpiY();
+}
+
+void QtCanvas::SetPainter(QPainter* painter) {
+  Flush();
+  external_ = painter;
+}
+
+void QtCanvas::Flush() {
+  if (own_) {
+    own_->end();
+    own_.reset();
+  }
+}
+
+QPainter* QtCanvas::Begin() {
+  QPainter* p = external_;
+  if (p == nullptr) {
+    if (image_ == nullptr || image_->isNull()) return nullptr;
+    if (!own_) {
+      own_ = std::make_unique<QPainter>();
+      if (!own_->begin(image_)) {
+        own_.reset();
+        return nullptr;
+      }
+    }
+    p = own_.get();
+  }
+  p->setRenderHint(QPainter::Antialiasing, false);
+  QPen qpen(ToQColor(pen.color), std::max(0, pen.width), pen.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine,
+            Qt::RoundCap, Qt::RoundJoin);
+  p->setPen(qpen);
+  if (brush.style == BrushStyle::Clear)
+    p->setBrush(Qt::NoBrush);
+  else
+    p->setBrush(ToQColor(brush.color));
+  return p;
+}
+
+QFont QtCanvas::PixelFont() const {
+  QFont q = ToQFont(font);
+  q.setPixelSize(std::max(1, int(std::lround(double(font.size) * pixelsPerInch / 72.0))));
+  return q;
+}
+
+void QtCanvas::DoLine(Point from, Point to) {
+  if (QPainter* p = Begin()) {
+    p->drawLine(from.x, from.y, to.x, to.y);
+    Changed();
+  }
+}
+
+void QtCanvas::Polyline(const std::vector<Point>& points) {
+  if (points.empty()) return;
+  if (QPainter* p = Begin()) {
+    p->drawPolyline(ToPolygon(points));
+    Changed();
+  }
+}
+
+void QtCanvas::Polygon(const std::vector<Point>& points) {
+  if (points.empty()) return;
+  if (QPainter* p = Begin()) {
+    p->drawPolygon(ToPolygon(points), Qt::OddEvenFill);
+    Changed();
+  }
+}
+
+void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  QRect r;
+  if (!OutlineRect(x1, y1, x2, y2, r)) return;
+  if (QPainter* p = Begin()) {
+    p->drawEllipse(r);
+    Changed();
+  }
+}
+
+void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  QRect r;
+  if (!OutlineRect(x1, y1, x2, y2, r)) return;
+  if (QPainter* p = Begin()) {
+    p->drawRect(r);
+    Changed();
+  }
+}
+
+void QtCanvas::FillRect(int x1, int y1, int x2, int y2) {
+  if (brush.style == BrushStyle::Clear) return;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (QPainter* p = Begin()) {
+    p->fillRect(QRect(x1, y1, x2 - x1, y2 - y1), ToQColor(brush.color));
+    Changed();
+  }
+}
+
+void QtCanvas::TextOut(int x, int y, const std::string& text) {
+  QPainter* p = Begin();
+  if (p == nullptr) return;
+  const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  p->setFont(PixelFont());
+  const QFontMetrics fm = p->fontMetrics();
+  if (brush.style != BrushStyle::Clear)
+    p->fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), ToQColor(brush.color));
+  p->setPen(ToQColor(font.color));
+  p->drawText(x, y + fm.ascent(), s);
+  Changed();
+}
+
+Extent QtCanvas::TextExtent(const std::string& text) {
+  const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  const QFont f = PixelFont();
+  QPaintDevice* device = external_ != nullptr ? external_->device()
+                         : (image_ != nullptr && !image_->isNull() ? image_ : nullptr);
+  const QFontMetrics fm = device != nullptr ? QFontMetrics(f, device) : QFontMetrics(f);
+  return {fm.horizontalAdvance(s), fm.height()};
+}
+
+void QtCanvas::Draw(int x, int y, Bitmap& bitmap) {
+  auto* b = dynamic_cast<QtBitmap*>(&bitmap);
+  if (b == nullptr || &b->GetCanvas() == this) return;
+  const QImage& picture = b->Image();
+  if (QPainter* p = Begin()) {
+    p->drawImage(x, y, picture);
+    Changed();
+  }
+}
+
+std::unique_ptr<Bitmap> QtCanvas::NewBitmap(int width, int height) {
+  return std::make_unique<QtBitmap>(width, height, pixelsPerInch);
+}
+
+QtBitmap::QtBitmap(int width, int height, int pixelsPerInch)
+    : image_(std::max(0, width), std::max(0, height), QImage::Format_RGB32) {
+  if (!image_.isNull()) {
+    const int perMetre = int(std::lround(pixelsPerInch / 0.0254));
+    image_.setDotsPerMeterX(perMetre);
+    image_.setDotsPerMeterY(perMetre);
+    image_.fill(Qt::white);
+  }
+  canvas_.SetImage(&image_);
+  canvas_.pixelsPerInch = pixelsPerInch;
+}
+
+bool QtBitmap::SaveBmp(const std::string& path) {
+  canvas_.Flush();
+  if (image_.isNull()) return false;
+  return image_.save(QString::fromUtf8(path.data(), qsizetype(path.size())), "BMP");
+}
+
+}  // namespace tulvo::tk

@@ -1,0 +1,92 @@
+// The canvas and the off-screen bitmap on QPainter.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/canvas.h"
+
+class QPainter;
+class QPaintDevice;
+
+namespace tulvo::tk {
+
+// Colour numbers have red in the low byte; the high byte is ignored.
+QColor ToQColor(int color);
+int FromQColor(const QColor& c);
+// The font of a widget: name, size in points, style (the colour is the widget's text colour).
+QFont ToQFont(const FontSpec& f);
+
+// Draws into an image, or with a painter that is active during a paint event. On an image the painter is
+// opened with the first operation and kept open until Flush(), so that many small shapes cost little;
+// whoever reads the image (to show or save it) flushes first. Shapes are drawn without antialiasing, as
+// on the Windows canvas the drawing code expects.
+class QtCanvas : public Canvas {
+ public:
+  QtCanvas() = default;  // no target: drawing does nothing until one is set
+  explicit QtCanvas(QImage* image);
+  ~QtCanvas() override;
+  QtCanvas(const QtCanvas&) = delete;
+  QtCanvas& operator=(const QtCanvas&) = delete;
+
+  // Draws into this image from now on (nullptr: nowhere); the pen, brush and font stay.
+  void SetImage(QImage* image);
+  // Draws with this active painter until it is set back to nullptr.
+  void SetPainter(QPainter* painter);
+  // Ends the painter on the image so that the image can be read or replaced.
+  void Flush();
+  // Called after every drawing operation (a window schedules its repaint).
+  void SetOnChange(std::function<void()> f) { onChange_ = std::move(f); }
+
+  void Polyline(const std::vector<Point>& points) override;
+  void Polygon(const std::vector<Point>& points) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void FillRect(int x1, int y1, int x2, int y2) override;
+  void TextOut(int x, int y, const std::string& text) override;
+  Extent TextExtent(const std::string& text) override;
+  void Draw(int x, int y, Bitmap& bitmap) override;
+  std::unique_ptr<Bitmap> NewBitmap(int width, int height) override;
+
+ protected:
+  void DoLine(Point from, Point to) override;
+
+ private:
+  QPainter* Begin();  // the active painter with the pen and brush applied, or nullptr
+  QFont PixelFont() const;
+  void Changed() {
+    if (onChange_) onChange_();
+  }
+
+  QImage* image_ = nullptr;
+  std::unique_ptr<QPainter> own_;  // open on image_
+  QPainter* external_ = nullptr;
+  std::function<void()> onChange_;
+};
+
+// A bitmap on a QImage, white when made.
+class QtBitmap : public Bitmap {
+ public:
+  QtBitmap(int width, int height, int pixelsPerInch = 96);
+  int Width() const override { return image_.width(); }
+  int Height() const override { return image_.height(); }
+  Canvas& GetCanvas() override { return canvas_; }
+  // Through QImage's own Windows bitmap writer.
+  bool SaveBmp(const std::string& path) override;
+  // The picture, with every drawing so far in it.
+  const QImage& Image() {
+    canvas_.Flush();
+    return image_;
+  }
+
+ private:
+  QImage image_;
+  QtCanvas canvas_;
+};
+
+}  // namespace tulvo::tk
