@@ -8,6 +8,8 @@
 #include <string>
 
 #include "mainwindow/program.h"
+#include "mainwindow/unit1.h"
+#include "model/reportwindow.h"
 #include "toolkit/headless/headless.h"
 
 namespace tulvo::testing {

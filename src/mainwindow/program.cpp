@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "mainwindow/unit1.h"
 #include "model/reportwindow.h"
 
 namespace tulvo {
@@ -14,21 +15,22 @@ Program::Program(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : dialogs(d), c
     std::fflush(nullptr);
     std::_Exit(code);
   };
-  Form1 = std::make_unique<tk::Form>("Form1", "Tulvo");
-  Form2 = std::make_unique<tk::Form>("Form2");
-  Form3 = std::make_unique<tk::Form>("Form3");
+  // The windows' components; their creation handlers run at start-up, in this order.
+  Form1 = std::make_unique<MainWindow>(*this);
+  Form2 = std::make_unique<tk::Form>("Form2", "Zeza Vezodado - Networks");
+  Form3 = std::make_unique<tk::Form>("Form3", "Zeza Vezodado - Clusterings");
   Form4 = std::make_unique<ReportWindow>(*this);
-  Form5 = std::make_unique<tk::Form>("Form5");
-  Form6 = std::make_unique<tk::Form>("Form6");
-  Form7 = std::make_unique<tk::Form>("Form7");
-  Form8 = std::make_unique<tk::Form>("Form8");
+  Form5 = std::make_unique<tk::Form>("Form5", "Permutations");
+  Form6 = std::make_unique<tk::Form>("Form6", "Form6");
+  Form7 = std::make_unique<tk::Form>("Form7", "Hierarchy");
+  Form8 = std::make_unique<tk::Form>("Form8", "Draw");
   Form9 = std::make_unique<OptionsWindow>();
   Form10 = std::make_unique<tk::Form>("Form10", "EPS, SVG, X3D, and VRML Defaults");
-  Form11 = std::make_unique<tk::Form>("Form11");
-  Form12 = std::make_unique<tk::Form>("Form12");
-  Form1m = std::make_unique<tk::Form>("Form1m");
-  Form2m = std::make_unique<tk::Form>("Form2m");
-  Form13 = std::make_unique<tk::Form>("Form13");
+  Form11 = std::make_unique<tk::Form>("Form11", "About Tulvo");
+  Form12 = std::make_unique<tk::Form>("Form12", "Vectors");
+  Form1m = std::make_unique<tk::Form>("Form1m", "1-Mode BlockModeling");
+  Form2m = std::make_unique<tk::Form>("Form2m", "2-Mode BlockModeling");
+  Form13 = std::make_unique<tk::Form>("Form13", "Colors EPS/SVG ");
 }
 
 Program::~Program() = default;

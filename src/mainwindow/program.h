@@ -9,13 +9,20 @@
 
 #include "mainwindow/readfor.h"
 #include "mainwindow/state.h"
+#include "files/netformats.h"
+#include "model/cluster.h"
+#include "model/hierarchy.h"
+#include "model/network.h"
 #include "model/objfile.h"
+#include "model/partition.h"
+#include "model/vector.h"
 #include "toolkit/components.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/platform.h"
 
 namespace tulvo {
 
+class MainWindow;
 class ReportWindow;
 
 class Program {
@@ -32,6 +39,17 @@ class Program {
 
   RunState state;
 
+  // The networks of the run, their counter and the line-label pool.
+  Networks nets;
+  // The readers and writers of foreign network formats (empty entries: not yet available).
+  NetworkFormats NetFormats;
+
+  // Partitions and permutations, vectors, clusters and hierarchies: lists, current objects, counters.
+  PartitionLists Partitions;
+  VectorLists Vectors;
+  ClusterLists Clusters;
+  HierarchyLists Hierarchies;
+
   // Report blocks.
   double CommandStartTime = 0;
   double LastProgressTime = 0;
@@ -46,7 +64,8 @@ class Program {
   std::function<void(int)> Terminate;
 
   // The windows, in the order in which report blocks disable them, then the three never disabled.
-  std::unique_ptr<tk::Form> Form1, Form2, Form3;
+  std::unique_ptr<MainWindow> Form1;
+  std::unique_ptr<tk::Form> Form2, Form3;
   std::unique_ptr<ReportWindow> Form4;
   std::unique_ptr<tk::Form> Form5, Form6, Form7, Form8;
   std::unique_ptr<OptionsWindow> Form9;

@@ -285,6 +285,8 @@ std::string OutLabel(const Program& p, std::string_view s) {
   return p.FileIsUtf8 ? std::string(s) : EscapeLabel(s);
 }
 
+std::string ProjectHeadName(const Program& p, const std::string& title) { return OutLabel(p, TitleNamePart(title)); }
+
 bool CloseObjectFile(Program& p) { return p.DataFile.Close(); }
 
 std::string WithExtension(const std::string& name, const std::string& ext) {

@@ -78,6 +78,9 @@ void WriteOutputLine(Program& p, std::string_view text);
 void WriteOutputText(Program& p, std::string_view text);
 // A label or name to be written: escaped in plain mode.
 std::string OutLabel(const Program& p, std::string_view s);
+// The name of an object's head line in a project file: the title without number and size, escaped in
+// plain mode and as it stands in UTF-8 mode, so that the reader gets the name back either way.
+std::string ProjectHeadName(const Program& p, const std::string& title);
 // Closes the shared file; false when writing it failed.
 bool CloseObjectFile(Program& p);
 

@@ -1,0 +1,52 @@
+// The program's entry: the Qt backend, the fifteen windows in their order, the event loop.
+#include <QApplication>
+#include <QGuiApplication>
+#include <iostream>
+#include <memory>
+
+#include "mainwindow/program.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/unit1.h"
+#include "model/reportwindow.h"
+#include "toolkit/headless/headless.h"
+#include "toolkit/platform.h"
+#include "toolkit/qt/qt_binding.h"
+#include "toolkit/qt/qt_dialogs.h"
+#include "toolkit/qt/qt_event_pump.h"
+
+using namespace tulvo;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // Without a display no one can click: boxes go to standard error with their safe answers, and the run
+  // ends by itself once the start-up log or the named file has been handled.
+  const QString platform = QGuiApplication::platformName();
+  const bool batch = platform == "offscreen" || platform == "minimal";
+  std::unique_ptr<tk::Dialogs> dialogs;
+  if (batch)
+    dialogs = std::make_unique<tk::StderrDialogs>(std::cerr);
+  else
+    dialogs = std::make_unique<tk::QtDialogs>();
+  tk::SystemClock clock;
+  tk::QtEventPump pump;
+  Program p(*dialogs, clock, pump);
+  for (int i = 1; i < argc; ++i) p.Form1->Arguments.push_back(argv[i]);
+
+  CreateWindows(p);
+  int status = 0;
+  {
+    tk::QtBinding binding;
+    if (!batch) {
+      binding.Attach(*p.Form1);
+      binding.Attach(*p.Form4);
+      auto close = p.Form1->OnClose;
+      p.Form1->OnClose = [close, &app] {
+        if (close) close();
+        app.quit();
+      };
+    }
+    p.Form1->Show();
+    if (!batch) status = app.exec();
+  }
+  return status;
+}

@@ -1,0 +1,127 @@
+#include "files/linesource.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+#include "model/objfile.h"
+
+namespace tulvo::netfile {
+
+namespace {
+
+constexpr size_t kBlockSize = size_t(1) << 20;
+
+// True when no byte of the text is 0x80 or above; eight bytes at a time.
+bool IsAscii(const char* p, size_t n) {
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + k, 8);
+    if (w & 0x8080808080808080ULL) return false;
+  }
+  for (; k < n; ++k)
+    if (static_cast<unsigned char>(p[k]) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+bool LineSource::Open(const std::string& path, bool utf8) {
+  Close();
+  f_ = std::fopen(path.c_str(), "rb");
+  if (f_ == nullptr) return false;
+  struct stat st;
+  size_ = fstat(fileno(f_), &st) == 0 ? uint64_t(st.st_size) : 0;
+  utf8_ = utf8;
+  eof_ = false;
+  buf_.resize(kBlockSize);
+  pos_ = len_ = 0;
+  base_ = 0;
+  Fill();
+  if (len_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+  return true;
+}
+
+void LineSource::Attach(ObjectFile& shared, bool utf8) {
+  Close();
+  shared_ = &shared;
+  utf8_ = utf8;
+}
+
+void LineSource::Close() {
+  if (f_ != nullptr) std::fclose(f_);
+  f_ = nullptr;
+  shared_ = nullptr;
+  buf_.clear();
+  buf_.shrink_to_fit();
+  pos_ = len_ = 0;
+  base_ = size_ = 0;
+  eof_ = false;
+}
+
+bool LineSource::Fill() {
+  if (eof_ || f_ == nullptr) return false;
+  if (pos_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
+    len_ -= pos_;
+    base_ += pos_;
+    pos_ = 0;
+  }
+  if (len_ == buf_.size()) buf_.resize(buf_.size() * 2);  // a line longer than the block
+  size_t got = std::fread(buf_.data() + len_, 1, buf_.size() - len_, f_);
+  if (got == 0) eof_ = true;
+  len_ += got;
+  return got > 0;
+}
+
+std::string_view LineSource::Finish(const char* first, size_t len) {
+  if (!utf8_ && !IsAscii(first, len) && !IsValidUtf8(std::string_view(first, len))) {
+    scratch_ = Latin1ToUtf8(std::string_view(first, len));
+    return scratch_;
+  }
+  return std::string_view(first, len);
+}
+
+bool LineSource::Next(std::string_view& line) {
+  if (shared_ != nullptr) {
+    if (!shared_->ReadLine(scratch_)) return false;
+    line = scratch_;
+    return true;
+  }
+  if (f_ == nullptr) return false;
+  size_t scanned = pos_;
+  for (;;) {
+    const char* start = buf_.data() + scanned;
+    const void* nl = std::memchr(start, '\n', len_ - scanned);
+    if (nl != nullptr) {
+      size_t end = size_t(static_cast<const char*>(nl) - buf_.data());
+      size_t stop = end;
+      if (stop > pos_ && buf_[stop - 1] == '\r') --stop;
+      size_t first = pos_;
+      pos_ = end + 1;
+      line = Finish(buf_.data() + first, stop - first);
+      return true;
+    }
+    size_t had = len_ - pos_;
+    if (!Fill()) {
+      if (pos_ >= len_) return false;
+      size_t stop = len_;
+      if (buf_[stop - 1] == '\r') --stop;
+      size_t first = pos_;
+      pos_ = len_;
+      line = Finish(buf_.data() + first, stop - first);
+      return true;
+    }
+    scanned = had;  // Fill moved the unfinished line to the front
+  }
+}
+
+bool LineSource::AtEnd() {
+  if (shared_ != nullptr) return shared_->AtEnd();
+  if (f_ == nullptr) return true;
+  if (pos_ < len_) return false;
+  Fill();
+  return pos_ >= len_;
+}
+
+}  // namespace tulvo::netfile

@@ -1,0 +1,461 @@
+#include "files/netwrite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "files/netformats.h"
+#include "files/nettokens.h"
+#include "mainwindow/program.h"
+#include "mainwindow/sessionlog.h"
+#include "model/network.h"
+#include "model/objfile.h"
+#include "model/prompts.h"
+#include "model/report.h"
+#include "model/selectors.h"
+#include "model/text.h"
+
+namespace tulvo {
+
+using namespace netfile;
+
+namespace {
+
+const char* CodeExtension(int code) {
+  switch (code) {
+    case 0: case 1: case 3: return ".net";
+    case 2: return ".vgr";
+    case 4: case 5: return ".mat";
+    case 6: return ".bs";
+    case 7: return ".dat";
+    case 8: case 9: return ".xml";
+    case 10: return ".ged";
+    default: return "";
+  }
+}
+
+const NetworkBodyWriter* ForeignWriter(const Program& p, int code) {
+  const NetworkFormatWriters& w = p.NetFormats.writers;
+  switch (code) {
+    case 2: return &w.vega;
+    case 6: return &w.ballAndStick;
+    case 7: return &w.ucinetDlHeader;
+    case 8: return &w.graphmlMinimal;
+    case 9: return &w.graphmlComplete;
+    case 10: return &w.oreGedcom;
+    default: return nullptr;
+  }
+}
+
+int DecimalDigits(int n) {
+  int d = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++d;
+  }
+  return d;
+}
+
+// A line value: in integer form when its fraction is below 1e-7, else with 7 decimals.
+void AppendLineValue(std::string& out, double v) {
+  double a = std::fabs(v);
+  double whole = std::trunc(a);
+  if (a - whole < 1e-7 && a < 1e15) {  // the integer form: the fraction rounds away
+    int64_t k = int64_t(whole);
+    AppendInt(out, v < 0 && k != 0 ? -k : k, 0);
+    return;
+  }
+  AppendFixed(out, v, 0, a - whole < 1e-7 ? 0 : 7);
+}
+
+class Writer {
+ public:
+  Writer(Program& p, const Network& net, NetworkWriteState& ws) : p_(p), net_(net), ws_(ws) {}
+
+  void VertexSection() {
+    const int n = net_.dimen;
+    const int W = ws_.width;
+    out_ = "*Vertices ";
+    AppendInt(out_, n, W - 1);
+    if (ws_.rows > 0) {
+      out_ += ' ';
+      AppendInt(out_, ws_.rows, W - 1);
+    }
+    Line();
+    if (!p_.nets.StandardEdition || !p_.state.SaveVertexLabels) return;
+    const bool minimal = ws_.code == 3;
+    const bool coordinates = !minimal && p_.Form9->CheckBox12.Checked();
+    const bool complete = p_.Form9->CheckBox17.Checked();
+    const Vertex* previous = nullptr;
+    for (int i = 1; i <= n; ++i) {
+      Tick();
+      const Vertex* v = net_.HasVertexData() ? net_.vd[size_t(i)].get() : nullptr;
+      if (v == nullptr) {
+        if (minimal) {
+          AppendInt(out_, i, W);
+          out_ += ' ';
+          AppendInt(out_, i, W);
+        } else {
+          AppendInt(out_, i, 7);
+          AppendInt(out_, i, 7);
+          out_ += " 0.0 0.0 ";
+        }
+        Line();
+        previous = nullptr;
+        continue;
+      }
+      std::string label = OutLabel(p_, v->id);
+      AppendInt(out_, i, W);
+      out_ += ' ';
+      out_ += QuoteLabel(label);
+      if (coordinates) {
+        size_t len = Utf16Length(label);
+        if (len < 35) out_.append(35 - len, ' ');
+        AppendFixed(out_, v->x, 10, 4);
+        AppendFixed(out_, v->y, 10, 4);
+        AppendFixed(out_, v->z, 10, 4);
+        if (v->koord)
+          for (double x : *v->koord) AppendFixed(out_, x, 10, 4);
+        if (v->opis && (i == 1 || complete || DescriptionDiffers(*v, previous))) out_ += v->opis->text;
+      }
+      Line();
+      previous = v;
+    }
+  }
+
+  // Codes 0: *Arcs and *Edges; 1 and 3: *Arcslist and *Edgeslist.
+  void LineSections(bool lists) {
+    CollectRelations();
+    if (lists) {
+      Buckets(true);
+      for (int kind = 0; kind < 2; ++kind)
+        for (size_t r = 0; r < relations_.size(); ++r) EmitList(buckets_[2 * r + kind], kind == 1, relations_[r]);
+      return;
+    }
+    if (relations_.size() == 1) {
+      // One relation: the list of all lines is walked once for the arcs and once for the edges.
+      for (int kind = 0; kind < 2; ++kind) {
+        bool started = false;
+        LineRef first = net_.line(net_.l).nextl;
+        LineRef e = first;
+        do {
+          const tulvo::Line& L = net_.line(e);
+          if (L.edge == (kind == 1)) {
+            if (!started) {
+              Keyword(kind == 1 ? "*Edges" : "*Arcs", relations_[0]);
+              started = true;
+            }
+            PairLine(e);
+          }
+          e = L.nextl;
+        } while (e != first);
+      }
+      return;
+    }
+    Buckets(false);
+    for (int kind = 0; kind < 2; ++kind)
+      for (size_t r = 0; r < relations_.size(); ++r) {
+        const std::vector<LineRef>& b = buckets_[2 * r + kind];
+        if (b.empty()) continue;
+        Keyword(kind == 1 ? "*Edges" : "*Arcs", relations_[r]);
+        for (LineRef e : b) PairLine(e);
+      }
+  }
+
+  // Codes 4, 5 and the matrices of 7: one matrix per relation of the whole range.
+  void Matrices(bool binary, bool keywords) {
+    const int m = ws_.rows, n = net_.dimen;
+    const int rows = m > 0 ? m : n;
+    std::vector<double> entry(size_t(n - m) + 1);
+    for (int64_t r = ws_.minRelation; r <= ws_.maxRelation; ++r) {
+      if (keywords) Keyword("*Matrix", int(r));
+      for (int i = 1; i <= rows; ++i) {
+        std::fill(entry.begin(), entry.end(), 0.0);
+        LineRef tail = net_.vl[size_t(i)];
+        if (tail) {
+          LineRef first = NextAt(net_, tail, i);
+          LineRef e = first;
+          do {
+            const tulvo::Line& L = net_.line(e);
+            if (L.nnum == r && (L.edge || (L.i == i ? L.smer : !L.smer) || L.i == L.j))
+              entry[size_t(OtherLineEnd(L, i) - m)] = L.val;
+            e = NextAt(net_, e, i);
+          } while (e != first);
+        }
+        for (int c = 1; c <= n - m; ++c) {
+          if (binary) out_ += entry[size_t(c)] == 0 ? "0 " : "1 ";
+          else AppendFixed(out_, entry[size_t(c)], 15, 3);
+        }
+        Line();
+      }
+    }
+  }
+
+ private:
+  // Ends the line being built; finished lines are handed to the output in blocks.
+  void Line() {
+    block_ += out_;
+    block_ += "\r\n";
+    out_.clear();
+    if (block_.size() >= kBlock) FlushBlock();
+  }
+
+ public:
+  void FlushBlock() {
+    if (block_.empty()) return;
+    WriteOutputText(p_, block_);
+    block_.clear();
+  }
+
+ private:
+
+  void Tick() {
+    if ((++ticks_ & 1023) == 0) SavingProgressCheck(p_, ws_);
+  }
+
+  void Keyword(const char* word, int r) {
+    FlushBlock();
+    WriteOutputText(p_, word);
+    WriteRelationSuffix(p_, net_, r);
+  }
+
+  static bool DescriptionDiffers(const Vertex& v, const Vertex* previous) {
+    if (previous == nullptr || !previous->opis) return true;
+    return previous->opis.get() != v.opis.get() && previous->opis->text != v.opis->text;
+  }
+
+  void PairLine(LineRef e) {
+    Tick();
+    const tulvo::Line& L = net_.line(e);
+    int a = L.i, b = L.j;
+    if (!L.edge && !L.smer) std::swap(a, b);  // an arc tail first
+    const int N = net_.dimen <= 10000 ? ws_.width : 0;
+    AppendInt(out_, a, N);
+    out_ += ' ';
+    AppendInt(out_, b, N);
+    out_ += ' ';
+    AppendLineValue(out_, L.val);
+    if (L.opis && p_.nets.StandardEdition) {
+      // The label as the reader stored it: the rest of the line after the value, which begins with the
+      // blank or tab that ended the value; a label that does not begin so is written whole after a blank.
+      const std::string& label = net_.LineLabel(e);
+      if (!label.empty() && (label[0] == ' ' || label[0] == '\t')) out_ += OutLabel(p_, label);
+      else out_ += ' ' + OutLabel(p_, label);
+    } else {
+      out_ += ' ';
+    }
+    Line();
+  }
+
+  void CollectRelations() {
+    relations_.clear();
+    std::vector<int> all;
+    LineRef first = net_.line(net_.l).nextl;
+    LineRef e = first;
+    int last = 0;
+    bool any = false;
+    do {
+      const tulvo::Line& L = net_.line(e);
+      if (!any || L.nnum != last) {
+        all.push_back(L.nnum);
+        last = L.nnum;
+        any = true;
+      }
+      e = L.nextl;
+    } while (e != first);
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    relations_ = std::move(all);
+  }
+
+  // The lines of every relation and kind (arcs 2r, edges 2r+1) in the order they are written: for
+  // lists vertex by vertex, each vertex's lines from the oldest; else in the order of the list of all
+  // lines.
+  void Buckets(bool lists) {
+    std::unordered_map<int, size_t> index;
+    for (size_t r = 0; r < relations_.size(); ++r) index[relations_[r]] = r;
+    buckets_.assign(2 * relations_.size(), {});
+    size_t lastIndex = 0;
+    int lastRelation = relations_.front();
+    auto slot = [&](int relation) {
+      if (relation != lastRelation) {
+        lastRelation = relation;
+        lastIndex = index[relation];
+      }
+      return lastIndex;
+    };
+    if (!lists) {
+      LineRef first = net_.line(net_.l).nextl;
+      LineRef e = first;
+      do {
+        const tulvo::Line& L = net_.line(e);
+        buckets_[2 * slot(L.nnum) + (L.edge ? 1 : 0)].push_back(e);
+        e = L.nextl;
+      } while (e != first);
+      return;
+    }
+    for (int i = 1; i <= net_.dimen; ++i) {
+      Tick();
+      LineRef tail = net_.vl[size_t(i)];
+      if (!tail) continue;
+      LineRef first = NextAt(net_, tail, i);
+      LineRef e = first;
+      do {
+        const tulvo::Line& L = net_.line(e);
+        bool match = L.edge ? OtherLineEnd(L, i) >= i : (L.i == i ? L.smer : !L.smer) || L.i == L.j;
+        if (match) buckets_[2 * slot(L.nnum) + (L.edge ? 1 : 0)].push_back(e);
+        e = NextAt(net_, e, i);
+      } while (e != first);
+    }
+  }
+
+  // One *Arcslist or *Edgeslist section from its bucket: the lines of one vertex stand together.
+  void EmitList(const std::vector<LineRef>& bucket, bool edges, int relation) {
+    if (bucket.empty()) return;
+    Keyword(edges ? "*Edgeslist" : "*Arcslist", relation);
+    const int w = ws_.width - 1;
+    int current = 0;
+    bool started = false;
+    for (LineRef e : bucket) {
+      Tick();
+      const tulvo::Line& L = net_.line(e);
+      int from, to;
+      if (edges) {
+        from = L.i;
+        to = L.j;
+      } else {
+        GetArcEnds(L, from, to);
+      }
+      if (from != current) {
+        if (started) Line();
+        started = false;
+        current = from;
+      }
+      if (!started) {
+        AppendInt(out_, from, w);
+        started = true;
+      }
+      out_ += ' ';
+      AppendInt(out_, to, w);
+      if (out_.size() > 240) {
+        Line();
+        started = false;
+      }
+    }
+    if (started) Line();
+  }
+
+  Program& p_;
+  const Network& net_;
+  NetworkWriteState& ws_;
+  static constexpr size_t kBlock = size_t(1) << 16;
+  std::string out_, block_;
+  uint32_t ticks_ = 0;
+  std::vector<int> relations_;
+  std::vector<std::vector<LineRef>> buckets_;
+};
+
+}  // namespace
+
+std::string NetworkFileNameForCode(const std::string& name, int code) {
+  if (HasShortExtension(name)) return name;
+  return name + CodeExtension(code);
+}
+
+void WriteRelationSuffix(Program& p, const Network& net, int r) {
+  std::string label = GetRelationLabel(r, net.mulnet);
+  if (!label.empty()) {
+    std::string raw = label.substr(1, label.size() - 2);
+    label = QuoteLabel(OutLabel(p, raw));
+  }
+  if (r != 1 || !label.empty()) WriteOutputLine(p, " :" + IntToText(r) + " " + label);
+  else WriteOutputLine(p, "");
+}
+
+void WriteExtraVertexValues(Program& p, const Vertex& v) {
+  if (!v.koord) return;
+  std::string out;
+  for (double x : *v.koord) AppendFixed(out, x, 10, 4);
+  WriteOutputText(p, out);
+}
+
+void SavingProgressCheck(Program& p, const NetworkWriteState& ws) {
+  double now = p.clock.Now();
+  if (now - p.LastProgressTime <= 0.00011574074074074075) return;
+  ReportLine(p, " Saving... Time spent: " + FormatElapsed(now - ws.startTime));
+  p.LastProgressTime = now;
+}
+
+void WriteNetworkFile(Program& p, const Network& net, const std::string& fileName, int code, bool standalone) {
+  NetworkWriteState ws;
+  ws.code = code;
+  ws.standalone = standalone;
+  ws.fileName = standalone ? NetworkFileNameForCode(fileName, code) : fileName;
+
+  const NetworkBodyWriter* foreign = ForeignWriter(p, code);
+  if (foreign != nullptr && !*foreign) {
+    ShowWarning(p.dialogs, "I do not understand that format!");
+    return;
+  }
+
+  if (standalone) {
+    p.FileIsUtf8 = p.Form9->SaveUnicode.Checked();
+    if (code == 2 || code == 6 || code == 8 || code == 9 || code == 10 || code == 255) p.FileIsUtf8 = false;
+    bool created = false;
+    for (int attempt = 0; attempt < 1000 && !created; ++attempt) created = p.DataFile.Create(ws.fileName, p.FileIsUtf8);
+    if (!created) {
+      bool ok = true;
+      FailWithMessage(p, "It is not possible to write to file " + ws.fileName, ok);
+      return;
+    }
+  } else {
+    WriteOutputLine(p, "*Network " + ProjectHeadName(p, net.vsebina));
+  }
+  BeginReport(p, "Saving network to file   ---    " + ws.fileName);
+  ws.startTime = p.clock.Now();
+
+  ws.hasLines = net.l != NoLine;
+  if (ws.hasLines && (code <= 5 || code == 7) && code != 2) {
+    int lo = InfiniteInt, hi = -InfiniteInt;
+    LineRef first = net.line(net.l).nextl;
+    LineRef e = first;
+    do {
+      const Line& L = net.line(e);
+      lo = std::min(lo, L.nnum);
+      hi = std::max(hi, L.nnum);
+      e = L.nextl;
+    } while (e != first);
+    ws.minRelation = lo;
+    ws.maxRelation = hi;
+  }
+  ws.rows = net.dimen2 > 0 && LinesJoinTwoModes(net) ? net.dimen2 : 0;
+  ws.width = code == 3 ? 1 : p.Form9->CheckBox12.Checked() ? DecimalDigits(std::max(net.dimen, 1)) + 1 : 1;
+
+  Writer w(p, net, ws);
+  if (foreign != nullptr) {
+    (*foreign)(p, net, ws);
+    if (code == 7 && ws.hasLines) w.Matrices(false, false);
+  } else {
+    w.VertexSection();
+    if (ws.hasLines) {
+      if (code == 0) w.LineSections(false);
+      else if (code == 1 || code == 3) w.LineSections(true);
+      else if (code == 4 || code == 5) w.Matrices(code == 5, true);
+    }
+  }
+  w.FlushBlock();
+
+  if (standalone) {
+    if (!CloseObjectFile(p)) {
+      bool ok = true;
+      FailWithMessage(p, "It is not possible to write to file " + ws.fileName, ok);
+      return;
+    }
+    AppendToLog(p, "N " + IntToText(net.oznaka_tabele) + " WN \"" + ws.fileName + "\" " + IntToText(code) + " (" +
+                       IntToText(net.dimen) + ")");
+  }
+  EndReport(p);
+}
+
+}  // namespace tulvo

@@ -1,0 +1,258 @@
+#include "files/recognize.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "files/netread.h"
+#include "files/nettokens.h"
+#include "mainwindow/program.h"
+#include "model/objfile.h"
+#include "model/partfile.h"
+#include "model/report.h"
+#include "model/selectors.h"
+#include "model/text.h"
+#include "model/utils.h"
+#include "toolkit/platform.h"
+
+namespace tulvo {
+
+using netfile::HasWordAt;
+using netfile::UpperCased;
+
+const char* const kNetworkReadFilter =
+    "Tulvo networks (*.net)|*.net|Tulvo matrices (*.mat)|*.mat|Vega graphs (*.vgr)|*.vgr|"
+    "GEDCOM files (*.ged)|*.ged|UCINET DL files (*.dat)|*.dat|Ball and Stick files (*.bs)|*.bs|"
+    "Mac Molecule files (*.mac)|*.mac|MDL MOL files (*.mol)|*.mol|All files (*.*)|*.*";
+
+namespace {
+
+// The last four characters (all of a shorter text), upper-cased.
+std::string LastFourUpper(std::string_view s) { return UpperCased(s.substr(s.size() > 4 ? s.size() - 4 : 0)); }
+
+bool CanOpen(const std::string& name) {
+  if (!tk::FileExists(name)) return false;
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::fclose(f);
+  return true;
+}
+
+// The first run of decimal digits after the level of a GEDCOM line.
+int FirstDigitRunAfterLevel(std::string_view line) {
+  size_t i = 0, n = line.size();
+  while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+  while (i < n && line[i] != ' ' && line[i] != '\t') ++i;
+  while (i < n && !netfile::IsDigit(line[i])) ++i;
+  int64_t v = 0;
+  for (; i < n && netfile::IsDigit(line[i]); ++i)
+    if (v < 1000000000) v = v * 10 + (line[i] - '0');
+  return int(std::min<int64_t>(v, 999999999));
+}
+
+void ReadVertexCounts(NetworkReadState& st, std::string_view line, size_t from) {
+  size_t i = from;
+  st.n = TextToInt(netfile::RangeToken(line, i));
+  st.n1 = TextToInt(netfile::RangeToken(line, i));
+}
+
+void ReadDlDimensions(Program& p, NetworkReadState& st) {
+  st.format = kUcinetDl;
+  st.n = 0;
+  if (!ReadNetworkLine(p, st)) return;
+  const std::string& line = p.InputLine;
+  std::string u = UpperCased(line);
+  if (u.rfind("N=", 0) == 0) {
+    size_t i = 2;
+    st.n = TextToInt(netfile::RangeToken(line, i));
+  } else if (u.rfind("NR=", 0) == 0) {
+    size_t i = 3;
+    st.n1 = TextToInt(netfile::RangeToken(line, i));
+    size_t at = u.find("NC=", i);
+    if (at == std::string::npos) {
+      st.n = 0;  // no columns: no network
+      return;
+    }
+    i = at + 3;
+    st.n = st.n1 + TextToInt(netfile::RangeToken(line, i));
+  } else if (u.rfind("DIM", 0) == 0) {
+    size_t i = 3;
+    int a = TextToInt(netfile::RangeToken(line, i));
+    int b = TextToInt(netfile::RangeToken(line, i));
+    st.n = a == b ? a : 0;
+  }
+}
+
+void CountGedcomIndividuals(Program& p, NetworkReadState& st) {
+  st.n = 0;
+  int largest = 0, families = 0;
+  const bool bipartite = p.state.GedcomAsPgraph && p.state.GedcomBipartitePgraph;
+  int64_t count = 0;
+  bool more = ReadNetworkLine(p, st);
+  while (more) {
+    if (++count % 500000 == 0)
+      ReportLine(p, IntToTextWidth(count, 15) + " lines read ...  Time spent: " +
+                        FormatElapsed(p.clock.Now() - st.startTime));
+    const std::string& line = p.InputLine;
+    int pos = 1;
+    if (IsGedcomRecordLine(line, pos)) {
+      std::string type = ReadGedcomRecordType(line, pos);
+      if (type == "INDI") {
+        ++st.n;
+        largest = std::max(largest, FirstDigitRunAfterLevel(line));
+      } else if (type == "FAM") {
+        if (!bipartite) break;
+        ++families;
+      }
+    }
+    more = ReadNetworkLine(p, st);
+  }
+  st.gedcomLargestIndividual = largest + 1;
+  st.gedcomFamilies = families;
+  ReportLine(p, IntToTextWidth(st.n, 10) + " records about individuals.");
+}
+
+void CountMoleculeAtoms(Program& p, NetworkReadState& st) {
+  for (int k = 0; k < 5; ++k) ReadNetworkLine(p, st);
+  while (p.InputLine.find('=') != std::string::npos && ReadNetworkLine(p, st)) {
+  }
+  int count = 0;
+  for (;;) {
+    if (UpperCased(p.InputLine).find(";BONDS") != std::string::npos) break;
+    ++count;
+    if (!ReadNetworkLine(p, st)) break;  // no bonds section: the atoms up to the end
+  }
+  st.n = count;
+}
+
+}  // namespace
+
+std::string NetworkFileName(const std::string& name) {
+  if (netfile::HasShortExtension(name)) return name;
+  return name + ".net";
+}
+
+int DetectNetworkFormat(Program& p, NetworkReadState& st) {
+  st.n = 0;
+  if (st.openAndLog && !st.continuation) {
+    st.openedName = NetworkFileName(st.fileName);
+    if (!CanOpen(st.openedName)) {
+      FailWithMessage(p, "Cannot open file " + st.openedName, st.ok);
+      return 0;
+    }
+    p.FileIsUtf8 = HasUtf8Bom(st.openedName);
+    if (!st.source.Open(st.openedName, p.FileIsUtf8)) {
+      FailWithMessage(p, "Cannot open file " + st.openedName, st.ok);
+      return 0;
+    }
+  } else if (!st.openAndLog) {
+    if (st.openedName.empty()) st.openedName = st.fileName;
+    if (!st.source.IsOpen()) st.source.Attach(p.DataFile, p.FileIsUtf8);
+  }
+  const std::string tail = LastFourUpper(st.openedName);
+
+  p.InputLine = "xx";
+  st.format = kVega;
+  bool ownLine = false;  // the line in InputLine belongs to the own format's prologue
+  bool dl = false, molFound = false;
+  while (st.ok) {
+    if (NetworkFileAtEnd(st)) break;
+    {
+      const std::string& line = p.InputLine;
+      if (HasWordAt(line, 0, "*VERTICES") || HasWordAt(line, 3, "*VERTICES")) break;
+      if (HasWordAt(line, 0, "0 HEAD")) break;
+      // A "*Network a.net" line of an own-format file must not end recognition, so the file-name test
+      // applies only to the other lines.
+      if (!ownLine && LastFourUpper(line) == tail) break;
+    }
+    ReadNetworkLine(p, st);
+    std::string& line = p.InputLine;
+    ownLine = false;
+    if (line.empty() || line[0] == '*' || line[0] == '%' || (line.size() >= 4 && line[3] == '*') ||
+        HasWordAt(line, 0, "DL")) {
+      st.format = kOwnFormat;
+      st.section = NetSection::Vertices;
+      ownLine = true;
+      if (!line.empty() && line[0] == '%') EchoCommentLine(p);
+      if (HasWordAt(line, 0, "*VERTICES")) ReadVertexCounts(st, line, 9);
+      else if (HasWordAt(line, 3, "*VERTICES")) ReadVertexCounts(st, line, 12);
+      if (HasWordAt(line, 0, "DL")) {
+        dl = true;
+        break;
+      }
+      continue;
+    }
+    if (line[0] == ';') {
+      st.format = kMolecule;
+      line.erase(0, 1);
+      continue;
+    }
+    std::string last = LastFourUpper(line);
+    if (last == tail) {
+      st.format = kVegaSeveral;
+      break;
+    }
+    if (last == ".MOL" || last == ".MDL") {
+      st.format = kMdlMol;
+      molFound = true;
+      break;
+    }
+    if (HasWordAt(line, 0, "0 HEAD")) {
+      st.format = kGedcom;
+      continue;
+    }
+    if (st.format == kVega) {
+      size_t i = 0;
+      st.n = std::max(st.n, int(TextToInt(netfile::RangeToken(line, i))));
+    }
+  }
+
+  if (dl) {
+    ReadDlDimensions(p, st);
+  } else {
+    if (st.format == kMdlMol && molFound) ReadNetworkLine(p, st);
+    if (st.format == kVegaSeveral) {
+      ReadNetworkLine(p, st);
+      int32_t v = 0;
+      if (TryTextToInt(p.InputLine, v)) st.n = v;
+      else st.format = kMdlMol;
+    }
+    if (st.format == kMdlMol) {
+      ReadNetworkLine(p, st);
+      ReadNetworkLine(p, st);
+      st.n = TextToInt(std::string_view(p.InputLine).substr(0, 3));
+    } else if (st.format == kMolecule) {
+      CountMoleculeAtoms(p, st);
+    } else if (st.format == kGedcom) {
+      CountGedcomIndividuals(p, st);
+    }
+  }
+  st.ok = st.n > 0;
+  return st.n;
+}
+
+bool ReadNetworkWithDialog(Program& p, tk::FileDialogSpec& dialog, tk::ComboBox& networks,
+                           tk::ComboBox& partitions, tk::ComboBox& vectors) {
+  dialog.fileName.clear();
+  dialog.filter = kNetworkReadFilter;
+  dialog.initialDir = p.state.NetDir;
+  dialog.filterIndex = p.state.NetReadFilter;
+  if (!p.dialogs.OpenFile(dialog)) return false;
+
+  int before = p.nets.NextNetworkNumber;
+  uint8_t format = 0;
+  int rows = 0;
+  bool ok = ReadNetworkFile(p, dialog.fileName, format, rows, true);
+  if (ok) {
+    p.state.NetReadFilter = uint8_t(dialog.filterIndex);
+    if (p.nets.NextNetworkNumber - before == 1) AddTitleToSelector(networks, p.nets.CurrentNetwork->vsebina);
+    else FillNetworkCombo(p, p.nets.CurrentNetwork, networks);
+    if (format == kGedcom) {
+      if (!p.state.GedcomAsPgraph) FillPartitionCombo(p, p.Partitions.CurrentPartition, partitions, true);
+      FillVectorCombo(p, p.Vectors.CurrentVector, vectors);
+    }
+  }
+  p.state.NetDir = DirectoryOfFile(dialog.fileName);
+  return ok;
+}
+
+}  // namespace tulvo

@@ -1,0 +1,14 @@
+#include "mainwindow/startup.h"
+
+#include "mainwindow/program.h"
+#include "mainwindow/unit1.h"
+#include "model/reportwindow.h"
+
+namespace tulvo {
+
+void CreateWindows(Program& p) {
+  p.Form1->initialize();
+  p.Form4->FormCreate();
+}
+
+}  // namespace tulvo

@@ -1,0 +1,306 @@
+#include "mainwindow/unit1.h"
+
+#include <cctype>
+#include <set>
+#include <unistd.h>
+
+#include "files/netread.h"
+#include "files/recognize.h"
+#include "mainwindow/filemenu.h"
+#include "mainwindow/program.h"
+#include "mainwindow/project.h"
+#include "mainwindow/sessionlog.h"
+#include "model/objfile.h"
+#include "model/reportwindow.h"
+#include "model/text.h"
+#include "toolkit/platform.h"
+
+namespace tulvo {
+
+namespace {
+
+// Design geometry of a panel's contents.
+constexpr int kPanelLeft = 6, kPanelWidth = 766;
+constexpr int kSelectorLeft = 129, kSelectorWidth = 628, kSelectorHeight = 24;
+constexpr int kRowTops[3] = {16, 49, 82};
+
+}  // namespace
+
+MainWindow::MainWindow(Program& p)
+    : tk::Form("Form1", "Tulvo"),
+      File1(Menu().Add("File1", "&File")),
+      Network1(File1.Add("Network1", "&Network")),
+      Read1(Network1.Add("Read1", "&Read")),
+      Save2(Network1.Add("Save2", "&Save")),
+      ProjectFile1(File1.Add("ProjectFile1", "Tulvo &Project File")),
+      Read7(ProjectFile1.Add("Read7", "&Read")),
+      Save9(ProjectFile1.Add("Save9", "&Save")),
+      Exit1(File1.Add("Exit1", "E&xit")),
+      Ulmar1(Menu().Add("Ulmar1", "Ulmar")),
+      p_(p) {
+  struct PanelSpec {
+    tk::Panel& panel;
+    std::vector<tk::ComboBox*> rows;
+    tk::CaptionControl* head;
+    std::string headCaption, headHint;
+    tk::SpeedButton* buttons[3];
+    const char* hints[3];
+  };
+  PanelSpec specs[] = {
+      {Panel6, {&Relations, &Druginet}, &NetButton, "Networks", "Show/Hide Second Network",
+       {&SpeedButton1, &SpeedButton5, &SpeedButton7}, {"Read Network", "Save Network", "Edit Network"}},
+      {Panel5, {&Clustering, &Drugipart, &TretjiPart}, &PartButton, "Partitions",
+       "Show/Hide Second and Third Partition", {&SpeedButton2, &SpeedButton6, &SpeedButton12},
+       {"Read Partition", "Save Partition", "Edit Partition"}},
+      {Panel3, {&Vector, &Drugivekt}, &VecButton, "Vectors", "Show/Hide Second Vector",
+       {&SpeedButton13, &SpeedButton14, &SpeedButton15}, {"Read Vector", "Save Vector", "Edit Vector"}},
+      {Panel7, {&Permutation, &Drugiperm}, &PermButton, "Permutations", "Show/Hide Second Permutation",
+       {&SpeedButton3, &SpeedButton4, &SpeedButton17}, {"Read Permutation", "Save Permutation", "Edit Permutation"}},
+      {Panel1, {&Cluster}, &Label3, "Cluster", "", {&SpeedButton8, &SpeedButton9, &SpeedButton18},
+       {"Read Cluster", "Save Cluster", "Edit Cluster"}},
+      {Panel2, {&Hierarchy}, &Label5, "Hierarchy", "", {&SpeedButton10, &SpeedButton11, &SpeedButton16},
+       {"Read Hierarchy", "Save Hierarchy", "Edit Hierarchy"}},
+  };
+  for (PanelSpec& s : specs) {
+    s.panel.SetBounds(kPanelLeft, 0, kPanelWidth, 62);
+    for (size_t r = 0; r < s.rows.size(); ++r) {
+      s.rows[r]->SetBounds(kSelectorLeft, kRowTops[r], kSelectorWidth, kSelectorHeight);
+      s.panel.Adopt(*s.rows[r]);
+    }
+    s.head->SetCaption(s.headCaption);
+    if (!s.headHint.empty()) s.head->SetHint(s.headHint);
+    s.head->SetBounds(7, 6, 82, 22);
+    s.panel.Adopt(*s.head);
+    const int lefts[3] = {7, 36, 64};
+    for (int b = 0; b < 3; ++b) {
+      s.buttons[b]->SetBounds(lefts[b], 32, 25, 25);
+      s.buttons[b]->SetHint(s.hints[b]);
+      s.panel.Adopt(*s.buttons[b]);
+    }
+  }
+  ListBox1.SetVisible(false);
+  SetLeft(100);
+  SetTop(80);
+  SetClientWidth(kPanelLeft + kPanelWidth + 5);
+
+  OnCreate = [this] { initialize(); };
+  OnShow = [this] { FormShow(); };
+  OnResize = [this] { FormResize(); };
+  OnCloseQuery = [this](bool& can) { FormCloseQuery(can); };
+  OnClose = [this] { FormClose(); };
+  NetButton.OnClick = [this] { NetButtonClick(); };
+  PartButton.OnClick = [this] { PartButtonClick(); };
+  VecButton.OnClick = [this] { VecButtonClick(); };
+  PermButton.OnClick = [this] { PermButtonClick(); };
+  Exit1.OnClick = [this] { Close(); };
+  Read1.OnClick = SpeedButton1.OnClick = [this] {
+    ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
+  };
+  Save2.OnClick = SpeedButton5.OnClick = [this] { SaveNetworkWithDialog(p_, SaveDialog1); };
+  Read7.ShortCut = "F1";
+  Read7.OnClick = [this] { ReadProjectWithDialog(p_, OpenDialog1, Selectors()); };
+  Save9.ShortCut = "F2";
+  Save9.OnClick = [this] { SaveProjectWithDialog(p_, SaveDialog1); };
+}
+
+ObjectSelectors MainWindow::Selectors() {
+  return {Relations, Druginet, Clustering, Drugipart, TretjiPart, Permutation,
+          Drugiperm, Cluster,  Hierarchy,  Vector,    Drugivekt};
+}
+
+std::vector<tk::ComboBox*> MainWindow::AllSelectors() {
+  return {&Relations, &Druginet, &Clustering, &Drugipart, &TretjiPart, &Permutation,
+          &Drugiperm, &Cluster,  &Hierarchy,  &Vector,    &Drugivekt};
+}
+
+bool MainWindow::SettleWorkingDirectory() {
+  RunState& s = p_.state;
+  bool warned = false;
+  std::set<std::string> followed;  // directories whose tulvo.dir was already followed: no endless loop
+  while (IsWriteProtected(s.WorkingDir)) {
+    bool entered = chdir(s.WorkingDir.c_str()) == 0;
+    std::string dirFile = s.WorkingDir + "/tulvo.dir";
+    std::vector<std::string> lines;
+    if (entered && !followed.count(s.WorkingDir) && LoadLines(dirFile, lines) && !lines.empty()) {
+      followed.insert(s.WorkingDir);
+      s.WorkingDir = lines[0];
+    } else {
+      if (!warned) {
+        p_.dialogs.Information("Disk is write protected. Select another directory for writing logs, reports and ini file!");
+        warned = true;
+        s.WorkingDir = "/";
+      }
+      auto chosen = p_.dialogs.PickDirectory("Select Directory", s.WorkingDir);
+      if (!chosen) {
+        p_.Terminate(1);
+        return false;
+      }
+      s.WorkingDir = *chosen;
+    }
+    if (chdir(s.WorkingDir.c_str()) != 0) continue;
+  }
+  if (chdir(s.WorkingDir.c_str()) == 0) s.WorkingDir = tk::CurrentDirectory();
+  return true;
+}
+
+void MainWindow::initialize() {
+  RunState& s = p_.state;
+  s.UseLatestCommonDialogs = true;
+  s.LongTimeFormat = "h:mm:ss";
+  p_.random.Randomize(p_.clock);
+  s.WorkingDir = tk::CurrentDirectory();
+  if (!SettleWorkingDirectory()) return;  // the user cancelled the directory picker: the run ends
+
+  RunState fresh;
+  s.FontSize = fresh.FontSize;
+  s.GedcomAsPgraph = fresh.GedcomAsPgraph;
+  s.GedcomPgraphLabels = s.GedcomBipartitePgraph = false;
+  s.OreMaleFemaleRelations = s.OreGodparentRelation = false;
+  s.ReadLineThreshold = 0;
+  s.MaxVerticesToDraw = fresh.MaxVerticesToDraw;
+  s.LargeNetworkLimit = fresh.LargeNetworkLimit;
+  s.SaveVertexLabels = true;
+  s.AutoReport = false;
+  s.ZeroDivZeroResult = s.XDivZeroResult = InfiniteInt;
+
+  OpenNewSessionLog(p_);
+  CreateReportFile(p_);
+
+  s.NetDir = s.ExportDir = s.MacroDir = s.ModelDir = s.WorkingDir;
+  s.FontName = "MS Sans Serif";
+  s.FontMonospacedName = "Courier New";
+
+  Panel6.SetHeight(SpeedButton1.Top() + SpeedButton1.Height() + RowHeight() + 5);
+  Panel5.SetHeight(Druginet.Top() + Panel6.Height() - Relations.Top());
+  Panel3.SetHeight(Panel6.Height());
+  Panel7.SetHeight(Panel6.Height());
+  LayoutListPanels();
+  ApplyMainWindowColors();
+
+  Panel5.SetHint("9146230");
+  Panel6.SetHint("10789024");
+  Relations.SetHint("14811135");
+  Clustering.SetHint("14612478");
+  SetCaption("Tulvo64");
+  Ulmar1.SetVisible(false);
+  ApplyMainWindowFont(false);
+}
+
+void MainWindow::LayoutListPanels() {
+  struct { tk::Panel& panel; tk::SpeedButton& first; } grow[] = {
+      {Panel6, SpeedButton1}, {Panel7, SpeedButton3}, {Panel3, SpeedButton13}, {Panel5, SpeedButton2}};
+  for (auto& g : grow) g.panel.SetHeight(std::max(g.panel.Height(), g.first.Top() + g.first.Height() + 5));
+  tk::Panel* order[] = {&Panel6, &Panel5, &Panel3, &Panel7, &Panel1, &Panel2};
+  for (int i = 1; i < 6; ++i) order[i]->SetTop(order[i - 1]->Top() + order[i - 1]->Height() + 1);
+  SetClientHeight(Panel2.Top() + Panel2.Height() + 5);
+}
+
+void MainWindow::ApplyMainWindowColors() {
+  Panel1.SetColor(9146230);
+  Panel5.SetHint(IntToText(Panel1.Color()));
+  for (tk::Panel* pn : {&Panel2, &Panel3, &Panel5, &Panel6, &Panel7}) pn->SetColor(Panel1.Color());
+  Relations.SetColor(14612478);
+  Clustering.SetHint(IntToText(Relations.Color()));
+  ListBox1.SetColor(Relations.Color());
+  std::vector<tk::Control*> fonts;
+  for (tk::ComboBox* c : AllSelectors()) {
+    c->SetColor(Relations.Color());
+    fonts.push_back(c);
+  }
+  for (tk::Control* c : std::initializer_list<tk::Control*>{&NetButton, &PartButton, &VecButton, &PermButton,
+                                                            &Label3, &Label5})
+    fonts.push_back(c);
+  for (tk::Control* c : fonts) {
+    tk::FontSpec f = c->Font();
+    f.color = 128;
+    c->SetFont(f);
+  }
+}
+
+void MainWindow::ApplyMainWindowFont(bool fromDialog) {
+  for (tk::ComboBox* c : AllSelectors()) {
+    tk::FontSpec f = c->Font();
+    f.name = p_.state.FontName;
+    c->SetFont(f);
+  }
+  if (fromDialog) p_.state.FontSize = FontDialog1.size;
+}
+
+void MainWindow::FormShow() {
+  std::string log = p_.InWorkingDir("tulvo.log");
+  if (tk::FileExists(log)) {
+    // The start-up log is played by the macro player; the command line is then not looked at.
+    if (PlayStartupLog) PlayStartupLog(log);
+    return;
+  }
+  if (Arguments.empty()) return;
+  std::string name;
+  for (size_t i = 0; i < Arguments.size(); ++i) name += (i ? " " : "") + Arguments[i];
+  std::string tail = name.size() >= 3 ? name.substr(name.size() - 3) : name;
+  for (char& c : tail) c = char(std::toupper(static_cast<unsigned char>(c)));
+  if (tail == "TUV") {
+    ReadProjectFile(p_, name);
+    RefreshObjectCombos(p_, Selectors());
+    p_.state.NetDir = tk::CurrentDirectory();
+  } else if (uint8_t format = 0; ReadNetworkFile(p_, name, format, rows_, true)) {
+    FillNetworkCombo(p_, p_.nets.CurrentNetwork, Relations);
+    FillPartitionCombo(p_, p_.Partitions.CurrentPartition, Clustering, true);
+    FillVectorCombo(p_, p_.Vectors.CurrentVector, Vector);
+    p_.state.NetDir = tk::CurrentDirectory();
+  }
+}
+
+void MainWindow::FormResize() {
+  Panel6.SetWidth(ClientWidth() - Panel6.Left() - 5);
+  Relations.SetWidth(Panel6.Width() - Relations.Left() - 10);
+  for (tk::ComboBox* c : AllSelectors())
+    if (c != &Relations) c->SetWidth(Relations.Width());
+  for (tk::Panel* pn : {&Panel5, &Panel7, &Panel1, &Panel2, &Panel3}) pn->SetWidth(Panel6.Width());
+  int h = Panel2.Top() + Panel2.Height() + 5;
+  if (ClientHeight() != h) SetClientHeight(h);
+}
+
+void MainWindow::FormCloseQuery(bool& canClose) {
+  bool any = p_.nets.CurrentNetwork || p_.Partitions.CurrentPartition || p_.Partitions.CurrentPermutation ||
+             p_.Vectors.CurrentVector || p_.Hierarchies.CurrentHierarchy || p_.Clusters.CurrentCluster;
+  if (any && !p_.dialogs.OkCancel("Exit " + Caption() + " now?")) canClose = false;
+}
+
+void MainWindow::FormClose() {
+  // The settings file is written here once its writer exists.
+}
+
+void MainWindow::ToggleRow(tk::Panel& panel, tk::ComboBox& selector) {
+  if (selector.Visible()) {
+    selector.SetVisible(false);
+    selector.SetItemIndex(-1);
+    panel.SetHeight(panel.Height() - RowHeight());
+  } else {
+    selector.SetVisible(true);
+    panel.SetHeight(panel.Height() + RowHeight());
+  }
+  LayoutListPanels();
+}
+
+void MainWindow::NetButtonClick() { ToggleRow(Panel6, Druginet); }
+void MainWindow::VecButtonClick() { ToggleRow(Panel3, Drugivekt); }
+void MainWindow::PermButtonClick() { ToggleRow(Panel7, Drugiperm); }
+
+void MainWindow::PartButtonClick() {
+  if (!Drugipart.Visible() && !TretjiPart.Visible()) {
+    Drugipart.SetVisible(true);
+    TretjiPart.SetVisible(true);
+    Panel5.SetHeight(Panel5.Height() + 2 * RowHeight());
+  } else if (TretjiPart.Visible()) {
+    TretjiPart.SetVisible(false);
+    TretjiPart.SetItemIndex(-1);
+    Panel5.SetHeight(Panel5.Height() - RowHeight());
+  } else {
+    Drugipart.SetVisible(false);
+    Drugipart.SetItemIndex(-1);
+    Panel5.SetHeight(Panel5.Height() - RowHeight());
+  }
+  LayoutListPanels();
+}
+
+}  // namespace tulvo

@@ -1,0 +1,116 @@
+// The main window: six panels of object selectors (networks, partitions, vectors, permutations, cluster,
+// hierarchy) with their show/hide buttons and speed buttons, and the main menu. Its creation handler
+// prepares the whole run; its closing ends it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/selectors.h"
+#include "toolkit/components.h"
+#include "toolkit/dialogs.h"
+
+namespace tulvo {
+
+class Program;
+
+class MainWindow : public tk::Form {
+ public:
+  explicit MainWindow(Program& p);
+
+  // Panels from top to bottom, each with its selectors, its button or label and its three speed buttons.
+  tk::Panel& Panel6 = Make<tk::Panel>("Panel6");
+  tk::Panel& Panel5 = Make<tk::Panel>("Panel5");
+  tk::Panel& Panel3 = Make<tk::Panel>("Panel3");
+  tk::Panel& Panel7 = Make<tk::Panel>("Panel7");
+  tk::Panel& Panel1 = Make<tk::Panel>("Panel1");
+  tk::Panel& Panel2 = Make<tk::Panel>("Panel2");
+
+  tk::ComboBox& Relations = Make<tk::ComboBox>("Relations");
+  tk::ComboBox& Druginet = Make<tk::ComboBox>("Druginet");
+  tk::ComboBox& Clustering = Make<tk::ComboBox>("Clustering");
+  tk::ComboBox& Drugipart = Make<tk::ComboBox>("Drugipart");
+  tk::ComboBox& TretjiPart = Make<tk::ComboBox>("TretjiPart");
+  tk::ComboBox& Vector = Make<tk::ComboBox>("Vector");
+  tk::ComboBox& Drugivekt = Make<tk::ComboBox>("Drugivekt");
+  tk::ComboBox& Permutation = Make<tk::ComboBox>("Permutation");
+  tk::ComboBox& Drugiperm = Make<tk::ComboBox>("Drugiperm");
+  tk::ComboBox& Cluster = Make<tk::ComboBox>("Cluster");
+  tk::ComboBox& Hierarchy = Make<tk::ComboBox>("Hierarchy");
+
+  tk::Button& NetButton = Make<tk::Button>("NetButton");
+  tk::Button& PartButton = Make<tk::Button>("PartButton");
+  tk::Button& VecButton = Make<tk::Button>("VecButton");
+  tk::Button& PermButton = Make<tk::Button>("PermButton");
+  tk::Label& Label3 = Make<tk::Label>("Label3");
+  tk::Label& Label5 = Make<tk::Label>("Label5");
+
+  tk::SpeedButton& SpeedButton1 = Make<tk::SpeedButton>("SpeedButton1");
+  tk::SpeedButton& SpeedButton5 = Make<tk::SpeedButton>("SpeedButton5");
+  tk::SpeedButton& SpeedButton7 = Make<tk::SpeedButton>("SpeedButton7");
+  tk::SpeedButton& SpeedButton2 = Make<tk::SpeedButton>("SpeedButton2");
+  tk::SpeedButton& SpeedButton6 = Make<tk::SpeedButton>("SpeedButton6");
+  tk::SpeedButton& SpeedButton12 = Make<tk::SpeedButton>("SpeedButton12");
+  tk::SpeedButton& SpeedButton13 = Make<tk::SpeedButton>("SpeedButton13");
+  tk::SpeedButton& SpeedButton14 = Make<tk::SpeedButton>("SpeedButton14");
+  tk::SpeedButton& SpeedButton15 = Make<tk::SpeedButton>("SpeedButton15");
+  tk::SpeedButton& SpeedButton3 = Make<tk::SpeedButton>("SpeedButton3");
+  tk::SpeedButton& SpeedButton4 = Make<tk::SpeedButton>("SpeedButton4");
+  tk::SpeedButton& SpeedButton17 = Make<tk::SpeedButton>("SpeedButton17");
+  tk::SpeedButton& SpeedButton8 = Make<tk::SpeedButton>("SpeedButton8");
+  tk::SpeedButton& SpeedButton9 = Make<tk::SpeedButton>("SpeedButton9");
+  tk::SpeedButton& SpeedButton18 = Make<tk::SpeedButton>("SpeedButton18");
+  tk::SpeedButton& SpeedButton10 = Make<tk::SpeedButton>("SpeedButton10");
+  tk::SpeedButton& SpeedButton11 = Make<tk::SpeedButton>("SpeedButton11");
+  tk::SpeedButton& SpeedButton16 = Make<tk::SpeedButton>("SpeedButton16");
+
+  // The hidden list of the external programs of the Tools menu.
+  tk::ListBox& ListBox1 = Make<tk::ListBox>("ListBox1");
+
+  // Main menu.
+  tk::MenuItem& File1;
+  tk::MenuItem& Network1;
+  tk::MenuItem& Read1;
+  tk::MenuItem& Save2;
+  tk::MenuItem& ProjectFile1;
+  tk::MenuItem& Read7;
+  tk::MenuItem& Save9;
+  tk::MenuItem& Exit1;
+  tk::MenuItem& Ulmar1;
+
+  tk::FileDialogSpec OpenDialog1;
+  tk::FileDialogSpec SaveDialog1;
+  tk::FontSpec FontDialog1;
+
+  // The command line's arguments, for the show handler.
+  std::vector<std::string> Arguments;
+  // What the show handler calls to play the start-up log; the macro player sets it.
+  std::function<void(const std::string&)> PlayStartupLog;
+
+  ObjectSelectors Selectors();
+
+  void initialize();
+  void FormShow();
+  void FormResize();
+  void FormCloseQuery(bool& canClose);
+  void FormClose();
+  void LayoutListPanels();
+  void ApplyMainWindowColors();
+  void ApplyMainWindowFont(bool fromDialog);
+
+  void NetButtonClick();
+  void PartButtonClick();
+  void VecButtonClick();
+  void PermButtonClick();
+
+ private:
+  bool SettleWorkingDirectory();
+  int RowHeight() const { return Druginet.Top() - Relations.Top(); }
+  void ToggleRow(tk::Panel& panel, tk::ComboBox& selector);
+  std::vector<tk::ComboBox*> AllSelectors();
+  Program& p_;
+  int rows_ = 0;  // rows of the network read last (0 for 1-mode)
+};
+
+}  // namespace tulvo

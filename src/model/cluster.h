@@ -1,0 +1,82 @@
+// Clusters: sets of vertex numbers in the order they were added (repeats allowed), their list, the
+// cluster file .cls, and the commands that make clusters from partitions and hierarchy nodes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/intlist.h"
+#include "toolkit/components.h"
+#include "toolkit/dialogs.h"
+
+namespace tulvo {
+
+class Program;
+struct clu1;
+struct vozel;
+
+struct skupina {
+  skupina() = default;
+  skupina(const skupina&) = delete;
+  skupina& operator=(const skupina&) = delete;
+  ~skupina() { FreeCircular(k); }
+
+  kazstack k = nullptr;  // tail of the circular member list; its successor is the first member
+  int oznaka_tabele = 0;
+  std::string vsebina;  // the title
+  int dimen = 0;        // the number of member entries
+  skupina* nasl = nullptr;
+};
+using kazsku = skupina*;
+
+// The clusters of a run: the list owns them.
+struct ClusterLists {
+  kazsku ClusterList = nullptr, CurrentCluster = nullptr;
+  int NextClusterNumber = 1;
+
+  ClusterLists() = default;
+  ClusterLists(const ClusterLists&) = delete;
+  ClusterLists& operator=(const ClusterLists&) = delete;
+  ~ClusterLists();
+};
+
+// Appends an empty cluster with the next number and a title of 12 blanks; current := it.
+kazsku NewCluster(Program& p, kazsku& list, kazsku& current);
+// Unlinks and frees `current`; current := the list head. log: "S 3 DS  (4)", or "S 3 DS1  (4)" with
+// giveBack, which also gives the number back; without log the number is given back silently.
+void DisposeCluster(Program& p, kazsku& list, kazsku& current, bool log, bool giveBack);
+// "Dispose cluster <title> ?"; on Yes disposes with log and without giving the number back.
+bool AskDisposeCluster(Program& p, kazsku& list, kazsku& current);
+
+// Reads a .cls file (".cls" added unless the name has an extension) or, with ownFile false, a cluster
+// section of the open project file, into one new cluster. A failed read leaves no cluster behind.
+bool ReadClusterFile(Program& p, kazsku& list, const std::string& name, kazsku& current, bool ownFile);
+bool WriteClusterFile(Program& p, const skupina& c, const std::string& name, bool ownFile);
+// File > Cluster > Read.
+bool ReadClusterWithDialog(Program& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector);
+
+struct ObjectView;
+// Lists members ("Viewing Cluster   ---    " and the title): the k-th member with its label when it is a
+// vertex of the current network.
+void ShowClusterMembers(Program& p, kazstack tail, const std::string& title, const ObjectView& view);
+void ViewCluster(Program& p, const skupina& c, const ObjectView& view);
+
+// Appends every vertex 1..n whose class lies in the bracketed selection; returns how many.
+int AddVerticesByClassRange(const std::vector<int>& classes, skupina& c, int n, const std::string& selection);
+// MCLS: a new current cluster of the vertices of `partition` whose class lies in the selection ("[1-3]").
+void MakeClusterFromPartition(Program& p, kazsku& current, const clu1& partition, const std::string& selection);
+// Asks for the classes ("Select clusters") and makes the cluster from the current partition.
+bool AskMakeClusterFromPartition(Program& p, kazsku& current, const std::string& defaultSelection);
+// Appends the members of the node's subtree (Close and Cut subtrees below it left out); returns how many.
+int CollectSubtreeMembers(const vozel* node, kazstack& tail);
+// HIECLS on the current hierarchy: false (and "Cluster <name> not found!") when no node has the name.
+bool MakeClusterFromHierarchyNode(Program& p, const std::string& name);
+// EMPTYCLS and COMCLS (members 1..n).
+void MakeEmptyCluster(Program& p);
+void MakeCompleteCluster(Program& p, int n);
+// True without a current cluster, false for an empty one, else whether v is a member.
+bool IsInCurrentCluster(const Program& p, int v);
+// WDEFLC: the current cluster as a network file of vertices labelled "v" and the member number.
+bool WriteClusterValuesAsLabels(Program& p, const std::string& name);
+
+}  // namespace tulvo
