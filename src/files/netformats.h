@@ -17,8 +17,10 @@ struct NetworkWriteState;
 
 // Reads the body of one network of a recognised format into st.net (the current network, made by
 // ReadNetworkFile), or, for the P-graph reading of GEDCOM, makes the network itself and sets st.net.
-// Clears st.ok on an error, after its messages (FailAndCloseFile); ReadNetworkFile then disposes of the
-// network. A reader that makes other objects (partitions, vectors) disposes of them itself on an error.
+// Lines come from ReadNetworkLine(p, st) into InputLine (NetworkFileAtEnd(st) tells the end): an own file
+// is not read through the shared DataFile. Clears st.ok on an error, after its messages
+// (FailAndCloseFile); ReadNetworkFile then disposes of the network. A reader that makes other objects
+// (partitions, vectors) disposes of them itself on an error.
 using NetworkBodyReader = std::function<void(Program&, NetworkReadState&)>;
 
 struct NetworkFormatReaders {

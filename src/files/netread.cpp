@@ -317,12 +317,38 @@ class BodyReader {
     return t;
   }
 
+  // The two vertices of the most common line, "12 345 ...": two runs of digits within 1..n, each ended
+  // by a blank (the second also by the end). Any other line goes the general way, which splits it the
+  // same.
+  bool PlainPair(std::string_view line, size_t& i, int& a, int& b) const {
+    const size_t len = line.size();
+    size_t k = 0;
+    int v[2];
+    for (int which = 0; which < 2; ++which) {
+      while (k < len && line[k] == ' ') ++k;
+      size_t start = k;
+      int x = 0;
+      while (k < len && IsDigit(line[k]) && k - start < 9) x = x * 10 + (line[k++] - '0');
+      if (k == start || x < 1 || x > n_) return false;
+      if (k < len && line[k] != ' ') return false;
+      if (which == 0 && k == len) return false;
+      v[which] = x;
+    }
+    a = v[0];
+    b = v[1];
+    i = k;
+    return true;
+  }
+
   void PairLine(std::string_view line, bool edge) {
     size_t i = 0;
-    int relation = 1, a = 0, b = 0;
-    std::string_view first = FirstToken(line, i, relation);
-    if (!LineVertex(first, a, line)) return;
-    if (!LineVertex(RangeToken(line, i), b, line)) return;
+    int relation = st_.relation, a = 0, b = 0;
+    if (!PlainPair(line, i, a, b)) {
+      i = 0;
+      std::string_view first = FirstToken(line, i, relation);
+      if (!LineVertex(first, a, line)) return;
+      if (!LineVertex(RangeToken(line, i), b, line)) return;
+    }
     std::string_view valueText = SpaceToken(line, i);
     double value = valueText.empty() ? 1.0 : LeadingReal(valueText);
     if (!(std::fabs(value) > threshold_)) return;
@@ -354,9 +380,12 @@ class BodyReader {
   }
 
   // Lines are added in batches: the tails of both ends' lists, scattered over the whole line pool, are
-  // fetched for the batch at once instead of one cache miss after another. The order of adding does
-  // not change. Labels of queued lines must outlive the batch.
+  // fetched for the whole batch before it is added, instead of one cache miss after another (the list
+  // pointers already when a line is queued). The order of adding does not change. The labels of queued
+  // lines must outlive the batch.
   void Queue(int a, int b, int mark, int relation, double value, bool edge, std::string_view label) {
+    __builtin_prefetch(&net_.vl[size_t(a)]);
+    __builtin_prefetch(&net_.vl[size_t(b)]);
     pending_[queued_++] = {a, b, mark, relation, value, edge, label};
     if (queued_ == kBatch) Flush();
   }
@@ -365,10 +394,6 @@ class BodyReader {
   void Flush() {
     const size_t count = queued_;
     queued_ = 0;
-    for (size_t k = 0; k < count; ++k) {
-      __builtin_prefetch(&net_.vl[size_t(pending_[k].a)]);
-      __builtin_prefetch(&net_.vl[size_t(pending_[k].b)]);
-    }
     for (size_t k = 0; k < count; ++k) {
       if (LineRef t = net_.vl[size_t(pending_[k].a)]) __builtin_prefetch(&net_.line(t), 1);
       if (LineRef t = net_.vl[size_t(pending_[k].b)]) __builtin_prefetch(&net_.line(t), 1);
@@ -386,17 +411,19 @@ class BodyReader {
     if (n1_ > 0 && ((a <= n1_) == (b <= n1_))) st_.withinOneMode = true;
   }
 
-  // Room for the lines still to come, estimated from the bytes per line so far, so that the pool is
-  // allocated about once and not twice as large as it needs to be.
+  // Room for the lines still to come. The pool doubles while little of the file has been read; once the
+  // lines read cover a sixty-fourth of the rest, the rest is estimated from their bytes per line, so that
+  // the pool is allocated about once more and not up to twice as large as it needs to be.
   void GrowPool() {
     size_t size = net_.PoolSize();
     size_t want = std::max<size_t>(4096, size * 2);
     size_t added = net_.LineCount() - linesAtSectionStart_;
     uint64_t total = st_.source.Size(), used = st_.source.Consumed();
     if (st_.sectionsStarted && added >= 4096 && total > used && used > st_.sectionStartBytes) {
-      double perLine = double(used - st_.sectionStartBytes) / double(added);
-      size_t estimate = size + size_t(double(total - used) / perLine * 1.03) + 4096;
-      want = std::max(estimate, size + size / 16 + 4096);
+      uint64_t sample = used - st_.sectionStartBytes, rest = total - used;
+      double perLine = double(sample) / double(added);
+      size_t estimate = size + size_t(double(rest) / perLine * 1.03) + 4096;
+      if (sample * 64 >= rest || estimate <= want) want = std::max(estimate, size + size / 16 + 4096);
     }
     net_.ReserveLines(want);
     capacity_ = net_.LinePoolBytes() / sizeof(Line);

@@ -419,3 +419,22 @@ TEST(ReadNetwork, TheUcinetReaderFindsTheDimensionLineAndTitlesItsNetwork) {
 
 }  // namespace
 }  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+TEST(ReadNetwork, ProgressIsReportedEveryMillionLines) {
+  testing::TestRun t;
+  t.p.state.SaveVertexLabels = false;  // the vertex lines are passed over
+  std::string file = "*Vertices 1\r\n";
+  for (int k = 1; k < 1000000; ++k) file += "1\r\n";
+  ASSERT_TRUE(testing::ReadNet(t, "big.net", file));
+  int progress = 0;
+  for (const std::string& l : testing::ReportLines(t))
+    if (l == "        1000000 lines read ...  Time spent: 0:00:00") ++progress;
+  EXPECT_EQ(progress, 1);
+  EXPECT_TRUE(testing::ReportHas(t, "        1000000 lines read."));
+}
+
+}  // namespace
+}  // namespace tulvo

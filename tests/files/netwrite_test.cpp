@@ -339,3 +339,32 @@ TEST(NetworkRoundTrip, MatricesAndTwoModeNetworksReadBackAlike) {
 
 }  // namespace
 }  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+// A clock on which every reading is 20 seconds after the one before.
+class HurryingClock : public tk::Clock {
+ public:
+  double now = 45000;
+  double Now() override { return now += 20.0 / 86400.0; }
+  uint64_t Ticks() override { return 1; }
+};
+
+TEST(WriteNetwork, LongWritesReportTheirProgress) {
+  testing::TempDir dir;
+  tk::ScriptedDialogs dialogs;
+  HurryingClock clock;
+  tk::NoEvents events;
+  Program p{dialogs, clock, events};
+  p.state.LogFile = dir / "log1.log";
+  NewCurrentNetwork(p.nets, 3000, 0);
+  WriteNetworkFile(p, *p.nets.CurrentNetwork, dir / "a.net", 0, true);
+  int progress = 0;
+  for (const std::string& l : p.Form4->Memo1.Lines())
+    if (l.rfind(" Saving... Time spent: ", 0) == 0) ++progress;
+  EXPECT_GE(progress, 1);
+}
+
+}  // namespace
+}  // namespace tulvo
