@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "macro/player.h"
 #include "mainwindow/program.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/unit1.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     }
     p.Form1->Show();
     if (!batch) status = app.exec();
+    else status = StartupLogRanToEnd(p) ? 0 : 1;
   }
   return status;
 }

@@ -10,6 +10,7 @@
 #include "mainwindow/readfor.h"
 #include "mainwindow/state.h"
 #include "files/netformats.h"
+#include "macro/macrostate.h"
 #include "model/cluster.h"
 #include "model/hierarchy.h"
 #include "model/network.h"
@@ -54,6 +55,7 @@ class Program {
   double CommandStartTime = 0;
   double LastProgressTime = 0;
   std::string ReportFileName;
+  double CommandResults[17] = {};  // the scalar results of the last command, entries 1..16
 
   // The shared object-file state: the one file being read or written and the look-ahead line.
   ObjectFile DataFile;
@@ -62,6 +64,9 @@ class Program {
 
   // Ends the process at once (Stop and Exit); tests replace it.
   std::function<void(int)> Terminate;
+
+  // The macro player's tables of the run being played (bases, parameters) and the start-up log's outcome.
+  MacroSession Macro;
 
   // The windows, in the order in which report blocks disable them, then the three never disabled.
   std::unique_ptr<MainWindow> Form1;

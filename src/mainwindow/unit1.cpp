@@ -6,11 +6,17 @@
 
 #include "files/netread.h"
 #include "files/recognize.h"
+#include "macro/player.h"
 #include "mainwindow/filemenu.h"
+#include "mainwindow/netmenu.h"
 #include "mainwindow/program.h"
 #include "mainwindow/project.h"
 #include "mainwindow/sessionlog.h"
+#include "model/cluster.h"
+#include "model/intlist.h"
 #include "model/objfile.h"
+#include "model/partition.h"
+#include "model/vector.h"
 #include "model/reportwindow.h"
 #include "model/text.h"
 #include "toolkit/platform.h"
@@ -35,7 +41,47 @@ MainWindow::MainWindow(Program& p)
       ProjectFile1(File1.Add("ProjectFile1", "Tulvo &Project File")),
       Read7(ProjectFile1.Add("Read7", "&Read")),
       Save9(ProjectFile1.Add("Save9", "&Save")),
+      Repeat1(File1.Add("Repeat1", "Repeat Session")),
       Exit1(File1.Add("Exit1", "E&xit")),
+      Net1(Menu().Add("Net1", "&Net")),
+      Components1(Net1.Add("Components1", "Components")),
+      Strong1(Components1.Add("Strong1", "Strong")),
+      Weak1(Components1.Add("Weak1", "Weak")),
+      StrongPeriodic1(Components1.Add("StrongPeriodic1", "Strong-Periodic")),
+      Bicomponents2(Components1.Add("Bicomponents2", "Bi-Components")),
+      Numbering1(Net1.Add("Numbering1", "Numbering")),
+      Depthfirst1(Numbering1.Add("Depthfirst1", "Depth first")),
+      Strong4(Depthfirst1.Add("Strong4", "Strong")),
+      Weak4(Depthfirst1.Add("Weak4", "Weak")),
+      Breadthfirst1(Numbering1.Add("Breadthfirst1", "Breadth first")),
+      Strong5(Breadthfirst1.Add("Strong5", "Strong")),
+      Weak5(Breadthfirst1.Add("Weak5", "Weak")),
+      ReverseCuthillMcKee1(Numbering1.Add("ReverseCuthillMcKee1", "Reverse Cuthill-McKee")),
+      Partitions1(Net1.Add("Partitions1", "Partitions")),
+      Degree1(Partitions1.Add("Degree1", "Degree")),
+      Inout1(Degree1.Add("Inout1", "Input")),
+      Output1(Degree1.Add("Output1", "Output")),
+      All1(Degree1.Add("All1", "All")),
+      Core1(Partitions1.Add("Core1", "Core")),
+      Input1(Core1.Add("Input1", "Input")),
+      Output2(Core1.Add("Output2", "Output")),
+      All2(Core1.Add("All2", "All")),
+      ValuedCore1(Partitions1.Add("ValuedCore1", "Valued Core")),
+      FirstThresholdandStep2(ValuedCore1.Add("FirstThresholdandStep2", "First Threshold and Step")),
+      Input9(FirstThresholdandStep2.Add("Input9", "Input")),
+      Output10(FirstThresholdandStep2.Add("Output10", "Output")),
+      All12(FirstThresholdandStep2.Add("All12", "All")),
+      SelectedThresholds1(ValuedCore1.Add("SelectedThresholds1", "Selected Thresholds")),
+      Input10(SelectedThresholds1.Add("Input10", "Input")),
+      Output11(SelectedThresholds1.Add("Output11", "Output")),
+      All13(SelectedThresholds1.Add("All13", "All")),
+      UseMaxinsteadofSum1(ValuedCore1.Add("UseMaxinsteadofSum1", "Use Max instead of Sum")),
+      Depth1(Partitions1.Add("Depth1", "Depth")),
+      Acyclic1(Depth1.Add("Acyclic1", "Acyclic")),
+      Macro1(Menu().Add("Macro1", "&Macro")),
+      Run1(Macro1.Add("Run1", "Play")),
+      Record1(Macro1.Add("Record1", "Record")),
+      Addmessage1(Macro1.Add("Addmessage1", "Add message")),
       Ulmar1(Menu().Add("Ulmar1", "Ulmar")),
       p_(p) {
   struct PanelSpec {
@@ -88,11 +134,30 @@ MainWindow::MainWindow(Program& p)
   OnResize = [this] { FormResize(); };
   OnCloseQuery = [this](bool& can) { FormCloseQuery(can); };
   OnClose = [this] { FormClose(); };
+  Relations.OnChange = [this] { RelationsChange(); };
+  Clustering.OnChange = [this] { ClusteringChange(); };
+  Permutation.OnChange = [this] { PermutationChange(); };
+  Cluster.OnChange = [this] { ClusterChange(); };
+  Hierarchy.OnChange = [this] { HierarchyChange(); };
+  Vector.OnChange = [this] { VectorChange(); };
+  for (tk::ComboBox* c : {&Druginet, &Drugipart, &TretjiPart, &Drugiperm, &Drugivekt}) {
+    c->OnChange = [this, c] { SecondSelectorChange(*c); };
+    c->OnDropDown = [this, c] { SecondSelectorDropDown(*c); };
+  }
+  Clustering.OnKeyPress = [this](char& key) {
+    if ((key == 'P' || key == 'p') && p_.Partitions.CurrentPartition)
+      AddNumberToCurrentCluster(p_.Partitions.CurrentPartition->oznaka_tabele, " ADDCLSP ");
+  };
+  Vector.OnKeyPress = [this](char& key) {
+    if ((key == 'V' || key == 'v') && p_.Vectors.CurrentVector)
+      AddNumberToCurrentCluster(p_.Vectors.CurrentVector->oznaka_tabele, " ADDCLS ");
+  };
   NetButton.OnClick = [this] { NetButtonClick(); };
   PartButton.OnClick = [this] { PartButtonClick(); };
   VecButton.OnClick = [this] { VecButtonClick(); };
   PermButton.OnClick = [this] { PermButtonClick(); };
   Exit1.OnClick = [this] { Close(); };
+  netmenu::WireNetMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };
@@ -101,6 +166,13 @@ MainWindow::MainWindow(Program& p)
   Read7.OnClick = [this] { ReadProjectWithDialog(p_, OpenDialog1, Selectors()); };
   Save9.ShortCut = "F2";
   Save9.OnClick = [this] { SaveProjectWithDialog(p_, SaveDialog1); };
+  Repeat1.ShortCut = "Ctrl+S";
+  Repeat1.OnClick = [this] { RepeatSession(p_); };
+  Run1.ShortCut = "Ctrl+M";
+  Run1.OnClick = [this] { PlayMacro(p_); };
+  Record1.OnClick = [this] { RecordMacro(p_); };
+  Addmessage1.OnClick = [this] { AddMacroMessage(p_); };
+  PlayStartupLog = [this](const std::string& log) { tulvo::PlayStartupLog(p_, log); };
 }
 
 ObjectSelectors MainWindow::Selectors() {
@@ -268,6 +340,92 @@ void MainWindow::FormCloseQuery(bool& canClose) {
 
 void MainWindow::FormClose() {
   // The settings file is written here once its writer exists.
+}
+
+namespace {
+
+// The object whose title is the selector's text becomes current. A text that names none snaps back to
+// the current object; an empty text, one that starts or ends with "*" (and for the network selector the
+// text "a") selects the first object of the list.
+template <class T>
+void SelectByTitle(tk::ComboBox& selector, T* list, T*& current, bool letterA) {
+  T* previous = current;
+  if (list == nullptr) {
+    current = nullptr;
+    selector.SetText("");
+    return;
+  }
+  const std::string& text = selector.Text();
+  for (T* o = list; o; o = o->nasl) {
+    if (o->vsebina == text) {
+      current = o;
+      return;
+    }
+  }
+  current = previous;
+  if (text.empty() || text.front() == '*' || text.back() == '*' || (letterA && text == "a")) current = list;
+  selector.SetText(current ? current->vsebina : std::string());
+}
+
+}  // namespace
+
+void MainWindow::RelationsChange() { SelectByTitle(Relations, p_.nets.NetworkList, p_.nets.CurrentNetwork, true); }
+void MainWindow::ClusteringChange() {
+  SelectByTitle(Clustering, p_.Partitions.PartitionList, p_.Partitions.CurrentPartition, false);
+}
+void MainWindow::PermutationChange() {
+  SelectByTitle(Permutation, p_.Partitions.PermutationList, p_.Partitions.CurrentPermutation, false);
+}
+void MainWindow::ClusterChange() {
+  SelectByTitle(Cluster, p_.Clusters.ClusterList, p_.Clusters.CurrentCluster, false);
+}
+void MainWindow::HierarchyChange() {
+  SelectByTitle(Hierarchy, p_.Hierarchies.HierarchyList, p_.Hierarchies.CurrentHierarchy, false);
+}
+void MainWindow::VectorChange() { SelectByTitle(Vector, p_.Vectors.VectorList, p_.Vectors.CurrentVector, false); }
+
+void MainWindow::SecondSelectorChange(tk::ComboBox& selector) {
+  int i = selector.ItemIndex();
+  if (i < 0 || i >= selector.Count()) return;  // typed text that selects no item leaves the selector as it is
+  selector.SetText(selector.Items()[size_t(i)]);
+  if (&selector == &Drugipart) p_.Partitions.SecondPartition = FindPartitionByTitle(p_, selector.Text());
+  if (&selector == &TretjiPart) p_.Partitions.ThirdPartition = FindPartitionByTitle(p_, selector.Text());
+}
+
+void MainWindow::SecondSelectorDropDown(tk::ComboBox& selector) {
+  int keep = selector.ItemIndex();
+  std::string text = selector.Text();
+  if (&selector == &Druginet) {
+    Network* cursor = nullptr;
+    FillNetworkCombo(p_, cursor, selector);
+  } else if (&selector == &Drugipart || &selector == &TretjiPart || &selector == &Drugiperm) {
+    clu1* cursor = nullptr;
+    FillPartitionCombo(p_, cursor, selector, &selector != &Drugiperm);
+  } else {
+    vec* cursor = nullptr;
+    FillVectorCombo(p_, cursor, selector);
+  }
+  selector.AddItem("");
+  selector.SetItemIndex(keep);
+  if (keep < 0) selector.SetText(text);
+}
+
+void MainWindow::AddNumberToCurrentCluster(int number, const char* keyword) {
+  skupina* c = p_.Clusters.CurrentCluster;
+  if (c == nullptr || IsInCircularList(c->k, number)) return;
+  AppendCircular(c->k, number);
+  c->dimen += 1;
+  AppendToLog(p_, "S " + IntToText(c->oznaka_tabele) + keyword + IntToText(number));
+  std::string old = c->vsebina;
+  size_t open = old.rfind('(');
+  c->vsebina = (open == std::string::npos ? old + " (" : old.substr(0, open + 1)) + IntToText(c->dimen) + ")";
+  for (int i = 0; i < Cluster.Count(); ++i) {
+    if (Cluster.Items()[size_t(i)] == old) {
+      Cluster.SetItem(i, c->vsebina);
+      break;
+    }
+  }
+  Cluster.SetText(c->vsebina);
 }
 
 void MainWindow::ToggleRow(tk::Panel& panel, tk::ComboBox& selector) {

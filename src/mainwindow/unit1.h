@@ -76,7 +76,22 @@ class MainWindow : public tk::Form {
   tk::MenuItem& ProjectFile1;
   tk::MenuItem& Read7;
   tk::MenuItem& Save9;
+  tk::MenuItem& Repeat1;      // File > Repeat Session
   tk::MenuItem& Exit1;
+  // Net menu: components, numberings, partitions by degree, core, valued core and depth.
+  tk::MenuItem &Net1, &Components1, &Strong1, &Weak1;
+  tk::MenuItem &StrongPeriodic1, &Bicomponents2, &Numbering1, &Depthfirst1;
+  tk::MenuItem &Strong4, &Weak4, &Breadthfirst1, &Strong5;
+  tk::MenuItem &Weak5, &ReverseCuthillMcKee1, &Partitions1, &Degree1;
+  tk::MenuItem &Inout1, &Output1, &All1, &Core1;
+  tk::MenuItem &Input1, &Output2, &All2, &ValuedCore1;
+  tk::MenuItem &FirstThresholdandStep2, &Input9, &Output10, &All12;
+  tk::MenuItem &SelectedThresholds1, &Input10, &Output11, &All13;
+  tk::MenuItem &UseMaxinsteadofSum1, &Depth1, &Acyclic1;
+  tk::MenuItem& Macro1;
+  tk::MenuItem& Run1;         // Macro > Play
+  tk::MenuItem& Record1;
+  tk::MenuItem& Addmessage1;
   tk::MenuItem& Ulmar1;
 
   tk::FileDialogSpec OpenDialog1;
@@ -98,6 +113,17 @@ class MainWindow : public tk::Form {
   void LayoutListPanels();
   void ApplyMainWindowColors();
   void ApplyMainWindowFont(bool fromDialog);
+
+  // The selectors' events.
+  void RelationsChange();
+  void ClusteringChange();
+  void PermutationChange();
+  void ClusterChange();
+  void HierarchyChange();
+  void VectorChange();
+  void SecondSelectorChange(tk::ComboBox& selector);
+  void SecondSelectorDropDown(tk::ComboBox& selector);
+  void AddNumberToCurrentCluster(int number, const char* keyword);
 
   void NetButtonClick();
   void PartButtonClick();

@@ -183,3 +183,99 @@ TEST_F(StartUp, CancellingTheDirectoryPickerEndsTheRun) {
 
 }  // namespace
 }  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+using testing::TestRun;
+
+clu1* Partition(TestRun& t, const std::string& title) {
+  clu1* c = NewPartition(t.p, t.p.Partitions.PartitionList, t.p.Partitions.CurrentPartition, 2, true);
+  c->vsebina = title;
+  return c;
+}
+
+TEST(Selectors, TitleSelectsAndUnknownTextSnapsBack) {
+  TestRun t;
+  MainWindow& w = *t.p.Form1;
+  clu1* a = Partition(t, "1. a (2)");
+  clu1* b = Partition(t, "2. b (2)");
+  Partition(t, "2. b (2)");  // the same title again: the earlier one wins
+  w.Clustering.SetText("2. b (2)");
+  w.Clustering.OnChange();
+  EXPECT_EQ(t.p.Partitions.CurrentPartition, b);
+  w.Clustering.SetText("1. a");
+  w.Clustering.OnChange();
+  EXPECT_EQ(t.p.Partitions.CurrentPartition, b);
+  EXPECT_EQ(w.Clustering.Text(), "2. b (2)");
+  for (const char* first : {"", "*", "x*"}) {
+    t.p.Partitions.CurrentPartition = b;
+    w.Clustering.SetText(first);
+    w.Clustering.OnChange();
+    EXPECT_EQ(t.p.Partitions.CurrentPartition, a) << first;
+    EXPECT_EQ(w.Clustering.Text(), "1. a (2)");
+  }
+  w.Clustering.SetText("a");
+  t.p.Partitions.CurrentPartition = b;
+  w.Clustering.OnChange();
+  EXPECT_EQ(t.p.Partitions.CurrentPartition, b) << "only the network selector takes \"a\"";
+}
+
+TEST(Selectors, NetworkSelectorTakesTheLetterAAndEmptiesWithoutNetworks) {
+  TestRun t;
+  MainWindow& w = *t.p.Form1;
+  w.Relations.SetText("anything");
+  w.Relations.OnChange();
+  EXPECT_EQ(w.Relations.Text(), "");
+  EXPECT_EQ(t.p.nets.CurrentNetwork, nullptr);
+  Network* n1 = nullptr;
+  NewNetwork(t.p.nets, n1, 2, 0);
+  n1->vsebina = "1. one (2)";
+  Network* n2 = nullptr;
+  NewNetwork(t.p.nets, n2, 2, 0);
+  n2->vsebina = "2. two (2)";
+  t.p.nets.CurrentNetwork = n2;
+  w.Relations.SetText("a");
+  w.Relations.OnChange();
+  EXPECT_EQ(t.p.nets.CurrentNetwork, n1);
+}
+
+TEST(Selectors, SecondPartitionFollowsItsSelectorAndDropDownListsAllWithAnEmptyItem) {
+  TestRun t;
+  MainWindow& w = *t.p.Form1;
+  Partition(t, "1. a (2)");
+  clu1* b = Partition(t, "2. b (2)");
+  clu1* current = t.p.Partitions.CurrentPartition;
+  w.Drugipart.OnDropDown();
+  EXPECT_EQ(w.Drugipart.Items(), (std::vector<std::string>{"1. a (2)", "2. b (2)", ""}));
+  EXPECT_EQ(t.p.Partitions.CurrentPartition, current);
+  w.Drugipart.Select(1);
+  EXPECT_EQ(t.p.Partitions.SecondPartition, b);
+  w.Drugipart.Select(2);
+  EXPECT_EQ(t.p.Partitions.SecondPartition, nullptr);
+}
+
+TEST(Selectors, KeyPAddsThePartitionNumberToTheCurrentClusterOnce) {
+  TestRun t;
+  MainWindow& w = *t.p.Form1;
+  skupina* c = NewCluster(t.p, t.p.Clusters.ClusterList, t.p.Clusters.CurrentCluster);
+  NewCluster(t.p, t.p.Clusters.ClusterList, t.p.Clusters.CurrentCluster);
+  c = t.p.Clusters.CurrentCluster;
+  for (int v : {1, 2, 5, 9}) AppendCircular(c->k, v);
+  c->dimen = 4;
+  c->vsebina = "2. sel (4)";
+  w.Cluster.SetItems({"1. x (0)", "2. sel (4)"});
+  clu1* p3 = nullptr;
+  for (int i = 0; i < 3; ++i) p3 = Partition(t, "p");
+  ASSERT_EQ(p3->oznaka_tabele, 3);
+  char key = 'p';
+  w.Clustering.OnKeyPress(key);
+  w.Clustering.OnKeyPress(key);
+  EXPECT_EQ(c->vsebina, "2. sel (5)");
+  EXPECT_EQ(w.Cluster.Items()[1], "2. sel (5)");
+  EXPECT_EQ(w.Cluster.Text(), "2. sel (5)");
+  EXPECT_EQ(t.Log(), "S 2 ADDCLSP 3\r\n");
+}
+
+}  // namespace
+}  // namespace tulvo

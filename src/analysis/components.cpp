@@ -1,0 +1,371 @@
+#include "analysis/components.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+
+#include "analysis/progress.h"
+#include "analysis/walks.h"
+#include "mainwindow/program.h"
+#include "mainwindow/sessionlog.h"
+#include "model/netcopy.h"
+#include "model/report.h"
+#include "model/text.h"
+#include "model/utils.h"
+
+namespace tulvo {
+
+namespace {
+
+std::string Num(int64_t v) { return IntToText(v); }
+
+double Percent(int i, int n) { return n > 0 ? double(i) / double(n) * 100.0 : 0.0; }
+
+// Tarjan's search for strong components over the walks, from the roots 1, 2, ... that are not yet
+// reached. found(members, count, root) is called for every completed component, its members being the
+// top entries of the component stack, before they are popped.
+template <class Found>
+void StrongSearch(const LineWalks& w, int n, ProgressTicker& ticker, Found&& found) {
+  struct Frame {
+    int v;
+    uint32_t below;  // the size of the component stack before v was pushed
+    uint64_t pos;    // v's next entry
+  };
+  std::vector<int> disc(size_t(n) + 1, 0), low(size_t(n) + 1, 0);
+  std::vector<uint8_t> onStack(size_t(n) + 1, 0);
+  std::vector<int> comp;
+  std::vector<Frame> frames;
+  int counter = 0, reported = 0;
+  auto enter = [&](int v) {
+    disc[size_t(v)] = low[size_t(v)] = ++counter;
+    frames.push_back({v, uint32_t(comp.size()), w.Begin(v)});
+    comp.push_back(v);
+    onStack[size_t(v)] = 1;
+  };
+  int i = 0;
+  for (;;) {
+    ticker.Check(Percent(i, n), uint64_t(counter - reported));
+    reported = counter;
+    int r = i + 1;
+    while (r <= n && disc[size_t(r)]) ++r;
+    if (r > n) break;
+    i = r;
+    enter(r);
+    while (!frames.empty()) {
+      Frame& f = frames.back();
+      const int v = f.v;
+      const uint64_t end = w.End(v);
+      bool down = false;
+      while (f.pos < end) {
+        const int x = w.other[f.pos++];
+        if (!disc[size_t(x)]) {
+          enter(x);  // f is not used after this
+          down = true;
+          break;
+        }
+        if (disc[size_t(x)] < disc[size_t(v)] && onStack[size_t(x)] && disc[size_t(x)] < low[size_t(v)])
+          low[size_t(v)] = disc[size_t(x)];
+      }
+      if (down) continue;
+      const uint32_t below = f.below;
+      frames.pop_back();
+      if (low[size_t(v)] == disc[size_t(v)]) {
+        found(comp.data() + below, comp.size() - below, v);
+        for (size_t k = below; k < comp.size(); ++k) onStack[size_t(comp[k])] = 0;
+        comp.resize(below);
+      }
+      if (!frames.empty()) {
+        const int u = frames.back().v;
+        if (low[size_t(v)] < low[size_t(u)]) low[size_t(u)] = low[size_t(v)];
+      }
+    }
+  }
+  ticker.Finish(n);
+}
+
+// Weak components: a search with every line followed both ways completes exactly one component per
+// root, and the roots are the smallest vertices of their components; so the same numbering comes from
+// joining the ends of every line and counting the pieces in order of their smallest vertex.
+int WeakComponents(const Network& net, std::vector<int>& result, int minSize, int& largest, ProgressTicker& ticker) {
+  const int n = net.dimen;
+  std::vector<int> parent(size_t(n) + 1), size(size_t(n) + 1, 1);
+  std::iota(parent.begin(), parent.end(), 0);
+  auto find = [&](int x) {
+    while (parent[size_t(x)] != x) {
+      parent[size_t(x)] = parent[size_t(parent[size_t(x)])];
+      x = parent[size_t(x)];
+    }
+    return x;
+  };
+  ForEachLine(net, [&](LineRef, const Line& L) {
+    int a = find(L.i), b = find(L.j);
+    if (a == b) return;
+    if (size[size_t(a)] < size[size_t(b)]) std::swap(a, b);
+    parent[size_t(b)] = a;
+    size[size_t(a)] += size[size_t(b)];
+  });
+  std::vector<int> number(size_t(n) + 1, 0);  // per piece: its component number, -1 when too small
+  int count = 0, root = 0;
+  for (int v = 1; v <= n; ++v) {
+    const int r = find(v);
+    if (number[size_t(r)] == 0) {
+      ticker.Check(Percent(root, n), uint64_t(v - root));
+      root = v;
+      if (size[size_t(r)] >= minSize) {
+        number[size_t(r)] = ++count;
+        largest = std::max(largest, size[size_t(r)]);
+      } else {
+        number[size_t(r)] = -1;
+      }
+    }
+    result[size_t(v)] = std::max(number[size_t(r)], 0);
+  }
+  ticker.Check(Percent(root, n), uint64_t(n - root));
+  ticker.Finish(n);
+  return count;
+}
+
+}  // namespace
+
+int FindComponents(Program& p, std::vector<int>& result, int kind, int minSize, int& largest, bool showProgress) {
+  const Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen;
+  result.assign(size_t(n) + 1, 0);
+  largest = 0;
+  ProgressTicker ticker(p, showProgress);
+  if (kind != 1) return WeakComponents(net, result, minSize, largest, ticker);
+  LineWalks w;
+  CollectLineWalks(net, DirOut, WalkOrder::AtPointer, false, w);
+  int next = 1;
+  StrongSearch(w, n, ticker, [&](const int* members, size_t s, int) {
+    if (int64_t(s) < minSize) return;
+    for (size_t k = 0; k < s; ++k) result[size_t(members[k])] = next;
+    ++next;
+    largest = std::max(largest, int(s));
+  });
+  return next - 1;
+}
+
+int ComputeComponentPartition(Program& p, kazclu& partition, int kind, int minSize, bool writeMacroLine) {
+  const bool strong = kind == 1;
+  BeginReport(p, strong ? "Strong Components" : "Weak Components");
+  const Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen;
+  partition = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
+  int largest = 0;
+  const int count = FindComponents(p, partition->p, kind, minSize, largest, true);
+  if (strong) CanonicalRenumber(partition->p, partition->p, n, false);
+  const double share = n > 0 ? double(largest) / double(n) : kMissingValue;
+  p.CommandResults[1] = count;
+  p.CommandResults[2] = largest;
+  p.CommandResults[3] = share;
+  ReportLine(p, " Number of components: " + Num(count));
+  ReportLine(p, " Size of the largest component: " + Num(largest) + " vertices (" +
+                    RealToText(n > 0 ? share * 100.0 : share, 0, 3) + "%).");
+  partition->vsebina = Num(partition->oznaka_tabele) + (strong ? ". Strong" : ". Weak") + " Components of N" +
+                       Num(net.oznaka_tabele) + " [>=" + Num(minSize) + "] (" + Num(n) + ", comp.=" + Num(count) +
+                       ")";
+  if (writeMacroLine)
+    AppendToLog(p, "C " + Num(partition->oznaka_tabele) + " COMP " + Num(net.oznaka_tabele) + " [" +
+                       (strong ? "1" : "2") + "] [" + Num(minSize) + "] (" + Num(n) + ")");
+  EndReport(p);
+  return count;
+}
+
+int ComputePeriodicComponents(Program& p, int minSize) {
+  BeginReport(p, "Periodic Strong Components");
+  const Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen;
+  kazclu part = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
+  std::vector<int>& res = part->p;
+  std::vector<int> componentOf(size_t(n) + 1, 0);
+  LineWalks w;
+  CollectLineWalks(net, DirOut, WalkOrder::AtPointer, false, w);
+  ProgressTicker ticker(p, true);
+  std::vector<int> queue;
+  int next = 1;
+  StrongSearch(w, n, ticker, [&](const int* members, size_t s, int root) {
+    if (int64_t(s) < minSize) return;
+    const int b = next;
+    for (size_t k = 0; k < s; ++k) componentOf[size_t(members[k])] = b;
+    // The period: the gcd of d(u) - d(x) + 1 over the lines u -> x inside the component, d being the
+    // breadth-first distance from the root.
+    for (size_t k = 0; k < s; ++k) res[size_t(members[k])] = -1;
+    res[size_t(root)] = 0;
+    int64_t g = 0;
+    queue.assign(1, root);
+    for (size_t head = 0; head < queue.size() && g != 1; ++head) {
+      const int u = queue[head];
+      for (uint64_t e = w.Begin(u); e < w.End(u); ++e) {
+        const int x = w.other[e];
+        if (componentOf[size_t(x)] != b) continue;
+        if (res[size_t(x)] == -1) {
+          res[size_t(x)] = res[size_t(u)] + 1;
+          queue.push_back(x);
+        } else {
+          g = GreatestCommonDivisor(g, int64_t(res[size_t(u)]) - res[size_t(x)] + 1);
+        }
+      }
+    }
+    if (g == 0) g = 1;
+    for (size_t k = 0; k < s; ++k) {
+      int& c = res[size_t(members[k])];
+      c = g == 1 ? b : b + int(c % g);
+    }
+    next = b + int(g);
+  });
+  const int count = next - 1;
+  p.CommandResults[1] = count;
+  part->vsebina = Num(part->oznaka_tabele) + ". Periodic Strong Components of N" + Num(net.oznaka_tabele) + " [>=" +
+                  Num(minSize) + "] (" + Num(n) + ", comp.=" + Num(count) + ")";
+  AppendToLog(p, "C " + Num(part->oznaka_tabele) + " COMPPER " + Num(net.oznaka_tabele) + " [" + Num(minSize) +
+                     "] (" + Num(n) + ")");
+  EndReport(p);
+  return count;
+}
+
+void ComputeBiComponents(Program& p, kazhi& hierarchy, bool writeMacroLine, bool makeVertexPartitions, int minSize,
+                         bool makeNewNetwork) {
+  BeginReport(p, "Biconnected Components");
+  const int m0 = p.nets.CurrentNetwork->oznaka_tabele;
+  if (makeNewNetwork) CopyNetwork(p.nets, p.nets.CurrentNetwork, 0, true);
+  Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen;
+  net.mulnet.clear();
+  hierarchy = NewHierarchy(p, p.Hierarchies.HierarchyList, p.Hierarchies.CurrentHierarchy);
+  hierarchy->dimen = n;
+  kazclu exactlyOne = nullptr, articulation = nullptr;
+  if (makeVertexPartitions) {
+    exactlyOne = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
+    articulation = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
+  }
+  ForEachLine(net, [&](LineRef e, const Line&) { net.line(e).nnum = 0; });
+
+  LineWalks w;
+  CollectLineWalks(net, DirAll, WalkOrder::AtPointer, true, w);
+  std::vector<int> disc(size_t(n) + 1, 0), low(size_t(n) + 1, 0), parent(size_t(n) + 1, 0);
+  std::vector<uint8_t> mark(size_t(n) + 1, 0);
+  std::vector<LineRef> lineStack;
+  struct Frame {
+    int v;
+    LineRef tree;  // the line by which v was entered (none for a root)
+    uint64_t pos;
+  };
+  std::vector<Frame> frames;
+  int counter = 0, reported = 0, b = 0;
+  kaza lastNode = nullptr;
+  auto enter = [&](int v, LineRef tree) {
+    disc[size_t(v)] = low[size_t(v)] = ++counter;
+    frames.push_back({v, tree, w.Begin(v)});
+  };
+  // The lines on the stack from the top down to and including t form one piece.
+  auto takePiece = [&](LineRef t) {
+    size_t bottom = lineStack.size();
+    int count = 0;
+    do {
+      const Line& L = net.line(lineStack[--bottom]);
+      if (!mark[size_t(L.i)]) mark[size_t(L.i)] = 1, ++count;
+      if (!mark[size_t(L.j)]) mark[size_t(L.j)] = 1, ++count;
+    } while (lineStack[bottom] != t);
+    const bool counted = count >= minSize;
+    kaza node = nullptr;
+    if (counted) {
+      ++b;
+      node = lastNode = AddChildNode(hierarchy->k, Num(b), "", b, 1.0, kNodePlain, 0, lastNode);
+    }
+    while (lineStack.size() > bottom) {
+      Line& L = net.line(lineStack.back());
+      lineStack.pop_back();
+      if (counted) L.nnum = b;
+      for (int x : {L.i, L.j}) {
+        if (!mark[size_t(x)]) continue;
+        if (counted) {
+          AppendCircular(node->cluster, x);
+          IncrementCountToRoot(node);
+          if (makeVertexPartitions) {
+            exactlyOne->p[size_t(x)] = b;
+            ++articulation->p[size_t(x)];
+          }
+        }
+        mark[size_t(x)] = 0;
+      }
+    }
+  };
+
+  ProgressTicker ticker(p, true);
+  int i = 0;
+  for (;;) {
+    ticker.Check(Percent(i, n), uint64_t(counter - reported));
+    reported = counter;
+    int r = i + 1;
+    while (r <= n && disc[size_t(r)]) ++r;
+    if (r > n) break;
+    i = r;
+    lineStack.clear();  // lines left from an earlier root (its loops) never join a piece
+    enter(r, NoLine);
+    while (!frames.empty()) {
+      Frame& f = frames.back();
+      const int v = f.v;
+      const uint64_t end = w.End(v);
+      bool down = false;
+      while (f.pos < end) {
+        const uint64_t e = f.pos++;
+        const int x = w.other[e];
+        const LineRef l = w.line[e];
+        const int dx = disc[size_t(x)];
+        if (!dx || x == v || (dx < disc[size_t(v)] && x != parent[size_t(v)])) lineStack.push_back(l);
+        if (!dx) {
+          parent[size_t(x)] = v;
+          enter(x, l);  // f is not used after this
+          down = true;
+          break;
+        }
+        if (x != parent[size_t(v)] && dx < low[size_t(v)]) low[size_t(v)] = dx;
+      }
+      if (down) continue;
+      const LineRef t = f.tree;
+      frames.pop_back();
+      if (frames.empty()) break;
+      const int u = frames.back().v;
+      if (low[size_t(v)] >= disc[size_t(u)]) takePiece(t);
+      if (low[size_t(v)] < low[size_t(u)]) low[size_t(u)] = low[size_t(v)];
+    }
+  }
+  ticker.Finish(n);
+
+  // Lines parallel to a numbered line take its number (the search never pushes a second line to the
+  // parent). All numbered lines joining two vertices carry the same number, so one pass per vertex over
+  // its lines finds, for each other end, the number of the first numbered line there.
+  std::vector<int> seenAt(size_t(n) + 1, 0), relation(size_t(n) + 1, 0);
+  for (int v = 1; v <= n; ++v) {
+    for (uint64_t e = w.Begin(v); e < w.End(v); ++e) {
+      const Line& L = net.line(w.line[e]);
+      if (L.i != v || L.nnum == 0 || seenAt[size_t(L.j)] == v) continue;
+      seenAt[size_t(L.j)] = v;
+      relation[size_t(L.j)] = L.nnum;
+    }
+    for (uint64_t e = w.Begin(v); e < w.End(v); ++e) {
+      Line& L = net.line(w.line[e]);
+      if (L.i == v && L.nnum == 0 && seenAt[size_t(L.j)] == v) L.nnum = relation[size_t(L.j)];
+    }
+  }
+
+  p.CommandResults[1] = b;
+  hierarchy->vsebina = Num(hierarchy->oznaka_tabele) + ". Biconnected Components of N" + Num(m0) + " [>=" +
+                       Num(minSize) + "] (" + Num(n) + ", comp.=" + Num(b) + ")";
+  if (makeVertexPartitions) {
+    for (int v = 1; v <= n; ++v)
+      if (articulation->p[size_t(v)] > 1) exactlyOne->p[size_t(v)] = kMissingClass;
+    exactlyOne->vsebina = Num(exactlyOne->oznaka_tabele) + ". Vertices belonging to exactly one bicomponent of N" +
+                          Num(m0) + " (" + Num(n) + ")";
+    articulation->vsebina =
+        Num(articulation->oznaka_tabele) + ". Articulation points in N" + Num(m0) + " (" + Num(n) + ")";
+    net.vsebina = Num(net.oznaka_tabele) + ". Biconnected Components of N" + Num(m0) + " [>=" + Num(minSize) +
+                  "] (" + Num(n) + ")";
+  }
+  if (writeMacroLine)
+    AppendToLog(p, "N " + Num(net.oznaka_tabele) + " BIC " + Num(m0) + " [" + Num(minSize) + "] (" + Num(n) + ")");
+  EndReport(p);
+}
+
+}  // namespace tulvo

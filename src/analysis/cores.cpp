@@ -1,0 +1,365 @@
+#include "analysis/cores.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "analysis/progress.h"
+#include "analysis/walks.h"
+#include "mainwindow/program.h"
+#include "mainwindow/sessionlog.h"
+#include "model/cluster.h"
+#include "model/prompts.h"
+#include "model/report.h"
+#include "model/text.h"
+#include "model/vector.h"
+
+namespace tulvo {
+
+namespace {
+
+std::string Num(int64_t v) { return IntToText(v); }
+std::string W9(int64_t v) { return IntToTextWidth(v, 9); }
+std::string R3(double x) { return RealToText(x, 0, 3); }
+
+template <class T, class Add>
+bool CountByDirection(const Network& net, std::vector<T>& counts, int direction, Add&& amount) {
+  counts.assign(size_t(net.dimen) + 1, T(0));
+  bool arcs = false;
+  ForEachLine(net, [&](LineRef, const Line& L) {
+    if (!L.edge) arcs = true;
+    const T a = amount(L);
+    int t, h;
+    GetArcEnds(L, t, h);
+    switch (direction) {
+      case DirIn:
+        counts[size_t(h)] += a;
+        if (L.edge) counts[size_t(t)] += a;
+        break;
+      case DirOut:
+        counts[size_t(t)] += a;
+        if (L.edge) counts[size_t(h)] += a;
+        break;
+      case DirAll:
+        counts[size_t(L.i)] += a;
+        counts[size_t(L.j)] += a;
+        break;
+      default:
+        break;
+    }
+  });
+  return arcs;
+}
+
+}  // namespace
+
+std::string DirectionWord(int direction) {
+  switch (direction) {
+    case DirIn: return "Input ";
+    case DirOut: return "Output ";
+    case DirAll: return "All ";
+    default: return "";
+  }
+}
+
+bool CountDegrees(const Network& net, std::vector<int>& counts, int direction) {
+  return CountByDirection(net, counts, direction, [](const Line&) { return 1; });
+}
+
+bool SumLineValues(const Network& net, std::vector<double>& sums, int direction) {
+  return CountByDirection(net, sums, direction, [](const Line& L) { return L.val; });
+}
+
+void ComputeDegreePartition(Program& p, kazclu& partition, int direction) {
+  const Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen, rows = net.dimen2;
+  partition = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
+  p.CommandResults[1] = -InfiniteInt;
+  const std::string word = DirectionWord(direction);
+  BeginReport(p, word + "degree centrality of " + net.vsebina);
+  const std::vector<int>& deg = partition->p;
+  const bool arcs = CountDegrees(net, partition->p, direction);
+  AppendToLog(p, "C " + Num(partition->oznaka_tabele) + " DEGC " + Num(net.oznaka_tabele) + " [" + Num(direction) +
+                     "] (" + Num(n) + ")");
+  partition->vsebina = Num(partition->oznaka_tabele) + ". " + word + "Degree partition of N" +
+                       Num(net.oznaka_tabele) + " (" + Num(n) + ")";
+
+  kazvec normalised = NewVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, n);
+  double largest = 0, sum = 0;
+  for (int v = 1; v <= n; ++v) {
+    const int below = rows == 0 ? n - 1 : v <= rows ? n - rows : rows;
+    double x = kMissingValue;  // no other vertex to be joined with
+    if (below > 0) {
+      x = double(deg[size_t(v)]) / below;
+      if (rows == 0 && direction == DirAll && arcs) x /= 2;
+      largest = std::max(largest, x);
+      sum += x;
+    }
+    normalised->p[size_t(v)] = x;
+  }
+  normalised->vsebina = Num(normalised->oznaka_tabele) + ". Normalized " + word + "Degree partition of N" +
+                        Num(net.oznaka_tabele) + " (" + Num(n) + ")";
+
+  if (rows == 0 && n > 2) {
+    // Loops and multiple lines, in the order of the vertices and of their output lines.
+    int finding = 0;  // 1 a loop, 2 a multiple line
+    std::vector<int> seenFrom(size_t(n) + 1, 0);
+    for (int j = 1; j <= n && !finding; ++j) {
+      const LineRef t = net.vl[size_t(j)];
+      for (LineRef e = FirstLineAt(net, t, j, DirOut); e; e = NextLineAt(net, t, e, j, DirOut)) {
+        const int w = OtherLineEnd(net.line(e), j);
+        if (w == j) {
+          finding = 1;
+          break;
+        }
+        if (seenFrom[size_t(w)] == j) {
+          finding = 2;
+          break;
+        }
+        seenFrom[size_t(w)] = j;
+      }
+    }
+    std::string text;
+    if (finding == 1) {
+      text = "Degree centralization cannot be computed since the network contains loops!";
+    } else if (finding == 2) {
+      text = "Degree centralization cannot be computed since the network contains multiple lines!";
+    } else {
+      const bool directed = arcs && (direction == DirIn || direction == DirOut);
+      const double c = (n * largest - sum) / (directed ? n - 1 : n - 2);
+      p.CommandResults[1] = c;
+      text = "Network " + word + "Degree Centralization = " + RealToText(c, 0, 8);
+    }
+    const std::string rule(text.size(), '-');
+    ReportLine(p, rule);
+    ReportLine(p, text);
+    ReportLine(p, rule);
+  }
+  EndReport(p);
+}
+
+int ComputeCoreNumbers(Program& p, std::vector<int>& result) {
+  const Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen;
+  const int dir = p.nets.DirectionMode;
+  std::vector<int>& deg = result;
+  CountDegrees(net, deg, dir);
+  const int top = n > 0 ? *std::max_element(deg.begin() + 1, deg.end()) : 0;
+
+  // Vertices sorted by degree: vert[bin[d]] is the first vertex of degree d, pos[v] is v's place.
+  std::vector<int> bin(size_t(top) + 2, 0), vert(size_t(n) + 1), pos(size_t(n) + 1);
+  for (int v = 1; v <= n; ++v) ++bin[size_t(deg[size_t(v)])];
+  int start = 1;
+  for (int d = 0; d <= top; ++d) {
+    const int count = bin[size_t(d)];
+    bin[size_t(d)] = start;
+    start += count;
+  }
+  for (int v = 1; v <= n; ++v) {
+    pos[size_t(v)] = bin[size_t(deg[size_t(v)])]++;
+    vert[size_t(pos[size_t(v)])] = v;
+  }
+  for (int d = top; d >= 1; --d) bin[size_t(d)] = bin[size_t(d) - 1];
+  bin[0] = 1;
+
+  // A vertex that goes takes a degree from the neighbours its lines count at: for input cores the heads
+  // of its output lines, and so on. The core numbers do not depend on the order of the neighbours.
+  const int opposite = dir == DirIn ? DirOut : dir == DirOut ? DirIn : DirAll;
+  LineWalks nb;
+  CollectNeighbours(net, opposite, nb);
+  ProgressTicker ticker(p, true);
+  for (int i = 1; i <= n; ++i) {
+    ticker.Check(double(i) / n * 100.0);
+    const int v = vert[size_t(i)];
+    for (uint64_t e = nb.Begin(v); e < nb.End(v); ++e) {
+      const int u = nb.other[e];
+      const int du = deg[size_t(u)];
+      if (du <= deg[size_t(v)]) continue;
+      const int pw = bin[size_t(du)];
+      const int w = vert[size_t(pw)];
+      if (w != u) {
+        const int pu = pos[size_t(u)];
+        vert[size_t(pu)] = w;
+        pos[size_t(w)] = pu;
+        vert[size_t(pw)] = u;
+        pos[size_t(u)] = pw;
+      }
+      ++bin[size_t(du)];
+      deg[size_t(u)] = du - 1;
+    }
+  }
+  ticker.Finish(n);
+  return n > 0 ? *std::max_element(deg.begin() + 1, deg.end()) : 0;
+}
+
+void ComputeCorePartition(Program& p, kazclu& partition) {
+  BeginReport(p, "Core Partition");
+  const Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen;
+  partition = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
+  const int top = ComputeCoreNumbers(p, partition->p);
+  p.CommandResults[1] = top;
+  EndReport(p);
+  const int dir = p.nets.DirectionMode;
+  partition->vsebina = Num(partition->oznaka_tabele) + ". " + DirectionWord(dir) + "core partition of N" +
+                       Num(net.oznaka_tabele) + " (" + Num(n) + ", core=" + Num(top) + ")";
+  AppendToLog(p, "C " + Num(partition->oznaka_tabele) + " CORE " + Num(net.oznaka_tabele) + " [" + Num(dir) + "] (" +
+                     Num(n) + ")");
+}
+
+bool ComputeValuedCorePartition(Program& p, bool fromVector, bool useMax, double first, double step) {
+  const Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen;
+  const int dir = p.nets.DirectionMode;
+  const vec* thresholds = fromVector ? p.Vectors.CurrentVector : nullptr;
+  if (fromVector && (thresholds == nullptr || thresholds->dimen < 1)) {
+    ShowWarning(p.dialogs, "Network and Vector containing threshold values needed!");
+    return false;
+  }
+  if (!fromVector && !(step > 0)) {
+    ShowWarning(p.dialogs, "Step between thresholds must be larger than 0!");
+    return false;
+  }
+  kazclu part = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
+  std::vector<uint8_t> removed(size_t(n) + 1, 0);
+  const int m = fromVector ? thresholds->dimen : 0;
+  auto element = [&](int k) { return thresholds->p[size_t(k)]; };
+  double c = fromVector ? element(1) : first;
+  int i = 0, remaining = n;
+
+  ReportLine(p, "");
+  if (first == -1 && step == -1)
+    ReportLine(p, " Thresholds given using vector.");
+  else
+    ReportLine(p, " First threshold: " + R3(first) + " step " + R3(step) + ".");
+  ReportLine(p, "");
+  ReportLine(p, "            m         Num    Threshold  ");
+  const std::string rule = "    ---------------------------------------------";
+  ReportLine(p, rule);
+
+  for (;;) {
+    // Full sweeps until one removes nothing; e is then the smallest value above c.
+    int k = 0;
+    double e = InfiniteReal;
+    bool removedAny;
+    do {
+      removedAny = false;
+      e = InfiniteReal;
+      for (int j = 1; j <= n; ++j) {
+        if (removed[size_t(j)]) continue;
+        double f = useMax ? -InfiniteReal : 0.0;
+        const LineRef t = net.vl[size_t(j)];
+        for (LineRef l = FirstLineAt(net, t, j, dir); l; l = NextLineAt(net, t, l, j, dir)) {
+          const Line& L = net.line(l);
+          if (removed[size_t(OtherLineEnd(L, j))]) continue;
+          f = useMax ? std::max(f, L.val) : f + L.val;
+        }
+        if (f <= c) {
+          removed[size_t(j)] = 1;
+          part->p[size_t(j)] = i;
+          ++k;
+          --remaining;
+          removedAny = true;
+        } else if (f < e) {
+          e = f;
+        }
+      }
+    } while (removedAny);
+
+    std::string line = "    " + W9(i) + "   " + W9(k);
+    if (i == 0)
+      line += "     " + R3(c) + " or less";
+    else if (fromVector)
+      line += "    (" + R3(element(i)) + "-" + R3(c) + "]";
+    else
+      line += "    (" + R3(c - step) + "-" + R3(c) + "]";
+    ReportLine(p, line);
+
+    if (remaining == 0) break;
+    if (fromVector) {
+      if (i + 1 >= m) break;
+      while (c < e && i + 1 < m) {
+        ++i;
+        c = element(i + 1);
+      }
+      if (c < e) break;
+    } else {
+      while (c < e) {
+        ++i;
+        c += step;
+      }
+    }
+  }
+  if (fromVector && remaining > 0) {
+    for (int j = 1; j <= n; ++j)
+      if (!removed[size_t(j)]) part->p[size_t(j)] = m;
+    ReportLine(p, "    " + W9(m) + "   " + W9(remaining) + "     more than " + R3(element(m)));
+  }
+  ReportLine(p, rule);
+  ReportLine(p, "          Sum   " + W9(n));
+  ReportLine(p, rule);
+  ReportLine(p, "");
+
+  const std::string kind = DirectionWord(dir) + (useMax ? "max " : "sum ");
+  const std::string word = useMax ? "max" : "sum";
+  const std::string number = Num(part->oznaka_tabele), network = Num(net.oznaka_tabele);
+  if (fromVector) {
+    part->vsebina = number + ". " + kind + "valued core partition of N" + network + " according to V" +
+                    Num(thresholds->oznaka_tabele) + " (" + Num(n) + ")";
+    AppendToLog(p, "C " + number + " VALCORET " + network + " " + Num(thresholds->oznaka_tabele) + " " + word + " [" +
+                       Num(dir) + "] (" + Num(n) + ")");
+  } else {
+    part->vsebina = number + ". " + kind + "valued core partition of N" + network + " [" + R3(first) + "," +
+                    R3(step) + "] (" + Num(n) + ")";
+    AppendToLog(p, "C " + number + " VALCORES " + network + " " + R3(first) + " " + R3(step) + " " + word + " [" +
+                       Num(dir) + "] (" + Num(n) + ")");
+  }
+  return true;
+}
+
+bool CountNeighbourColors(Program& p, int direction) {
+  const Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen;
+  const clu1* colouring = p.Partitions.CurrentPartition;
+  const skupina* cluster = p.Clusters.CurrentCluster;
+  if (colouring == nullptr || cluster == nullptr) return false;
+  const std::vector<int32_t> colours = CircularMembers(cluster->k);
+  if (colours.empty()) return true;
+  if (colouring->dimen != n) {
+    ShowWarning(p.dialogs, "Network and Partition must be of equal size!");
+    return false;
+  }
+  const std::string word = DirectionWord(direction);
+  kazclu part = nullptr;
+  for (int c : colours) {
+    part = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
+    CountNeighboursOfColor(net, part->p, *colouring, c, direction);
+    part->vsebina = Num(part->oznaka_tabele) + ". " + word + " Count colors in N" + Num(net.oznaka_tabele) +
+                    " according to C" + Num(colouring->oznaka_tabele) + " [color=" + Num(c) + "] (" + Num(n) + ")";
+  }
+  AppendToLog(p, "C " + Num(part->oznaka_tabele) + " DEGCOL " + Num(net.oznaka_tabele) + " " +
+                     Num(colouring->oznaka_tabele) + " " + Num(cluster->oznaka_tabele) + " [" + Num(direction) +
+                     "] (" + Num(n) + ")");
+  return true;
+}
+
+void CountNeighboursOfColor(const Network& net, std::vector<int>& counts, const clu1& colouring, int colour,
+                            int direction) {
+  counts.assign(size_t(net.dimen) + 1, 0);
+  auto is = [&](int v) { return size_t(v) < colouring.p.size() && colouring.p[size_t(v)] == colour; };
+  const bool in = direction == DirIn || direction == DirAll;
+  const bool out = direction == DirOut || direction == DirAll;
+  ForEachLine(net, [&](LineRef, const Line& L) {
+    int t, h;
+    GetArcEnds(L, t, h);
+    if (in) {
+      if (is(t)) ++counts[size_t(h)];
+      if (L.edge && is(h)) ++counts[size_t(t)];
+    }
+    if (out) {
+      if (is(h)) ++counts[size_t(t)];
+      if (L.edge && is(t)) ++counts[size_t(h)];
+    }
+  });
+}
+
+}  // namespace tulvo

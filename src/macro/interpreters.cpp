@@ -1,0 +1,118 @@
+#include "macro/interpreters.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "macro/mapping.h"
+#include "mainwindow/program.h"
+#include "mainwindow/unit1.h"
+#include "model/text.h"
+
+namespace tulvo {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of a prefix that ends on a character boundary of UTF-8 text.
+size_t Utf8Cut(const std::string& s, size_t limit) {
+  if (s.size() <= limit) return s.size();
+  size_t n = limit;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return n;
+}
+
+}  // namespace
+
+int MacroInteger(std::string_view text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int64_t value = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > int64_t(INT32_MAX) + 1) value = int64_t(INT32_MAX) + 1;  // saturate, never wrap
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) value = INT32_MAX;
+  if (value < INT32_MIN) value = INT32_MIN;
+  return int(value);
+}
+
+double MacroReal(std::string_view text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t start = i;
+  size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t e = i + 1;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+    if (e < text.size() && IsDigit(text[e])) {
+      i = e;
+      while (i < text.size() && IsDigit(text[i])) ++i;
+    }
+  }
+  double value = 0;
+  std::from_chars(text.data() + start, text.data() + i, value);
+  return negative ? -value : value;
+}
+
+std::string MacroLine::Token() { return ScanRangeToken(line, pos); }
+std::string MacroLine::FileName() { return ScanMacroToken(line, pos); }
+std::string MacroLine::SignedToken() { return ScanQuotedSignedToken(line, pos); }
+int MacroLine::Integer() { return MacroInteger(Token()); }
+double MacroLine::Real() { return MacroReal(Token()); }
+int MacroLine::HeadNumber() const { return MacroInteger(head); }
+
+tk::FileDialogSpec& MacroLine::Dialog() { return run.FileDialog ? *run.FileDialog : p.Form1->OpenDialog1; }
+
+tk::ComboBox& MacroLine::Selector(char kind) {
+  MainWindow& w = *p.Form1;
+  switch (kind) {
+    case 'C': return run.PartitionSelector ? *run.PartitionSelector : w.Clustering;
+    case 'P': return run.PermutationSelector ? *run.PermutationSelector : w.Permutation;
+    case 'S': return run.ClusterSelector ? *run.ClusterSelector : w.Cluster;
+    case 'H': return run.HierarchySelector ? *run.HierarchySelector : w.Hierarchy;
+    case 'V': return run.VectorSelector ? *run.VectorSelector : w.Vector;
+    default: return run.NetworkSelector ? *run.NetworkSelector : w.Relations;
+  }
+}
+
+int MacroLine::Map(char kind, int written, int start) {
+  return MapMacroObjectNumber(p, &Selector(kind), kind, written, start);
+}
+
+std::string MacroLine::RestAfterBlanks(size_t limit) const {
+  size_t i = pos > 0 ? size_t(pos - 1) : 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i >= line.size()) return {};
+  std::string rest = line.substr(i);
+  rest.resize(Utf8Cut(rest, limit));
+  return rest;
+}
+
+bool KeywordMatches(const KeywordRow& row, std::string_view keyword) {
+  if (row.prefix <= 0) return keyword == row.word;
+  return keyword.substr(0, size_t(row.prefix)) == row.word;
+}
+
+bool InterpretWithTable(Program& p, const std::string& line, const MacroRunState& run,
+                        std::span<const KeywordRow> rows) {
+  MacroLine m{p, run, line};
+  m.Token();  // the kind letter, already tested by the runner
+  m.head = m.Token();
+  m.keyword = m.Token();
+  for (const KeywordRow& row : rows)
+    if (KeywordMatches(row, m.keyword)) return row.run(m);
+  p.dialogs.Information("Unknown command: " + line);
+  return false;
+}
+
+}  // namespace tulvo

@@ -1,0 +1,125 @@
+// N lines: the commands whose result is a network, and those that read, write, name, dispose and
+// check networks and project files.
+#include <algorithm>
+#include <cstdint>
+
+#include "files/netread.h"
+#include "files/netwrite.h"
+#include "files/recognize.h"
+#include "macro/interpreters.h"
+#include "mainwindow/program.h"
+#include "mainwindow/project.h"
+#include "mainwindow/sessionlog.h"
+#include "mainwindow/unit1.h"
+#include "model/prompts.h"
+#include "model/text.h"
+
+namespace tulvo {
+
+namespace {
+
+Network& Current(MacroLine& m) { return *m.p.nets.CurrentNetwork; }
+
+bool ReadNetwork(MacroLine& m) {
+  std::string name = m.FileName();
+  if (name == "?")
+    return ReadNetworkWithDialog(m.p, m.Dialog(), m.Selector('N'), m.Selector('C'), m.Selector('V'));
+  uint8_t format = 0;
+  int rows = 0;
+  return ReadNetworkFile(m.p, name, format, rows, true);
+}
+
+bool ReadProject(MacroLine& m) {
+  std::string name = m.FileName();
+  if (name == "?") return ReadProjectWithDialog(m.p, m.Dialog(), m.p.Form1->Selectors());
+  return ReadProjectFile(m.p, name);
+}
+
+bool WriteNetwork(MacroLine& m) {
+  if (!m.MapHead('N', m.run.NetworkStart)) return false;
+  std::string name = m.FileName();
+  int code = m.Integer();
+  WriteNetworkFile(m.p, Current(m), name, code, true);
+  return true;
+}
+
+// As WN, with a cluster operand that stays current; the drawing window draws nothing meanwhile.
+bool WriteNetworkWithCluster(MacroLine& m) {
+  if (!m.MapHead('N', m.run.NetworkStart)) return false;
+  std::string name = m.FileName();
+  if (!m.Map('S', m.Integer(), m.run.ClusterStart)) return false;
+  int code = m.Integer();
+  int& limit = m.p.state.MaxVerticesToDraw;
+  const int kept = limit;
+  limit = -kept;
+  WriteNetworkFile(m.p, Current(m), name, code, true);
+  limit = kept;
+  return true;
+}
+
+bool WriteProject(MacroLine& m) {
+  WriteProjectFile(m.p, m.FileName());
+  return true;
+}
+
+bool Dispose(MacroLine& m, bool giveBack) {
+  if (!m.MapHead('N', m.run.NetworkStart)) return false;
+  DisposeNetwork(m.p, m.p.nets.CurrentNetwork, true, giveBack);
+  return true;
+}
+bool DisposeKeep(MacroLine& m) { return Dispose(m, false); }
+bool DisposeGiveBack(MacroLine& m) { return Dispose(m, true); }
+
+bool Rename(MacroLine& m) {
+  const int number = m.MapHead('N', m.run.NetworkStart);
+  if (!number) return false;
+  std::string raw = m.RestAfterBlanks(300);
+  Network& net = Current(m);
+  net.vsebina = IntToText(number) + ". " + UnescapeLabel(raw) + " (" + IntToText(net.dimen) + ")";
+  AppendToLog(m.p, "N " + IntToText(number) + " NETNAME " + raw);
+  return true;
+}
+
+// The row vertices are the vertices from vertex 1 on that have class 0, up to the first other class.
+bool MarkTwoMode(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  if (!m.MapPartitionOperand()) return false;
+  Network& net = Current(m);
+  const clu1& part = *m.p.Partitions.CurrentPartition;
+  const int limit = std::min(net.dimen, part.dimen);
+  int rows = 0;
+  while (rows < limit && part.p[size_t(rows) + 1] == 0) ++rows;
+  net.dimen2 = rows;
+  return true;
+}
+
+bool SizeCheck(MacroLine& m) {
+  if (!m.MapHead('N', m.run.NetworkStart)) return false;
+  const int limit = m.Integer();
+  const int n = Current(m).dimen;
+  if (n > limit && AskYesNo(m.p.dialogs, "Network has " + IntToText(n) + " vertices. Stop macro execution?"))
+    return false;
+  return true;
+}
+
+// In the order in which the keywords are tested.
+const KeywordRow kNetworkRows[] = {
+    {"RDN", 0, ReadNetwork},
+    {"RDTUV", 0, ReadProject},
+    {"WN", 0, WriteNetwork},
+    {"WNC", 0, WriteNetworkWithCluster},
+    {"WRTUV", 0, WriteProject},
+    {"DN", 0, DisposeKeep},
+    {"DN1", 0, DisposeGiveBack},
+    {"NETNAME", 0, Rename},
+    {"2MODE", 0, MarkTwoMode},
+    {"WARN", 0, SizeCheck},
+};
+
+}  // namespace
+
+bool InterpretNetworkCommand(Program& p, const std::string& line, const MacroRunState& run) {
+  return InterpretWithTable(p, line, run, kNetworkRows);
+}
+
+}  // namespace tulvo

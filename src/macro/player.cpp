@@ -1,0 +1,107 @@
+#include "macro/player.h"
+
+#include "macro/runner.h"
+#include "mainwindow/program.h"
+#include "mainwindow/sessionlog.h"
+#include "mainwindow/unit1.h"
+#include "model/partfile.h"
+#include "model/prompts.h"
+#include "model/selectors.h"
+
+namespace tulvo {
+
+namespace {
+
+// Lines go back to a fresh session log; replayed lines never go into the macro file being recorded.
+void StopRecording(Program& p) {
+  MainWindow& w = *p.Form1;
+  w.Record1.SetChecked(false);
+  w.Record1.SetCaption("Record");
+  OpenNewSessionLog(p);
+  p.state.MacroRecording = false;
+}
+
+// ".mcr" unless one of the three characters before the name's last one is a full stop.
+std::string MacroFileName(const std::string& name) {
+  const size_t n = name.size();
+  for (size_t i = n >= 4 ? n - 4 : 0; i + 1 < n; ++i)
+    if (name[i] == '.') return name;
+  return name + ".mcr";
+}
+
+// What every file run's caller does afterwards.
+bool PlayFile(Program& p, const std::string& fileName) {
+  bool ok = RunMacroFile(p, fileName, FileRunState(p), "");
+  RefreshObjectCombos(p, p.Form1->Selectors());
+  p.state.DrawWindowOff = false;
+  return ok;
+}
+
+}  // namespace
+
+void PlayLogFile(Program& p) {
+  tk::FileDialogSpec& dialog = p.Form1->OpenDialog1;
+  if (!p.dialogs.OpenFile(dialog)) return;
+  p.state.MacroDir = DirectoryOfFile(dialog.fileName);
+  PlayFile(p, dialog.fileName);
+}
+
+void PlayMacro(Program& p) {
+  if (p.Form1->Record1.Checked()) StopRecording(p);
+  p.state.MacroPlaying = true;
+  tk::FileDialogSpec& dialog = p.Form1->OpenDialog1;
+  dialog.initialDir = p.state.MacroDir;
+  dialog.defaultExt = "mcr";
+  dialog.fileName.clear();
+  dialog.filter = "Tulvo macro file (*.mcr)|*.mcr";
+  PlayLogFile(p);
+  p.state.MacroPlaying = false;
+}
+
+void RepeatSession(Program& p) {
+  if (p.Form1->Record1.Checked()) StopRecording(p);
+  p.state.MacroPlaying = false;
+  tk::FileDialogSpec& dialog = p.Form1->OpenDialog1;
+  dialog.defaultExt = "log";
+  dialog.fileName.clear();
+  dialog.filter = "Tulvo log files (*.log; *.mcr)|*.log;*.mcr";
+  dialog.initialDir = p.state.WorkingDir;
+  PlayLogFile(p);
+}
+
+void RecordMacro(Program& p) {
+  MainWindow& w = *p.Form1;
+  if (w.Record1.Checked()) {
+    if (AskYesNo(p.dialogs, "Are you sure you want to stop recording?")) StopRecording(p);
+    return;
+  }
+  tk::FileDialogSpec& dialog = w.SaveDialog1;
+  dialog.fileName.clear();
+  dialog.defaultExt.clear();  // the extension rule below is the command's own
+  dialog.filter = "Tulvo macro files (*.mcr)|*.mcr";
+  dialog.initialDir = p.state.MacroDir;
+  if (!p.dialogs.SaveFile(dialog)) return;
+  const std::string chosen = dialog.fileName;
+  const std::string file = MacroFileName(chosen);
+  // A file that cannot be created leaves the session log in place: nothing is recorded.
+  if (!WriteLogHeader(p, file)) {
+    ShowWarning(p.dialogs, "It is not possible to write to file " + file);
+    return;
+  }
+  p.state.LogFile = file;
+  w.Record1.SetChecked(true);
+  p.state.MacroRecording = true;
+  w.Record1.SetCaption("Recording to file: " + chosen);
+  p.state.MacroDir = DirectoryOfFile(chosen);
+}
+
+bool PlayStartupLog(Program& p, const std::string& fileName) {
+  p.state.MacroPlaying = false;
+  bool ok = PlayFile(p, fileName);
+  p.Macro.StartupLogRanToEnd = ok;
+  return ok;
+}
+
+bool StartupLogRanToEnd(const Program& p) { return p.Macro.StartupLogRanToEnd; }
+
+}  // namespace tulvo

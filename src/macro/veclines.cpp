@@ -1,0 +1,49 @@
+// V lines: the commands whose result is a vector, and those that read, write and dispose vectors.
+#include "macro/interpreters.h"
+#include "mainwindow/program.h"
+#include "model/vector.h"
+
+namespace tulvo {
+
+namespace {
+
+bool ReadVector(MacroLine& m) {
+  std::string name = m.FileName();
+  if (name == "?") return ReadVectorWithDialog(m.p, m.Dialog(), m.Selector('V'));
+  VectorLists& l = m.p.Vectors;
+  return ReadVectorFile(m.p, l.VectorList, name, l.CurrentVector, true);
+}
+
+// The mode is the number of rows: 0 one vector, more the vectors that the current cluster selects.
+bool WriteVector(MacroLine& m) {
+  if (!m.MapHead('V', m.run.VectorStart)) return false;
+  std::string name = m.FileName();
+  int rows = m.Integer();
+  WriteVectorFile(m.p, *m.p.Vectors.CurrentVector, name, rows, true);
+  return true;
+}
+
+bool Dispose(MacroLine& m, bool giveBack) {
+  if (!m.MapHead('V', m.run.VectorStart)) return false;
+  VectorLists& l = m.p.Vectors;
+  DisposeVector(m.p, l.VectorList, l.CurrentVector, true, giveBack);
+  return true;
+}
+bool DisposeKeep(MacroLine& m) { return Dispose(m, false); }
+bool DisposeGiveBack(MacroLine& m) { return Dispose(m, true); }
+
+// In the order in which the keywords are tested.
+const KeywordRow kVectorRows[] = {
+    {"RDV", 0, ReadVector},
+    {"WV", 0, WriteVector},
+    {"DV", 0, DisposeKeep},
+    {"DV1", 0, DisposeGiveBack},
+};
+
+}  // namespace
+
+bool InterpretVectorCommand(Program& p, const std::string& line, const MacroRunState& run) {
+  return InterpretWithTable(p, line, run, kVectorRows);
+}
+
+}  // namespace tulvo
