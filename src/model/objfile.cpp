@@ -289,6 +289,53 @@ std::string ProjectHeadName(const Program& p, const std::string& title) { return
 
 bool CloseObjectFile(Program& p) { return p.DataFile.Close(); }
 
+namespace {
+
+bool IsVerticesLine(const std::string& line) {
+  static const char kWord[] = "*VERTICES";
+  if (line.size() < 9) return false;
+  for (size_t i = 0; i < 9; ++i) {
+    char c = line[i];
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (c != kWord[i]) return false;
+  }
+  return true;
+}
+
+// The header step; n is 0 when the read is to stop without a message.
+}  // namespace
+
+bool ReadVerticesHeader(Program& p, const std::string& fileName, bool ownFile, int& n) {
+  n = 0;
+  if (ownFile && !OpenObjectFileForReading(p, fileName)) return false;
+  p.InputLine.clear();
+  int counted = 0;
+  bool header = false;
+  while (ReadInputLine(p)) {
+    if (!p.InputLine.empty()) ++counted;
+    if (EchoCommentLine(p)) continue;
+    if (IsVerticesLine(p.InputLine)) {
+      int pos = 10;
+      n = TextToInt(ScanRangeToken(p.InputLine, pos));
+      header = true;
+      break;
+    }
+  }
+  if (!header) {
+    // No header: every line is a data line; read them again from the start.
+    n = counted;
+    if (ownFile && n > 0) {
+      p.DataFile.Close();
+      p.DataFile.OpenRead(fileName, p.FileIsUtf8);
+    }
+  }
+  if (n <= 0) {
+    if (ownFile) p.DataFile.Close();
+    return false;
+  }
+  return true;
+}
+
 std::string WithExtension(const std::string& name, const std::string& ext) {
   if (name.size() >= 4 && name[name.size() - 4] == '.') return name;
   return name + ext;

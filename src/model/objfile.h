@@ -84,6 +84,11 @@ std::string ProjectHeadName(const Program& p, const std::string& title);
 // Closes the shared file; false when writing it failed.
 bool CloseObjectFile(Program& p);
 
+// The header of a partition, permutation or vector file: comments echoed, then "*Vertices n". A file
+// without the header holds values only: n is then the number of its non-empty lines and the file is read
+// again from its start. False (n 0) when the read is to stop.
+bool ReadVerticesHeader(Program& p, const std::string& fileName, bool ownFile, int& n);
+
 // Adds ext (".clu") unless the fourth-last character of the name is a full stop.
 std::string WithExtension(const std::string& name, const std::string& ext);
 

@@ -13,16 +13,6 @@ namespace tulvo {
 
 namespace {
 
-bool IsVerticesLine(const std::string& line) {
-  static const char kWord[] = "*VERTICES";
-  if (line.size() < 9) return false;
-  for (size_t i = 0; i < 9; ++i) {
-    char c = line[i];
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    if (c != kWord[i]) return false;
-  }
-  return true;
-}
 
 // The separators of the value lines: those of ScanRangeToken.
 bool IsValueSeparator(char c) {
@@ -84,35 +74,7 @@ void AddTitleToSelector(tk::ComboBox& selector, const std::string& title) {
 }
 
 bool ReadPartitionHeader(Program& p, const std::string& name, bool ownFile, int& n) {
-  n = 0;
-  std::string fileName = WithExtension(name, ".clu");
-  if (ownFile && !OpenObjectFileForReading(p, fileName)) return false;
-  p.InputLine.clear();
-  int counted = 0;
-  bool header = false;
-  while (ReadInputLine(p)) {
-    if (!p.InputLine.empty()) ++counted;
-    if (EchoCommentLine(p)) continue;
-    if (IsVerticesLine(p.InputLine)) {
-      int pos = 1;
-      n = TextToInt(ScanRangeToken(std::string_view(p.InputLine).substr(9), pos));
-      header = true;
-      break;
-    }
-  }
-  if (!header) {
-    // No header: the file holds values only, as many as it has non-empty lines; read them from the start.
-    n = counted;
-    if (ownFile && n > 0) {
-      p.DataFile.Close();
-      p.DataFile.OpenRead(fileName, p.FileIsUtf8);
-    }
-  }
-  if (n <= 0) {
-    if (ownFile) p.DataFile.Close();
-    return false;
-  }
-  return true;
+  return ReadVerticesHeader(p, WithExtension(name, ".clu"), ownFile, n);
 }
 
 bool ReadPartitionFile(Program& p, kazclu& list, const std::string& name, kazclu& object, bool partition,

@@ -83,49 +83,6 @@ bool AskDisposeVector(Program& p, kazvec& list, kazvec& current) {
 
 namespace {
 
-bool IsVerticesLine(const std::string& line) {
-  static const char kWord[] = "*VERTICES";
-  if (line.size() < 9) return false;
-  for (size_t i = 0; i < 9; ++i) {
-    char c = line[i];
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    if (c != kWord[i]) return false;
-  }
-  return true;
-}
-
-// The header step; n is 0 when the read is to stop without a message.
-bool ReadVectorHeader(Program& p, const std::string& fileName, bool ownFile, int& n) {
-  n = 0;
-  if (ownFile && !OpenObjectFileForReading(p, fileName)) return false;
-  p.InputLine.clear();
-  int counted = 0;
-  bool header = false;
-  while (ReadInputLine(p)) {
-    if (!p.InputLine.empty()) ++counted;
-    if (EchoCommentLine(p)) continue;
-    if (IsVerticesLine(p.InputLine)) {
-      int pos = 10;
-      n = TextToInt(ScanRangeToken(p.InputLine, pos));
-      header = true;
-      break;
-    }
-  }
-  if (!header) {
-    // No header: every line is a data line; read them again from the start.
-    n = counted;
-    if (ownFile && n > 0) {
-      p.DataFile.Close();
-      p.DataFile.OpenRead(fileName, p.FileIsUtf8);
-    }
-  }
-  if (n <= 0) {
-    if (ownFile) p.DataFile.Close();
-    return false;
-  }
-  return true;
-}
-
 // Splits a data line into reals (signed-token rules). False at the first token that is no real.
 bool ParseRow(const std::string& line, std::vector<double>& out) {
   out.clear();
@@ -164,7 +121,7 @@ bool ReadVectorFile(Program& p, kazvec& list, const std::string& name, kazvec& c
   int n = 0;
   kazvec before = current;
   std::vector<kazvec> made;
-  if (!ReadVectorHeader(p, fileName, ownFile, n)) {
+  if (!ReadVerticesHeader(p, fileName, ownFile, n)) {
     ok = false;
   } else {
     std::vector<double> row;
