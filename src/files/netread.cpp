@@ -577,8 +577,7 @@ bool ReadNetworkFile(Program& p, const std::string& fileName, uint8_t& format, i
       BodyReader reader(p, st);
       reader.MainLoop();
     } else {
-      (*foreign)(p, st);
-      if (pgraph) st.net = p.nets.CurrentNetwork;
+      (*foreign)(p, st);  // the P-graph reader makes its network itself and sets st.net
       if (bipartite && st.ok && st.net) st.net->mulnet = "*1* Son *2* Daughter";
     }
     st.descriptionOwners.clear();

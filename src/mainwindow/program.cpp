@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "files/foreign.h"
 #include "mainwindow/unit1.h"
 #include "model/reportwindow.h"
 
@@ -11,6 +12,7 @@ namespace tulvo {
 Program::Program(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : dialogs(d), clock(c), events(e) {
   state.WorkingDir = tk::CurrentDirectory();
   state.NetDir = state.ExportDir = state.MacroDir = state.ModelDir = state.WorkingDir;
+  InstallForeignFormats(NetFormats);
   Terminate = [](int code) {
     std::fflush(nullptr);
     std::_Exit(code);

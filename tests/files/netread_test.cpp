@@ -316,6 +316,7 @@ TEST(ReadNetwork, AFileThatCannotBeOpened) {
 TEST(ReadNetwork, ForeignFormatsWithoutAReaderAreRefused) {
   for (std::string content : {Text({"dl", "n=3", "data:", "0 1 0"}), Text({"1 0.1 0.2 2", "2 0.3 0.4 1"})}) {
     TestRun t;
+    t.p.NetFormats = {};
     EXPECT_FALSE(ReadNet(t, "a.dat", content));
     EXPECT_EQ(Messages(t), (std::vector<std::string>{"I do not understand that format!"}));
     EXPECT_EQ(t.p.nets.NetworkList, nullptr);

@@ -233,6 +233,7 @@ TEST(WriteNetwork, AFileThatCannotBeCreated) {
 
 TEST(WriteNetwork, ForeignFormatsWithoutAWriterAreRefused) {
   TestRun t;
+  t.p.NetFormats = {};
   NewCurrentNetwork(t.p.nets, 1, 0);
   WriteNetworkFile(t.p, *t.p.nets.CurrentNetwork, t.dir / "a.vgr", 2, true);
   EXPECT_EQ(Messages(t), (std::vector<std::string>{"I do not understand that format!"}));

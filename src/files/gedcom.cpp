@@ -1,0 +1,243 @@
+#include "files/gedcom.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "files/netread.h"
+#include "files/nettokens.h"
+#include "mainwindow/program.h"
+#include "mainwindow/state.h"
+#include "model/network.h"
+#include "model/objfile.h"
+#include "model/partition.h"
+#include "model/report.h"
+#include "model/text.h"
+#include "model/utils.h"
+#include "model/vector.h"
+
+namespace tulvo {
+
+using netfile::IsDigit;
+
+namespace {
+
+constexpr int kMissingYear = InfiniteInt - 1;
+
+bool NextLine(Program& p, NetworkReadState& st) {
+  if (!ReadNetworkLine(p, st)) return false;
+  CountNetworkLine(p, st);
+  return true;
+}
+
+// The value of a line: the rest after its tag and one blank.
+std::string_view TagValue(std::string_view line, int pos) {
+  size_t i = size_t(pos);  // pos (1-based) is the blank after the tag: the value starts after it
+  return i < line.size() ? line.substr(i) : std::string_view();
+}
+
+std::string FirstToken(std::string_view s) {
+  int pos = 1;
+  return ScanSpaceToken(s, pos);
+}
+
+}  // namespace
+
+int ParseDigitRun(std::string_view line, int pos, int def, int limit, bool& tooBig) {
+  size_t i = pos > 1 ? size_t(pos - 1) : 0;
+  while (i < line.size() && !IsDigit(line[i])) ++i;
+  int64_t v = 0;
+  for (; i < line.size() && IsDigit(line[i]); ++i)
+    if (v <= int64_t(InfiniteInt)) v = v * 10 + (line[i] - '0');
+  if (v == 0) return def;
+  if (v > limit) {
+    tooBig = true;
+    return def;
+  }
+  return int(v);
+}
+
+int ParseGedcomYear(std::string_view line) {
+  if (line.size() <= 6) return kMissingYear;
+  size_t end = line.size();
+  while (end > 6 && !IsDigit(line[end - 1])) --end;
+  if (end <= 6) return kMissingYear;
+  size_t start = end;
+  while (start > 6 && IsDigit(line[start - 1])) --start;
+  int64_t year = 0;
+  for (size_t k = start; k < end; ++k)
+    if (year < int64_t(InfiniteInt)) year = year * 10 + (line[k] - '0');
+  if (year >= kMissingYear) year = kMissingYear - 1;
+  if (start >= 1 && line[start - 1] == '-' && (start < 2 || !IsDigit(line[start - 2]))) year = -year;
+  if (year >= 1 && year <= 19) year *= 100;
+  else if (year >= 20 && year <= 199) year *= 10;
+  return int(year);
+}
+
+void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
+  Network& net = *st.net;
+  const int n = st.n;
+  const int limit = st.gedcomLargestIndividual;  // the largest individual number plus one
+  const bool mf = p.state.OreMaleFemaleRelations, godparents = p.state.OreGodparentRelation;
+  net.mulnet = mf ? "*1* Father *2* Mother *3* Spouse" : "*1* Parent *3* Spouse";
+
+  PartitionLists& P = p.Partitions;
+  VectorLists& V = p.Vectors;
+  kazclu previousPartition = P.CurrentPartition;
+  kazvec previousVector = V.CurrentVector;
+  kazclu siblings = NewPartition(p, P.PartitionList, P.CurrentPartition, n, true);
+  const char* names[4] = {". INDI Numbers in N", ". Year of Birth in N", ". Year of Marriage in N",
+                          ". Year of Death in N"};
+  kazvec vectors[4];
+  for (int k = 0; k < 4; ++k) {
+    vectors[k] = NewVector(p, V.VectorList, V.CurrentVector, n);
+    FillVectorWithMissing(*vectors[k], n);
+    vectors[k]->vsebina = IntToText(vectors[k]->oznaka_tabele) + names[k] + IntToText(net.oznaka_tabele) + " (" +
+                          IntToText(n) + ")";
+  }
+  std::vector<double>& indiNumbers = vectors[0]->p;
+  std::vector<double>& births = vectors[1]->p;
+  std::vector<double>& marriages = vectors[2]->p;
+  std::vector<double>& deaths = vectors[3]->p;
+  const DescRef female = NewDescCell(" ellipse"), male = NewDescCell(" triangle");
+  const bool records = net.HasVertexData();
+
+  // A number above the limit abandons the read: what was made goes.
+  auto tooBigAbandon = [&](const std::string& line) {
+    FailAndCloseFile(p, "Error, value too big!", st.ok);
+    p.dialogs.Information(line);
+    for (int k = 3; k >= 0; --k) DisposeVector(p, V.VectorList, vectors[k], false, true);
+    kazclu s = siblings;
+    DisposePartition(p, P.PartitionList, s, kPartitionKind, false, true);
+    P.CurrentPartition = previousPartition;
+    V.CurrentVector = previousVector;
+  };
+
+  // Individual number -> vertex; a record without a number counts as number n.
+  std::vector<int> index(size_t(std::max(limit, n)) + 1, 0);
+  enum { kNone, kIndividual, kFamily } record = kNone;
+  int nextVertex = 0, v = 0, f = 0, h = 0, w = 0, c = 0;
+  const std::string spouseLabel = mf ? " k1 -4 p Solid " : " k1 -4";
+  const std::string fatherLabel = mf ? " p Solid " : "", motherLabel = mf ? " p Dots " : "";
+  const int motherRelation = mf ? 2 : 1;
+  auto spouse = [&] { AddLine(net, h, w, 1, 3, 3, true, spouseLabel); };
+  auto father = [&] { AddLine(net, h, c, 1, 1, 1, false, fatherLabel); };
+  auto mother = [&] { AddLine(net, w, c, 1, motherRelation, motherRelation, false, motherLabel); };
+  // A pointer's individual: its vertex, 0 when unknown.
+  auto pointer = [&](const std::string& line, int pos, bool& bad) {
+    int i = ParseDigitRun(line, pos, 0, limit, bad);
+    return i > 0 ? index[size_t(i)] : 0;
+  };
+  // The year of a DATE line after the current one; held: the line read instead, to be processed next.
+  auto year = [&](bool& held) {
+    held = false;
+    if (!NextLine(p, st)) return kMissingYear;
+    int pos = 1;
+    if (ReadGedcomTag(p.InputLine, pos) != "DATE") {
+      held = true;
+      return kMissingYear;
+    }
+    return ParseGedcomYear(p.InputLine);
+  };
+
+  bool more = NextLine(p, st);
+  while (more) {
+    const std::string line = p.InputLine;
+    bool bad = false, held = false;
+    int pos = 1;
+    if (IsGedcomRecordLine(line, pos)) {
+      int idPos = pos;
+      std::string type = ReadGedcomRecordType(line, pos);
+      if (type == "INDI" && nextVertex < n) {
+        int i = ParseDigitRun(line, idPos, n, limit, bad);
+        if (bad) return tooBigAbandon(line);
+        v = ++nextVertex;
+        index[size_t(i)] = v;
+        indiNumbers[size_t(v)] = i;
+        record = kIndividual;
+      } else if (type == "FAM") {
+        // Family numbers only name classes: no bound beyond the largest number a class can hold.
+        f = ParseDigitRun(line, idPos, 0, kMissingYear - 1, bad);
+        h = w = c = 0;
+        record = kFamily;
+      } else {
+        record = kNone;  // another record, or an individual beyond those counted
+      }
+    } else if (record != kNone) {
+      std::string tag = ReadGedcomTag(line, pos);
+      std::string_view value = TagValue(line, pos);
+      if (record == kIndividual) {
+        if (tag == "NAME") {
+          if (records) net.vd[size_t(v)]->id = InLabel(p, ReplaceChar(value, '"', '-'));
+        } else if (tag == "SEX") {
+          if (records) net.vd[size_t(v)]->opis = FirstToken(value) == "F" ? female : male;
+        } else if (tag == "BIRT" || tag == "DEAT") {
+          int y = year(held);
+          if (y != kMissingYear) (tag == "BIRT" ? births : deaths)[size_t(v)] = y;
+        }
+      } else {
+        if (tag == "HUSB") {
+          h = pointer(line, pos, bad);
+          if (h && w) spouse();
+          if (h && c) father();
+        } else if (tag == "WIFE") {
+          w = pointer(line, pos, bad);
+          if (w && h) spouse();
+          if (w && c) mother();
+        } else if (tag == "CHIL") {
+          c = pointer(line, pos, bad);
+          if (c && h) father();
+          if (c && w) mother();
+          if (c) siblings->p[size_t(c)] = f;
+        } else if (tag == "MARR") {
+          int y = year(held);
+          if (y != kMissingYear) {
+            if (h) marriages[size_t(h)] = y;
+            if (w) marriages[size_t(w)] = y;
+          }
+        }
+        if (bad) return tooBigAbandon(line);
+      }
+    }
+    more = held || NextLine(p, st);
+  }
+
+  if (!godparents) return;
+  net.mulnet += mf ? " *4* Godfather *5* Godmother" : " *4* Godparent";
+  st.source.Close();
+  if (!st.source.Open(st.openedName, p.FileIsUtf8)) return;
+  st.linesRead = 1;
+  int current = 0;
+  more = NextLine(p, st);
+  while (more) {
+    const std::string line = p.InputLine;
+    bool bad = false, held = false;
+    int pos = 1;
+    if (IsGedcomRecordLine(line, pos)) {
+      int idPos = pos;
+      std::string type = ReadGedcomRecordType(line, pos);
+      if (type == "FAM") break;
+      current = 0;
+      if (type == "INDI") current = index[size_t(ParseDigitRun(line, idPos, n, limit, bad))];
+    } else if (ReadGedcomTag(line, pos) == "ASSO") {
+      int a = pointer(line, pos, bad);
+      if (NextLine(p, st)) {
+        int tpos = 1;
+        if (ReadGedcomTag(p.InputLine, tpos) == "TYPE") {
+          if (FirstToken(TagValue(p.InputLine, tpos)) == "INDI" && current && a) {
+            bool woman = records && net.vd[size_t(current)]->opis &&
+                         net.vd[size_t(current)]->opis->text.find("ellipse") != std::string::npos;
+            int r = mf && woman ? 5 : 4;
+            AddLine(net, current, a, 1, r, r, false);
+          }
+        } else {
+          held = true;
+        }
+      }
+    }
+    if (bad) return tooBigAbandon(line);
+    more = held || NextLine(p, st);
+  }
+}
+
+}  // namespace tulvo

@@ -1,0 +1,374 @@
+#include "files/gedcompgraph.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "files/gedcom.h"
+#include "files/netread.h"
+#include "files/nettokens.h"
+#include "mainwindow/program.h"
+#include "mainwindow/state.h"
+#include "model/network.h"
+#include "model/objfile.h"
+#include "model/prompts.h"
+#include "model/report.h"
+#include "model/text.h"
+#include "model/utils.h"
+#include "model/vector.h"
+
+namespace tulvo {
+
+namespace {
+
+constexpr int kMissingYear = InfiniteInt - 1;
+const std::string kSolid = " p Solid ", kDots = " p Dots ";
+
+bool NextLine(Program& p, NetworkReadState& st) {
+  if (!ReadNetworkLine(p, st)) return false;
+  CountNetworkLine(p, st);
+  return true;
+}
+
+std::string_view TagValue(std::string_view line, int pos) {
+  size_t i = size_t(pos);
+  return i < line.size() ? line.substr(i) : std::string_view();
+}
+
+std::string FirstToken(std::string_view s) {
+  int pos = 1;
+  return ScanSpaceToken(s, pos);
+}
+
+// Vectors of a network, made in order, all missing, titled; disposed of together on an error.
+struct VectorSet {
+  Program& p;
+  kazvec previous;
+  std::vector<kazvec> made;
+  VectorSet(Program& prog, const Network& net, std::initializer_list<const char*> names) : p(prog) {
+    previous = p.Vectors.CurrentVector;
+    for (const char* name : names) {
+      kazvec v = NewVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, net.dimen);
+      FillVectorWithMissing(*v, net.dimen);
+      v->vsebina = IntToText(v->oznaka_tabele) + name + IntToText(net.oznaka_tabele) + " (" + IntToText(net.dimen) + ")";
+      made.push_back(v);
+    }
+  }
+  std::vector<double>& operator[](size_t k) { return made[k]->p; }
+  void Dispose() {
+    for (size_t k = made.size(); k-- > 0;) DisposeVector(p, p.Vectors.VectorList, made[k], false, true);
+    made.clear();
+    p.Vectors.CurrentVector = previous;
+  }
+};
+
+void TooBig(Program& p, NetworkReadState& st, const std::string& line) {
+  FailAndCloseFile(p, "Error, value too big!", st.ok);
+  p.dialogs.Information(line);
+}
+
+// The label text and mark of a line of an individual.
+void AddPersonArc(Program& p, Network& net, int from, int to, int sex, const std::string& style,
+                  const std::string& name) {
+  const int r = sex == 2 ? 2 : 1;
+  if (p.state.GedcomPgraphLabels) AddLine(net, from, to, -1, r, r, false, " l \"" + name + "\"" + style);
+  else AddLine(net, from, to, 1, r, r, false, style);
+}
+
+}  // namespace
+
+void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
+  const int L = st.gedcomLargestIndividual;  // the largest individual number plus one
+  const int n = st.n;
+  std::vector<int> single(size_t(L) + 1, 0), family(size_t(L) + 1, 0);
+
+  // First pass: vertex numbers of families and single individuals, in file order.
+  int vertices = 0, multiple = 0, couples = 0;
+  bool inIndi = false, hasFams = false, inFam = false, husb = false, wife = false, warned = false;
+  int indi = 0;
+  auto closeRecords = [&] {
+    if (inIndi && !hasFams) single[size_t(indi)] = ++vertices;
+    if (inFam && husb && wife) ++couples;
+    inIndi = inFam = false;
+  };
+  bool more = NextLine(p, st);
+  while (more) {
+    const std::string line = p.InputLine;
+    bool bad = false;
+    int pos = 1;
+    if (IsGedcomRecordLine(line, pos)) {
+      closeRecords();
+      int idPos = pos;
+      std::string type = ReadGedcomRecordType(line, pos);
+      if (type == "INDI") {
+        indi = ParseDigitRun(line, idPos, L, L, bad);
+        inIndi = true;
+        hasFams = false;
+      } else if (type == "FAM") {
+        int f = ParseDigitRun(line, idPos, L, L, bad);
+        // The character after the number must close the name.
+        size_t i = size_t(idPos > 1 ? idPos - 1 : 0);
+        while (i < line.size() && !netfile::IsDigit(line[i])) ++i;
+        while (i < line.size() && netfile::IsDigit(line[i])) ++i;
+        if (!bad && !warned && (i >= line.size() || line[i] != '@')) {
+          warned = true;
+          ShowWarning(p.dialogs, "Family identifiers must be single integer1s! Genealogy could be wrong!");
+        }
+        if (!bad) family[size_t(f)] = ++vertices;
+        inFam = true;
+        husb = wife = false;
+      }
+      if (bad) {
+        TooBig(p, st, line);
+        p.nets.CurrentNetwork = nullptr;  // no network of this read exists yet
+        return;
+      }
+    } else if (inIndi || inFam) {
+      std::string tag = ReadGedcomTag(line, pos);
+      if (inIndi && tag == "FAMS") {
+        if (hasFams) ++multiple;
+        hasFams = true;
+      } else if (inFam && tag == "HUSB") {
+        husb = true;
+      } else if (inFam && tag == "WIFE") {
+        wife = true;
+      }
+    }
+    more = NextLine(p, st);
+  }
+  closeRecords();
+  ReportLine(p, IntToTextWidth(n + multiple - 2 * couples, 10) + " individuals.");
+  ReportLine(p, IntToTextWidth(couples, 10) + " families.");
+  ReportLine(p, IntToTextWidth(multiple, 10) + " multiple marriages.");
+
+  if (vertices == 0) {
+    FailAndCloseFile(p, "I do not understand that format!", st.ok);
+    p.nets.CurrentNetwork = nullptr;
+    return;
+  }
+  NewCurrentNetwork(p.nets, vertices, 0);
+  Network& net = *p.nets.CurrentNetwork;
+  st.net = &net;
+  net.mulnet = "*1* Son *2* Daughter";
+  VectorSet vec(p, net,
+                {". Year of Birth of Men in N", ". Year of Birth of Women in N", ". Year of Marriage in N",
+                 ". Year of Death of Men in N", ". Year of Death of Women in N", ". INDI Number of Men in N",
+                 ". INDI Number of Women in N", ". FAMC Number of Men in N", ". FAMC Number of Women in N",
+                 ". FAMS Number in N"});
+  enum { kBirthM, kBirthW, kMarriage, kDeathM, kDeathW, kIndiM, kIndiW, kFamcM, kFamcW, kFams };
+  const bool records = net.HasVertexData();
+
+  // Second pass: labels, values and arcs.
+  st.source.Close();
+  if (!st.source.Open(st.openedName, p.FileIsUtf8)) return;
+  st.linesRead = 1;
+  struct Person {
+    bool open = false;
+    int number = 0, sex = 0, birth = kMissingYear, death = kMissingYear, famc = kMissingYear;
+    std::string name, style = kSolid;
+    std::vector<int> families, parents;  // FAMS numbers; vertices of the parents' families
+  } person;
+  int currentFamily = -1;
+  auto closePerson = [&] {
+    if (!person.open) return;
+    person.open = false;
+    std::vector<int> own;
+    for (int f : person.families)
+      if (family[size_t(f)]) own.push_back(family[size_t(f)]);
+    if (person.families.empty() && single[size_t(person.number)]) own.push_back(single[size_t(person.number)]);
+    const bool woman = person.sex == 2;
+    for (int v : own) {
+      size_t k = size_t(v);
+      if (person.birth != kMissingYear) vec[woman ? kBirthW : kBirthM][k] = person.birth;
+      if (person.death != kMissingYear) vec[woman ? kDeathW : kDeathM][k] = person.death;
+      vec[woman ? kIndiW : kIndiM][k] = person.number;
+      if (person.famc != kMissingYear) vec[woman ? kFamcW : kFamcM][k] = person.famc;
+    }
+    for (int f : person.families)
+      if (family[size_t(f)]) vec[kFams][size_t(family[size_t(f)])] = f;
+    for (size_t k = person.parents.size(); k-- > 0;)
+      for (int v : own) AddPersonArc(p, net, v, person.parents[k], person.sex, person.style, person.name);
+  };
+  auto fail = [&](const std::string& line) {
+    TooBig(p, st, line);
+    vec.Dispose();
+  };
+  auto year = [&](bool& held) {
+    held = false;
+    if (!NextLine(p, st)) return kMissingYear;
+    int pos = 1;
+    if (ReadGedcomTag(p.InputLine, pos) != "DATE") {
+      held = true;
+      return kMissingYear;
+    }
+    return ParseGedcomYear(p.InputLine);
+  };
+
+  more = NextLine(p, st);
+  while (more) {
+    const std::string line = p.InputLine;
+    bool bad = false, held = false;
+    int pos = 1;
+    if (IsGedcomRecordLine(line, pos)) {
+      closePerson();
+      currentFamily = -1;
+      int idPos = pos;
+      std::string type = ReadGedcomRecordType(line, pos);
+      if (type == "INDI") {
+        person = Person();
+        person.open = true;
+        person.number = ParseDigitRun(line, idPos, L, L, bad);
+      } else if (type == "FAM") {
+        currentFamily = ParseDigitRun(line, idPos, std::min(net.dimen, L), L, bad);
+      }
+    } else if (person.open) {
+      std::string tag = ReadGedcomTag(line, pos);
+      std::string_view value = TagValue(line, pos);
+      if (tag == "NAME") {
+        person.name = InLabel(p, ReplaceChar(value, '"', '-'));
+        int v = single[size_t(person.number)];
+        if (v && records) net.vd[size_t(v)]->id = person.name;
+      } else if (tag == "SEX") {
+        bool f = FirstToken(value) == "F";
+        person.sex = f ? 2 : 1;
+        person.style = f ? kDots : kSolid;
+      } else if (tag == "FAMS") {
+        int f = ParseDigitRun(line, pos, 0, L, bad);
+        int v = f > 0 ? family[size_t(f)] : 0;
+        if (v && records) {
+          std::string& label = net.vd[size_t(v)]->id;
+          if (label == "v" + IntToText(v)) label = person.name;
+          else if (person.sex == 2) label += " & " + person.name;
+          else label = person.name + " & " + label;
+        }
+        if (f > 0) person.families.push_back(f);
+      } else if (tag == "FAMC") {
+        int f = ParseDigitRun(line, pos, 0, L, bad);
+        if (f > 0) {
+          person.famc = f;
+          if (family[size_t(f)]) person.parents.push_back(family[size_t(f)]);
+        }
+      } else if (tag == "BIRT") {
+        person.birth = year(held);
+      } else if (tag == "DEAT") {
+        person.death = year(held);
+      }
+    } else if (currentFamily >= 0) {
+      int tpos = 1;
+      if (ReadGedcomTag(line, tpos) == "MARR") {
+        int y = year(held);
+        int v = currentFamily > 0 ? family[size_t(currentFamily)] : 0;
+        if (y != kMissingYear && v) vec[kMarriage][size_t(v)] = y;
+      }
+    }
+    if (bad) return fail(line);
+    more = held || NextLine(p, st);
+  }
+  closePerson();
+}
+
+void ReadGedcomBipartitePgraph(Program& p, NetworkReadState& st) {
+  Network& net = *st.net;
+  const int n = st.n, families = st.gedcomFamilies;
+  const int L = st.gedcomLargestIndividual;
+  const bool records = net.HasVertexData();
+  VectorSet vec(p, net, {". Year of Birth in N", ". Year of Marriage in N", ". Year of Death in N"});
+  const DescRef female = NewDescCell(" ellipse"), male = NewDescCell(" triangle"), box = NewDescCell(" box");
+  if (records)
+    for (int k = n + 1; k <= n + families; ++k) {
+      net.vd[size_t(k)]->id = " & ";
+      net.vd[size_t(k)]->opis = box;
+    }
+  std::vector<int> index(size_t(std::max(L, n)) + 1, 0);
+  int nextPerson = 0, nextFamily = 0, v = 0, fv = 0;
+  bool member = false;
+  enum { kNone, kIndividual, kFamily } record = kNone;
+  auto label = [&](int x) -> std::string { return records ? net.vd[size_t(x)]->id : "v" + IntToText(x); };
+  auto arc = [&](int from, int to, bool man, const std::string& name) {
+    AddPersonArc(p, net, from, to, man ? 1 : 2, man ? kSolid : kDots, name);
+  };
+  auto year = [&](bool& held) {
+    held = false;
+    if (!NextLine(p, st)) return kMissingYear;
+    int pos = 1;
+    if (ReadGedcomTag(p.InputLine, pos) != "DATE") {
+      held = true;
+      return kMissingYear;
+    }
+    return ParseGedcomYear(p.InputLine);
+  };
+
+  bool more = NextLine(p, st);
+  while (more) {
+    const std::string line = p.InputLine;
+    bool bad = false, held = false;
+    int pos = 1;
+    if (IsGedcomRecordLine(line, pos)) {
+      int idPos = pos;
+      std::string type = ReadGedcomRecordType(line, pos);
+      record = kNone;
+      if (type == "INDI" && nextPerson < n) {
+        int i = ParseDigitRun(line, idPos, L, L, bad);
+        if (!bad) {
+          v = ++nextPerson;
+          index[size_t(i)] = v;
+          record = kIndividual;
+        }
+      } else if (type == "FAM" && nextFamily < families) {
+        fv = n + ++nextFamily;
+        member = false;
+        record = kFamily;
+      }
+    } else if (record == kIndividual) {
+      std::string tag = ReadGedcomTag(line, pos);
+      std::string_view value = TagValue(line, pos);
+      if (tag == "NAME") {
+        if (records) net.vd[size_t(v)]->id = InLabel(p, ReplaceChar(value, '"', '-'));
+      } else if (tag == "SEX") {
+        if (records) net.vd[size_t(v)]->opis = FirstToken(value) == "F" ? female : male;
+      } else if (tag == "BIRT" || tag == "DEAT") {
+        int y = year(held);
+        if (y != kMissingYear) vec[tag == "BIRT" ? 0 : 2][size_t(v)] = y;
+      }
+    } else if (record == kFamily) {
+      std::string tag = ReadGedcomTag(line, pos);
+      auto pointer = [&] {
+        int i = ParseDigitRun(line, pos, 0, L, bad);
+        return i > 0 ? index[size_t(i)] : 0;
+      };
+      if (tag == "HUSB") {
+        int h = pointer();
+        if (h) {
+          if (records) net.vd[size_t(fv)]->id = label(h) + label(fv);
+          arc(fv, h, true, label(h));
+        }
+        member = true;
+      } else if (tag == "WIFE") {
+        int w = pointer();
+        if (w) {
+          if (records) net.vd[size_t(fv)]->id += label(w);
+          arc(fv, w, false, label(w));
+        }
+        member = true;
+      } else if (tag == "CHIL") {
+        int c = pointer();
+        if (c) {
+          bool son = records && net.vd[size_t(c)]->opis == male;
+          arc(c, fv, son, label(c));
+        }
+        member = true;
+      } else if (tag == "MARR") {
+        int y = year(held);
+        if (y != kMissingYear && member) vec[1][size_t(fv)] = y;
+      }
+    }
+    if (bad) {
+      TooBig(p, st, line);
+      vec.Dispose();
+      return;
+    }
+    more = held || NextLine(p, st);
+  }
+}
+
+}  // namespace tulvo

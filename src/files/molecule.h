@@ -1,0 +1,14 @@
+// Ball-and-stick and Mac molecule files: atoms become vertices, described by the size and colour of
+// their element, and bonds become edges.
+#pragma once
+
+namespace tulvo {
+
+class Program;
+struct NetworkReadState;
+
+// Reads the file, opened again at its start, into st.net. A bond that names an atom the file does not
+// hold is left out, with a report line.
+void ReadMoleculeFile(Program& p, NetworkReadState& st);
+
+}  // namespace tulvo

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "files/gedcom.h"
+#include "foreign_testing.h"
+
+namespace tulvo {
+namespace {
+
+using testing::Fixture;
+using testing::ForeignRun;
+using testing::LineData;
+using testing::LinesOf;
+using testing::Messages;
+using testing::ReadNet;
+using testing::V;
+
+constexpr double M = 999999998;  // missing
+
+struct OreRun : ForeignRun {
+  OreRun() { p.state.GedcomAsPgraph = false; }
+};
+
+std::vector<double> Values(const vec* v) { return std::vector<double>(v->p.begin() + 1, v->p.begin() + 1 + v->dimen); }
+std::vector<int> Classes(const clu1* c) { return std::vector<int>(c->p.begin() + 1, c->p.begin() + 1 + c->dimen); }
+
+TEST(GedcomLines, YearsOfDateLines) {
+  const struct {
+    const char* line;
+    int year;
+  } cases[] = {{"2 DATE 12 MAR 1890", 1890}, {"2 DATE 18", 1800},       {"2 DATE 189", 1890},
+               {"2 DATE -50", -50},          {"2 DATE 1800-1850", 1850}, {"2 DATE ABT", 999999998},
+               {"2 DATE", 999999998},        {"123456", 999999998},      {"2 DATE 5", 500},
+               {"12345678", 780},            {"2 DATE BC -1200 x", -1200}};
+  for (const auto& c : cases) EXPECT_EQ(ParseGedcomYear(c.line), c.year) << c.line;
+}
+
+TEST(GedcomLines, DigitRuns) {
+  bool tooBig = false;
+  EXPECT_EQ(ParseDigitRun("0 @I12@ INDI", 2, 5, 20, tooBig), 12);
+  EXPECT_EQ(ParseDigitRun("1 HUSB @X@", 7, 5, 20, tooBig), 5);
+  EXPECT_EQ(ParseDigitRun("1 HUSB @I0@", 7, 5, 20, tooBig), 5);
+  EXPECT_FALSE(tooBig);
+  ParseDigitRun("1 HUSB @I21@", 7, 5, 20, tooBig);
+  EXPECT_TRUE(tooBig);
+}
+
+TEST(GedcomOre, IndividualsFamiliesYearsAndPartitions) {
+  OreRun t;
+  ASSERT_TRUE(ReadNet(t, "g.txt", Fixture("gedcom/ore.ged")));
+  const Network& net = *t.p.nets.CurrentNetwork;
+  EXPECT_EQ(net.dimen, 4);
+  EXPECT_EQ(net.vsebina, "1. " + (t.dir / "g.txt") + " (4)");
+  EXPECT_EQ(net.mulnet, "*1* Parent *3* Spouse");
+  const char* labels[] = {"John /Smith/", "Mary -Polly- /Brown/", "Ann /Smith/", "Bob /Smith/"};
+  for (int v = 1; v <= 4; ++v) EXPECT_EQ(V(t, v).id, labels[v - 1]);
+  EXPECT_EQ(V(t, 1).opis->text, " triangle");
+  EXPECT_EQ(V(t, 2).opis->text, " ellipse");
+  EXPECT_EQ(V(t, 2).opis, V(t, 3).opis);
+  // The first child is listed before its parents: it gets the arcs of the parents read after it.
+  EXPECT_EQ(LinesOf(net), (std::vector<LineData>{{1, 3, false, 1, 1, ""},
+                                                 {1, 2, true, 3, 3, " k1 -4"},
+                                                 {2, 3, false, 1, 1, ""},
+                                                 {1, 4, false, 1, 1, ""},
+                                                 {2, 4, false, 1, 1, ""}}));
+  const clu1* siblings = t.p.Partitions.PartitionList;
+  ASSERT_NE(siblings, nullptr);
+  ASSERT_NE(siblings->nasl, nullptr);
+  EXPECT_EQ(siblings->vsebina, "1. Brothers/sisters partition of N1 (4)");
+  EXPECT_EQ(Classes(siblings), (std::vector<int>{0, 0, 1, 1}));
+  EXPECT_EQ(Classes(siblings->nasl), (std::vector<int>{1, 2, 2, 1}));  // gender; no SEX: class 1
+  const vec* v = t.p.Vectors.VectorList;
+  const char* titles[] = {"1. INDI Numbers in N1 (4)", "2. Year of Birth in N1 (4)", "3. Year of Marriage in N1 (4)",
+                          "4. Year of Death in N1 (4)"};
+  const std::vector<double> values[] = {{1, 2, 3, 4}, {1890, M, M, M}, {1915, 1915, M, M}, {1800, 1890, M, M}};
+  for (int k = 0; k < 4; ++k, v = v->nasl) {
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->vsebina, titles[k]);
+    EXPECT_EQ(Values(v), values[k]) << k;
+  }
+  EXPECT_EQ(v, nullptr);
+  EXPECT_TRUE(Messages(t).empty());
+}
+
+TEST(GedcomOre, MaleFemaleAndGodparentRelations) {
+  OreRun t;
+  t.p.state.OreMaleFemaleRelations = true;
+  t.p.state.OreGodparentRelation = true;
+  ASSERT_TRUE(ReadNet(t, "g.ged", Fixture("gedcom/ore.ged")));
+  const Network& net = *t.p.nets.CurrentNetwork;
+  EXPECT_EQ(net.mulnet, "*1* Father *2* Mother *3* Spouse *4* Godfather *5* Godmother");
+  EXPECT_EQ(LinesOf(net), (std::vector<LineData>{{1, 3, false, 1, 1, " p Solid "},
+                                                 {1, 2, true, 3, 3, " k1 -4 p Solid "},
+                                                 {2, 3, false, 2, 2, " p Dots "},
+                                                 {1, 4, false, 1, 1, " p Solid "},
+                                                 {2, 4, false, 2, 2, " p Dots "},
+                                                 {3, 2, false, 5, 5, ""}}));
+}
+
+TEST(GedcomOre, GodparentsWithoutMaleFemaleRelations) {
+  OreRun t;
+  t.p.state.OreGodparentRelation = true;
+  ASSERT_TRUE(ReadNet(t, "g.ged", Fixture("gedcom/ore.ged")));
+  const Network& net = *t.p.nets.CurrentNetwork;
+  EXPECT_EQ(net.mulnet, "*1* Parent *3* Spouse *4* Godparent");
+  EXPECT_EQ(LinesOf(net).back(), (LineData{3, 2, false, 4, 4, ""}));
+}
+
+TEST(GedcomOre, ANumberTooBigAbandonsTheRead) {
+  OreRun t;
+  EXPECT_FALSE(ReadNet(t, "g.ged", Fixture("gedcom/toobig.ged")));
+  EXPECT_EQ(Messages(t), (std::vector<std::string>{"Error, value too big!", "1 HUSB @I7@"}));
+  EXPECT_EQ(t.p.nets.NetworkList, nullptr);
+  EXPECT_EQ(t.p.Partitions.PartitionList, nullptr);
+  EXPECT_EQ(t.p.Partitions.NextPartitionNumber, 1);
+  EXPECT_EQ(t.p.Vectors.VectorList, nullptr);
+  EXPECT_EQ(t.p.Vectors.NextVectorNumber, 1);
+  EXPECT_EQ(t.Log().find(" RDN "), std::string::npos);
+}
+
+TEST(GedcomOre, IndividualsAfterTheFirstFamilyGetNoVertex) {
+  OreRun t;
+  ASSERT_TRUE(ReadNet(t, "g.ged", testing::Text({"0 HEAD", "0 @I1@ INDI", "0 @F1@ FAM", "1 CHIL @I1@",
+                                                 "0 @I2@ INDI", "1 NAME Late", "1 SEX F", "0 TRLR"})));
+  EXPECT_EQ(t.p.nets.CurrentNetwork->dimen, 1);
+  EXPECT_EQ(V(t, 1).id, "v1");
+}
+
+TEST(GedcomOre, DamagedFilesLeaveNothingHalfRead) {
+  for (const char* f : {"gedcom/ore.ged", "gedcom/toobig.ged"})
+    for (bool godparents : {false, true})
+      testing::ExpectSoundOnDamage("g.ged", Fixture(f), [godparents](Program& p) {
+        p.state.GedcomAsPgraph = false;
+        p.state.OreGodparentRelation = godparents;
+        p.state.OreMaleFemaleRelations = godparents;
+      });
+}
+
+}  // namespace
+}  // namespace tulvo
