@@ -6,6 +6,7 @@
 #include "files/netread.h"
 #include "files/netwrite.h"
 #include "files/recognize.h"
+#include "files/vertexlabels.h"
 #include "macro/interpreters.h"
 #include "mainwindow/program.h"
 #include "mainwindow/project.h"
@@ -62,6 +63,18 @@ bool WriteProject(MacroLine& m) {
   return true;
 }
 
+// Vertex labels from a network file, on the network or on a new copy; "?" asks for the file.
+bool AddLabels(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  std::string name = m.FileName();
+  const int makeNew = m.Integer();
+  if (name == "?") {
+    if (!OpenVertexLabelFileDialog(m.p, m.Dialog())) return false;
+    name = m.Dialog().fileName;
+  }
+  return AddVertexLabelsFromFile(m.p, name, makeNew);
+}
+
 bool Dispose(MacroLine& m, bool giveBack) {
   if (!m.MapHead('N', m.run.NetworkStart)) return false;
   DisposeNetwork(m.p, m.p.nets.CurrentNetwork, true, giveBack);
@@ -109,6 +122,7 @@ const KeywordRow kNetworkRows[] = {
     {"WN", 0, WriteNetwork},
     {"WNC", 0, WriteNetworkWithCluster},
     {"WRTUV", 0, WriteProject},
+    {"ADDLABNET", 0, AddLabels},
     {"DN", 0, DisposeKeep},
     {"DN1", 0, DisposeGiveBack},
     {"NETNAME", 0, Rename},

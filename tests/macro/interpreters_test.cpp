@@ -78,6 +78,18 @@ TEST(NetworkLines, DisposingWithDn1GivesTheNumberBack) {
   EXPECT_EQ(r.LoggedLines(), Strings({"N 2 DN1  (4)"}));
 }
 
+TEST(NetworkLines, VertexLabelsFromAFileGoOnANewCopy) {
+  MacroRun r;
+  r.AddNetwork(3);  // default labels v1 .. v3
+  WriteFile(r.dir / "labels.net", Lines({"*Vertices 3", "1 \"a\"", "2 \"b\"", "3 \"c\""}));
+  EXPECT_TRUE(r.RunLine("N 2 ADDLABNET 1 \"" + (r.dir / "labels.net") + "\" 1 (3)"));
+  Network* copy = r.p.nets.CurrentNetwork;
+  ASSERT_NE(copy, r.p.nets.NetworkList);
+  EXPECT_EQ(copy->vd[1]->id, "a");
+  EXPECT_EQ(copy->vd[3]->id, "c");
+  EXPECT_EQ(r.p.nets.NetworkList->vd[1]->id, "v1") << "the network itself keeps its labels";
+}
+
 TEST(NetworkLines, AFileOperandQuestionMarkAsksAlsoOutsideMacroPlay) {
   MacroRun r;
   WriteFile(r.dir / "q.net", Lines({"*Vertices 2", "*Arcs", "1 2 1"}));
