@@ -78,6 +78,12 @@ MainWindow::MainWindow(Program& p)
       UseMaxinsteadofSum1(ValuedCore1.Add("UseMaxinsteadofSum1", "Use Max instead of Sum")),
       Depth1(Partitions1.Add("Depth1", "Depth")),
       Acyclic1(Depth1.Add("Acyclic1", "Acyclic")),
+      Transform1(Net1.Add("Transform1", "Transform")),
+      Add1(Transform1.Add("Add1", "Add")),
+      VerticesLabelsfromFile1(Add1.Add("VerticesLabelsfromFile1", "Vertex Labels from File")),
+      Operations1(Menu().Add("Operations1", "&Operations")),
+      ExtractfromNetwork1(Operations1.Add("ExtractfromNetwork1", "Extract from Network")),
+      toGEDCOM1(ExtractfromNetwork1.Add("toGEDCOM1", "to GEDCOM")),
       Macro1(Menu().Add("Macro1", "&Macro")),
       Run1(Macro1.Add("Run1", "Play")),
       Record1(Macro1.Add("Record1", "Record")),
@@ -162,6 +168,8 @@ MainWindow::MainWindow(Program& p)
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };
   Save2.OnClick = SpeedButton5.OnClick = [this] { SaveNetworkWithDialog(p_, SaveDialog1); };
+  VerticesLabelsfromFile1.OnClick = [this] { VertexLabelsFromFileCommand(p_, OpenDialog1, Relations); };
+  toGEDCOM1.OnClick = [this] { ExtractToGedcomCommand(p_, SaveDialog1); };
   Read7.ShortCut = "F1";
   Read7.OnClick = [this] { ReadProjectWithDialog(p_, OpenDialog1, Selectors()); };
   Save9.ShortCut = "F2";

@@ -88,6 +88,8 @@ class MainWindow : public tk::Form {
   tk::MenuItem &FirstThresholdandStep2, &Input9, &Output10, &All12;
   tk::MenuItem &SelectedThresholds1, &Input10, &Output11, &All13;
   tk::MenuItem &UseMaxinsteadofSum1, &Depth1, &Acyclic1;
+  tk::MenuItem &Transform1, &Add1, &VerticesLabelsfromFile1;
+  tk::MenuItem &Operations1, &ExtractfromNetwork1, &toGEDCOM1;
   tk::MenuItem& Macro1;
   tk::MenuItem& Run1;         // Macro > Play
   tk::MenuItem& Record1;
