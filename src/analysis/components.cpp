@@ -24,63 +24,72 @@ double Percent(int i, int n) { return n > 0 ? double(i) / double(n) * 100.0 : 0.
 // Tarjan's search for strong components over the walks, from the roots 1, 2, ... that are not yet
 // reached. found(members, count, root) is called for every completed component, its members being the
 // top entries of the component stack, before they are popped.
-template <class Found>
+//
+// A vertex's mark is its discovery number while it is on the component stack and the negative of it
+// afterwards, so that one look at a neighbour tells both; the low number of a vertex is needed only while
+// it is on the path of the search, and lives in its frame.
+template <class Offset, class Found>
 void StrongSearch(const LineWalks& w, int n, ProgressTicker& ticker, Found&& found) {
+  BigArray<SearchSlot<Offset>> slot = MakeSearchSlots<Offset>(w);
   struct Frame {
-    int v;
+    int v, disc, low;
     uint32_t below;  // the size of the component stack before v was pushed
-    uint64_t pos;    // v's next entry
+    Offset pos, end;
   };
-  std::vector<int> disc(size_t(n) + 1, 0), low(size_t(n) + 1, 0);
-  std::vector<uint8_t> onStack(size_t(n) + 1, 0);
-  std::vector<int> comp;
-  std::vector<Frame> frames;
+  // Room for the deepest search at once: pages are taken only as the stacks grow into them.
+  BigArray<int> comp;
+  BigArray<Frame> frames;
+  comp.reserve(size_t(n));
+  frames.reserve(size_t(n));
+  const int32_t* other = w.other.data();
   int counter = 0, reported = 0;
   auto enter = [&](int v) {
-    disc[size_t(v)] = low[size_t(v)] = ++counter;
-    frames.push_back({v, uint32_t(comp.size()), w.Begin(v)});
+    const Offset b = slot[size_t(v)].begin, e = slot[size_t(v) + 1].begin;
+    slot[size_t(v)].mark = ++counter;
+    FetchNeighbourSlots(slot, other, b, e);
+    frames.push_back({v, counter, counter, uint32_t(comp.size()), b, e});
     comp.push_back(v);
-    onStack[size_t(v)] = 1;
   };
   int i = 0;
   for (;;) {
     ticker.Check(Percent(i, n), uint64_t(counter - reported));
     reported = counter;
     int r = i + 1;
-    while (r <= n && disc[size_t(r)]) ++r;
+    while (r <= n && slot[size_t(r)].mark) ++r;
     if (r > n) break;
     i = r;
     enter(r);
     while (!frames.empty()) {
       Frame& f = frames.back();
-      const int v = f.v;
-      const uint64_t end = w.End(v);
       bool down = false;
-      while (f.pos < end) {
-        const int x = w.other[f.pos++];
-        if (!disc[size_t(x)]) {
+      while (f.pos < f.end) {
+        const int x = other[f.pos++];
+        const int dx = slot[size_t(x)].mark;
+        if (dx == 0) {
           enter(x);  // f is not used after this
           down = true;
           break;
         }
-        if (disc[size_t(x)] < disc[size_t(v)] && onStack[size_t(x)] && disc[size_t(x)] < low[size_t(v)])
-          low[size_t(v)] = disc[size_t(x)];
+        if (dx > 0 && dx < f.disc && dx < f.low) f.low = dx;  // on the stack and discovered before v
       }
       if (down) continue;
-      const uint32_t below = f.below;
+      const Frame done = f;
       frames.pop_back();
-      if (low[size_t(v)] == disc[size_t(v)]) {
-        found(comp.data() + below, comp.size() - below, v);
-        for (size_t k = below; k < comp.size(); ++k) onStack[size_t(comp[k])] = 0;
-        comp.resize(below);
+      FetchPathAhead(frames, slot, other);
+      if (done.low == done.disc) {
+        found(comp.data() + done.below, comp.size() - done.below, done.v);
+        for (size_t k = done.below; k < comp.size(); ++k) slot[size_t(comp[k])].mark = -slot[size_t(comp[k])].mark;
+        comp.resize(done.below);
       }
-      if (!frames.empty()) {
-        const int u = frames.back().v;
-        if (low[size_t(v)] < low[size_t(u)]) low[size_t(u)] = low[size_t(v)];
-      }
+      if (!frames.empty() && done.low < frames.back().low) frames.back().low = done.low;
     }
   }
   ticker.Finish(n);
+}
+
+template <class Found>
+void StrongSearch(const LineWalks& w, int n, ProgressTicker& ticker, Found&& found) {
+  WithOffsetType(w, [&](auto offset) { StrongSearch<decltype(offset)>(w, n, ticker, found); });
 }
 
 // Weak components: a search with every line followed both ways completes exactly one component per
@@ -125,9 +134,10 @@ int WeakComponents(const Network& net, std::vector<int>& result, int minSize, in
   return count;
 }
 
-}  // namespace
-
-int FindComponents(Program& p, std::vector<int>& result, int kind, int minSize, int& largest, bool showProgress) {
+// FindComponents; with anyOrder the lines of a vertex may be taken in any order, which changes only
+// the numbers of strong components, not the components.
+int Components(Program& p, std::vector<int>& result, int kind, int minSize, int& largest, bool showProgress,
+               bool anyOrder) {
   const Network& net = *p.nets.CurrentNetwork;
   const int n = net.dimen;
   result.assign(size_t(n) + 1, 0);
@@ -135,7 +145,10 @@ int FindComponents(Program& p, std::vector<int>& result, int kind, int minSize, 
   ProgressTicker ticker(p, showProgress);
   if (kind != 1) return WeakComponents(net, result, minSize, largest, ticker);
   LineWalks w;
-  CollectLineWalks(net, DirOut, WalkOrder::AtPointer, false, w);
+  if (anyOrder)
+    CollectNeighbours(net, DirOut, w);
+  else
+    CollectLineWalks(net, DirOut, WalkOrder::AtPointer, false, w);
   int next = 1;
   StrongSearch(w, n, ticker, [&](const int* members, size_t s, int) {
     if (int64_t(s) < minSize) return;
@@ -146,6 +159,12 @@ int FindComponents(Program& p, std::vector<int>& result, int kind, int minSize, 
   return next - 1;
 }
 
+}  // namespace
+
+int FindComponents(Program& p, std::vector<int>& result, int kind, int minSize, int& largest, bool showProgress) {
+  return Components(p, result, kind, minSize, largest, showProgress, false);
+}
+
 int ComputeComponentPartition(Program& p, kazclu& partition, int kind, int minSize, bool writeMacroLine) {
   const bool strong = kind == 1;
   BeginReport(p, strong ? "Strong Components" : "Weak Components");
@@ -153,7 +172,8 @@ int ComputeComponentPartition(Program& p, kazclu& partition, int kind, int minSi
   const int n = net.dimen;
   partition = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   int largest = 0;
-  const int count = FindComponents(p, partition->p, kind, minSize, largest, true);
+  // The strong components are renumbered by first appearance, so the order of the search does not show.
+  const int count = Components(p, partition->p, kind, minSize, largest, true, true);
   if (strong) CanonicalRenumber(partition->p, partition->p, n, false);
   const double share = n > 0 ? double(largest) / double(n) : kMissingValue;
   p.CommandResults[1] = count;

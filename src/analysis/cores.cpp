@@ -141,12 +141,13 @@ int ComputeCoreNumbers(Program& p, std::vector<int>& result) {
   const Network& net = *p.nets.CurrentNetwork;
   const int n = net.dimen;
   const int dir = p.nets.DirectionMode;
-  std::vector<int>& deg = result;
-  CountDegrees(net, deg, dir);
+  CountDegrees(net, result, dir);
+  BigArray<int> deg(result.begin(), result.end());
   const int top = n > 0 ? *std::max_element(deg.begin() + 1, deg.end()) : 0;
 
   // Vertices sorted by degree: vert[bin[d]] is the first vertex of degree d, pos[v] is v's place.
-  std::vector<int> bin(size_t(top) + 2, 0), vert(size_t(n) + 1), pos(size_t(n) + 1);
+  std::vector<int> bin(size_t(top) + 2, 0);
+  BigArray<int> vert(size_t(n) + 1), pos(size_t(n) + 1);
   for (int v = 1; v <= n; ++v) ++bin[size_t(deg[size_t(v)])];
   int start = 1;
   for (int d = 0; d <= top; ++d) {
@@ -170,7 +171,13 @@ int ComputeCoreNumbers(Program& p, std::vector<int>& result) {
   for (int i = 1; i <= n; ++i) {
     ticker.Check(double(i) / n * 100.0);
     const int v = vert[size_t(i)];
-    for (uint64_t e = nb.Begin(v); e < nb.End(v); ++e) {
+    if (i < n) {
+      const uint64_t following = nb.Begin(vert[size_t(i) + 1]);  // the next vertex's entries
+      if (following < nb.other.size()) __builtin_prefetch(&nb.other[following]);
+    }
+    const uint64_t end = nb.End(v);
+    for (uint64_t e = nb.Begin(v); e < end; ++e) {
+      if (e + 8 < end) __builtin_prefetch(&deg[size_t(nb.other[e + 8])]);
       const int u = nb.other[e];
       const int du = deg[size_t(u)];
       if (du <= deg[size_t(v)]) continue;
@@ -188,6 +195,7 @@ int ComputeCoreNumbers(Program& p, std::vector<int>& result) {
     }
   }
   ticker.Finish(n);
+  std::copy(deg.begin(), deg.end(), result.begin());
   return n > 0 ? *std::max_element(deg.begin() + 1, deg.end()) : 0;
 }
 

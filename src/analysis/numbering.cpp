@@ -45,6 +45,40 @@ class UnnumberedVertices {
   std::vector<int> tree_;
 };
 
+// Preorder numbers of an iterative depth-first search from the roots 1, 2, ... into number[1..n].
+template <class Offset>
+void DepthFirstNumbers(const LineWalks& w, int n, std::vector<int>& number) {
+  BigArray<SearchSlot<Offset>> slot = MakeSearchSlots<Offset>(w);  // mark: the number
+  struct Frame {
+    Offset pos, end;
+  };
+  BigArray<Frame> stack;
+  stack.reserve(size_t(n));  // pages are taken only as the stack grows into them
+  const int32_t* other = w.other.data();
+  int c = 0;
+  auto enter = [&](int v) {
+    const Offset b = slot[size_t(v)].begin, e = slot[size_t(v) + 1].begin;
+    slot[size_t(v)].mark = ++c;
+    FetchNeighbourSlots(slot, other, b, e);
+    stack.push_back({b, e});
+  };
+  for (int root = 1; root <= n; ++root) {
+    if (slot[size_t(root)].mark) continue;
+    enter(root);
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      if (f.pos == f.end) {
+        stack.pop_back();
+        FetchPathAhead(stack, slot, other);
+        continue;
+      }
+      const int x = other[f.pos++];
+      if (!slot[size_t(x)].mark) enter(x);
+    }
+  }
+  for (int v = 1; v <= n; ++v) number[size_t(v)] = slot[size_t(v)].mark;
+}
+
 }  // namespace
 
 void ComputeNumbering(Program& p, int method, int connectivity) {
@@ -55,26 +89,10 @@ void ComputeNumbering(Program& p, int method, int connectivity) {
   std::vector<int>& number = perm->p;
   LineWalks w;
   CollectLineWalks(net, strong ? DirOut : DirAll, WalkOrder::InOrder, false, w);
-  int c = 0;
   if (depth) {
-    std::vector<std::pair<int, uint64_t>> stack;  // vertex, its next entry
-    for (int root = 1; root <= n; ++root) {
-      if (number[size_t(root)]) continue;
-      number[size_t(root)] = ++c;
-      stack.assign(1, {root, w.Begin(root)});
-      while (!stack.empty()) {
-        auto& [v, pos] = stack.back();
-        if (pos == w.End(v)) {
-          stack.pop_back();
-          continue;
-        }
-        const int x = w.other[pos++];
-        if (number[size_t(x)]) continue;
-        number[size_t(x)] = ++c;
-        stack.push_back({x, w.Begin(x)});
-      }
-    }
+    WithOffsetType(w, [&](auto offset) { DepthFirstNumbers<decltype(offset)>(w, n, number); });
   } else {
+    int c = 0;
     std::vector<int> queue;
     queue.reserve(size_t(n));
     for (int root = 1; root <= n; ++root) {

@@ -1,47 +1,109 @@
 #include "analysis/walks.h"
 
+#include <algorithm>
+
 namespace tulvo {
 
 namespace {
 
-// first[v + 1] := the number of entries of v, then running sums, so that first[v] is where v's entries
-// begin. A loop stands once in its vertex's list.
-void CountEntries(const Network& net, int dir, std::vector<uint64_t>& first) {
-  const size_t n = size_t(net.dimen);
-  first.assign(n + 2, 0);
-  ForEachLine(net, [&](LineRef, const Line& L) {
-    if (L.i == L.j) {
-      ++first[size_t(L.i) + 1];
-      return;
-    }
-    if (LineInDirection(L, L.i, dir)) ++first[size_t(L.i) + 1];
-    if (LineInDirection(L, L.j, dir)) ++first[size_t(L.j) + 1];
-  });
-  for (size_t v = 1; v <= n; ++v) first[v + 1] += first[v];
+// Calls f(x, is-end-i) for the ends of a line: i, and j unless the line is a loop (which stands once in
+// its vertex's list).
+template <class F>
+inline void ForEachEnd(const Line& L, F&& f) {
+  f(L.i, true);
+  if (L.j != L.i) f(L.j, false);
 }
 
-inline void Prefetch(const Network& net, LineRef e) { __builtin_prefetch(&net.line(e)); }
+// first := running sums of the per-vertex counts in first[v + 1], so that first[v] is where v's entries
+// begin.
+void SumCounts(BigArray<uint64_t>& first) {
+  for (size_t v = 1; v + 1 < first.size(); ++v) first[v + 1] += first[v];
+}
 
-}  // namespace
+void CountEntries(const Network& net, int dir, BigArray<uint64_t>& first) {
+  first.assign(size_t(net.dimen) + 2, 0);
+  ForEachLine(net, [&](LineRef, const Line& L) {
+    ForEachEnd(L, [&](int x, bool) {
+      if (LineInDirection(L, x, dir)) ++first[size_t(x) + 1];
+    });
+  }, [&](const Line& A) {
+    __builtin_prefetch(&first[size_t(A.i) + 1]);
+    __builtin_prefetch(&first[size_t(A.j) + 1]);
+  });
+  SumCounts(first);
+}
 
-void CollectLineWalks(const Network& net, int dir, WalkOrder order, bool withLines, LineWalks& w) {
+// Counts the entries and tells whether every vertex's list holds its lines in the order of the list of
+// all lines, with the list pointer at the last of them (as adding lines leaves it; sorting the lists of
+// vertices changes it). The successor of each line at a vertex is checked against the next line of that
+// vertex met in the list of all lines, in one pass over that list.
+bool CountEntriesAndCheckOrder(const Network& net, int dir, BigArray<uint64_t>& first) {
+  const size_t n = size_t(net.dimen);
+  struct Seen {
+    LineRef first, last, expected;  // first and last line met at the vertex; the successor of the last
+    uint32_t count;                 // entries in the direction
+  };
+  BigArray<Seen> seen(n + 1, Seen{NoLine, NoLine, NoLine, 0});
+  bool ordered = true;
+  ForEachLine(net, [&](LineRef e, const Line& L) {
+    ForEachEnd(L, [&](int x, bool atI) {
+      Seen& s = seen[size_t(x)];
+      s.count += LineInDirection(L, x, dir);
+      if (!s.last)
+        s.first = e;
+      else if (s.expected != e)
+        ordered = false;
+      s.last = e;
+      s.expected = atI ? L.nexti : L.nextj;
+    });
+  }, [&](const Line& A) {
+    __builtin_prefetch(&seen[size_t(A.i)]);
+    __builtin_prefetch(&seen[size_t(A.j)]);
+  });
+  first.assign(n + 2, 0);
+  for (size_t v = 1; v <= n; ++v) {
+    const Seen& s = seen[v];
+    first[v + 1] = s.count;
+    if (ordered) ordered = s.last ? net.vl[v] == s.last && s.expected == s.first : net.vl[v] == NoLine;
+  }
+  SumCounts(first);
+  return ordered;
+}
+
+// A line record may straddle two cache lines; both are fetched.
+inline void Prefetch(const Network& net, LineRef e) {
+  const char* at = reinterpret_cast<const char*>(&net.line(e));
+  __builtin_prefetch(at);
+  __builtin_prefetch(at + sizeof(Line) - 1);
+}
+
+// The entries in the order of the list of all lines, which is every vertex's order from its first line.
+void FillInListOrder(const Network& net, int dir, bool withLines, LineWalks& w) {
+  BigArray<uint64_t> fill(w.first.begin(), w.first.end() - 1);
+  ForEachLine(net, [&](LineRef e, const Line& L) {
+    ForEachEnd(L, [&](int x, bool) {
+      if (!LineInDirection(L, x, dir)) return;
+      const uint64_t at = fill[size_t(x)]++;
+      w.other[at] = OtherLineEnd(L, x);
+      if (withLines) w.line[at] = e;
+    });
+  }, [&](const Line& A) {
+    __builtin_prefetch(&fill[size_t(A.i)]);
+    __builtin_prefetch(&fill[size_t(A.j)]);
+  });
+}
+
+// The entries by walking the vertex lists. Several vertices are walked at once, one step each in turn;
+// the next line of each walk is fetched while the others take their steps. A walk ends as soon as its
+// vertex's entries are all found.
+void FillByWalking(const Network& net, int dir, WalkOrder order, bool withLines, LineWalks& w) {
   const int n = net.dimen;
-  CountEntries(net, dir, w.first);
-  const uint64_t total = w.first[size_t(n) + 1];
-  w.other.assign(total, 0);
-  if (withLines)
-    w.line.assign(total, NoLine);
-  else
-    w.line.clear();
-
-  // Several vertices are walked at once, one step each in turn; the next line of each walk is fetched
-  // while the others take their steps. A walk ends as soon as its vertex's entries are all found.
   struct Lane {
     int v;
     LineRef cur;
     uint64_t pos, end;
   };
-  constexpr int kLanes = 16;
+  constexpr int kLanes = 32;
   Lane lanes[kLanes];
   int next = 1;
   auto start = [&](Lane& lane) {
@@ -81,20 +143,37 @@ void CollectLineWalks(const Network& net, int dir, WalkOrder order, bool withLin
   }
 }
 
-void CollectNeighbours(const Network& net, int dir, LineWalks& w) {
-  const size_t n = size_t(net.dimen);
-  CountEntries(net, dir, w.first);
-  w.other.assign(w.first[n + 1], 0);
+}  // namespace
+
+void CollectLineWalks(const Network& net, int dir, WalkOrder order, bool withLines, LineWalks& w) {
+  const int n = net.dimen;
+  const bool ordered = CountEntriesAndCheckOrder(net, dir, w.first);
+  const uint64_t total = w.first[size_t(n) + 1];
+  w.other.clear();
+  w.other.resize(total);  // every entry is written below
   w.line.clear();
-  std::vector<uint64_t> fill(w.first.begin(), w.first.end() - 1);
-  ForEachLine(net, [&](LineRef, const Line& L) {
-    if (L.i == L.j) {
-      w.other[fill[size_t(L.i)]++] = L.i;
-      return;
-    }
-    if (LineInDirection(L, L.i, dir)) w.other[fill[size_t(L.i)]++] = L.j;
-    if (LineInDirection(L, L.j, dir)) w.other[fill[size_t(L.j)]++] = L.i;
-  });
+  if (withLines) w.line.resize(total);
+  if (!ordered) {
+    FillByWalking(net, dir, order, withLines, w);
+    return;
+  }
+  FillInListOrder(net, dir, withLines, w);
+  if (order == WalkOrder::InOrder) return;
+  // From the list pointer the last line comes first, when it is in the direction.
+  for (int v = 1; v <= n; ++v) {
+    const uint64_t b = w.first[size_t(v)], e = w.first[size_t(v) + 1];
+    if (e - b < 2 || !LineInDirection(net.line(net.vl[size_t(v)]), v, dir)) continue;
+    std::rotate(w.other.begin() + b, w.other.begin() + (e - 1), w.other.begin() + e);
+    if (withLines) std::rotate(w.line.begin() + b, w.line.begin() + (e - 1), w.line.begin() + e);
+  }
+}
+
+void CollectNeighbours(const Network& net, int dir, LineWalks& w) {
+  CountEntries(net, dir, w.first);
+  w.other.clear();
+  w.other.resize(w.first.back());  // every entry is written below
+  w.line.clear();
+  FillInListOrder(net, dir, false, w);
 }
 
 }  // namespace tulvo

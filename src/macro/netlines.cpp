@@ -7,6 +7,7 @@
 #include "files/netwrite.h"
 #include "files/recognize.h"
 #include "files/vertexlabels.h"
+#include "analysis/analysislines.h"
 #include "macro/interpreters.h"
 #include "mainwindow/program.h"
 #include "mainwindow/project.h"
@@ -128,6 +129,7 @@ const KeywordRow kNetworkRows[] = {
     {"NETNAME", 0, Rename},
     {"2MODE", 0, MarkTwoMode},
     {"WARN", 0, SizeCheck},
+    {"BIC", 0, MacroBiComponents},
 };
 
 }  // namespace

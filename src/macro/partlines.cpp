@@ -1,4 +1,5 @@
 // C lines: the commands whose result is a partition, and those that read, write and dispose partitions.
+#include "analysis/analysislines.h"
 #include "macro/interpreters.h"
 #include "mainwindow/program.h"
 #include "model/partfile.h"
@@ -36,6 +37,14 @@ const KeywordRow kPartitionRows[] = {
     {"WC", 0, WritePartition},
     {"DC", 0, DisposeKeep},
     {"DC1", 0, DisposeGiveBack},
+    {"DEGC", 0, MacroDegreePartition},
+    {"DEGCOL", 0, MacroNeighbourColours},
+    {"COMP", 0, MacroComponents},
+    {"COMPPER", 0, MacroPeriodicComponents},
+    {"CORE", 0, MacroCorePartition},
+    {"VALCORET", 0, MacroValuedCoresByVector},
+    {"VALCORES", 0, MacroValuedCoresByStep},
+    {"DEP", 0, MacroDepthPartition},
 };
 
 }  // namespace

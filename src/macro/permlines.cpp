@@ -1,5 +1,6 @@
 // P lines: the commands whose result is a permutation, and those that read, write and dispose
 // permutations.
+#include "analysis/analysislines.h"
 #include "macro/interpreters.h"
 #include "mainwindow/program.h"
 #include "model/partfile.h"
@@ -37,6 +38,8 @@ const KeywordRow kPermutationRows[] = {
     {"WP", 0, WritePermutation},
     {"DP", 0, DisposeKeep},
     {"DP1", 0, DisposeGiveBack},
+    {"NUMB", 0, MacroNumbering},
+    {"RCM", 0, MacroRcmNumbering},
 };
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace {
 MainWindow& Window(Program& p) { return *p.Form1; }
 
 // The minimum size of components, offered from and kept in the item's Tag; false on Cancel.
-bool AskMinimumSize(Program& p, tk::MenuItem& item, int& size) {
-  size = item.Tag;
+bool AskMinimumSize(Program& p, tk::MenuItem& item) {
+  int size = item.Tag;
   if (!InputInteger(p.dialogs, "Minimum size of components", "", size)) return false;
   item.Tag = size;
   return true;
@@ -30,12 +30,11 @@ void ShowCurrentPartition(Program& p) {
 
 void ComponentsCommand(Program& p, tk::MenuItem& item, int kind) {
   if (p.nets.CurrentNetwork == nullptr) return;
-  int size = 0;
-  if (!AskMinimumSize(p, item, size)) return;
+  if (!AskMinimumSize(p, item)) return;
   if (kind == 0)
-    ComputePeriodicComponents(p, size);
+    ComputePeriodicComponents(p, item.Tag);
   else
-    ComputeComponentPartition(p, p.Partitions.CurrentPartition, kind, size, true);
+    ComputeComponentPartition(p, p.Partitions.CurrentPartition, kind, item.Tag, true);
   ShowCurrentPartition(p);
 }
 
@@ -78,11 +77,10 @@ void StrongPeriodic1Click(Program& p) { ComponentsCommand(p, Window(p).StrongPer
 void Bicomponents2Click(Program& p) {
   if (p.nets.CurrentNetwork == nullptr) return;
   MainWindow& w = Window(p);
-  int size = 0;
-  if (!AskMinimumSize(p, w.Bicomponents2, size)) return;
+  if (!AskMinimumSize(p, w.Bicomponents2)) return;
   const bool makeNew =
       !AskYesNo(p.dialogs, "Store partition of lines in the original Network (do not generate a new Network)?");
-  ComputeBiComponents(p, p.Hierarchies.CurrentHierarchy, true, true, size, makeNew);
+  ComputeBiComponents(p, p.Hierarchies.CurrentHierarchy, true, true, w.Bicomponents2.Tag, makeNew);
   ReportLine(p, " Partition of lines according to biconnected components stored as a Multiple Relation Network.");
   AddTitleToSelector(w.Hierarchy, p.Hierarchies.CurrentHierarchy->vsebina);
   FillPartitionCombo(p, p.Partitions.CurrentPartition, w.Clustering, true);

@@ -124,7 +124,8 @@ TEST(Components, TitleAndMacroLineOfALargerNetwork) {
   }
   for (int v = 12; v <= 40; ++v) lines.push_back({v - 1, v});  // a path joins everything, no cycle
   MakeNetwork(t, 40, lines);
-  for (int k = 0; k < 2; ++k) NewPartition(t.p, t.p.Partitions.PartitionList, t.p.Partitions.CurrentPartition, 40, true);
+  PartitionLists& l = t.p.Partitions;
+  for (int k = 0; k < 2; ++k) NewPartition(t.p, l.PartitionList, l.CurrentPartition, 40, true);
   EXPECT_EQ(ComputeComponentPartition(t.p, t.p.Partitions.CurrentPartition, 1, 2, true), 5);
   EXPECT_EQ(t.p.Partitions.CurrentPartition->vsebina, "3. Strong Components of N1 [>=2] (40, comp.=5)");
   EXPECT_EQ(LogLines(t).back(), "C 3 COMP 1 [1] [2] (40)");

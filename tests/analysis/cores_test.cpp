@@ -104,7 +104,8 @@ TEST(DegreePartition, NoCentralizationWithLoopsMultipleLinesOrTwoModes) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {{{1, 1}, {2, 3}, {3, 2}, {3, 2}}, 0, "Degree centralization cannot be computed since the network contains loops!"},
+      {{{1, 1}, {2, 3}, {3, 2}, {3, 2}}, 0,
+       "Degree centralization cannot be computed since the network contains loops!"},
       {{{1, 2}, {2, 3, true}, {3, 2}}, 0,
        "Degree centralization cannot be computed since the network contains multiple lines!"},
       {{{1, 3}, {2, 3}}, 1, nullptr},
@@ -283,7 +284,8 @@ TEST(ValuedCores, ThresholdsFromAVector) {
     EXPECT_EQ(r[5], Row(0, 0, "     0.500 or less"));
     EXPECT_EQ(r[6], Row(1, 3, "    (0.500-1.500]"));
     EXPECT_EQ(r[7], kRule);
-    EXPECT_EQ(t.p.Partitions.CurrentPartition->vsebina, "1. Output sum valued core partition of N1 according to V1 (3)");
+    EXPECT_EQ(t.p.Partitions.CurrentPartition->vsebina,
+              "1. Output sum valued core partition of N1 according to V1 (3)");
     EXPECT_EQ(LogLines(t).back(), "C 1 VALCORET 1 1 sum [1] (3)");
   }
   {

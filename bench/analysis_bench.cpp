@@ -1,0 +1,149 @@
+// The linear analyses against the reading of their input: a network of 1,000,000 vertices and 10,000,000
+// arcs (ten per vertex, to random heads) is written in the program's own format and read back, and on
+// the network read strong components, weak components, the all-degree core partition and the
+// depth-first numberings are computed. Each is reported with its time as a share of the read time of the
+// same run ("of_read" below 1 means faster than reading).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "analysis/components.h"
+#include "analysis/cores.h"
+#include "analysis/numbering.h"
+#include "files/netread.h"
+#include "files/netwrite.h"
+#include "mainwindow/program.h"
+#include "toolkit/headless/headless.h"
+
+namespace {
+
+using namespace tulvo;
+
+constexpr int kVertices = 1000000;
+constexpr int kArcsPerVertex = 10;
+
+struct Run {
+  tk::StderrDialogs dialogs{std::cerr};
+  tk::SystemClock clock;
+  tk::NoEvents events;
+  Program p{dialogs, clock, events};
+  std::string dir, file;
+  double readSeconds = 0;
+  Run() {
+    dir = (std::filesystem::temp_directory_path() / "tulvo-analysis-bench").string();
+    std::filesystem::create_directories(dir);
+    file = dir + "/big.net";
+    p.state.WorkingDir = dir;
+    p.state.LogFile = dir + "/bench.log";
+  }
+  ~Run() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+Run& TheRun() {
+  static Run* run = [] {
+    Run* r = new Run;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(TheRun().dir, ec);
+    });
+    return r;
+  }();
+  return *run;
+}
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+void BM_ReadNetworkFile(benchmark::State& state) {
+  Run& r = TheRun();
+  {
+    NewCurrentNetwork(r.p.nets, kVertices, 0);
+    Network& net = *r.p.nets.CurrentNetwork;
+    std::mt19937 gen(2024);
+    net.ReserveLines(size_t(kVertices) * kArcsPerVertex);
+    for (int v = 1; v <= kVertices; ++v)
+      for (int k = 0; k < kArcsPerVertex; ++k) AddLine(net, v, 1 + int(gen() % kVertices), 1, 1, 1 + gen() % 9, false);
+    WriteNetworkFile(r.p, net, r.file, 0, true);
+    Network* gone = r.p.nets.CurrentNetwork;
+    DisposeNetwork(r.p.nets, gone, true);
+  }
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    uint8_t format = 0;
+    int rows = 0;
+    if (!ReadNetworkFile(r.p, r.file, format, rows, true)) state.SkipWithError("the file was not read");
+    r.readSeconds = Seconds(start);
+    state.SetIterationTime(r.readSeconds);
+    state.counters["MB"] = double(std::filesystem::file_size(r.file)) / 1e6;
+    state.counters["lines"] = double(r.p.nets.CurrentNetwork->LineCount());
+  }
+  std::filesystem::remove(r.file);
+}
+
+// Runs the command on the network read above and reports its time against the read time.
+template <class F>
+void Measure(benchmark::State& state, F&& command) {
+  Run& r = TheRun();
+  if (r.p.nets.CurrentNetwork == nullptr) {
+    state.SkipWithError("no network");
+    return;
+  }
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    command(r.p);
+    double s = Seconds(start);
+    state.SetIterationTime(s);
+    state.counters["read_s"] = r.readSeconds;
+    state.counters["of_read"] = s / r.readSeconds;
+  }
+}
+
+void BM_StrongComponents(benchmark::State& state) {
+  Measure(state, [&](Program& p) {
+    int count = ComputeComponentPartition(p, p.Partitions.CurrentPartition, 1, 1, true);
+    state.counters["components"] = count;
+  });
+}
+
+void BM_WeakComponents(benchmark::State& state) {
+  Measure(state, [&](Program& p) {
+    int count = ComputeComponentPartition(p, p.Partitions.CurrentPartition, 2, 1, true);
+    state.counters["components"] = count;
+  });
+}
+
+void BM_AllCorePartition(benchmark::State& state) {
+  Measure(state, [&](Program& p) {
+    p.nets.DirectionMode = DirAll;
+    ComputeCorePartition(p, p.Partitions.CurrentPartition);
+    state.counters["core"] = p.CommandResults[1];
+  });
+}
+
+void BM_StrongDepthFirstNumbering(benchmark::State& state) {
+  Measure(state, [](Program& p) { ComputeNumbering(p, 1, 1); });
+}
+
+void BM_WeakDepthFirstNumbering(benchmark::State& state) {
+  Measure(state, [](Program& p) { ComputeNumbering(p, 1, 2); });
+}
+
+BENCHMARK(BM_ReadNetworkFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrongComponents)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeakComponents)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllCorePartition)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrongDepthFirstNumbering)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeakDepthFirstNumbering)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
