@@ -24,17 +24,8 @@ namespace {
 
 constexpr int kMissingYear = InfiniteInt - 1;
 
-bool NextLine(Program& p, NetworkReadState& st) {
-  if (!ReadNetworkLine(p, st)) return false;
-  CountNetworkLine(p, st);
-  return true;
-}
-
-// The value of a line: the rest after its tag and one blank.
-std::string_view TagValue(std::string_view line, int pos) {
-  size_t i = size_t(pos);  // pos (1-based) is the blank after the tag: the value starts after it
-  return i < line.size() ? line.substr(i) : std::string_view();
-}
+bool NextLine(Program& p, NetworkReadState& st) { return NextGedcomLine(p, st); }
+std::string_view TagValue(std::string_view line, int pos) { return GedcomTagValue(line, pos); }
 
 std::string FirstToken(std::string_view s) {
   int pos = 1;
@@ -42,6 +33,28 @@ std::string FirstToken(std::string_view s) {
 }
 
 }  // namespace
+
+bool NextGedcomLine(Program& p, NetworkReadState& st) {
+  if (!ReadNetworkLine(p, st)) return false;
+  CountNetworkLine(p, st);
+  return true;
+}
+
+std::string_view GedcomTagValue(std::string_view line, int pos) {
+  size_t i = size_t(pos);  // pos (1-based) is the blank after the tag: the value starts after it
+  return i < line.size() ? line.substr(i) : std::string_view();
+}
+
+int ReadFollowingYear(Program& p, NetworkReadState& st, bool& held) {
+  held = false;
+  if (!NextGedcomLine(p, st)) return kMissingYear;
+  int pos = 1;
+  if (ReadGedcomTag(p.InputLine, pos) != "DATE") {
+    held = true;
+    return kMissingYear;
+  }
+  return ParseGedcomYear(p.InputLine);
+}
 
 int ParseDigitRun(std::string_view line, int pos, int def, int limit, bool& tooBig) {
   size_t i = pos > 1 ? size_t(pos - 1) : 0;
@@ -129,16 +142,7 @@ void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
     return i > 0 ? index[size_t(i)] : 0;
   };
   // The year of a DATE line after the current one; held: the line read instead, to be processed next.
-  auto year = [&](bool& held) {
-    held = false;
-    if (!NextLine(p, st)) return kMissingYear;
-    int pos = 1;
-    if (ReadGedcomTag(p.InputLine, pos) != "DATE") {
-      held = true;
-      return kMissingYear;
-    }
-    return ParseGedcomYear(p.InputLine);
-  };
+  auto year = [&](bool& held) { return ReadFollowingYear(p, st, held); };
 
   bool more = NextLine(p, st);
   while (more) {

@@ -24,16 +24,8 @@ namespace {
 constexpr int kMissingYear = InfiniteInt - 1;
 const std::string kSolid = " p Solid ", kDots = " p Dots ";
 
-bool NextLine(Program& p, NetworkReadState& st) {
-  if (!ReadNetworkLine(p, st)) return false;
-  CountNetworkLine(p, st);
-  return true;
-}
-
-std::string_view TagValue(std::string_view line, int pos) {
-  size_t i = size_t(pos);
-  return i < line.size() ? line.substr(i) : std::string_view();
-}
+bool NextLine(Program& p, NetworkReadState& st) { return NextGedcomLine(p, st); }
+std::string_view TagValue(std::string_view line, int pos) { return GedcomTagValue(line, pos); }
 
 std::string FirstToken(std::string_view s) {
   int pos = 1;
@@ -193,16 +185,7 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
     TooBig(p, st, line);
     vec.Dispose();
   };
-  auto year = [&](bool& held) {
-    held = false;
-    if (!NextLine(p, st)) return kMissingYear;
-    int pos = 1;
-    if (ReadGedcomTag(p.InputLine, pos) != "DATE") {
-      held = true;
-      return kMissingYear;
-    }
-    return ParseGedcomYear(p.InputLine);
-  };
+  auto year = [&](bool& held) { return ReadFollowingYear(p, st, held); };
 
   more = NextLine(p, st);
   while (more) {
@@ -287,16 +270,7 @@ void ReadGedcomBipartitePgraph(Program& p, NetworkReadState& st) {
   auto arc = [&](int from, int to, bool man, const std::string& name) {
     AddPersonArc(p, net, from, to, man ? 1 : 2, man ? kSolid : kDots, name);
   };
-  auto year = [&](bool& held) {
-    held = false;
-    if (!NextLine(p, st)) return kMissingYear;
-    int pos = 1;
-    if (ReadGedcomTag(p.InputLine, pos) != "DATE") {
-      held = true;
-      return kMissingYear;
-    }
-    return ParseGedcomYear(p.InputLine);
-  };
+  auto year = [&](bool& held) { return ReadFollowingYear(p, st, held); };
 
   bool more = NextLine(p, st);
   while (more) {
