@@ -19,6 +19,7 @@
 #include "files/netwrite.h"
 #include "mainwindow/program.h"
 #include "toolkit/headless/headless.h"
+#include "bench_run.h"
 
 namespace {
 
@@ -27,24 +28,9 @@ using namespace tulvo;
 constexpr int kVertices = 1000000;
 constexpr int kArcsPerVertex = 10;
 
-struct Run {
-  tk::StderrDialogs dialogs{std::cerr};
-  tk::SystemClock clock;
-  tk::NoEvents events;
-  Program p{dialogs, clock, events};
-  std::string dir, file;
+struct Run : BenchRun {
+  Run() : BenchRun("analysis-bench") {}
   double readSeconds = 0;
-  Run() {
-    dir = (std::filesystem::temp_directory_path() / "tulvo-analysis-bench").string();
-    std::filesystem::create_directories(dir);
-    file = dir + "/big.net";
-    p.state.WorkingDir = dir;
-    p.state.LogFile = dir + "/bench.log";
-  }
-  ~Run() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
 };
 
 Run& TheRun() {

@@ -23,6 +23,7 @@
 #include "files/netwrite.h"
 #include "mainwindow/program.h"
 #include "toolkit/headless/headless.h"
+#include "bench_run.h"
 
 namespace {
 
@@ -31,23 +32,8 @@ using namespace tulvo;
 constexpr int kVertices = 1000000;
 constexpr int kArcsPerVertex = 10;
 
-struct Run {
-  tk::StderrDialogs dialogs{std::cerr};
-  tk::SystemClock clock;
-  tk::NoEvents events;
-  Program p{dialogs, clock, events};
-  std::string dir, file;
-  Run() {
-    dir = (std::filesystem::temp_directory_path() / "tulvo-netfile-bench").string();
-    std::filesystem::create_directories(dir);
-    file = dir + "/big.net";
-    p.state.WorkingDir = dir;
-    p.state.LogFile = dir + "/bench.log";
-  }
-  ~Run() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+struct Run : BenchRun {
+  Run() : BenchRun("netfile-bench") {}
 };
 
 // One run for the process; its directory goes when the process ends (not when the writer child does).

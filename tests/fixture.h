@@ -61,4 +61,26 @@ struct TestRun {
   std::string Log() const { return ReadFile(p.state.LogFile); }
 };
 
+// The session log's lines without the "Msg" lines of report blocks: the commands' own macro lines.
+inline std::vector<std::string> CommandLines(const TestRun& t) {
+  std::vector<std::string> out;
+  std::string log = t.Log();
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find("\r\n", start);
+    if (end == std::string::npos) end = log.size();
+    std::string line = log.substr(start, end - start);
+    if (line.rfind("Msg ", 0) != 0) out.push_back(line);
+    start = end + 2;
+  }
+  return out;
+}
+
+// A scripted answer of the given kind (OK, Cancel, Yes, No ...).
+inline tk::Answer Say(tk::Answer::Kind kind) {
+  tk::Answer a;
+  a.kind = kind;
+  return a;
+}
+
 }  // namespace tulvo::testing

@@ -9,22 +9,9 @@ namespace tulvo {
 namespace {
 
 using testing::ReadFile;
+using testing::CommandLines;
 using testing::TestRun;
 using testing::WriteFile;
-
-std::vector<std::string> CommandLines(const TestRun& t) {
-  std::vector<std::string> out;
-  std::string log = t.Log();
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find("\r\n", start);
-    if (end == std::string::npos) end = log.size();
-    std::string line = log.substr(start, end - start);
-    if (line.rfind("Msg ", 0) != 0) out.push_back(line);
-    start = end + 2;
-  }
-  return out;
-}
 
 bool ReadHie(TestRun& t, const std::string& name) {
   return ReadHierarchyFile(t.p, t.p.Hierarchies.HierarchyList, name, t.p.Hierarchies.CurrentHierarchy, true);

@@ -11,33 +11,15 @@ namespace tulvo {
 namespace {
 
 using testing::ReadFile;
+using testing::CommandLines;
+using testing::Say;
 using testing::TestRun;
 using testing::WriteFile;
-
-tk::Answer Say(tk::Answer::Kind kind) {
-  tk::Answer a;
-  a.kind = kind;
-  return a;
-}
 
 std::vector<int> A(std::initializer_list<int> v) {
   std::vector<int> a{0};
   a.insert(a.end(), v);
   return a;
-}
-
-std::vector<std::string> CommandLines(const TestRun& t) {
-  std::vector<std::string> out;
-  std::string log = t.Log();
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find("\r\n", start);
-    if (end == std::string::npos) end = log.size();
-    std::string line = log.substr(start, end - start);
-    if (line.rfind("Msg ", 0) != 0) out.push_back(line);
-    start = end + 2;
-  }
-  return out;
 }
 
 bool ReadPart(TestRun& t, const std::string& name, bool partition = true) {

@@ -9,13 +9,8 @@
 namespace tulvo {
 namespace {
 
+using testing::Say;
 using testing::TestRun;
-
-tk::Answer Say(tk::Answer::Kind kind) {
-  tk::Answer a;
-  a.kind = kind;
-  return a;
-}
 
 void SetVector(TestRun& t, std::initializer_list<double> values) {
   VectorLists& L = t.p.Vectors;

@@ -10,6 +10,7 @@ namespace tulvo {
 namespace {
 
 using testing::ReadFile;
+using testing::CommandLines;
 using testing::TestRun;
 using testing::WriteFile;
 
@@ -17,20 +18,6 @@ std::vector<double> D(std::initializer_list<double> v) {
   std::vector<double> a{0};
   a.insert(a.end(), v);
   return a;
-}
-
-std::vector<std::string> CommandLines(const TestRun& t) {
-  std::vector<std::string> out;
-  std::string log = t.Log();
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find("\r\n", start);
-    if (end == std::string::npos) end = log.size();
-    std::string line = log.substr(start, end - start);
-    if (line.rfind("Msg ", 0) != 0) out.push_back(line);
-    start = end + 2;
-  }
-  return out;
 }
 
 bool ReadVec(TestRun& t, const std::string& name) {

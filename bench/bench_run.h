@@ -1,0 +1,42 @@
+// One program run for a benchmark: headless, in a scratch directory of its own (a unique name, so that
+// two benchmarks can run at once), with the session log there and a network file name to use.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "mainwindow/program.h"
+#include "toolkit/headless/headless.h"
+
+namespace tulvo {
+
+struct BenchRun {
+  tk::StderrDialogs dialogs{std::cerr};
+  tk::SystemClock clock;
+  tk::NoEvents events;
+  Program p{dialogs, clock, events};
+  std::string dir, file;
+
+  explicit BenchRun(const std::string& name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / ("tulvo-" + name + "-XXXXXX")).string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data()) == nullptr) {
+      std::cerr << "cannot make a scratch directory\n";
+      std::exit(1);
+    }
+    dir = buf.data();
+    file = dir + "/big.net";
+    p.state.WorkingDir = dir;
+    p.state.LogFile = dir + "/bench.log";
+  }
+  ~BenchRun() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+}  // namespace tulvo
