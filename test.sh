@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a Release and a sanitized Debug configuration, and runs every test in both.
+# Installs what is missing, builds a Release and a sanitized Debug configuration, runs every test in both,
+# then runs each fuzz target for a short while.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,4 +24,9 @@ for cfg in release debug; do
     status=1
   fi
 done
+# Every reader and the macro runner under the fuzzer for a short while; fuzz/run.sh takes longer runs.
+echo "=== fuzz: 30 seconds per target"
+if ! bash ./fuzz/run.sh 30; then
+  status=1
+fi
 exit $status

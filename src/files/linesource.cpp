@@ -1,5 +1,6 @@
 #include "files/linesource.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -34,7 +35,8 @@ bool LineSource::Open(const std::string& path, bool utf8) {
   size_ = fstat(fileno(f_), &st) == 0 ? uint64_t(st.st_size) : 0;
   utf8_ = utf8;
   eof_ = false;
-  buf_.resize(kBlockSize);
+  // A small file gets a buffer of its own size: reading many small files stays cheap.
+  buf_.resize(size_t(std::clamp<uint64_t>(size_ + 1, 4096, kBlockSize)));
   pos_ = len_ = 0;
   base_ = 0;
   Fill();

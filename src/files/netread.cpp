@@ -565,6 +565,18 @@ bool ReadNetworkFile(Program& p, const std::string& fileName, uint8_t& format, i
     const bool gedcom = st.format == kGedcom;
     const bool pgraph = gedcom && p.state.GedcomAsPgraph && !p.state.GedcomBipartitePgraph;
     const bool bipartite = gedcom && p.state.GedcomAsPgraph && p.state.GedcomBipartitePgraph;
+    // GEDCOM readers also keep tables by the largest individual number.
+    const uint64_t vertices = uint64_t(std::max(st.n, 0)) + (bipartite ? uint64_t(std::max(st.gedcomFamilies, 0)) : 0);
+    const uint64_t tables = gedcom ? (uint64_t(std::max(st.gedcomLargestIndividual, 0)) + 1) * 2 * sizeof(int) : 0;
+    if (!FitsInMemory(p, vertices * kBytesPerVertex + tables)) {
+      FailAndCloseFile(p, kNotEnoughMemory, st.ok);
+      st.source.Close();
+      if (last == nullptr) {
+        EndReport(p);
+        return false;
+      }
+      break;
+    }
     if (pgraph) {
       st.net = nullptr;
     } else {

@@ -22,6 +22,9 @@ struct RunState {
   double ReadLineThreshold = 0;
   int MaxVerticesToDraw = 10000;
   int LargeNetworkLimit = 100000;
+  // The most bytes that one object read from a file may take; 0: what the machine has free. Tests set a
+  // small figure so that refusing a file that claims more is quick.
+  uint64_t MemoryBudget = 0;
   bool SaveVertexLabels = true;
   bool AutoReport = false;
   double ZeroDivZeroResult = InfiniteInt, XDivZeroResult = InfiniteInt;

@@ -119,7 +119,7 @@ VertexRef CopyVertexRecord(const Vertex& src) {
 // ---------------------------------------------------------------- line pools
 
 namespace {
-constexpr std::size_t kMappedPoolBytes = std::size_t(1) << 21;
+[[maybe_unused]] constexpr std::size_t kMappedPoolBytes = std::size_t(1) << 21;
 }
 
 void* AllocatePoolBytes(std::size_t bytes) {

@@ -1,7 +1,10 @@
 #include "model/objfile.h"
 
-#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "mainwindow/program.h"
 #include "model/report.h"
@@ -21,7 +24,10 @@ bool ObjectFile::OpenRead(const std::string& path, bool utf8) {
   writing_ = false;
   utf8_ = utf8;
   failed_ = eof_ = false;
-  buf_.resize(kBufferSize);
+  // A small file gets a buffer of its own size: reading many small files stays cheap.
+  struct stat st;
+  uint64_t size = fstat(fileno(f_), &st) == 0 ? uint64_t(st.st_size) : kBufferSize;
+  buf_.resize(size_t(std::clamp<uint64_t>(size + 1, 4096, kBufferSize)));
   pos_ = len_ = 0;
   Fill();
   if (len_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
@@ -85,8 +91,7 @@ bool ObjectFile::Create(const std::string& path, bool utf8) {
   writing_ = true;
   utf8_ = utf8;
   failed_ = false;
-  buf_.clear();
-  buf_.reserve(kBufferSize);
+  buf_.clear();  // grows up to kBufferSize as text comes: appending one line stays cheap
   if (utf8) Write("\xEF\xBB\xBF");
   return true;
 }
@@ -99,7 +104,6 @@ bool ObjectFile::OpenAppend(const std::string& path) {
   utf8_ = false;
   failed_ = false;
   buf_.clear();
-  buf_.reserve(kBufferSize);
   return true;
 }
 

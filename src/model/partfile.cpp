@@ -1,5 +1,6 @@
 #include "model/partfile.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "mainwindow/program.h"
@@ -89,6 +90,8 @@ bool ReadPartitionFile(Program& p, kazclu& list, const std::string& name, kazclu
   kazclu before = object;
   if (!ReadPartitionHeader(p, name, ownFile, n)) {
     ok = false;
+  } else if (!FitsInMemory(p, (uint64_t(std::max(n, 0)) + 1) * sizeof(int))) {
+    FailAndCloseFile(p, kNotEnoughMemory, ok);
   } else {
     p.InputLine.clear();
     kazclu obj = NewPartition(p, list, object, n, partition);

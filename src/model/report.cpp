@@ -6,6 +6,7 @@
 #include "mainwindow/sessionlog.h"
 #include "model/reportwindow.h"
 #include "model/text.h"
+#include "toolkit/platform.h"
 
 namespace tulvo {
 
@@ -97,6 +98,15 @@ void FailAndCloseFile(Program& p, const std::string& message, bool& ok) {
   ok = false;
   p.DataFile.Close();
   EndInfoReport(p);
+}
+
+bool FitsInMemory(const Program& p, uint64_t bytes) {
+  uint64_t room = p.state.MemoryBudget;
+  if (auto m = tk::ReadMemoryStatus()) {
+    uint64_t free = m->availablePhysical + m->availableSwap;
+    if (room == 0 || free < room) room = free;
+  }
+  return room == 0 || bytes <= room;
 }
 
 bool ReportProgress(Program& p, double percent, double startTime, const std::string& what) {

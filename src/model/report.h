@@ -3,6 +3,7 @@
 // "Stop and Exit Tulvo"; ReportLine is the one place where pending window messages are handled.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tulvo {
@@ -22,6 +23,14 @@ void EndInfoReport(Program& p);
 void FailWithMessage(Program& p, const std::string& message, bool& ok);
 // As FailWithMessage, closing the shared object file first.
 void FailAndCloseFile(Program& p, const std::string& message, bool& ok);
+
+// Whether an object of this many bytes can be made: within the run's memory budget when one is set,
+// else within the free memory and swap of the machine. A file's header can claim any size; a reader asks
+// before it allocates and refuses the file with kNotEnoughMemory instead of ending the program.
+bool FitsInMemory(const Program& p, uint64_t bytes);
+inline const std::string kNotEnoughMemory = "Not enough memory!";
+// Bytes that one vertex of a network read from a file takes (record, arrays and bookkeeping).
+inline constexpr uint64_t kBytesPerVertex = 128;
 
 // A date-time difference (days) as a time of day h:mm:ss: 25 hours show as 1:00:00.
 std::string FormatElapsed(double days);

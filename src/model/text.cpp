@@ -305,12 +305,12 @@ bool TryTextToInt(std::string_view s, int32_t& out) {
   }
   if (hex) {
     if (i == n) return false;
-    uint32_t v = 0;
+    uint64_t v = 0;  // wide enough that the test below sees every digit that makes it too large
     for (; i < n; ++i) {
       int d = HexValue(s[i]);
       if (d < 0) return false;
-      v = v * 16 + uint32_t(d);
-      if (v > uint32_t(INT32_MAX)) return false;
+      v = v * 16 + uint64_t(d);
+      if (v > uint64_t(INT32_MAX)) return false;
     }
     out = int32_t(v);
     return true;

@@ -133,6 +133,8 @@ bool ReadVectorFile(Program& p, kazvec& list, const std::string& name, kazvec& c
       std::string bad = p.InputLine;
       FailAndCloseFile(p, "Error reading file!", ok);
       p.dialogs.Information("Error in line: " + bad);
+    } else if (!FitsInMemory(p, uint64_t(row.size()) * (uint64_t(std::max(n, 0)) + 1) * sizeof(double))) {
+      FailAndCloseFile(p, kNotEnoughMemory, ok);
     } else {
       const size_t k = row.size();
       for (size_t i = 0; i < k; ++i) {

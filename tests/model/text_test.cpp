@@ -46,6 +46,8 @@ TEST(TextToInt, AcceptsOnlyWholeIntegerTexts) {
       {"2147483647", true, 2147483647}, {"-2147483648", true, INT32_MIN},
       {"2147483648", false, 0},         {"$7FFFFFFF", true, 2147483647},
       {"$80000000", false, 0}, {"\t12", false, 0},       {"1,5", false, 0},
+      // Hexadecimal digits beyond 32 bits must not wrap back into range (a fuzzer's input).
+      {"$100000000", false, 0}, {"x4444444444444444", false, 0},
   };
   for (const Case& c : cases) {
     int32_t out = -99;

@@ -1,0 +1,7 @@
+MSG hello &#38; welcome
+WAIT
+DRAWWINDOW OFF
+EMPTYREPORT
+Msg after the empty report
+Wait
+MSG never

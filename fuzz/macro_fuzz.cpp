@@ -1,0 +1,35 @@
+// Fuzz target: macro files played from Macro > Play, one line after the other through the macro runner,
+// in a scratch working directory that holds one small file of each kind; every prompt is answered
+// Cancel. A "/" of the input becomes "_", so that a line can name files only inside that directory.
+#include <algorithm>
+
+#include "fuzz_target.h"
+
+namespace {
+
+const char* const kFiles[][2] = {
+    {"net.net", "*Vertices 3\r\n 1 \"a\" 0.1 0.2 0.5\r\n 2 \"b\" 0.3 0.4 0.5\r\n 3 \"c\"\r\n*Arcs\r\n 1 2 1\r\n"
+                "*Edges\r\n 2 3 2.5\r\n"},
+    {"part.clu", "*Vertices 3\r\n1\r\n2\r\n1\r\n"},
+    {"perm.per", "*Vertices 3\r\n3\r\n1\r\n2\r\n"},
+    {"vec.vec", "*Vertices 3\r\n0.5\r\n-2\r\n1.25\r\n"},
+    {"clus.cls", "*Vertices 3\r\n3\r\n1\r\n"},
+    {"hier.hie", " +\"Root\" 0 0.000 3 \"\"\r\n   +\"a\" 0 1.000 2 \"\"\r\n     *         1\r\n"
+                 "     *         2\r\n   *         3\r\n"},
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  tulvo::fuzzing::ReadingRun run;
+  for (const auto& f : kFiles) tulvo::testing::WriteFile(run.dir / f[0], f[1]);
+  std::string macro(reinterpret_cast<const char*>(data), size);
+  std::replace(macro.begin(), macro.end(), '/', '_');
+  const std::string path = run.dir / "input.mcr";
+  tulvo::testing::WriteFile(path, macro);
+  run.dialogs.Expect(tulvo::tk::Answer::File(path));
+  run.p.Form1->Run1.OnClick();
+  run.dialogs.script.clear();
+  tulvo::fuzzing::Stop(tulvo::testing::CheckLists(run.p));
+  return 0;
+}

@@ -1,0 +1,6 @@
+// Fuzz target: network and matrix files of the program's own format, read from File > Network > Read.
+#include "fuzz_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return tulvo::fuzzing::FuzzRead(tulvo::fuzzing::ReadKind::Network, "input.net", data, size);
+}

@@ -1,0 +1,6 @@
+// Fuzz target: permutation files.
+#include "fuzz_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return tulvo::fuzzing::FuzzRead(tulvo::fuzzing::ReadKind::Permutation, "input.per", data, size);
+}

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer) and runs
+# each for the given number of seconds, as many at once as the machine has cores (or FUZZ_JOBS).
+#   fuzz/run.sh [seconds] [target ...]     (default: 30 seconds, every target)
+# New inputs collect in build/fuzz/corpus/<target>; an input that fails is kept as
+# build/fuzz/artifacts/<target>-crash-... (or -timeout-, -leak-, -oom-) and the run exits with 1.
+# Replay one: build/fuzz/<target>_fuzz build/fuzz/artifacts/<file>
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-30}
+shift || true
+build=build/fuzz
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTULVO_FUZZ=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for src in fuzz/*_fuzz.cpp; do
+    name=$(basename "$src" .cpp)
+    targets+=("${name%_fuzz}")
+  done
+fi
+
+mkdir -p "$build/artifacts" "$build/logs"
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+root=$(pwd)
+run_one() {
+  local t=$1
+  mkdir -p "$build/corpus/$t" "$build/work/$t"
+  # Each target works in a directory of its own; its runs change into scratch directories below /tmp.
+  if (cd "$build/work/$t" && "$root/$build/${t}_fuzz" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+       -malloc_limit_mb=1024 -dict="$root/fuzz/tulvo.dict" -print_final_stats=1 \
+       -artifact_prefix="$root/$build/artifacts/$t-" "$root/$build/corpus/$t" "$root/fuzz/corpus/$t") \
+       >"$build/logs/$t.log" 2>&1; then
+    echo "fuzz $t: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$t.log" | grep -o '[0-9]*$') inputs in ${seconds} s, no finding"
+  else
+    echo "fuzz $t: FINDING (log $build/logs/$t.log)"
+    tail -n 40 "$build/logs/$t.log"
+    return 1
+  fi
+}
+
+jobs=${FUZZ_JOBS:-$(nproc)}
+status=0
+pids=()
+names=()
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
+  run_one "$t" &
+  pids+=($!)
+  names+=("$t")
+done
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || status=1
+done
+exit $status

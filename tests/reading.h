@@ -1,0 +1,258 @@
+// Reading arbitrary bytes as a file through the entry a user's file takes (the menu command or the
+// read dialog of its kind), in a fresh run whose prompts are all answered Cancel, and checking afterwards
+// that the lists hold only whole objects and that a failed read left them as they were. The fuzz targets
+// and the truncation tests share it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "fixture.h"
+#include "files/netwrite.h"
+#include "mainwindow/program.h"
+#include "mainwindow/project.h"
+#include "mainwindow/unit1.h"
+#include "model/cluster.h"
+#include "model/hierarchy.h"
+#include "model/intlist.h"
+#include "model/partfile.h"
+#include "model/vector.h"
+
+namespace tulvo::testing {
+
+enum class ReadKind { Network, Partition, Permutation, Vector, Cluster, Hierarchy, Project, VertexLabels };
+
+// What went wrong with the lists after a read; empty when they are sound.
+using Fault = std::string;
+
+// ---- Soundness of the objects in the lists ----
+
+inline Fault CheckNetwork(const Network& net) {
+  const int n = net.dimen;
+  if (n < 0 || net.dimen2 < 0 || net.dimen2 > n) return "network sizes out of range";
+  if (net.HasVertexData() && net.vd.size() != size_t(n) + 1) return "vertex array of the wrong size";
+  if (net.vl.size() != size_t(n) + 1) return "line-list array of the wrong size";
+  if (net.HasVertexData())
+    for (int v = 1; v <= n; ++v)
+      if (!net.vd[v]) return "vertex " + std::to_string(v) + " without a record";
+  const uint64_t lines = net.LineCount();
+  // The list of all lines: every line once, ends within the network.
+  uint64_t seen = 0, ends = 0;
+  if (net.l != NoLine) {
+    if (net.l >= net.PoolSize()) return "line list tail outside the pool";
+    LineRef e = net.l;
+    do {
+      e = net.line(e).nextl;
+      if (e == NoLine || e >= net.PoolSize()) return "broken list of all lines";
+      const Line& L = net.line(e);
+      if (L.i < 1 || L.j > n || L.i > L.j) return "line with an end outside the network";
+      ends += L.i == L.j ? 1 : 2;
+      if (++seen > lines) return "list of all lines longer than the line count";
+    } while (e != net.l);
+  }
+  if (seen != lines) return "list of all lines shorter than the line count";
+  // Each vertex's list: only lines at the vertex, as many ends in all as the lines have.
+  uint64_t atVertices = 0;
+  for (int v = 1; v <= n; ++v) {
+    LineRef start = net.vl[v];
+    if (start == NoLine) continue;
+    if (start >= net.PoolSize()) return "vertex list outside the pool";
+    LineRef e = start;
+    do {
+      const Line& L = net.line(e);
+      if (L.i != v && L.j != v) return "line in the list of a vertex it does not touch";
+      if (++atVertices > ends) return "vertex lists longer than the lines";
+      e = NextAt(net, e, v);
+      if (e == NoLine || e >= net.PoolSize()) return "broken vertex list";
+    } while (e != start);
+  }
+  if (atVertices != ends) return "vertex lists miss lines";
+  return {};
+}
+
+inline Fault CheckValues(size_t size, int dimen) {
+  if (dimen < 0 || size < size_t(dimen) + 1) return "value array smaller than the object";
+  return {};
+}
+
+inline Fault CheckCluster(const skupina& c) {
+  int count = 0;
+  if (c.k) {
+    kazstack e = c.k;
+    do {
+      e = e->nasl;
+      if (e == nullptr) return "open member list";
+      if (++count > c.dimen) return "member list longer than its count";
+    } while (e != c.k);
+  }
+  if (count != c.dimen) return "member list shorter than its count";
+  return {};
+}
+
+inline Fault CheckHierarchy(const hier& h) {
+  if (h.k == nullptr) return "hierarchy without a root";
+  if (h.k->nazaj || h.k->levo || h.k->desno) return "root with a parent or siblings";
+  // Iterative walk: children point back at their parent, siblings at each other.
+  uint64_t nodes = 0;
+  const vozel* v = h.k;
+  while (v) {
+    if (++nodes > 100000000) return "hierarchy walk does not end";
+    for (const vozel* c = v->naprej; c; c = c->desno) {
+      if (c->nazaj != v) return "child whose parent link is wrong";
+      if (c->desno && c->desno->levo != c) return "broken sibling links";
+    }
+    if (v->naprej) { v = v->naprej; continue; }
+    while (v && !v->desno) v = v->nazaj;
+    if (v) v = v->desno;
+  }
+  return {};
+}
+
+struct ListState {
+  int networks = 0, partitions = 0, permutations = 0, vectors = 0, clusters = 0, hierarchies = 0;
+  int nextNetwork = 0, nextPartition = 0, nextPermutation = 0, nextVector = 0, nextCluster = 0, nextHierarchy = 0;
+  bool operator==(const ListState&) const = default;
+};
+
+template <class T>
+int CountList(const T* head) {
+  int n = 0;
+  for (; head; head = head->nasl) ++n;
+  return n;
+}
+
+inline ListState Lists(const Program& p) {
+  ListState s;
+  s.networks = CountList(p.nets.NetworkList);
+  s.partitions = CountList(p.Partitions.PartitionList);
+  s.permutations = CountList(p.Partitions.PermutationList);
+  s.vectors = CountList(p.Vectors.VectorList);
+  s.clusters = CountList(p.Clusters.ClusterList);
+  s.hierarchies = CountList(p.Hierarchies.HierarchyList);
+  s.nextNetwork = p.nets.NextNetworkNumber;
+  s.nextPartition = p.Partitions.NextPartitionNumber;
+  s.nextPermutation = p.Partitions.NextPermutationNumber;
+  s.nextVector = p.Vectors.NextVectorNumber;
+  s.nextCluster = p.Clusters.NextClusterNumber;
+  s.nextHierarchy = p.Hierarchies.NextHierarchyNumber;
+  return s;
+}
+
+// Every object in every list sound, and the current objects members of their lists.
+inline Fault CheckLists(const Program& p) {
+  auto member = [](const auto* head, const auto* x) {
+    if (x == nullptr) return true;
+    for (; head; head = head->nasl)
+      if (head == x) return true;
+    return false;
+  };
+  for (const Network* n = p.nets.NetworkList; n; n = n->nasl)
+    if (Fault f = CheckNetwork(*n); !f.empty()) return "network " + std::to_string(n->oznaka_tabele) + ": " + f;
+  for (const clu1* c = p.Partitions.PartitionList; c; c = c->nasl)
+    if (Fault f = CheckValues(c->p.size(), c->dimen); !f.empty()) return "partition: " + f;
+  for (const clu1* c = p.Partitions.PermutationList; c; c = c->nasl)
+    if (Fault f = CheckValues(c->p.size(), c->dimen); !f.empty()) return "permutation: " + f;
+  for (const vec* v = p.Vectors.VectorList; v; v = v->nasl)
+    if (Fault f = CheckValues(v->p.size(), v->dimen); !f.empty()) return "vector: " + f;
+  for (const skupina* c = p.Clusters.ClusterList; c; c = c->nasl)
+    if (Fault f = CheckCluster(*c); !f.empty()) return "cluster: " + f;
+  for (const hier* h = p.Hierarchies.HierarchyList; h; h = h->nasl)
+    if (Fault f = CheckHierarchy(*h); !f.empty()) return "hierarchy: " + f;
+  if (!member(p.nets.NetworkList, p.nets.CurrentNetwork)) return "current network not in the list";
+  if (!member(p.Partitions.PartitionList, p.Partitions.CurrentPartition) ||
+      !member(p.Partitions.PartitionList, p.Partitions.SecondPartition) ||
+      !member(p.Partitions.PartitionList, p.Partitions.ThirdPartition))
+    return "a current partition not in the list";
+  if (!member(p.Partitions.PermutationList, p.Partitions.CurrentPermutation))
+    return "current permutation not in the list";
+  if (!member(p.Vectors.VectorList, p.Vectors.CurrentVector) ||
+      !member(p.Vectors.VectorList, p.Vectors.SecondVector))
+    return "a current vector not in the list";
+  if (!member(p.Clusters.ClusterList, p.Clusters.CurrentCluster)) return "current cluster not in the list";
+  if (!member(p.Hierarchies.HierarchyList, p.Hierarchies.CurrentHierarchy))
+    return "current hierarchy not in the list";
+  return {};
+}
+
+// ---- A run that reads files ----
+
+// The largest object a reader may make in these runs: a small machine, so that a file claiming
+// millions of vertices is refused quickly instead of filling the memory of the test machine.
+inline constexpr uint64_t kReadingMemoryBudget = 64ull << 20;
+
+// The process works in the run's directory, as the program works in its working directory, so that a
+// relative name in a file or a macro line stays inside it; the directory it came from is restored.
+struct ReadingRun : TestRun {
+  ReadingRun() : previousDir(std::filesystem::current_path()) {
+    p.state.MemoryBudget = kReadingMemoryBudget;
+    std::filesystem::current_path(dir.path());
+  }
+  ~ReadingRun() {
+    std::error_code ec;
+    std::filesystem::current_path(previousDir, ec);
+  }
+  ReadingRun(const ReadingRun&) = delete;
+  ReadingRun& operator=(const ReadingRun&) = delete;
+  std::filesystem::path previousDir;
+
+  // Reads the file through its kind's entry with the file dialog answered `name` and every further
+  // prompt answered Cancel. Returns a fault of the lists, or empty.
+  Fault Read(ReadKind kind, const std::string& name) {
+    MainWindow& w = *p.Form1;
+    ListState before = Lists(p);
+    dialogs.script.clear();
+    dialogs.Expect(tk::Answer::File(name));
+    bool ok = true;
+    switch (kind) {
+      case ReadKind::Network: w.Read1.OnClick(); break;
+      case ReadKind::Project: w.Read7.OnClick(); break;
+      case ReadKind::VertexLabels: w.VerticesLabelsfromFile1.OnClick(); break;
+      case ReadKind::Partition: ok = ReadPartitionWithDialog(p, w.OpenDialog1, w.Clustering); break;
+      case ReadKind::Permutation: ok = ReadPermutationWithDialog(p, w.OpenDialog1, w.Permutation); break;
+      case ReadKind::Vector: ok = ReadVectorWithDialog(p, w.OpenDialog1, w.Vector); break;
+      case ReadKind::Cluster: ok = ReadClusterWithDialog(p, w.OpenDialog1, w.Cluster); break;
+      case ReadKind::Hierarchy: ok = ReadHierarchyWithDialog(p, w.OpenDialog1, w.Hierarchy); break;
+    }
+    dialogs.script.clear();
+    if (terminated >= 0) return "the read ended the program";
+    if (Fault f = CheckLists(p); !f.empty()) return f;
+    ListState after = Lists(p);
+    if (!ok && !(after == before)) return "a failed read changed the lists";
+    return {};
+  }
+
+  // Reads a network of five vertices, lines and labels: the network that files of vertex labels go onto.
+  Fault ReadBaseNetwork() {
+    const std::string path = dir / "five.net";
+    WriteFile(path, "*Vertices 5\r\n1 \"a\"\r\n2 \"b\"\r\n*Arcs\r\n1 2 1\r\n3 4 2\r\n*Edges\r\n5 5 1\r\n");
+    if (Fault f = Read(ReadKind::Network, path); !f.empty()) return f;
+    if (p.nets.CurrentNetwork == nullptr) return "the base network was not read";
+    return {};
+  }
+
+  // Removes every object, so that the next read starts from empty lists again.
+  void DisposeAll() {
+    while (p.nets.NetworkList) {
+      Network* n = p.nets.NetworkList;
+      DisposeNetwork(p.nets, n, true);
+    }
+    while (p.Partitions.PartitionList)
+      DisposePartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition = p.Partitions.PartitionList,
+                       kPartitionKind, false, true);
+    while (p.Partitions.PermutationList)
+      DisposePartition(p, p.Partitions.PermutationList,
+                       p.Partitions.CurrentPermutation = p.Partitions.PermutationList, kPermutationKind, false, true);
+    while (p.Vectors.VectorList)
+      DisposeVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector = p.Vectors.VectorList, false, true);
+    while (p.Clusters.ClusterList)
+      DisposeCluster(p, p.Clusters.ClusterList, p.Clusters.CurrentCluster = p.Clusters.ClusterList, false, true);
+    while (p.Hierarchies.HierarchyList)
+      DisposeHierarchy(p, p.Hierarchies.HierarchyList, p.Hierarchies.CurrentHierarchy = p.Hierarchies.HierarchyList,
+                       false, true);
+  }
+};
+
+}  // namespace tulvo::testing

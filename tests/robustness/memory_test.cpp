@@ -1,0 +1,71 @@
+// Files whose headers claim more than the memory holds are refused with a message before anything is
+// allocated: the program keeps running and no object is left behind.
+#include <gtest/gtest.h>
+
+#include "model/report.h"
+#include "reading.h"
+
+namespace tulvo::testing {
+namespace {
+
+struct Claim {
+  const char* what;
+  ReadKind kind;
+  const char* name;
+  std::string bytes;
+  int gedcomMode = -1;
+};
+
+const std::string kHugeGedcom =
+    "0 HEAD\r\n0 @I1@ INDI\r\n1 SEX M\r\n1 FAMS @F1@\r\n0 @I999999999@ INDI\r\n1 SEX F\r\n1 FAMS @F1@\r\n"
+    "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I999999999@\r\n0 TRLR\r\n";
+
+class HugeClaims : public ::testing::TestWithParam<Claim> {};
+
+TEST_P(HugeClaims, AreRefusedWithAMessageAndLeaveNothing) {
+  const Claim& c = GetParam();
+  ReadingRun run;  // a budget of kReadingMemoryBudget
+  if (c.gedcomMode >= 0) {
+    run.p.state.GedcomAsPgraph = c.gedcomMode != 0;
+    run.p.state.GedcomBipartitePgraph = c.gedcomMode == 2;
+  }
+  const std::string path = run.dir / c.name;
+  WriteFile(path, c.bytes);
+  const ListState before = Lists(run.p);
+  ASSERT_EQ(run.Read(c.kind, path), "");
+  EXPECT_TRUE(Lists(run.p) == before);
+  bool refused = false;
+  for (const auto& box : run.dialogs.shown) refused |= box.kind == "Warning" && box.text == kNotEnoughMemory;
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(run.terminated, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HugeClaims,
+    ::testing::Values(
+        Claim{"network", ReadKind::Network, "a.net", "*Vertices 100000000\r\n*Arcs\r\n1 2\r\n"},
+        Claim{"matrix", ReadKind::Network, "a.mat", "*Vertices 2000000000\r\n*Matrix\r\n0 1\r\n"},
+        Claim{"vega", ReadKind::Network, "a.vgr", "150000000 2 3\r\n2 1\r\n"},
+        Claim{"ucinet", ReadKind::Network, "a.dat", "DL\r\nN=100000000\r\nDATA:\r\n0 1\r\n"},
+        Claim{"gedcom_ore", ReadKind::Network, "a.ged", kHugeGedcom, 0},
+        Claim{"gedcom_pgraph", ReadKind::Network, "a.ged", kHugeGedcom, 1},
+        Claim{"gedcom_bipartite", ReadKind::Network, "a.ged", kHugeGedcom, 2},
+        Claim{"partition", ReadKind::Partition, "a.clu", "*Vertices 2000000000\r\n1\r\n"},
+        Claim{"permutation", ReadKind::Permutation, "a.per", "*Vertices 2000000000\r\n1\r\n"},
+        // 20 columns of a million values each: 160 MB.
+        Claim{"vector_columns", ReadKind::Vector, "a.vec",
+              "*Vertices 1000000\r\n1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20\r\n"},
+        Claim{"project_partition", ReadKind::Project, "a.tuv", "*Partition p\r\n*Vertices 2000000000\r\n1\r\n"}),
+    [](const ::testing::TestParamInfo<Claim>& info) { return std::string(info.param.what); });
+
+TEST(HugeClaims, AFileWithinTheBudgetIsRead) {
+  ReadingRun run;
+  const std::string path = run.dir / "a.clu";
+  WriteFile(path, "*Vertices 1000000\r\n1\r\n");  // 4 MB
+  ASSERT_EQ(run.Read(ReadKind::Partition, path), "");
+  ASSERT_NE(run.p.Partitions.CurrentPartition, nullptr);
+  EXPECT_EQ(run.p.Partitions.CurrentPartition->dimen, 1000000);
+}
+
+}  // namespace
+}  // namespace tulvo::testing
