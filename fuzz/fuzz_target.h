@@ -22,11 +22,111 @@ inline void Stop(const Fault& f) {
   std::abort();
 }
 
-// Reads the bytes as `name` (in the working directory) through the entry of `kind`.
+inline uint64_t CountNodes(const vozel* root) {
+  uint64_t nodes = 0;
+  for (const vozel* v = root; v;) {
+    ++nodes;
+    if (v->naprej) { v = v->naprej; continue; }
+    while (v && !v->desno) v = v->nazaj;
+    if (v) v = v->desno;
+  }
+  return nodes;
+}
+
+// Nothing read is lost: the current object of the kind just read, written in the program's own format
+// and read back, gives an object of the same size.
+inline Fault RoundTrip(ReadingRun& run, ReadKind kind) {
+  Program& p = run.p;
+  const std::string back = run.dir / "back";
+  auto readBack = [&](ReadKind k, const std::string& file) -> Fault {
+    if (Fault f = run.Read(k, file); !f.empty()) return "reading the written file: " + f;
+    return {};
+  };
+  switch (kind) {
+    case ReadKind::Network: {
+      const Network* net = p.nets.CurrentNetwork;
+      if (net == nullptr) return {};
+      const int n = net->dimen;
+      const uint32_t lines = net->LineCount();
+      WriteNetworkFile(p, *net, back + ".net", 0, true);
+      if (Fault f = readBack(ReadKind::Network, back + ".net"); !f.empty()) return f;
+      const Network* again = p.nets.CurrentNetwork;
+      if (again == net) return "the written network was not read back";
+      if (again->dimen != n || again->LineCount() != lines)
+        return "the written network reads back with other sizes: " + std::to_string(n) + " vertices and " +
+               std::to_string(lines) + " lines, then " + std::to_string(again->dimen) + " and " +
+               std::to_string(again->LineCount());
+      return {};
+    }
+    case ReadKind::Partition:
+    case ReadKind::Permutation: {
+      const bool partition = kind == ReadKind::Partition;
+      const clu1* c = partition ? p.Partitions.CurrentPartition : p.Partitions.CurrentPermutation;
+      if (c == nullptr || c->dimen == 0) return {};
+      const std::vector<int> values(c->p.begin() + 1, c->p.begin() + 1 + c->dimen);
+      const std::string file = back + (partition ? ".clu" : ".per");
+      if (!WritePartitionFile(p, *c, file, partition, true)) return {};  // the writer showed why
+      if (Fault f = readBack(kind, file); !f.empty()) return f;
+      const clu1* again = partition ? p.Partitions.CurrentPartition : p.Partitions.CurrentPermutation;
+      if (again == c || std::vector<int>(again->p.begin() + 1, again->p.begin() + 1 + again->dimen) != values)
+        return "the written object reads back with other values";
+      return {};
+    }
+    case ReadKind::Vector: {
+      const vec* v = p.Vectors.CurrentVector;
+      if (v == nullptr || v->dimen == 0) return {};
+      const int n = v->dimen;
+      if (!WriteVectorFile(p, *v, back + ".vec", 0, true)) return {};
+      if (Fault f = readBack(ReadKind::Vector, back + ".vec"); !f.empty()) return f;
+      if (p.Vectors.CurrentVector == v || p.Vectors.CurrentVector->dimen != n)
+        return "the written vector reads back with another size";
+      return {};
+    }
+    case ReadKind::Cluster: {
+      const skupina* c = p.Clusters.CurrentCluster;
+      if (c == nullptr || c->dimen == 0) return {};
+      const int members = c->dimen;
+      if (!WriteClusterFile(p, *c, back + ".cls", true)) return {};
+      if (Fault f = readBack(ReadKind::Cluster, back + ".cls"); !f.empty()) return f;
+      if (p.Clusters.CurrentCluster == c || p.Clusters.CurrentCluster->dimen != members)
+        return "the written cluster reads back with other members";
+      return {};
+    }
+    case ReadKind::Hierarchy: {
+      const hier* h = p.Hierarchies.CurrentHierarchy;
+      if (h == nullptr) return {};
+      const uint64_t nodes = CountNodes(h->k);
+      if (!WriteHierarchyFile(p, *h, back + ".hie", true)) return {};
+      if (Fault f = readBack(ReadKind::Hierarchy, back + ".hie"); !f.empty()) return f;
+      if (p.Hierarchies.CurrentHierarchy == h || CountNodes(p.Hierarchies.CurrentHierarchy->k) != nodes)
+        return "the written hierarchy reads back with other nodes";
+      return {};
+    }
+    case ReadKind::Project: {
+      const testing::ListState before = testing::Lists(p);
+      if (!WriteProjectFile(p, back + ".tuv")) return {};
+      if (Fault f = readBack(ReadKind::Project, back + ".tuv"); !f.empty()) return f;
+      const testing::ListState after = testing::Lists(p);
+      if (after.networks != 2 * before.networks || after.partitions != 2 * before.partitions ||
+          after.permutations != 2 * before.permutations || after.vectors != 2 * before.vectors ||
+          after.clusters != 2 * before.clusters || after.hierarchies != 2 * before.hierarchies)
+        return "the written project file reads back with other objects";
+      return {};
+    }
+    case ReadKind::VertexLabels:
+      return {};
+  }
+  return {};
+}
+
+// Reads the bytes as `name` (in the working directory) through the entry of `kind`; what was read must
+// survive being written and read again.
 inline void ReadBytes(ReadingRun& run, ReadKind kind, const std::string& name, const uint8_t* data, size_t size) {
   const std::string path = run.dir / name;
   testing::WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
+  const testing::ListState before = testing::Lists(run.p);
   Stop(run.Read(kind, path));
+  if (!(testing::Lists(run.p) == before)) Stop(RoundTrip(run, kind));
 }
 
 inline int FuzzRead(ReadKind kind, const char* name, const uint8_t* data, size_t size) {

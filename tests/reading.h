@@ -179,9 +179,19 @@ inline Fault CheckLists(const Program& p) {
 
 // ---- A run that reads files ----
 
+// One file for a table of cases: a name for the test, the entry, the file's name and bytes, and for
+// GEDCOM files the reading the options select (0 Ore graph, 1 P-graph, 2 bipartite P-graph).
+struct FileCase {
+  const char* what;
+  ReadKind kind;
+  const char* name;
+  std::string bytes;
+  int gedcomMode = -1;
+};
+
 // The largest object a reader may make in these runs: a small machine, so that a file claiming
 // millions of vertices is refused quickly instead of filling the memory of the test machine.
-inline constexpr uint64_t kReadingMemoryBudget = 64ull << 20;
+inline constexpr uint64_t kReadingMemoryBudget = 4ull << 20;
 
 // The process works in the run's directory, as the program works in its working directory, so that a
 // relative name in a file or a macro line stays inside it; the directory it came from is restored.
@@ -222,6 +232,17 @@ struct ReadingRun : TestRun {
     ListState after = Lists(p);
     if (!ok && !(after == before)) return "a failed read changed the lists";
     return {};
+  }
+
+  // Sets the GEDCOM options for the case, writes its file into the directory and reads it.
+  Fault ReadCase(const FileCase& c) {
+    if (c.gedcomMode >= 0) {
+      p.state.GedcomAsPgraph = c.gedcomMode != 0;
+      p.state.GedcomBipartitePgraph = c.gedcomMode == 2;
+    }
+    const std::string path = dir / c.name;
+    WriteFile(path, c.bytes);
+    return Read(c.kind, path);
   }
 
   // Reads a network of five vertices, lines and labels: the network that files of vertex labels go onto.

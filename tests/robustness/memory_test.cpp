@@ -8,31 +8,19 @@
 namespace tulvo::testing {
 namespace {
 
-struct Claim {
-  const char* what;
-  ReadKind kind;
-  const char* name;
-  std::string bytes;
-  int gedcomMode = -1;
-};
+using Claim = FileCase;
 
 const std::string kHugeGedcom =
     "0 HEAD\r\n0 @I1@ INDI\r\n1 SEX M\r\n1 FAMS @F1@\r\n0 @I999999999@ INDI\r\n1 SEX F\r\n1 FAMS @F1@\r\n"
     "0 @F1@ FAM\r\n1 HUSB @I1@\r\n1 WIFE @I999999999@\r\n0 TRLR\r\n";
 
-class HugeClaims : public ::testing::TestWithParam<Claim> {};
+class HugeClaims : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(HugeClaims, AreRefusedWithAMessageAndLeaveNothing) {
   const Claim& c = GetParam();
   ReadingRun run;  // a budget of kReadingMemoryBudget
-  if (c.gedcomMode >= 0) {
-    run.p.state.GedcomAsPgraph = c.gedcomMode != 0;
-    run.p.state.GedcomBipartitePgraph = c.gedcomMode == 2;
-  }
-  const std::string path = run.dir / c.name;
-  WriteFile(path, c.bytes);
   const ListState before = Lists(run.p);
-  ASSERT_EQ(run.Read(c.kind, path), "");
+  ASSERT_EQ(run.ReadCase(c), "");
   EXPECT_TRUE(Lists(run.p) == before);
   bool refused = false;
   for (const auto& box : run.dialogs.shown) refused |= box.kind == "Warning" && box.text == kNotEnoughMemory;
@@ -52,19 +40,19 @@ INSTANTIATE_TEST_SUITE_P(
         Claim{"gedcom_bipartite", ReadKind::Network, "a.ged", kHugeGedcom, 2},
         Claim{"partition", ReadKind::Partition, "a.clu", "*Vertices 2000000000\r\n1\r\n"},
         Claim{"permutation", ReadKind::Permutation, "a.per", "*Vertices 2000000000\r\n1\r\n"},
-        // 20 columns of a million values each: 160 MB.
+        // 20 columns of 100,000 values: 16 MB, though one column (800 kB) would fit.
         Claim{"vector_columns", ReadKind::Vector, "a.vec",
-              "*Vertices 1000000\r\n1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20\r\n"},
+              "*Vertices 100000\r\n1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20\r\n"},
         Claim{"project_partition", ReadKind::Project, "a.tuv", "*Partition p\r\n*Vertices 2000000000\r\n1\r\n"}),
-    [](const ::testing::TestParamInfo<Claim>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.what); });
 
 TEST(HugeClaims, AFileWithinTheBudgetIsRead) {
   ReadingRun run;
   const std::string path = run.dir / "a.clu";
-  WriteFile(path, "*Vertices 1000000\r\n1\r\n");  // 4 MB
+  WriteFile(path, "*Vertices 100000\r\n1\r\n");  // 400 kB
   ASSERT_EQ(run.Read(ReadKind::Partition, path), "");
   ASSERT_NE(run.p.Partitions.CurrentPartition, nullptr);
-  EXPECT_EQ(run.p.Partitions.CurrentPartition->dimen, 1000000);
+  EXPECT_EQ(run.p.Partitions.CurrentPartition->dimen, 100000);
 }
 
 }  // namespace
