@@ -48,12 +48,10 @@ run_one() {
 jobs=${FUZZ_JOBS:-$(nproc)}
 status=0
 pids=()
-names=()
 for t in "${targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
   run_one "$t" &
   pids+=($!)
-  names+=("$t")
 done
 for i in "${!pids[@]}"; do
   wait "${pids[$i]}" || status=1

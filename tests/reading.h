@@ -12,6 +12,7 @@
 
 #include "fixture.h"
 #include "files/netwrite.h"
+#include "files/recognize.h"
 #include "mainwindow/program.h"
 #include "mainwindow/project.h"
 #include "mainwindow/unit1.h"
@@ -217,7 +218,8 @@ struct ReadingRun : TestRun {
     dialogs.Expect(tk::Answer::File(name));
     bool ok = true;
     switch (kind) {
-      case ReadKind::Network: w.Read1.OnClick(); break;
+      // What File > Network > Read does, with its outcome.
+      case ReadKind::Network: ok = ReadNetworkWithDialog(p, w.OpenDialog1, w.Relations, w.Clustering, w.Vector); break;
       case ReadKind::Project: w.Read7.OnClick(); break;
       case ReadKind::VertexLabels: w.VerticesLabelsfromFile1.OnClick(); break;
       case ReadKind::Partition: ok = ReadPartitionWithDialog(p, w.OpenDialog1, w.Clustering); break;
@@ -230,7 +232,8 @@ struct ReadingRun : TestRun {
     if (terminated >= 0) return "the read ended the program";
     if (Fault f = CheckLists(p); !f.empty()) return f;
     ListState after = Lists(p);
-    if (!ok && !(after == before)) return "a failed read changed the lists";
+    // A project file that fails half way keeps the objects read before the faulty section.
+    if (!ok && kind != ReadKind::Project && !(after == before)) return "a failed read changed the lists";
     return {};
   }
 
