@@ -1,7 +1,10 @@
 // Fuzz target: macro files played from Macro > Play, one line after the other through the macro runner,
 // in a scratch working directory that holds one small file of each kind; every prompt is answered
-// Cancel. A "/" of the input becomes "_", so that a line can name files only inside that directory.
+// Cancel. A "/" of the input becomes "_", so that a line can name files only inside that directory, and
+// an OBJECTS line is cut to 11 characters, so that its count has two digits at most: a macro that asks
+// for a billion repetitions is long work it asked for, not a hang.
 #include <algorithm>
+#include <cctype>
 
 #include "fuzz_target.h"
 
@@ -18,6 +21,25 @@ const char* const kFiles[][2] = {
                  "     *         2\r\n   *         3\r\n"},
 };
 
+// The macro with its OBJECTS counts kept small.
+std::string BoundRepetitions(std::string macro) {
+  std::string out;
+  size_t start = 0;
+  while (start <= macro.size()) {
+    size_t end = macro.find('\n', start);
+    if (end == std::string::npos) end = macro.size();
+    std::string line = macro.substr(start, end - start);
+    size_t first = line.find_first_not_of(" \t");
+    std::string head = first == std::string::npos ? std::string() : line.substr(first, 7);
+    for (char& c : head) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (head == "OBJECTS" && line.size() > 11) line.resize(11);
+    out += line;
+    if (end < macro.size()) out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -25,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& f : kFiles) tulvo::testing::WriteFile(run.dir / f[0], f[1]);
   std::string macro(reinterpret_cast<const char*>(data), size);
   std::replace(macro.begin(), macro.end(), '/', '_');
+  macro = BoundRepetitions(macro);
   const std::string path = run.dir / "input.mcr";
   tulvo::testing::WriteFile(path, macro);
   run.dialogs.Expect(tulvo::tk::Answer::File(path));

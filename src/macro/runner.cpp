@@ -155,9 +155,11 @@ bool Dispatch(Run& r) {
 }
 
 bool Repeating(const Run& r) {
-  int sum = 0;
-  for (int c : r.repeat) sum += c;
-  if (sum == 4) return false;
+  // Counters are at least 1; the line repeats while one is above 1 (counters go up to 2^31 - 1, so
+  // they are not summed).
+  bool pending = false;
+  for (int c : r.repeat) pending |= c > 1;
+  if (!pending) return false;
   int pos = 1;
   return Upper(ScanRangeToken(r.line, pos).substr(0, 7)) != "OBJECTS";
 }

@@ -143,6 +143,14 @@ TEST(MacroRunner, ObjectsRepeatsAnyLineAndCountsBelowOneRunItOnce) {
   EXPECT_EQ(ReportAfterHeader(r), Strings({"once", "again"}));
 }
 
+// Found by fuzzing: the largest count made the runner's test for a pending repetition overflow.
+TEST(MacroRunner, ObjectsTakesTheLargestCountAndStopsWhenTheLineFails) {
+  MacroRun r;
+  EXPECT_FALSE(r.Play(Lines({"OBJECTS1 2147483647", "N 1 NOSUCH", "MSG never"})));
+  const Strings shown = ReportAfterHeader(r);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "never"), 0);
+}
+
 TEST(MacroRunner, RaisingAnOperandKeepsTheRestOfTheLine) {
   EXPECT_EQ(RaiseMacroOperand("C 5 COMP 2 [1] 1 (10)", 1), "C 5 COMP 3 [1] 1 (10)");
   EXPECT_EQ(RaiseMacroOperand("C 5 COMP 2 [1] 1 (10)", 2), "C 5 COMP 2 2] 1 (10)");
