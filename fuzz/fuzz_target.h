@@ -22,17 +22,6 @@ inline void Stop(const Fault& f) {
   std::abort();
 }
 
-inline uint64_t CountNodes(const vozel* root) {
-  uint64_t nodes = 0;
-  for (const vozel* v = root; v;) {
-    ++nodes;
-    if (v->naprej) { v = v->naprej; continue; }
-    while (v && !v->desno) v = v->nazaj;
-    if (v) v = v->desno;
-  }
-  return nodes;
-}
-
 // Nothing read is lost: the current object of the kind just read, written in the program's own format
 // and read back, gives an object of the same size.
 inline Fault RoundTrip(ReadingRun& run, ReadKind kind) {
@@ -95,10 +84,13 @@ inline Fault RoundTrip(ReadingRun& run, ReadKind kind) {
     case ReadKind::Hierarchy: {
       const hier* h = p.Hierarchies.CurrentHierarchy;
       if (h == nullptr) return {};
-      const uint64_t nodes = CountNodes(h->k);
+      uint64_t nodes = 0, again = 0;
+      testing::CheckHierarchy(*h, &nodes);
       if (!WriteHierarchyFile(p, *h, back + ".hie", true)) return {};
       if (Fault f = readBack(ReadKind::Hierarchy, back + ".hie"); !f.empty()) return f;
-      if (p.Hierarchies.CurrentHierarchy == h || CountNodes(p.Hierarchies.CurrentHierarchy->k) != nodes)
+      if (p.Hierarchies.CurrentHierarchy == h) return "the written hierarchy was not read back";
+      testing::CheckHierarchy(*p.Hierarchies.CurrentHierarchy, &again);
+      if (again != nodes)
         return "the written hierarchy reads back with other nodes";
       return {};
     }

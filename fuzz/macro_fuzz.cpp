@@ -4,8 +4,8 @@
 // an OBJECTS line is cut to 11 characters, so that its count has two digits at most: a macro that asks
 // for a billion repetitions is long work it asked for, not a hang.
 #include <algorithm>
-#include <cctype>
 
+#include "files/nettokens.h"
 #include "fuzz_target.h"
 
 namespace {
@@ -30,9 +30,8 @@ std::string BoundRepetitions(std::string macro) {
     if (end == std::string::npos) end = macro.size();
     std::string line = macro.substr(start, end - start);
     size_t first = line.find_first_not_of(" \t");
-    std::string head = first == std::string::npos ? std::string() : line.substr(first, 7);
-    for (char& c : head) c = char(std::toupper(static_cast<unsigned char>(c)));
-    if (head == "OBJECTS" && line.size() > 11) line.resize(11);
+    if (first != std::string::npos && netfile::UpperCased(line.substr(first, 7)) == "OBJECTS" && line.size() > 11)
+      line.resize(11);
     out += line;
     if (end < macro.size()) out += '\n';
     start = end + 1;

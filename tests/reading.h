@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "fixture.h"
+#include "network_checks.h"
 #include "files/netwrite.h"
 #include "files/recognize.h"
 #include "mainwindow/program.h"
@@ -26,53 +27,7 @@ namespace tulvo::testing {
 
 enum class ReadKind { Network, Partition, Permutation, Vector, Cluster, Hierarchy, Project, VertexLabels };
 
-// What went wrong with the lists after a read; empty when they are sound.
-using Fault = std::string;
-
-// ---- Soundness of the objects in the lists ----
-
-inline Fault CheckNetwork(const Network& net) {
-  const int n = net.dimen;
-  if (n < 0 || net.dimen2 < 0 || net.dimen2 > n) return "network sizes out of range";
-  if (net.HasVertexData() && net.vd.size() != size_t(n) + 1) return "vertex array of the wrong size";
-  if (net.vl.size() != size_t(n) + 1) return "line-list array of the wrong size";
-  if (net.HasVertexData())
-    for (int v = 1; v <= n; ++v)
-      if (!net.vd[v]) return "vertex " + std::to_string(v) + " without a record";
-  const uint64_t lines = net.LineCount();
-  // The list of all lines: every line once, ends within the network.
-  uint64_t seen = 0, ends = 0;
-  if (net.l != NoLine) {
-    if (net.l >= net.PoolSize()) return "line list tail outside the pool";
-    LineRef e = net.l;
-    do {
-      e = net.line(e).nextl;
-      if (e == NoLine || e >= net.PoolSize()) return "broken list of all lines";
-      const Line& L = net.line(e);
-      if (L.i < 1 || L.j > n || L.i > L.j) return "line with an end outside the network";
-      ends += L.i == L.j ? 1 : 2;
-      if (++seen > lines) return "list of all lines longer than the line count";
-    } while (e != net.l);
-  }
-  if (seen != lines) return "list of all lines shorter than the line count";
-  // Each vertex's list: only lines at the vertex, as many ends in all as the lines have.
-  uint64_t atVertices = 0;
-  for (int v = 1; v <= n; ++v) {
-    LineRef start = net.vl[v];
-    if (start == NoLine) continue;
-    if (start >= net.PoolSize()) return "vertex list outside the pool";
-    LineRef e = start;
-    do {
-      const Line& L = net.line(e);
-      if (L.i != v && L.j != v) return "line in the list of a vertex it does not touch";
-      if (++atVertices > ends) return "vertex lists longer than the lines";
-      e = NextAt(net, e, v);
-      if (e == NoLine || e >= net.PoolSize()) return "broken vertex list";
-    } while (e != start);
-  }
-  if (atVertices != ends) return "vertex lists miss lines";
-  return {};
-}
+// ---- Soundness of the objects in the lists (networks: network_checks.h) ----
 
 inline Fault CheckValues(size_t size, int dimen) {
   if (dimen < 0 || size < size_t(dimen) + 1) return "value array smaller than the object";
@@ -93,7 +48,8 @@ inline Fault CheckCluster(const skupina& c) {
   return {};
 }
 
-inline Fault CheckHierarchy(const hier& h) {
+// Also counts the nodes, when asked.
+inline Fault CheckHierarchy(const hier& h, uint64_t* nodeCount = nullptr) {
   if (h.k == nullptr) return "hierarchy without a root";
   if (h.k->nazaj || h.k->levo || h.k->desno) return "root with a parent or siblings";
   // Iterative walk: children point back at their parent, siblings at each other.
@@ -109,6 +65,7 @@ inline Fault CheckHierarchy(const hier& h) {
     while (v && !v->desno) v = v->nazaj;
     if (v) v = v->desno;
   }
+  if (nodeCount) *nodeCount = nodes;
   return {};
 }
 

@@ -55,17 +55,6 @@ enum class WalkOrder {
   InOrder,    // as FirstLineInOrder / NextLineInOrder: in the order the lines were added
 };
 
-// Calls f(line ref, line) for every line of the list of all lines, from its first line.
-template <class F>
-void ForEachLine(const Network& net, F&& f) {
-  if (!net.l) return;
-  LineRef e = net.l;
-  do {
-    e = net.line(e).nextl;
-    f(e, net.line(e));
-  } while (e != net.l);
-}
-
 // The same, and before each line pre(line) is called for the line some places further on, so that
 // per-vertex state the loop will touch can be fetched ahead.
 template <class F, class P>

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kMissingYear = InfiniteInt - 1;
 
-bool NextLine(Program& p, NetworkReadState& st) { return NextGedcomLine(p, st); }
 std::string_view TagValue(std::string_view line, int pos) { return GedcomTagValue(line, pos); }
 
 std::string FirstToken(std::string_view s) {
@@ -34,12 +33,6 @@ std::string FirstToken(std::string_view s) {
 
 }  // namespace
 
-bool NextGedcomLine(Program& p, NetworkReadState& st) {
-  if (!ReadNetworkLine(p, st)) return false;
-  CountNetworkLine(p, st);
-  return true;
-}
-
 std::string_view GedcomTagValue(std::string_view line, int pos) {
   size_t i = size_t(pos);  // pos (1-based) is the blank after the tag: the value starts after it
   return i < line.size() ? line.substr(i) : std::string_view();
@@ -47,7 +40,7 @@ std::string_view GedcomTagValue(std::string_view line, int pos) {
 
 int ReadFollowingYear(Program& p, NetworkReadState& st, bool& held) {
   held = false;
-  if (!NextGedcomLine(p, st)) return kMissingYear;
+  if (!NextNetworkLine(p, st)) return kMissingYear;
   int pos = 1;
   if (ReadGedcomTag(p.InputLine, pos) != "DATE") {
     held = true;
@@ -144,7 +137,7 @@ void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
   // The year of a DATE line after the current one; held: the line read instead, to be processed next.
   auto year = [&](bool& held) { return ReadFollowingYear(p, st, held); };
 
-  bool more = NextLine(p, st);
+  bool more = NextNetworkLine(p, st);
   while (more) {
     const std::string line = p.InputLine;
     bool bad = false, held = false;
@@ -203,7 +196,7 @@ void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
         if (bad) return tooBigAbandon(line);
       }
     }
-    more = held || NextLine(p, st);
+    more = held || NextNetworkLine(p, st);
   }
 
   if (!godparents) return;
@@ -212,7 +205,7 @@ void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
   if (!st.source.Open(st.openedName, p.FileIsUtf8)) return;
   st.linesRead = 1;
   int current = 0;
-  more = NextLine(p, st);
+  more = NextNetworkLine(p, st);
   while (more) {
     const std::string line = p.InputLine;
     bool bad = false, held = false;
@@ -225,7 +218,7 @@ void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
       if (type == "INDI") current = index[size_t(ParseDigitRun(line, idPos, n, limit, bad))];
     } else if (ReadGedcomTag(line, pos) == "ASSO") {
       int a = pointer(line, pos, bad);
-      if (NextLine(p, st)) {
+      if (NextNetworkLine(p, st)) {
         int tpos = 1;
         if (ReadGedcomTag(p.InputLine, tpos) == "TYPE") {
           if (FirstToken(TagValue(p.InputLine, tpos)) == "INDI" && current && a) {
@@ -240,7 +233,7 @@ void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
       }
     }
     if (bad) return tooBigAbandon(line);
-    more = held || NextLine(p, st);
+    more = held || NextNetworkLine(p, st);
   }
 }
 

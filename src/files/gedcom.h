@@ -17,8 +17,6 @@ int ParseDigitRun(std::string_view line, int pos, int def, int limit, bool& tooB
 // The year of a DATE line; 999999998 when it has none.
 int ParseGedcomYear(std::string_view line);
 
-// The next line of the file into InputLine, counted for the progress lines; false at the end.
-bool NextGedcomLine(Program& p, NetworkReadState& st);
 // The value of a line: the rest after its tag (pos, 1-based, is the blank after the tag) and one blank.
 std::string_view GedcomTagValue(std::string_view line, int pos);
 // The year of the DATE line that follows the current one; 999999998 when there is none. When the next

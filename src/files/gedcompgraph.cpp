@@ -24,7 +24,6 @@ namespace {
 constexpr int kMissingYear = InfiniteInt - 1;
 const std::string kSolid = " p Solid ", kDots = " p Dots ";
 
-bool NextLine(Program& p, NetworkReadState& st) { return NextGedcomLine(p, st); }
 std::string_view TagValue(std::string_view line, int pos) { return GedcomTagValue(line, pos); }
 
 std::string FirstToken(std::string_view s) {
@@ -83,7 +82,7 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
     if (inFam && husb && wife) ++couples;
     inIndi = inFam = false;
   };
-  bool more = NextLine(p, st);
+  bool more = NextNetworkLine(p, st);
   while (more) {
     const std::string line = p.InputLine;
     bool bad = false;
@@ -126,7 +125,7 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
         wife = true;
       }
     }
-    more = NextLine(p, st);
+    more = NextNetworkLine(p, st);
   }
   closeRecords();
   ReportLine(p, IntToTextWidth(n + multiple - 2 * couples, 10) + " individuals.");
@@ -187,7 +186,7 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
   };
   auto year = [&](bool& held) { return ReadFollowingYear(p, st, held); };
 
-  more = NextLine(p, st);
+  more = NextNetworkLine(p, st);
   while (more) {
     const std::string line = p.InputLine;
     bool bad = false, held = false;
@@ -245,7 +244,7 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
       }
     }
     if (bad) return fail(line);
-    more = held || NextLine(p, st);
+    more = held || NextNetworkLine(p, st);
   }
   closePerson();
 }
@@ -272,7 +271,7 @@ void ReadGedcomBipartitePgraph(Program& p, NetworkReadState& st) {
   };
   auto year = [&](bool& held) { return ReadFollowingYear(p, st, held); };
 
-  bool more = NextLine(p, st);
+  bool more = NextNetworkLine(p, st);
   while (more) {
     const std::string line = p.InputLine;
     bool bad = false, held = false;
@@ -341,7 +340,7 @@ void ReadGedcomBipartitePgraph(Program& p, NetworkReadState& st) {
       vec.Dispose();
       return;
     }
-    more = held || NextLine(p, st);
+    more = held || NextNetworkLine(p, st);
   }
 }
 

@@ -18,7 +18,6 @@ namespace tulvo {
 
 using netfile::AppendFixed;
 using netfile::AppendInt;
-using netfile::QuoteLength;
 using netfile::UpperCased;
 
 std::string XmlText(std::string_view s) {
@@ -38,7 +37,7 @@ std::string XmlText(std::string_view s) {
       ++i;
       continue;
     }
-    size_t len = QuoteLength(s, i);
+    size_t len = Utf8CharLength(s, i);
     uint32_t code = c;  // a byte that is not part of a character: its Latin-1 character
     if (len > 1) {
       code = c & (len == 2 ? 0x1Fu : len == 3 ? 0x0Fu : 0x07u);

@@ -14,12 +14,6 @@ using namespace netfile;
 
 namespace {
 
-bool NextLine(Program& p, NetworkReadState& st) {
-  if (!ReadNetworkLine(p, st)) return false;
-  CountNetworkLine(p, st);
-  return true;
-}
-
 // An atom number in a fixed field of three characters; 0 when it is none.
 int AtomField(std::string_view line, size_t from) {
   if (line.size() <= from) return 0;
@@ -40,7 +34,7 @@ void ReadMdlMol(Program& p, NetworkReadState& st) {
   st.linesRead = 4;  // the header and the counts line
   const DescRef empty = NewDescCell("");
   for (int v = 1; v <= n; ++v) {
-    if (!NextLine(p, st)) return;
+    if (!NextNetworkLine(p, st)) return;
     if (!net.HasVertexData() || !net.vd[size_t(v)]) continue;
     const std::string& line = p.InputLine;
     Vertex& rec = *net.vd[size_t(v)];
@@ -53,7 +47,7 @@ void ReadMdlMol(Program& p, NetworkReadState& st) {
     rec.id = std::string(QuotedToken(line, i, false));
     rec.opis = empty;
   }
-  while (NextLine(p, st) && p.InputLine != "M  END") {
+  while (NextNetworkLine(p, st) && p.InputLine != "M  END") {
     const std::string& line = p.InputLine;
     int a = AtomField(line, 0), b = AtomField(line, 3);
     if (a >= 1 && a <= n && b >= 1 && b <= n) AddLine(net, a, b, 1, 1, 1.0, true);

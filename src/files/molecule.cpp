@@ -15,12 +15,6 @@ using namespace netfile;
 
 namespace {
 
-bool NextLine(Program& p, NetworkReadState& st) {
-  if (!ReadNetworkLine(p, st)) return false;
-  CountNetworkLine(p, st);
-  return true;
-}
-
 // The element symbol of an atom label, two characters: a one-letter symbol (followed by a digit 1-9)
 // gets a trailing blank.
 std::string ElementSymbol(std::string_view label) {
@@ -53,24 +47,24 @@ std::string AtomDescription(const std::string& definitions, const std::string& s
 void ReadMoleculeFile(Program& p, NetworkReadState& st) {
   Network& net = *st.net;
   const int n = st.n;
-  NextLine(p, st);
-  NextLine(p, st);
+  NextNetworkLine(p, st);
+  NextNetworkLine(p, st);
   std::string bondColour;
-  if (NextLine(p, st)) {
+  if (NextNetworkLine(p, st)) {
     size_t i = 0;
     RangeToken(p.InputLine, i);
     std::string t2(RangeToken(p.InputLine, i)), t3(RangeToken(p.InputLine, i)), t4(RangeToken(p.InputLine, i));
     bondColour = " c " + t2 + " " + t3 + " " + t4;
   }
-  NextLine(p, st);
-  NextLine(p, st);
-  bool more = NextLine(p, st);
+  NextNetworkLine(p, st);
+  NextNetworkLine(p, st);
+  bool more = NextNetworkLine(p, st);
   std::string definitions;
   while (more && p.InputLine.find('=') != std::string::npos) {
     std::string line = p.InputLine;
     if (line.size() >= 2 && line[1] == '=') line.insert(1, " ");
     definitions += line;
-    more = NextLine(p, st);
+    more = NextNetworkLine(p, st);
   }
 
   const bool records = net.HasVertexData();
@@ -96,15 +90,15 @@ void ReadMoleculeFile(Program& p, NetworkReadState& st) {
         st.descriptionOwners.emplace(std::string_view(rec.opis->text), rec.opis);
       }
     }
-    more = NextLine(p, st);
+    more = NextNetworkLine(p, st);
   }
   // Up to the bonds line (atom lines beyond the count give no vertex).
-  while (more && UpperCased(p.InputLine).find(";BONDS") == std::string::npos) more = NextLine(p, st);
+  while (more && UpperCased(p.InputLine).find(";BONDS") == std::string::npos) more = NextNetworkLine(p, st);
 
   if (more) {
     const VertexLabelIndex atoms(net);
     bool first = true;
-    while (NextLine(p, st)) {
+    while (NextNetworkLine(p, st)) {
       const std::string& line = p.InputLine;
       size_t i = 0;
       std::string_view a = RangeToken(line, i), b = RangeToken(line, i);

@@ -38,6 +38,12 @@ void CountNetworkLine(Program& p, NetworkReadState& st) {
                       FormatElapsed(p.clock.Now() - st.startTime));
 }
 
+bool NextNetworkLine(Program& p, NetworkReadState& st) {
+  if (!ReadNetworkLine(p, st)) return false;
+  CountNetworkLine(p, st);
+  return true;
+}
+
 namespace {
 
 bool AllBlanks(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }

@@ -81,6 +81,8 @@ bool ReadNetworkLine(Program& p, NetworkReadState& st);
 bool NetworkFileAtEnd(NetworkReadState& st);
 // Counts a line read and writes the progress line every 1,000,000 lines.
 void CountNetworkLine(Program& p, NetworkReadState& st);
+// ReadNetworkLine, and the line counted as CountNetworkLine counts it; false at the end.
+bool NextNetworkLine(Program& p, NetworkReadState& st);
 // From the position (1-based, as the text.h tokenizers take it) in the line: the optional z and the
 // further values of the vertex (tokens that contain "."); the position is left before the first token
 // that is not one.

@@ -48,30 +48,6 @@ inline std::string_view RangeToken(std::string_view s, size_t& i) { return ScanS
 // Separators: blank and tab.
 inline std::string_view SpaceToken(std::string_view s, size_t& i) { return ScanSeparated<IsSpaceSeparator>(s, i); }
 
-// The length of the UTF-8 sequence at s[i] when it is one well-formed character, else 1.
-inline size_t QuoteLength(std::string_view s, size_t i) {
-  unsigned char b0 = static_cast<unsigned char>(s[i]);
-  size_t need;
-  uint32_t value, min;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 1, value = b0 & 0x1Fu, min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 2, value = b0 & 0x0Fu, min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 3, value = b0 & 0x07u, min = 0x10000;
-  } else {
-    return 1;
-  }
-  if (i + need >= s.size()) return 1;
-  for (size_t k = 1; k <= need; ++k) {
-    unsigned char b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 1;
-    value = (value << 6) | (b & 0x3Fu);
-  }
-  if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 1;
-  return need + 1;
-}
-
 // A label or a signed number: an unquoted token (starting with an ASCII letter or digit, or "-" when
 // signedToken) runs to the next blank; any other first character is the quote and the token runs to its
 // next occurrence, the index going past the closing quote (to the length plus 1 when there is none).
@@ -87,7 +63,7 @@ inline std::string_view QuotedToken(std::string_view s, size_t& i, bool signedTo
     i = end;
     return t;
   }
-  size_t q = QuoteLength(s, i);
+  size_t q = Utf8CharLength(s, i);
   std::string_view quote = s.substr(i, q);
   size_t start = i + q;
   size_t close = s.find(quote, start);
@@ -214,7 +190,7 @@ inline std::string QuoteLabel(std::string_view text) {
 inline size_t Utf16Length(std::string_view s) {
   size_t units = 0;
   for (size_t i = 0; i < s.size();) {
-    size_t len = QuoteLength(s, i);
+    size_t len = Utf8CharLength(s, i);
     units += len == 4 ? 2 : 1;
     i += len;
   }

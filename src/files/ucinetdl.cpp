@@ -35,12 +35,6 @@ int MatrixCount(const std::string& line) {
   return m > 0 ? m : 1;
 }
 
-bool NextLine(Program& p, NetworkReadState& st) {
-  if (!ReadNetworkLine(p, st)) return false;
-  CountNetworkLine(p, st);
-  return true;
-}
-
 // A label line: unescaped in plain files, without enclosing double quotes.
 std::string VertexLabel(const Program& p, std::string_view line) {
   if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
@@ -50,7 +44,7 @@ std::string VertexLabel(const Program& p, std::string_view line) {
 void ReadVertexLabels(Program& p, NetworkReadState& st, int from, int to) {
   Network& net = *st.net;
   for (int v = from; v <= to; ++v) {
-    if (!NextLine(p, st)) return;
+    if (!NextNetworkLine(p, st)) return;
     if (net.HasVertexData() && net.vd[size_t(v)]) net.vd[size_t(v)]->id = VertexLabel(p, p.InputLine);
   }
 }
@@ -68,11 +62,11 @@ void ReadUcinetDl(Program& p, NetworkReadState& st) {
   const int rowEnd = r > 0 ? r : n;
   const int columnStart = r > 0 ? r + 1 : 1;
 
-  while (st.ok && NextLine(p, st)) {
+  while (st.ok && NextNetworkLine(p, st)) {
     const std::string& line = p.InputLine;
     if (HasWordAt(line, 0, "LEVEL LABELS:") || HasWordAt(line, 0, "LABELS 3")) {
       for (int i = 1; i <= m; ++i) {
-        if (!NextLine(p, st)) break;
+        if (!NextNetworkLine(p, st)) break;
         net.mulnet.insert(0, "*" + IntToText(i) + "* \"" + InLabel(p, p.InputLine) + "\" ");
       }
     } else if (HasWordAt(line, 0, "ROW LABELS:")) {
@@ -81,7 +75,7 @@ void ReadUcinetDl(Program& p, NetworkReadState& st) {
       ReadVertexLabels(p, st, columnStart, n);
     } else if (HasWordAt(line, 0, "DATA:")) {
       for (int i = 1; i <= m && st.ok; ++i) {
-        NextLine(p, st);  // at the end of the file the matrix reports its error
+        NextNetworkLine(p, st);  // at the end of the file the matrix reports its error
         if (!ReadMatrixRows(p, st, i, {})) return;
       }
     }

@@ -13,16 +13,6 @@ namespace tulvo {
 
 namespace {
 
-template <class F>
-void EachLine(const Network& net, F f) {
-  if (!net.l) return;
-  LineRef e = net.l;
-  do {
-    e = net.line(e).nextl;
-    f(net.line(e));
-  } while (e != net.l);
-}
-
 // Adds a copy of line L to the target with its ends renumbered, keeping its direction; unlinked adds it
 // to the list of all lines only (the vertex lists are linked afterwards in one pass).
 inline void AddRenumbered(Network& target, const Line& L, int newI, int newJ, bool unlinked = false) {
@@ -37,7 +27,7 @@ inline void AddRenumbered(Network& target, const Line& L, int newI, int newJ, bo
 // Counts the lines whose two ends the map keeps, so that the target allocates its pool once.
 size_t CountKeptLines(const Network& source, const std::vector<int>& map) {
   size_t c = 0;
-  EachLine(source, [&](const Line& L) {
+  ForEachLine(source, [&](LineRef, const Line& L) {
     if (map[size_t(L.i)] && map[size_t(L.j)]) ++c;
   });
   return c;
@@ -52,7 +42,7 @@ void BuildInduced(Networks& nets, const Network& source, Network*& target, int m
   t.mulnet = source.mulnet;
   if (copyLines) {
     t.ReserveLines(CountKeptLines(source, map));
-    EachLine(source, [&](const Line& L) {
+    ForEachLine(source, [&](LineRef, const Line& L) {
       int a = map[size_t(L.i)], b = map[size_t(L.j)];
       if (a && b) AddRenumbered(t, L, a, b, true);
     });
@@ -89,7 +79,8 @@ void CopyLinesShifted(Networks& nets, const Network& source, Network& target, in
     // Into a network without lines the lines go in bulk: the same lists as adding them one by one.
     const bool bulk = !target.l;
     target.ReserveLines(size_t(target.LineCount()) + source.LineCount());
-    EachLine(source, [&](const Line& L) { AddRenumbered(target, L, L.i + offset, L.j + offset, bulk); });
+    ForEachLine(source,
+                [&](LineRef, const Line& L) { AddRenumbered(target, L, L.i + offset, L.j + offset, bulk); });
     if (bulk) LinkVertexListsInListOrder(target);
   }
   if (!nets.StandardEdition) return;
@@ -217,23 +208,15 @@ bool PurgeLoopsOrMultipleLines(Program& p, Network*& netVar, bool loops, int mod
   const double start = p.clock.Now();
   Network& net = *netVar;
   bool marked = false;
-  auto forAll = [&](auto f) {
-    if (!net.l) return;
-    LineRef e = net.l;
-    do {
-      e = net.line(e).nextl;
-      f(net.line(e));
-    } while (e != net.l);
-  };
   if (loops) {
-    forAll([&](Line& L) {
+    ForEachLine(net, [&](LineRef, Line& L) {
       if (L.i == L.j) {
         L.k = 0;
         marked = true;
       }
     });
   } else {
-    if (mode == NumberOfLines || mode == SingleLine) forAll([](Line& L) { L.val = 1; });
+    if (mode == NumberOfLines || mode == SingleLine) ForEachLine(net, [](LineRef, Line& L) { L.val = 1; });
     // Only lines with the same two ends and relation are ever compared, so each vertex's lines whose
     // smaller end it is are grouped by (other end, relation) and compared within their group, in list
     // order. The outcome is that of comparing every line with every later line of the vertex.

@@ -649,32 +649,8 @@ bool ChangeLineRelation(Network& net, int v, int w, bool edge, int relation, int
 
 // ---------------------------------------------------------------- operations on all lines
 
-namespace {
-
-template <class F>
-void ForAllLinesMut(Network& net, F f) {
-  if (!net.l) return;
-  LineRef e = net.l;
-  do {
-    e = net.line(e).nextl;
-    f(net.line(e));
-  } while (e != net.l);
-}
-
-template <class F>
-void ForAllLines(const Network& net, F f) {
-  if (!net.l) return;
-  LineRef e = net.l;
-  do {
-    e = net.line(e).nextl;
-    f(e, net.line(e));
-  } while (e != net.l);
-}
-
-}  // namespace
-
 void ReverseAllArcs(Network& net) {
-  ForAllLinesMut(net, [](Line& L) {
+  ForEachLine(net, [](LineRef, Line& L) {
     if (!L.edge) L.smer = !L.smer;
   });
 }
@@ -700,13 +676,13 @@ void SplitEdgesIntoArcs(Network& net, bool loops) {
 }
 
 void ResetLineMarks(Network& net) {
-  ForAllLinesMut(net, [](Line& L) { L.k = 1; });
+  ForEachLine(net, [](LineRef, Line& L) { L.k = 1; });
 }
 
 bool LinesJoinTwoModes(const Network& net) {
   bool ok = true;
   const int r = net.dimen2;
-  ForAllLines(net, [&](LineRef, const Line& L) {
+  ForEachLine(net, [&](LineRef, const Line& L) {
     if ((L.i <= r && L.j <= r) || (L.i > r && L.j > r)) ok = false;
   });
   return ok;
@@ -716,7 +692,7 @@ int CheckUndirectedOrDirected(Program& p) {
   const Network* net = p.nets.CurrentNetwork;
   if (!net || !net->l) return 0;
   bool loops = false, edges = false, arcs = false;
-  ForAllLines(*net, [&](LineRef, const Line& L) {
+  ForEachLine(*net, [&](LineRef, const Line& L) {
     if (L.i == L.j) loops = true;
     (L.edge ? edges : arcs) = true;
   });
@@ -735,7 +711,7 @@ void CollectLinesByValue(const Network& net, int mode, int& count, std::vector<L
   count = int(net.LineCount());
   arr.assign(size_t(count) + 1, NoLine);
   int c = 0;
-  ForAllLines(net, [&](LineRef e, const Line&) { arr[size_t(++c)] = e; });
+  ForEachLine(net, [&](LineRef e, const Line&) { arr[size_t(++c)] = e; });
   if (mode == 0) return;
   SortLinesByValueDesc(net, arr, count);
   if (mode == 1) std::reverse(arr.begin() + 1, arr.end());

@@ -294,6 +294,27 @@ inline LineRef NextLineAt(const Network& net, LineRef start, LineRef cur, int v,
     if (LineInDirection(net.line(p), v, dir)) return p;
   return NoLine;
 }
+// Calls f(line ref, line) for every line of the list of all lines, from its first line. f may change a
+// line's fields (through the non-const network) but not the lists.
+template <class F>
+void ForEachLine(const Network& net, F&& f) {
+  if (!net.l) return;
+  LineRef e = net.l;
+  do {
+    e = net.line(e).nextl;
+    f(e, net.line(e));
+  } while (e != net.l);
+}
+template <class F>
+void ForEachLine(Network& net, F&& f) {
+  if (!net.l) return;
+  LineRef e = net.l;
+  do {
+    e = net.line(e).nextl;
+    f(e, net.line(e));
+  } while (e != net.l);
+}
+
 // From the successor of the start line round to the start line itself: started at vl[v], the lines in
 // the order they were added.
 inline LineRef FirstLineInOrder(const Network& net, LineRef start, int v, int dir) {

@@ -230,9 +230,7 @@ std::string ScanQuoted(std::string_view text, int& pos, QuoteMode mode) {
     pos = int(end + 1);
     return std::string(text.substr(i, end - i));
   }
-  uint32_t cp;
-  size_t quoteLen = 1;
-  if (!DecodeUtf8(text, i, cp, quoteLen)) quoteLen = 1;
+  const size_t quoteLen = Utf8CharLength(text, i);
   std::string_view quote = text.substr(i, quoteLen);
   size_t start = i + quoteLen;
   size_t close = text.find(quote, start);
@@ -245,6 +243,12 @@ std::string ScanQuoted(std::string_view text, int& pos, QuoteMode mode) {
 }
 
 }  // namespace
+
+size_t Utf8CharLength(std::string_view text, size_t i) {
+  uint32_t cp;
+  size_t len;
+  return DecodeUtf8(text, i, cp, len) ? len : 1;
+}
 
 // ---- Numbers to text ----
 

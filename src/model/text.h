@@ -66,6 +66,9 @@ std::string ScanSpaceToken(std::string_view text, int& pos);
 // after the closing quote (the length plus 2 when there is none). A non-ASCII quote is its whole UTF-8
 // sequence. At the end of the text the token is empty and the position is past the end.
 std::string ScanQuotedToken(std::string_view text, int& pos);
+// The length in bytes of the character at text[i]: its UTF-8 sequence when the bytes there are one
+// well-formed character, else 1 (a byte taken alone).
+size_t Utf8CharLength(std::string_view text, size_t i);
 // As ScanQuotedToken; a leading "-" also starts an unquoted token.
 std::string ScanQuotedSignedToken(std::string_view text, int& pos);
 // As ScanQuotedSignedToken; a leading "?" (ask at replay) also starts an unquoted token.

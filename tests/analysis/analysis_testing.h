@@ -13,6 +13,7 @@
 #include "mainwindow/program.h"
 #include "model/network.h"
 #include "model/reportwindow.h"
+#include "network_checks.h"
 
 namespace tulvo::testing {
 
@@ -42,18 +43,6 @@ inline Network& RandomNetwork(TestRun& t, std::mt19937& gen, int n, int m, doubl
     lines.push_back({a, b, unit(gen) < edgeShare, double(1 + gen() % 5)});
   }
   return MakeNetwork(t, n, lines);
-}
-
-// The list of all lines from its first line.
-inline std::vector<LineRef> AllLines(const Network& net) {
-  std::vector<LineRef> out;
-  if (!net.l) return out;
-  LineRef e = net.l;
-  do {
-    e = net.line(e).nextl;
-    out.push_back(e);
-  } while (e != net.l);
-  return out;
 }
 
 inline std::vector<std::string> ReportLines(TestRun& t) { return t.p.Form4->Memo1.Lines(); }

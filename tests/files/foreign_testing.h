@@ -15,6 +15,7 @@
 #include "mainwindow/program.h"
 #include "model/partition.h"
 #include "model/vector.h"
+#include "reading.h"
 
 namespace tulvo::testing {
 
@@ -61,12 +62,9 @@ inline void ExpectSoundRead(const std::string& name, const std::string& bytes, c
     return;
   }
   ASSERT_NE(t.p.nets.CurrentNetwork, nullptr);
-  for (const Network* n = t.p.nets.NetworkList; n; n = n->nasl) {
-    EXPECT_GT(n->dimen, 0);
-    for (const LineData& d : LinesOf(*n)) {
-      EXPECT_TRUE(d.from >= 1 && d.from <= n->dimen && d.to >= 1 && d.to <= n->dimen);
-    }
-  }
+  for (const Network* n = t.p.nets.NetworkList; n; n = n->nasl) EXPECT_GT(n->dimen, 0);
+  // Every object whole: lines within their networks, lists that close, current objects in their lists.
+  EXPECT_EQ(CheckLists(t.p), "");
 }
 
 // Every cut of the file (at each of up to 30 positions) and 30 scrambled copies (bytes changed,
