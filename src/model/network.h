@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -295,18 +296,10 @@ inline LineRef NextLineAt(const Network& net, LineRef start, LineRef cur, int v,
   return NoLine;
 }
 // Calls f(line ref, line) for every line of the list of all lines, from its first line. f may change a
-// line's fields (through the non-const network) but not the lists.
-template <class F>
-void ForEachLine(const Network& net, F&& f) {
-  if (!net.l) return;
-  LineRef e = net.l;
-  do {
-    e = net.line(e).nextl;
-    f(e, net.line(e));
-  } while (e != net.l);
-}
-template <class F>
-void ForEachLine(Network& net, F&& f) {
+// line's fields (through a non-const network) but not the lists.
+template <class N, class F>
+  requires std::is_same_v<std::remove_const_t<N>, Network>
+void ForEachLine(N& net, F&& f) {
   if (!net.l) return;
   LineRef e = net.l;
   do {
