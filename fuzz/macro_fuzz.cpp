@@ -29,9 +29,9 @@ std::string BoundRepetitions(std::string macro) {
     size_t end = macro.find('\n', start);
     if (end == std::string::npos) end = macro.size();
     std::string line = macro.substr(start, end - start);
-    size_t first = line.find_first_not_of(" \t");
-    if (first != std::string::npos && netfile::UpperCased(line.substr(first, 7)) == "OBJECTS" && line.size() > 11)
-      line.resize(11);
+    const size_t first = line.find_first_not_of(" \t");
+    const bool objects = first != std::string::npos && tulvo::netfile::UpperCased(line.substr(first, 7)) == "OBJECTS";
+    if (objects && line.size() > 11) line.resize(11);
     out += line;
     if (end < macro.size()) out += '\n';
     start = end + 1;
