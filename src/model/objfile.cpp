@@ -286,7 +286,13 @@ void WriteOutputLine(Program& p, std::string_view text) { p.DataFile.WriteLine(t
 void WriteOutputText(Program& p, std::string_view text) { p.DataFile.Write(text); }
 
 std::string OutLabel(const Program& p, std::string_view s) {
-  return p.FileIsUtf8 ? std::string(s) : EscapeLabel(s);
+  if (!p.FileIsUtf8) return EscapeLabel(s);
+  // A UTF-8 file has no references: a line break inside a label is written as a blank, so that it cannot
+  // split the line.
+  std::string out(s);
+  std::replace(out.begin(), out.end(), '\n', ' ');
+  std::replace(out.begin(), out.end(), '\r', ' ');
+  return out;
 }
 
 std::string ProjectHeadName(const Program& p, const std::string& title) { return OutLabel(p, TitleNamePart(title)); }

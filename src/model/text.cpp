@@ -387,6 +387,9 @@ std::string EscapeLabel(std::string_view text) {
     if (c < 0x80) {
       if (c == '\'') out += "&#39;";
       else if (c == '&') out += (i + 1 < n && text[i + 1] == '#') ? "&" : "&#38;";
+      // A line break inside a label (it can come from a reference) would split the line it is written in.
+      else if (c == '\n') out += "&#10;";
+      else if (c == '\r') out += "&#13;";
       else out += char(c);
       ++i;
       continue;

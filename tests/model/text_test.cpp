@@ -200,6 +200,9 @@ TEST(EscapeLabel, WritesReferencesAndRoundTrips) {
   EXPECT_EQ(EscapeLabel("&#233;"), "&#233;");  // an existing reference passes through
   EXPECT_EQ(EscapeLabel("say \"hi\""), "say \"hi\"");
   EXPECT_EQ(EscapeLabel("&"), "&#38;");
+  // Line breaks become references, so that a label cannot split the line it is written in.
+  EXPECT_EQ(EscapeLabel("a\nb\rc"), "a&#10;b&#13;c");
+  EXPECT_EQ(UnescapeLabel("a&#10;b&#13;c"), "a\nb\rc");
 }
 
 TEST(EscapeLabel, UsesUtf16UnitsAndLatin1ForInvalidBytes) {

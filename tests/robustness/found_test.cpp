@@ -35,5 +35,34 @@ TEST(FoundInputs, AVegaLabelOfHexDigitsClaimsNoHugeSize) {
   EXPECT_GE(Lists(run.p).networks, 1);  // the first graph is whole
 }
 
+// A node name with the reference "&#$a;" (a line feed) was written with the line feed itself, which split
+// its line: the hierarchy file that was written could not be read back.
+TEST(FoundInputs, ANameWithALineBreakIsWrittenSoThatItReadsBack) {
+  ReadingRun run;
+  const FileCase file{"hierarchy", ReadKind::Hierarchy, "a.hie",
+                      " +\"Ro\x1f\"\r\n   +\"a@&#$a;b\r\" 0 1.000 1 \"\"\r\n     *         1\r\n"};
+  ASSERT_EQ(run.ReadCase(file), "");
+  const hier* h = run.p.Hierarchies.CurrentHierarchy;
+  ASSERT_NE(h, nullptr);
+  ASSERT_NE(h->k->naprej, nullptr);
+  EXPECT_EQ(h->k->naprej->ime, "a@\nb\r");
+  ASSERT_TRUE(WriteHierarchyFile(run.p, *h, run.dir / "back.hie", true));
+  ASSERT_EQ(run.Read(ReadKind::Hierarchy, run.dir / "back.hie"), "");
+  const hier* again = run.p.Hierarchies.CurrentHierarchy;
+  ASSERT_NE(again, h);
+  ASSERT_NE(again->k->naprej, nullptr);
+  EXPECT_EQ(again->k->naprej->ime, "a@\nb\r");
+}
+
+// A UTF-8 file has no references: there the line break of a label is written as a blank.
+TEST(FoundInputs, ALabelWithALineBreakInAUtf8FileIsWrittenWithABlank) {
+  ReadingRun run;
+  ASSERT_EQ(run.ReadCase({"network", ReadKind::Network, "a.net", "*Vertices 2\r\n1 \"a&#10;b\"\r\n"}), "");
+  run.p.Form9->SaveUnicode.SetChecked(true);
+  WriteNetworkFile(run.p, *run.p.nets.CurrentNetwork, run.dir / "back.net", 0, true);
+  ASSERT_EQ(run.Read(ReadKind::Network, run.dir / "back.net"), "");
+  EXPECT_EQ(run.p.nets.CurrentNetwork->vd[1]->id, "a b");
+}
+
 }  // namespace
 }  // namespace tulvo::testing
