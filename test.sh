@@ -9,6 +9,10 @@ bash ./scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 status=0
+echo "=== layers"
+if ! bash ./scripts/check-layers.sh src; then
+  status=1
+fi
 for cfg in release debug; do
   if [ "$cfg" = release ]; then
     flags=(-DCMAKE_BUILD_TYPE=Release)

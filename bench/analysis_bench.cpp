@@ -12,14 +12,14 @@
 #include <random>
 #include <string>
 
+#include "bench_run.h"
 #include "analysis/components.h"
 #include "analysis/cores.h"
 #include "analysis/numbering.h"
 #include "files/netread.h"
 #include "files/netwrite.h"
-#include "mainwindow/program.h"
+#include "run/program.h"
 #include "toolkit/headless/headless.h"
-#include "bench_run.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/program.h"
+#include "mainwindow/application.h"
+#include "run/program.h"
 #include "toolkit/headless/headless.h"
 
 namespace tulvo {
@@ -17,7 +18,7 @@ struct BenchRun {
   tk::StderrDialogs dialogs{std::cerr};
   tk::SystemClock clock;
   tk::NoEvents events;
-  Program p{dialogs, clock, events};
+  Application p{dialogs, clock, events};
   std::string dir, file;
 
   explicit BenchRun(const std::string& name) {

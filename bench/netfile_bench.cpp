@@ -19,11 +19,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench_run.h"
 #include "files/netread.h"
 #include "files/netwrite.h"
-#include "mainwindow/program.h"
+#include "run/program.h"
 #include "toolkit/headless/headless.h"
-#include "bench_run.h"
 
 namespace {
 

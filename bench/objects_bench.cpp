@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/program.h"
+#include "mainwindow/application.h"
 #include "model/partfile.h"
 #include "model/vector.h"
+#include "run/program.h"
 #include "toolkit/headless/headless.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct Fixture {
   tk::ScriptedDialogs dialogs;
   tk::FakeClock clock;
   tk::NoEvents events;
-  Program p{dialogs, clock, events};
+  Application p{dialogs, clock, events};
   std::string dir;
   kazclu partition = nullptr;
   kazvec vector = nullptr;

@@ -7,9 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "mainwindow/program.h"
+#include "mainwindow/application.h"
 #include "mainwindow/unit1.h"
 #include "model/reportwindow.h"
+#include "run/program.h"
 #include "toolkit/headless/headless.h"
 
 namespace tulvo::testing {
@@ -49,7 +50,7 @@ struct TestRun {
   tk::FakeClock clock;
   tk::NoEvents events;
   TempDir dir;
-  Program p{dialogs, clock, events};
+  Application p{dialogs, clock, events};
   int terminated = -1;
 
   TestRun() {

@@ -13,15 +13,15 @@
 #include "fixture.h"
 #include "network_checks.h"
 #include "files/netwrite.h"
+#include "files/project.h"
 #include "files/recognize.h"
-#include "mainwindow/program.h"
-#include "mainwindow/project.h"
 #include "mainwindow/unit1.h"
 #include "model/cluster.h"
 #include "model/hierarchy.h"
 #include "model/intlist.h"
 #include "model/partfile.h"
 #include "model/vector.h"
+#include "run/program.h"
 
 namespace tulvo::testing {
 

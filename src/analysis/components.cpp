@@ -6,12 +6,12 @@
 
 #include "analysis/progress.h"
 #include "analysis/walks.h"
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
 #include "model/netcopy.h"
 #include "model/report.h"
 #include "model/text.h"
 #include "model/utils.h"
+#include "run/program.h"
+#include "run/sessionlog.h"
 
 namespace tulvo {
 

@@ -5,13 +5,13 @@
 
 #include "analysis/progress.h"
 #include "analysis/walks.h"
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
 #include "model/cluster.h"
 #include "model/prompts.h"
 #include "model/report.h"
 #include "model/text.h"
 #include "model/vector.h"
+#include "run/program.h"
+#include "run/sessionlog.h"
 
 namespace tulvo {
 

@@ -5,9 +5,9 @@
 
 #include "analysis/cores.h"
 #include "analysis/walks.h"
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
 #include "model/text.h"
+#include "run/program.h"
+#include "run/sessionlog.h"
 
 namespace tulvo {
 

@@ -1,8 +1,8 @@
 #include "analysis/progress.h"
 
-#include "mainwindow/program.h"
 #include "model/report.h"
 #include "model/text.h"
+#include "run/program.h"
 
 namespace tulvo {
 

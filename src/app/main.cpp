@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "macro/player.h"
-#include "mainwindow/program.h"
+#include "mainwindow/application.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/unit1.h"
 #include "model/reportwindow.h"
+#include "run/program.h"
 #include "toolkit/headless/headless.h"
 #include "toolkit/platform.h"
 #include "toolkit/qt/qt_binding.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     dialogs = std::make_unique<tk::QtDialogs>();
   tk::SystemClock clock;
   tk::QtEventPump pump;
-  Program p(*dialogs, clock, pump);
+  Application p(*dialogs, clock, pump);
   for (int i = 1; i < argc; ++i) p.Form1->Arguments.push_back(argv[i]);
 
   CreateWindows(p);

@@ -6,9 +6,9 @@
 #include "files/graphml.h"
 #include "files/mdlmol.h"
 #include "files/molecule.h"
-#include "files/netformats.h"
 #include "files/ucinetdl.h"
 #include "files/vega.h"
+#include "run/netformats.h"
 
 namespace tulvo {
 

@@ -6,15 +6,15 @@
 
 #include "files/netread.h"
 #include "files/nettokens.h"
-#include "mainwindow/program.h"
-#include "mainwindow/state.h"
 #include "model/network.h"
 #include "model/objfile.h"
 #include "model/partition.h"
 #include "model/report.h"
+#include "model/state.h"
 #include "model/text.h"
 #include "model/utils.h"
 #include "model/vector.h"
+#include "run/program.h"
 
 namespace tulvo {
 

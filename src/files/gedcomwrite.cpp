@@ -7,16 +7,16 @@
 #include "files/gedcom.h"
 #include "files/linesource.h"
 #include "files/netwrite.h"
-#include "mainwindow/program.h"
-#include "mainwindow/state.h"
 #include "model/network.h"
 #include "model/objfile.h"
 #include "model/partition.h"
 #include "model/prompts.h"
 #include "model/rangelist.h"
 #include "model/report.h"
+#include "model/state.h"
 #include "model/text.h"
 #include "model/utils.h"
+#include "run/program.h"
 
 namespace tulvo {
 

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "files/netwrite.h"
 #include "files/nettokens.h"
-#include "mainwindow/program.h"
-#include "mainwindow/state.h"
+#include "files/netwrite.h"
 #include "model/network.h"
 #include "model/objfile.h"
 #include "model/report.h"
 #include "model/selectors.h"
+#include "model/state.h"
 #include "model/text.h"
+#include "run/program.h"
 
 namespace tulvo {
 

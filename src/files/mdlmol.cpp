@@ -4,9 +4,9 @@
 
 #include "files/netread.h"
 #include "files/nettokens.h"
-#include "mainwindow/program.h"
 #include "model/network.h"
 #include "model/text.h"
+#include "run/program.h"
 
 namespace tulvo {
 

@@ -5,14 +5,14 @@
 
 #include "files/nettokens.h"
 #include "files/recognize.h"
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
 #include "model/objfile.h"
 #include "model/partition.h"
 #include "model/prompts.h"
 #include "model/report.h"
 #include "model/reportwindow.h"
 #include "model/text.h"
+#include "run/program.h"
+#include "run/sessionlog.h"
 
 namespace tulvo {
 

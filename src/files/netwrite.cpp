@@ -5,16 +5,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "files/netformats.h"
 #include "files/nettokens.h"
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
 #include "model/network.h"
 #include "model/objfile.h"
 #include "model/prompts.h"
 #include "model/report.h"
 #include "model/selectors.h"
 #include "model/text.h"
+#include "run/netformats.h"
+#include "run/program.h"
+#include "run/sessionlog.h"
 
 namespace tulvo {
 

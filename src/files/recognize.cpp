@@ -5,13 +5,13 @@
 
 #include "files/netread.h"
 #include "files/nettokens.h"
-#include "mainwindow/program.h"
 #include "model/objfile.h"
 #include "model/partfile.h"
 #include "model/report.h"
 #include "model/selectors.h"
 #include "model/text.h"
 #include "model/utils.h"
+#include "run/program.h"
 #include "toolkit/platform.h"
 
 namespace tulvo {

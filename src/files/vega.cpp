@@ -4,12 +4,12 @@
 #include <string>
 
 #include "files/netread.h"
-#include "files/netwrite.h"
 #include "files/nettokens.h"
-#include "mainwindow/program.h"
+#include "files/netwrite.h"
 #include "model/objfile.h"
 #include "model/report.h"
 #include "model/text.h"
+#include "run/program.h"
 
 namespace tulvo {
 

@@ -4,13 +4,13 @@
 
 #include "files/linesource.h"
 #include "files/nettokens.h"
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
 #include "model/netcopy.h"
 #include "model/objfile.h"
 #include "model/prompts.h"
 #include "model/report.h"
 #include "model/text.h"
+#include "run/program.h"
+#include "run/sessionlog.h"
 
 namespace tulvo {
 

@@ -1,7 +1,7 @@
 // S lines: the commands that read, write, dispose, build and edit clusters.
 #include "macro/interpreters.h"
-#include "mainwindow/program.h"
 #include "model/cluster.h"
+#include "run/program.h"
 
 namespace tulvo {
 

@@ -1,7 +1,7 @@
 // H lines: the commands that read, write, dispose, build, edit, report and export hierarchies.
 #include "macro/interpreters.h"
-#include "mainwindow/program.h"
 #include "model/hierarchy.h"
+#include "run/program.h"
 
 namespace tulvo {
 

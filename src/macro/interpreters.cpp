@@ -4,9 +4,8 @@
 #include <cstdint>
 
 #include "macro/mapping.h"
-#include "mainwindow/program.h"
-#include "mainwindow/unit1.h"
 #include "model/text.h"
+#include "run/program.h"
 
 namespace tulvo {
 
@@ -71,10 +70,10 @@ int MacroLine::Integer() { return MacroInteger(Token()); }
 double MacroLine::Real() { return MacroReal(Token()); }
 int MacroLine::HeadNumber() const { return MacroInteger(head); }
 
-tk::FileDialogSpec& MacroLine::Dialog() { return run.FileDialog ? *run.FileDialog : p.Form1->OpenDialog1; }
+tk::FileDialogSpec& MacroLine::Dialog() { return run.FileDialog ? *run.FileDialog : p.OpenDialog(); }
 
 tk::ComboBox& MacroLine::Selector(char kind) {
-  MainWindow& w = *p.Form1;
+  ObjectSelectors w = p.Selectors();
   switch (kind) {
     case 'C': return run.PartitionSelector ? *run.PartitionSelector : w.Clustering;
     case 'P': return run.PermutationSelector ? *run.PermutationSelector : w.Permutation;

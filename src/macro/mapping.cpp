@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "mainwindow/program.h"
 #include "model/prompts.h"
 #include "model/report.h"
 #include "model/text.h"
+#include "run/program.h"
 
 namespace tulvo {
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "macro/macrostate.h"
+#include "run/macrostate.h"
 #include "toolkit/components.h"
 
 namespace tulvo {

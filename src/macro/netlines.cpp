@@ -5,16 +5,15 @@
 
 #include "files/netread.h"
 #include "files/netwrite.h"
+#include "files/project.h"
 #include "files/recognize.h"
 #include "files/vertexlabels.h"
-#include "analysis/analysislines.h"
+#include "macro/analysislines.h"
 #include "macro/interpreters.h"
-#include "mainwindow/program.h"
-#include "mainwindow/project.h"
-#include "mainwindow/sessionlog.h"
-#include "mainwindow/unit1.h"
 #include "model/prompts.h"
 #include "model/text.h"
+#include "run/program.h"
+#include "run/sessionlog.h"
 
 namespace tulvo {
 
@@ -33,7 +32,7 @@ bool ReadNetwork(MacroLine& m) {
 
 bool ReadProject(MacroLine& m) {
   std::string name = m.FileName();
-  if (name == "?") return ReadProjectWithDialog(m.p, m.Dialog(), m.p.Form1->Selectors());
+  if (name == "?") return ReadProjectWithDialog(m.p, m.Dialog(), m.p.Selectors());
   return ReadProjectFile(m.p, name);
 }
 

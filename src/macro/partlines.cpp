@@ -1,9 +1,9 @@
 // C lines: the commands whose result is a partition, and those that read, write and dispose partitions.
-#include "analysis/analysislines.h"
+#include "macro/analysislines.h"
 #include "macro/interpreters.h"
-#include "mainwindow/program.h"
 #include "model/partfile.h"
 #include "model/partition.h"
+#include "run/program.h"
 
 namespace tulvo {
 

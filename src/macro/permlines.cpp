@@ -1,10 +1,10 @@
 // P lines: the commands whose result is a permutation, and those that read, write and dispose
 // permutations.
-#include "analysis/analysislines.h"
+#include "macro/analysislines.h"
 #include "macro/interpreters.h"
-#include "mainwindow/program.h"
 #include "model/partfile.h"
 #include "model/partition.h"
+#include "run/program.h"
 
 namespace tulvo {
 

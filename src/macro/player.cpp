@@ -1,12 +1,11 @@
 #include "macro/player.h"
 
 #include "macro/runner.h"
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
-#include "mainwindow/unit1.h"
 #include "model/partfile.h"
 #include "model/prompts.h"
 #include "model/selectors.h"
+#include "run/program.h"
+#include "run/sessionlog.h"
 
 namespace tulvo {
 
@@ -14,9 +13,10 @@ namespace {
 
 // Lines go back to a fresh session log; replayed lines never go into the macro file being recorded.
 void StopRecording(Program& p) {
-  MainWindow& w = *p.Form1;
-  w.Record1.SetChecked(false);
-  w.Record1.SetCaption("Record");
+  if (p.Main) {
+    p.Main->RecordItem().SetChecked(false);
+    p.Main->RecordItem().SetCaption("Record");
+  }
   OpenNewSessionLog(p);
   p.state.MacroRecording = false;
 }
@@ -32,7 +32,7 @@ std::string MacroFileName(const std::string& name) {
 // What every file run's caller does afterwards.
 bool PlayFile(Program& p, const std::string& fileName) {
   bool ok = RunMacroFile(p, fileName, FileRunState(p), "");
-  RefreshObjectCombos(p, p.Form1->Selectors());
+  RefreshObjectCombos(p, p.Selectors());
   p.state.DrawWindowOff = false;
   return ok;
 }
@@ -40,16 +40,16 @@ bool PlayFile(Program& p, const std::string& fileName) {
 }  // namespace
 
 void PlayLogFile(Program& p) {
-  tk::FileDialogSpec& dialog = p.Form1->OpenDialog1;
+  tk::FileDialogSpec& dialog = p.OpenDialog();
   if (!p.dialogs.OpenFile(dialog)) return;
   p.state.MacroDir = DirectoryOfFile(dialog.fileName);
   PlayFile(p, dialog.fileName);
 }
 
 void PlayMacro(Program& p) {
-  if (p.Form1->Record1.Checked()) StopRecording(p);
+  if (p.RecordingMacro()) StopRecording(p);
   p.state.MacroPlaying = true;
-  tk::FileDialogSpec& dialog = p.Form1->OpenDialog1;
+  tk::FileDialogSpec& dialog = p.OpenDialog();
   dialog.initialDir = p.state.MacroDir;
   dialog.defaultExt = "mcr";
   dialog.fileName.clear();
@@ -59,9 +59,9 @@ void PlayMacro(Program& p) {
 }
 
 void RepeatSession(Program& p) {
-  if (p.Form1->Record1.Checked()) StopRecording(p);
+  if (p.RecordingMacro()) StopRecording(p);
   p.state.MacroPlaying = false;
-  tk::FileDialogSpec& dialog = p.Form1->OpenDialog1;
+  tk::FileDialogSpec& dialog = p.OpenDialog();
   dialog.defaultExt = "log";
   dialog.fileName.clear();
   dialog.filter = "Tulvo log files (*.log; *.mcr)|*.log;*.mcr";
@@ -70,12 +70,14 @@ void RepeatSession(Program& p) {
 }
 
 void RecordMacro(Program& p) {
-  MainWindow& w = *p.Form1;
-  if (w.Record1.Checked()) {
+  // Recording is the state of the main window's Record item.
+  if (!p.Main) return;
+  tk::MenuItem& record = p.Main->RecordItem();
+  if (record.Checked()) {
     if (AskYesNo(p.dialogs, "Are you sure you want to stop recording?")) StopRecording(p);
     return;
   }
-  tk::FileDialogSpec& dialog = w.SaveDialog1;
+  tk::FileDialogSpec& dialog = p.SaveDialog();
   dialog.fileName.clear();
   dialog.defaultExt.clear();  // the extension rule below is the command's own
   dialog.filter = "Tulvo macro files (*.mcr)|*.mcr";
@@ -89,9 +91,9 @@ void RecordMacro(Program& p) {
     return;
   }
   p.state.LogFile = file;
-  w.Record1.SetChecked(true);
+  record.SetChecked(true);
   p.state.MacroRecording = true;
-  w.Record1.SetCaption("Recording to file: " + chosen);
+  record.SetCaption("Recording to file: " + chosen);
   p.state.MacroDir = DirectoryOfFile(chosen);
 }
 

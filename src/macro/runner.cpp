@@ -6,14 +6,13 @@
 
 #include "macro/interpreters.h"
 #include "macro/mapping.h"
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
-#include "mainwindow/unit1.h"
 #include "model/objfile.h"
 #include "model/prompts.h"
 #include "model/report.h"
 #include "model/reportwindow.h"
 #include "model/text.h"
+#include "run/program.h"
+#include "run/sessionlog.h"
 
 namespace tulvo {
 
@@ -176,9 +175,9 @@ void Rewrite(Run& r) {
 }  // namespace
 
 MacroRunState FileRunState(Program& p) {
-  MainWindow& w = *p.Form1;
+  ObjectSelectors w = p.Selectors();
   MacroRunState s;
-  s.FileDialog = &w.OpenDialog1;
+  s.FileDialog = &p.OpenDialog();
   s.NetworkSelector = &w.Relations;
   s.PartitionSelector = &w.Clustering;
   s.PermutationSelector = &w.Permutation;

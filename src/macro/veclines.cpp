@@ -1,7 +1,7 @@
 // V lines: the commands whose result is a vector, and those that read, write and dispose vectors.
 #include "macro/interpreters.h"
-#include "mainwindow/program.h"
 #include "model/vector.h"
+#include "run/program.h"
 
 namespace tulvo {
 

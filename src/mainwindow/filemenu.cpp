@@ -3,12 +3,12 @@
 #include "files/gedcomwrite.h"
 #include "files/netwrite.h"
 #include "files/vertexlabels.h"
-#include "mainwindow/program.h"
 #include "model/objfile.h"
 #include "model/partfile.h"
 #include "model/prompts.h"
 #include "model/selectors.h"
 #include "model/text.h"
+#include "run/program.h"
 
 namespace tulvo {
 

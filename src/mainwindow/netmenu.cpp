@@ -3,12 +3,12 @@
 #include "analysis/components.h"
 #include "analysis/cores.h"
 #include "analysis/numbering.h"
-#include "mainwindow/program.h"
 #include "mainwindow/unit1.h"
 #include "model/partfile.h"
 #include "model/prompts.h"
 #include "model/report.h"
 #include "model/selectors.h"
+#include "run/program.h"
 
 namespace tulvo::netmenu {
 

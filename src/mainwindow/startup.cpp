@@ -1,8 +1,8 @@
 #include "mainwindow/startup.h"
 
-#include "mainwindow/program.h"
 #include "mainwindow/unit1.h"
 #include "model/reportwindow.h"
+#include "run/program.h"
 
 namespace tulvo {
 

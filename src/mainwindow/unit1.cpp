@@ -5,20 +5,20 @@
 #include <unistd.h>
 
 #include "files/netread.h"
+#include "files/project.h"
 #include "files/recognize.h"
 #include "macro/player.h"
 #include "mainwindow/filemenu.h"
 #include "mainwindow/netmenu.h"
-#include "mainwindow/program.h"
-#include "mainwindow/project.h"
-#include "mainwindow/sessionlog.h"
 #include "model/cluster.h"
 #include "model/intlist.h"
 #include "model/objfile.h"
 #include "model/partition.h"
-#include "model/vector.h"
 #include "model/reportwindow.h"
 #include "model/text.h"
+#include "model/vector.h"
+#include "run/program.h"
+#include "run/sessionlog.h"
 #include "toolkit/platform.h"
 
 namespace tulvo {

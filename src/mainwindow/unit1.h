@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/selectors.h"
+#include "run/windows.h"
 #include "toolkit/components.h"
 #include "toolkit/dialogs.h"
 
@@ -15,7 +16,7 @@ namespace tulvo {
 
 class Program;
 
-class MainWindow : public tk::Form {
+class MainWindow : public tk::Form, public MainWindowLink {
  public:
   explicit MainWindow(Program& p);
 
@@ -105,7 +106,12 @@ class MainWindow : public tk::Form {
   // What the show handler calls to play the start-up log; the macro player sets it.
   std::function<void(const std::string&)> PlayStartupLog;
 
-  ObjectSelectors Selectors();
+  // What the lower layers may ask of the main window.
+  ObjectSelectors Selectors() override;
+  tk::Form& Window() override { return *this; }
+  tk::FileDialogSpec& OpenDialog() override { return OpenDialog1; }
+  tk::FileDialogSpec& SaveDialog() override { return SaveDialog1; }
+  tk::MenuItem& RecordItem() override { return Record1; }
 
   void initialize();
   void FormShow();

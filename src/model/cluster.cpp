@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
+#include "model/core.h"
 #include "model/hierarchy.h"
+#include "model/logline.h"
 #include "model/objfile.h"
 #include "model/partfile.h"
 #include "model/partition.h"
@@ -23,7 +23,7 @@ ClusterLists::~ClusterLists() {
   }
 }
 
-kazsku NewCluster(Program& p, kazsku& list, kazsku& current) {
+kazsku NewCluster(Core& p, kazsku& list, kazsku& current) {
   kazsku c = new skupina;
   c->vsebina = std::string(12, ' ');
   c->oznaka_tabele = p.Clusters.NextClusterNumber++;
@@ -38,7 +38,7 @@ kazsku NewCluster(Program& p, kazsku& list, kazsku& current) {
   return c;
 }
 
-void DisposeCluster(Program& p, kazsku& list, kazsku& current, bool log, bool giveBack) {
+void DisposeCluster(Core& p, kazsku& list, kazsku& current, bool log, bool giveBack) {
   kazsku gone = current;
   if (gone == nullptr) return;
   if (list == gone) {
@@ -61,14 +61,14 @@ void DisposeCluster(Program& p, kazsku& list, kazsku& current, bool log, bool gi
   current = list;
 }
 
-bool AskDisposeCluster(Program& p, kazsku& list, kazsku& current) {
+bool AskDisposeCluster(Core& p, kazsku& list, kazsku& current) {
   if (current == nullptr) return false;
   if (!AskYesNo(p.dialogs, "Dispose cluster " + current->vsebina + " ?")) return false;
   DisposeCluster(p, list, current, true, false);
   return true;
 }
 
-bool ReadClusterFile(Program& p, kazsku& list, const std::string& name, kazsku& current, bool ownFile) {
+bool ReadClusterFile(Core& p, kazsku& list, const std::string& name, kazsku& current, bool ownFile) {
   const std::string title = "Reading Cluster   ---    " + name;
   if (p.state.MacroPlaying) ReportLine(p, title);
   else BeginReport(p, title);
@@ -116,7 +116,7 @@ bool ReadClusterFile(Program& p, kazsku& list, const std::string& name, kazsku& 
   return ok;
 }
 
-bool WriteClusterFile(Program& p, const skupina& c, const std::string& name, bool ownFile) {
+bool WriteClusterFile(Core& p, const skupina& c, const std::string& name, bool ownFile) {
   const std::string fileName = ownFile ? WithExtension(name, ".cls") : name;
   const std::string title = "Saving cluster to file   ---    " + fileName;
   if (ownFile) {
@@ -138,7 +138,7 @@ bool WriteClusterFile(Program& p, const skupina& c, const std::string& name, boo
   return true;
 }
 
-bool ReadClusterWithDialog(Program& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector) {
+bool ReadClusterWithDialog(Core& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector) {
   dialog.fileName.clear();
   dialog.filter = "Tulvo cluster (*.cls)|*.cls";
   dialog.initialDir = p.state.NetDir;
@@ -150,7 +150,7 @@ bool ReadClusterWithDialog(Program& p, tk::FileDialogSpec& dialog, tk::ComboBox&
   return ok;
 }
 
-void ShowClusterMembers(Program& p, kazstack tail, const std::string& title, const ObjectView& view) {
+void ShowClusterMembers(Core& p, kazstack tail, const std::string& title, const ObjectView& view) {
   const std::vector<int> members = CircularMembers(tail);
   const Network* net = p.nets.CurrentNetwork;
   const int n = net != nullptr ? net->dimen : 0;
@@ -160,7 +160,7 @@ void ShowClusterMembers(Program& p, kazstack tail, const std::string& title, con
   });
 }
 
-void ViewCluster(Program& p, const skupina& c, const ObjectView& view) { ShowClusterMembers(p, c.k, c.vsebina, view); }
+void ViewCluster(Core& p, const skupina& c, const ObjectView& view) { ShowClusterMembers(p, c.k, c.vsebina, view); }
 
 int AddVerticesByClassRange(const std::vector<int>& classes, skupina& c, int n, const std::string& selection) {
   RangeList ranges;
@@ -175,7 +175,7 @@ int AddVerticesByClassRange(const std::vector<int>& classes, skupina& c, int n, 
   return added;
 }
 
-void MakeClusterFromPartition(Program& p, kazsku& current, const clu1& partition, const std::string& selection) {
+void MakeClusterFromPartition(Core& p, kazsku& current, const clu1& partition, const std::string& selection) {
   kazsku c = NewCluster(p, p.Clusters.ClusterList, current);
   c->dimen = AddVerticesByClassRange(partition.p, *c, partition.dimen, selection);
   const std::string tail = IntToText(partition.oznaka_tabele) + " " + selection + " (" + IntToText(c->dimen) + ")";
@@ -183,7 +183,7 @@ void MakeClusterFromPartition(Program& p, kazsku& current, const clu1& partition
   AppendToLog(p, "S " + IntToText(c->oznaka_tabele) + " MCLS " + tail);
 }
 
-bool AskMakeClusterFromPartition(Program& p, kazsku& current, const std::string& defaultSelection) {
+bool AskMakeClusterFromPartition(Core& p, kazsku& current, const std::string& defaultSelection) {
   if (p.Partitions.CurrentPartition == nullptr) return false;
   std::string text = defaultSelection;
   if (!InputCommaList(p.dialogs, "Select clusters", "Example: 1-3,6,10-15", text)) return false;
@@ -221,7 +221,7 @@ int CollectSubtreeMembers(const vozel* node, kazstack& tail) {
   return count;
 }
 
-bool MakeClusterFromHierarchyNode(Program& p, const std::string& name) {
+bool MakeClusterFromHierarchyNode(Core& p, const std::string& name) {
   hier* h = p.Hierarchies.CurrentHierarchy;
   kaza node = nullptr;
   if (h != nullptr) FindNodeByName(h->k, node, name);
@@ -237,13 +237,13 @@ bool MakeClusterFromHierarchyNode(Program& p, const std::string& name) {
   return true;
 }
 
-void MakeEmptyCluster(Program& p) {
+void MakeEmptyCluster(Core& p) {
   kazsku c = NewCluster(p, p.Clusters.ClusterList, p.Clusters.CurrentCluster);
   c->vsebina = IntToText(c->oznaka_tabele) + ". Empty Cluster  (0)";
   AppendToLog(p, "S " + IntToText(c->oznaka_tabele) + " EMPTYCLS  (0)");
 }
 
-void MakeCompleteCluster(Program& p, int n) {
+void MakeCompleteCluster(Core& p, int n) {
   kazsku c = NewCluster(p, p.Clusters.ClusterList, p.Clusters.CurrentCluster);
   for (int v = 1; v <= n; ++v) AppendCircular(c->k, v);
   c->dimen = std::max(n, 0);
@@ -251,13 +251,13 @@ void MakeCompleteCluster(Program& p, int n) {
   AppendToLog(p, "S " + IntToText(c->oznaka_tabele) + " COMCLS (" + IntToText(n) + ")");
 }
 
-bool IsInCurrentCluster(const Program& p, int v) {
+bool IsInCurrentCluster(const Core& p, int v) {
   const skupina* c = p.Clusters.CurrentCluster;
   if (c == nullptr) return true;
   return IsInCircularList(c->k, v);
 }
 
-bool WriteClusterValuesAsLabels(Program& p, const std::string& name) {
+bool WriteClusterValuesAsLabels(Core& p, const std::string& name) {
   const skupina* c = p.Clusters.CurrentCluster;
   if (c == nullptr) return false;
   std::string fileName = name;

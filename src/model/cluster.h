@@ -11,7 +11,7 @@
 
 namespace tulvo {
 
-class Program;
+class Core;
 struct clu1;
 struct vozel;
 
@@ -41,42 +41,42 @@ struct ClusterLists {
 };
 
 // Appends an empty cluster with the next number and a title of 12 blanks; current := it.
-kazsku NewCluster(Program& p, kazsku& list, kazsku& current);
+kazsku NewCluster(Core& p, kazsku& list, kazsku& current);
 // Unlinks and frees `current`; current := the list head. log: "S 3 DS  (4)", or "S 3 DS1  (4)" with
 // giveBack, which also gives the number back; without log the number is given back silently.
-void DisposeCluster(Program& p, kazsku& list, kazsku& current, bool log, bool giveBack);
+void DisposeCluster(Core& p, kazsku& list, kazsku& current, bool log, bool giveBack);
 // "Dispose cluster <title> ?"; on Yes disposes with log and without giving the number back.
-bool AskDisposeCluster(Program& p, kazsku& list, kazsku& current);
+bool AskDisposeCluster(Core& p, kazsku& list, kazsku& current);
 
 // Reads a .cls file (".cls" added unless the name has an extension) or, with ownFile false, a cluster
 // section of the open project file, into one new cluster. A failed read leaves no cluster behind.
-bool ReadClusterFile(Program& p, kazsku& list, const std::string& name, kazsku& current, bool ownFile);
-bool WriteClusterFile(Program& p, const skupina& c, const std::string& name, bool ownFile);
+bool ReadClusterFile(Core& p, kazsku& list, const std::string& name, kazsku& current, bool ownFile);
+bool WriteClusterFile(Core& p, const skupina& c, const std::string& name, bool ownFile);
 // File > Cluster > Read.
-bool ReadClusterWithDialog(Program& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector);
+bool ReadClusterWithDialog(Core& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector);
 
 struct ObjectView;
 // Lists members ("Viewing Cluster   ---    " and the title): the k-th member with its label when it is a
 // vertex of the current network.
-void ShowClusterMembers(Program& p, kazstack tail, const std::string& title, const ObjectView& view);
-void ViewCluster(Program& p, const skupina& c, const ObjectView& view);
+void ShowClusterMembers(Core& p, kazstack tail, const std::string& title, const ObjectView& view);
+void ViewCluster(Core& p, const skupina& c, const ObjectView& view);
 
 // Appends every vertex 1..n whose class lies in the bracketed selection; returns how many.
 int AddVerticesByClassRange(const std::vector<int>& classes, skupina& c, int n, const std::string& selection);
 // MCLS: a new current cluster of the vertices of `partition` whose class lies in the selection ("[1-3]").
-void MakeClusterFromPartition(Program& p, kazsku& current, const clu1& partition, const std::string& selection);
+void MakeClusterFromPartition(Core& p, kazsku& current, const clu1& partition, const std::string& selection);
 // Asks for the classes ("Select clusters") and makes the cluster from the current partition.
-bool AskMakeClusterFromPartition(Program& p, kazsku& current, const std::string& defaultSelection);
+bool AskMakeClusterFromPartition(Core& p, kazsku& current, const std::string& defaultSelection);
 // Appends the members of the node's subtree (Close and Cut subtrees below it left out); returns how many.
 int CollectSubtreeMembers(const vozel* node, kazstack& tail);
 // HIECLS on the current hierarchy: false (and "Cluster <name> not found!") when no node has the name.
-bool MakeClusterFromHierarchyNode(Program& p, const std::string& name);
+bool MakeClusterFromHierarchyNode(Core& p, const std::string& name);
 // EMPTYCLS and COMCLS (members 1..n).
-void MakeEmptyCluster(Program& p);
-void MakeCompleteCluster(Program& p, int n);
+void MakeEmptyCluster(Core& p);
+void MakeCompleteCluster(Core& p, int n);
 // True without a current cluster, false for an empty one, else whether v is a member.
-bool IsInCurrentCluster(const Program& p, int v);
+bool IsInCurrentCluster(const Core& p, int v);
 // WDEFLC: the current cluster as a network file of vertices labelled "v" and the member number.
-bool WriteClusterValuesAsLabels(Program& p, const std::string& name);
+bool WriteClusterValuesAsLabels(Core& p, const std::string& name);
 
 }  // namespace tulvo

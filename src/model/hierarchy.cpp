@@ -4,8 +4,8 @@
 #include <cctype>
 #include <charconv>
 
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
+#include "model/core.h"
+#include "model/logline.h"
 #include "model/objfile.h"
 #include "model/partfile.h"
 #include "model/partition.h"
@@ -27,7 +27,7 @@ HierarchyLists::~HierarchyLists() {
   }
 }
 
-kazhi NewHierarchy(Program& p, kazhi& list, kazhi& current) {
+kazhi NewHierarchy(Core& p, kazhi& list, kazhi& current) {
   kazhi h = new hier;
   h->k = new vozel;
   h->k->ime = "Root";
@@ -116,7 +116,7 @@ void FreeHierarchyNodes(kaza node) {
   }
 }
 
-void WriteHierarchyNodes(Program& p, const vozel* node, int depth) {
+void WriteHierarchyNodes(Core& p, const vozel* node, int depth) {
   if (node == nullptr) return;
   std::string line;
   auto nodeLine = [&](const vozel* x, int d) {
@@ -155,7 +155,7 @@ void WriteHierarchyNodes(Program& p, const vozel* node, int depth) {
   }
 }
 
-void DisposeHierarchy(Program& p, kazhi& list, kazhi& current, bool log, bool giveBack) {
+void DisposeHierarchy(Core& p, kazhi& list, kazhi& current, bool log, bool giveBack) {
   kazhi gone = current;
   if (gone == nullptr) return;
   if (list == gone) {
@@ -178,7 +178,7 @@ void DisposeHierarchy(Program& p, kazhi& list, kazhi& current, bool log, bool gi
   current = list;
 }
 
-bool AskDisposeHierarchy(Program& p, kazhi& list, kazhi& current) {
+bool AskDisposeHierarchy(Core& p, kazhi& list, kazhi& current) {
   if (current == nullptr) return false;
   if (!AskYesNo(p.dialogs, "Dispose hierarchy " + current->vsebina + " ?")) return false;
   DisposeHierarchy(p, list, current, true, false);
@@ -205,7 +205,7 @@ double LeadingReal(std::string_view t) {
 
 }  // namespace
 
-bool ReadHierarchyFile(Program& p, kazhi& list, const std::string& name, kazhi& current, bool ownFile) {
+bool ReadHierarchyFile(Core& p, kazhi& list, const std::string& name, kazhi& current, bool ownFile) {
   const std::string title = "Reading Hierarchy   ---    " + name;
   if (p.state.MacroPlaying) ReportLine(p, title);
   else BeginReport(p, title);
@@ -314,7 +314,7 @@ bool ReadHierarchyFile(Program& p, kazhi& list, const std::string& name, kazhi& 
   return true;
 }
 
-bool WriteHierarchyFile(Program& p, const hier& h, const std::string& name, bool ownFile) {
+bool WriteHierarchyFile(Core& p, const hier& h, const std::string& name, bool ownFile) {
   const std::string fileName = ownFile ? WithExtension(name, ".hie") : name;
   const std::string title = "Saving hierarchy to file   ---    " + fileName;
   if (ownFile) {
@@ -336,7 +336,7 @@ bool WriteHierarchyFile(Program& p, const hier& h, const std::string& name, bool
   return true;
 }
 
-bool ReadHierarchyWithDialog(Program& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector) {
+bool ReadHierarchyWithDialog(Core& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector) {
   dialog.fileName.clear();
   dialog.filter = "Tulvo hierarchy (*.hie)|*.hie";
   dialog.initialDir = p.state.NetDir;
@@ -348,7 +348,7 @@ bool ReadHierarchyWithDialog(Program& p, tk::FileDialogSpec& dialog, tk::ComboBo
   return ok;
 }
 
-bool ChangeHierarchyNodeType(Program& p, hier& h, const std::string& name, int type) {
+bool ChangeHierarchyNodeType(Core& p, hier& h, const std::string& name, int type) {
   const std::string plain = UnescapeLabel(name);
   kaza node = nullptr;
   FindNodeByName(h.k, node, plain);
@@ -359,7 +359,7 @@ bool ChangeHierarchyNodeType(Program& p, hier& h, const std::string& name, int t
   return true;
 }
 
-bool ChangeHierarchyNodeName(Program& p, hier& h, const std::string& oldName, const std::string& newName) {
+bool ChangeHierarchyNodeName(Core& p, hier& h, const std::string& oldName, const std::string& newName) {
   const std::string oldPlain = UnescapeLabel(oldName), newPlain = UnescapeLabel(newName);
   kaza node = nullptr;
   FindNodeByName(h.k, node, oldPlain);
@@ -372,7 +372,7 @@ bool ChangeHierarchyNodeName(Program& p, hier& h, const std::string& oldName, co
 
 // ---- Hierarchies and partitions ----
 
-bool MakeHierarchyFromPartition(Program& p, kazhi& current, bool nested, bool up, bool vertexNodes) {
+bool MakeHierarchyFromPartition(Core& p, kazhi& current, bool nested, bool up, bool vertexNodes) {
   const clu1* part = p.Partitions.CurrentPartition;
   if (part == nullptr) return false;
   const int n = part->dimen;
@@ -502,7 +502,7 @@ bool FillClassesFromHierarchy(const hier& h, std::vector<int>& classes, std::vec
   return ok;
 }
 
-bool MakePartitionFromHierarchy(Program& p) {
+bool MakePartitionFromHierarchy(Core& p) {
   const hier* h = p.Hierarchies.CurrentHierarchy;
   if (h == nullptr) return false;
   const int n = h->dimen;
@@ -544,7 +544,7 @@ std::vector<int> CollectMembersInTreeOrder(const vozel* node) {
   return out;
 }
 
-bool MakePermutationFromHierarchy(Program& p) {
+bool MakePermutationFromHierarchy(Core& p) {
   const hier* h = p.Hierarchies.CurrentHierarchy;
   if (h == nullptr) return false;
   const int n = h->dimen;

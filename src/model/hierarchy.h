@@ -13,7 +13,7 @@
 
 namespace tulvo {
 
-class Program;
+class Core;
 
 struct vozel;
 using kaza = vozel*;
@@ -63,7 +63,7 @@ struct HierarchyLists {
 // ---- Trees ----
 
 // Appends a hierarchy whose root is "Root" (id 1); current := it.
-kazhi NewHierarchy(Program& p, kazhi& list, kazhi& current);
+kazhi NewHierarchy(Core& p, kazhi& list, kazhi& current);
 // Makes a new node the last child of the parent (name unescaped, second name as given). `lastChild`, when
 // the caller knows the parent's last child, saves the walk along the siblings.
 kaza AddChildNode(kaza parent, const std::string& name, const std::string& secondName, int id, double nivo,
@@ -77,39 +77,39 @@ void FindNodeById(kaza start, kaza& result, int id);
 // Frees the node, its subtree, its later siblings with theirs, and their member lists.
 void FreeHierarchyNodes(kaza node);
 // The node lines and member lines of the node, its subtree and its later siblings (depth of the node).
-void WriteHierarchyNodes(Program& p, const vozel* node, int depth);
+void WriteHierarchyNodes(Core& p, const vozel* node, int depth);
 
 // Unlinks and frees `current`; current := the list head. log: "H 3 DH  (10)", or "H 3 DH1  (10)" with
 // giveBack, which also gives the number back; without log the number is given back silently.
-void DisposeHierarchy(Program& p, kazhi& list, kazhi& current, bool log, bool giveBack);
-bool AskDisposeHierarchy(Program& p, kazhi& list, kazhi& current);
+void DisposeHierarchy(Core& p, kazhi& list, kazhi& current, bool log, bool giveBack);
+bool AskDisposeHierarchy(Core& p, kazhi& list, kazhi& current);
 
 // ---- Files ----
 
 // Reads a .hie file (".hie" added unless the name has an extension) or, with ownFile false, a hierarchy
 // section of the open project file. A file whose lines fit no place of the tree is refused and leaves no
 // hierarchy behind.
-bool ReadHierarchyFile(Program& p, kazhi& list, const std::string& name, kazhi& current, bool ownFile);
-bool WriteHierarchyFile(Program& p, const hier& h, const std::string& name, bool ownFile);
-bool ReadHierarchyWithDialog(Program& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector);
+bool ReadHierarchyFile(Core& p, kazhi& list, const std::string& name, kazhi& current, bool ownFile);
+bool WriteHierarchyFile(Core& p, const hier& h, const std::string& name, bool ownFile);
+bool ReadHierarchyWithDialog(Core& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector);
 
 // CHTYPE and CHNAME: false, nothing changed and nothing logged, when no node has the name.
-bool ChangeHierarchyNodeType(Program& p, hier& h, const std::string& name, int type);
-bool ChangeHierarchyNodeName(Program& p, hier& h, const std::string& oldName, const std::string& newName);
+bool ChangeHierarchyNodeType(Core& p, hier& h, const std::string& name, int type);
+bool ChangeHierarchyNodeName(Core& p, hier& h, const std::string& oldName, const std::string& newName);
 
 // ---- Hierarchies and partitions ----
 
 // MHIE, MHIEUP, MHIEDN: a new current hierarchy from the current partition; false without one.
-bool MakeHierarchyFromPartition(Program& p, kazhi& current, bool nested, bool up, bool vertexNodes);
+bool MakeHierarchyFromPartition(Core& p, kazhi& current, bool nested, bool up, bool vertexNodes);
 // A class for every member vertex (Close: the node's id, Cut: 99999999 - id, Border and plain: 0) and
 // the mark 1 for members of Border subtrees. False when a member exceeds n (it is not stored).
 bool FillClassesFromHierarchy(const hier& h, std::vector<int>& classes, std::vector<int>& marks, int n);
 // HIEPAR on the current hierarchy; false ("Error in hierarchy!") when a member exceeds its size.
-bool MakePartitionFromHierarchy(Program& p);
+bool MakePartitionFromHierarchy(Core& p);
 // The member vertices in tree order: a node's children's subtrees first, then its own members.
 std::vector<int> CollectMembersInTreeOrder(const vozel* node);
 // HIEPERM on the current hierarchy; false ("Hierarchy does not define permutation!") unless its members,
 // in tree order, hold every vertex 1..dimen exactly once.
-bool MakePermutationFromHierarchy(Program& p);
+bool MakePermutationFromHierarchy(Core& p);
 
 }  // namespace tulvo

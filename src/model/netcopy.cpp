@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
+#include "model/core.h"
+#include "model/logline.h"
 #include "model/rangelist.h"
 #include "model/report.h"
 #include "model/text.h"
@@ -203,7 +203,7 @@ bool BuildClusterSubnetwork(Networks& nets, Network*& target, const std::vector<
   return true;
 }
 
-bool PurgeLoopsOrMultipleLines(Program& p, Network*& netVar, bool loops, int mode) {
+bool PurgeLoopsOrMultipleLines(Core& p, Network*& netVar, bool loops, int mode) {
   BeginReport(p, loops ? "Removing loops" : "Removing multiple lines");
   const double start = p.clock.Now();
   Network& net = *netVar;
@@ -281,7 +281,7 @@ bool PurgeLoopsOrMultipleLines(Program& p, Network*& netVar, bool loops, int mod
   return marked;
 }
 
-void SortLinesAroundVertices(Program& p, bool copyFlag, bool logFlag, bool titleFlag) {
+void SortLinesAroundVertices(Core& p, bool copyFlag, bool logFlag, bool titleFlag) {
   const double start = p.clock.Now();
   const int c = p.nets.CurrentNetwork->oznaka_tabele;
   if (copyFlag) CopyNetwork(p.nets, p.nets.CurrentNetwork, 0, true);

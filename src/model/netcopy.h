@@ -13,7 +13,7 @@
 
 namespace tulvo {
 
-class Program;
+class Core;
 
 // The number of row vertices of the subnetwork that keeps the mapped vertices of a 2-mode source: the
 // kept rows, or 0 (1-mode) when no row or only rows are kept.
@@ -54,9 +54,9 @@ bool BuildClusterSubnetwork(Networks& nets, Network*& target, const std::vector<
 enum PurgeMode { SumValues = 1, NumberOfLines = 2, MinValue = 3, MaxValue = 4, SingleLine = 5 };
 // Removes loops (loops true) or multiple lines (modes above) in place, in a report block of its own.
 // True when any line was removed.
-bool PurgeLoopsOrMultipleLines(Program& p, Network*& net, bool loops, int mode);
+bool PurgeLoopsOrMultipleLines(Core& p, Network*& net, bool loops, int mode);
 // Orders every vertex's lines of the current network (a copy of it with copyFlag) by the other end, then
 // by relation number (command SORTLINE).
-void SortLinesAroundVertices(Program& p, bool copyFlag, bool logFlag, bool titleFlag);
+void SortLinesAroundVertices(Core& p, bool copyFlag, bool logFlag, bool titleFlag);
 
 }  // namespace tulvo

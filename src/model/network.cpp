@@ -8,9 +8,9 @@
 
 #include <sys/mman.h>
 
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
+#include "model/core.h"
 #include "model/heapsort.h"
+#include "model/logline.h"
 #include "model/prompts.h"
 #include "model/report.h"
 #include "model/text.h"
@@ -278,7 +278,7 @@ void DisposeNetwork(Networks& nets, Network*& net, bool count) {
   net = nets.NetworkList;
 }
 
-void DisposeNetwork(Program& p, Network*& net, bool log, bool count) {
+void DisposeNetwork(Core& p, Network*& net, bool log, bool count) {
   if (!net) return;
   std::string line = std::string("N ") + std::to_string(net->oznaka_tabele) + " DN" + (count ? "1" : "") + " " + " (" +
                      std::to_string(net->dimen) + ")";
@@ -286,7 +286,7 @@ void DisposeNetwork(Program& p, Network*& net, bool log, bool count) {
   if (log) AppendToLog(p, line);
 }
 
-bool AskDisposeNetwork(Program& p, Network*& net) {
+bool AskDisposeNetwork(Core& p, Network*& net) {
   if (!net) return false;
   if (!p.dialogs.YesNo("Dispose network " + net->vsebina + " ?")) return false;
   BeginReport(p, "Disposing Network...");
@@ -688,7 +688,7 @@ bool LinesJoinTwoModes(const Network& net) {
   return ok;
 }
 
-int CheckUndirectedOrDirected(Program& p) {
+int CheckUndirectedOrDirected(Core& p) {
   const Network* net = p.nets.CurrentNetwork;
   if (!net || !net->l) return 0;
   bool loops = false, edges = false, arcs = false;
@@ -777,7 +777,7 @@ void RebuildVertexLists(Network& net, bool reverse, Before before, Progress prog
   }
 }
 
-void SortVertexLinesByValue(Program& p, int total, int order) {
+void SortVertexLinesByValue(Core& p, int total, int order) {
   Network* net = p.nets.CurrentNetwork;
   if (!net) return;
   double startTime = p.clock.Now();

@@ -27,7 +27,7 @@
 
 namespace tulvo {
 
-class Program;
+class Core;
 
 // ---------------------------------------------------------------- shared records
 
@@ -256,9 +256,9 @@ void FindNetworkByTitle(Networks& nets, Network*& net, const std::string& title)
 // given back. A network that is not in the list is left alone.
 void DisposeNetwork(Networks& nets, Network*& net, bool count);
 // The same, and with log the disposal line "N <number> DN  (<n>)" ("DN1" with count) goes to the log.
-void DisposeNetwork(Program& p, Network*& net, bool log, bool count);
+void DisposeNetwork(Core& p, Network*& net, bool log, bool count);
 // File > Network > Dispose: asks "Dispose network <title> ?"; true when the network was disposed.
-bool AskDisposeNetwork(Program& p, Network*& net);
+bool AskDisposeNetwork(Core& p, Network*& net);
 // The network list holds this network alone.
 inline bool IsOnlyNetwork(const Networks& nets, const Network& net) {
   return nets.NetworkList == &net && net.nasl == nullptr;
@@ -394,7 +394,7 @@ inline int OtherLineEnd(const Line& L, int v) { return v == L.i ? L.j : L.i; }
 bool LinesJoinTwoModes(const Network& net);
 // On the current network: 0 (with a warning for loops or a mix of edges and arcs, silently for no
 // network or no lines), 1 when all lines are edges, 2 when all are arcs.
-int CheckUndirectedOrDirected(Program& p);
+int CheckUndirectedOrDirected(Core& p);
 // count := number of lines; arr[1..count] := the lines in the order of the list of all lines, sorted by
 // value ascending (mode 1) or descending (any mode but 0 and 1) with the program's heap sort.
 void CollectLinesByValue(const Network& net, int mode, int& count, std::vector<LineRef>& arr);
@@ -402,7 +402,7 @@ void CollectLinesByValue(const Network& net, int mode, int& count, std::vector<L
 void SortLinesByValueDesc(const Network& net, std::vector<LineRef>& arr, int n);
 // Reorders every vertex's list of the current network by line value, ascending (order 1) or descending
 // (order 2); equal values stand in reverse order of the list of all lines. Reports progress.
-void SortVertexLinesByValue(Program& p, int total, int order);
+void SortVertexLinesByValue(Core& p, int total, int order);
 // Reorders every vertex's list by the other end, then by relation number; fully equal lines stand in
 // reverse order of the list of all lines. `progress` is told how many lines were placed so far.
 void SortVertexListsByNeighbour(Network& net, const std::function<void(uint32_t)>& progress);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mainwindow/program.h"
+#include "model/core.h"
 #include "model/report.h"
 #include "model/text.h"
 #include "toolkit/platform.h"
@@ -214,7 +214,7 @@ bool LoadLines(const std::string& fileName, std::vector<std::string>& lines) {
   return true;
 }
 
-bool OpenObjectFileForReading(Program& p, const std::string& name) {
+bool OpenObjectFileForReading(Core& p, const std::string& name) {
   p.DataFile.Close();
   {
     std::FILE* f = std::fopen(name.c_str(), "rb");
@@ -236,9 +236,9 @@ bool OpenObjectFileForReading(Program& p, const std::string& name) {
   return true;
 }
 
-bool ReadInputLine(Program& p) { return p.DataFile.ReadLine(p.InputLine); }
+bool ReadInputLine(Core& p) { return p.DataFile.ReadLine(p.InputLine); }
 
-bool EchoCommentLine(Program& p) {
+bool EchoCommentLine(Core& p) {
   if (p.InputLine.empty() || p.InputLine[0] != '%') return false;
   std::string_view rest = std::string_view(p.InputLine).substr(1);
   // Up to 200 characters, not cutting a UTF-8 sequence.
@@ -253,11 +253,11 @@ bool EchoCommentLine(Program& p) {
   return true;
 }
 
-std::string InLabel(const Program& p, std::string_view s) {
+std::string InLabel(const Core& p, std::string_view s) {
   return p.FileIsUtf8 ? std::string(s) : UnescapeLabel(s);
 }
 
-bool CreateObjectFileForWriting(Program& p, const std::string& name, const std::string& reportTitle) {
+bool CreateObjectFileForWriting(Core& p, const std::string& name, const std::string& reportTitle) {
   p.DataFile.Close();
   p.FileIsUtf8 = p.Form9->SaveUnicode.Checked();
   bool created = false;
@@ -282,10 +282,10 @@ bool CreateObjectFileForWriting(Program& p, const std::string& name, const std::
   return true;
 }
 
-void WriteOutputLine(Program& p, std::string_view text) { p.DataFile.WriteLine(text); }
-void WriteOutputText(Program& p, std::string_view text) { p.DataFile.Write(text); }
+void WriteOutputLine(Core& p, std::string_view text) { p.DataFile.WriteLine(text); }
+void WriteOutputText(Core& p, std::string_view text) { p.DataFile.Write(text); }
 
-std::string OutLabel(const Program& p, std::string_view s) {
+std::string OutLabel(const Core& p, std::string_view s) {
   if (!p.FileIsUtf8) return EscapeLabel(s);
   // A UTF-8 file has no references: a line break inside a label is written as a blank, so that it cannot
   // split the line.
@@ -295,9 +295,9 @@ std::string OutLabel(const Program& p, std::string_view s) {
   return out;
 }
 
-std::string ProjectHeadName(const Program& p, const std::string& title) { return OutLabel(p, TitleNamePart(title)); }
+std::string ProjectHeadName(const Core& p, const std::string& title) { return OutLabel(p, TitleNamePart(title)); }
 
-bool CloseObjectFile(Program& p) { return p.DataFile.Close(); }
+bool CloseObjectFile(Core& p) { return p.DataFile.Close(); }
 
 namespace {
 
@@ -315,7 +315,7 @@ bool IsVerticesLine(const std::string& line) {
 // The header step; n is 0 when the read is to stop without a message.
 }  // namespace
 
-bool ReadVerticesHeader(Program& p, const std::string& fileName, bool ownFile, int& n) {
+bool ReadVerticesHeader(Core& p, const std::string& fileName, bool ownFile, int& n) {
   n = 0;
   if (ownFile && !OpenObjectFileForReading(p, fileName)) return false;
   p.InputLine.clear();

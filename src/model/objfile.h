@@ -9,7 +9,7 @@
 
 namespace tulvo {
 
-class Program;
+class Core;
 
 // A buffered text file, read line by line or written. Lines are written with CR LF; reading accepts
 // CR LF and LF. A UTF-8 byte-order mark at the start is skipped on reading; in plain mode a line that
@@ -62,32 +62,32 @@ bool LoadLines(const std::string& fileName, std::vector<std::string>& lines);
 // The reader's side of the shared object file. Opens `name` (the caller has added its extension):
 // on failure reports "Cannot open file " and the name through FailWithMessage and returns false.
 // Sets FileIsUtf8 from the mark and clears InputLine.
-bool OpenObjectFileForReading(Program& p, const std::string& name);
+bool OpenObjectFileForReading(Core& p, const std::string& name);
 // Reads the next line into InputLine; false at the end of the file (InputLine is then empty).
-bool ReadInputLine(Program& p);
+bool ReadInputLine(Core& p);
 // A "%" line in InputLine is a comment: two blanks and up to 200 of its characters go to the report.
-bool EchoCommentLine(Program& p);
+bool EchoCommentLine(Core& p);
 // A label or name read from the file: references undone in plain mode.
-std::string InLabel(const Program& p, std::string_view s);
+std::string InLabel(const Core& p, std::string_view s);
 
 // The writer's side: up to 1000 attempts to create the file, then "It is not possible to write to file "
 // and the name (false, nothing written); else the report block with `reportTitle` is opened and the file
 // is open for WriteOutputLine. FileIsUtf8 follows the option "Save Files as Unicode UTF8 with BOM?".
-bool CreateObjectFileForWriting(Program& p, const std::string& name, const std::string& reportTitle);
-void WriteOutputLine(Program& p, std::string_view text);
-void WriteOutputText(Program& p, std::string_view text);
+bool CreateObjectFileForWriting(Core& p, const std::string& name, const std::string& reportTitle);
+void WriteOutputLine(Core& p, std::string_view text);
+void WriteOutputText(Core& p, std::string_view text);
 // A label or name to be written: escaped in plain mode.
-std::string OutLabel(const Program& p, std::string_view s);
+std::string OutLabel(const Core& p, std::string_view s);
 // The name of an object's head line in a project file: the title without number and size, escaped in
 // plain mode and as it stands in UTF-8 mode, so that the reader gets the name back either way.
-std::string ProjectHeadName(const Program& p, const std::string& title);
+std::string ProjectHeadName(const Core& p, const std::string& title);
 // Closes the shared file; false when writing it failed.
-bool CloseObjectFile(Program& p);
+bool CloseObjectFile(Core& p);
 
 // The header of a partition, permutation or vector file: comments echoed, then "*Vertices n". A file
 // without the header holds values only: n is then the number of its non-empty lines and the file is read
 // again from its start. False (n 0) when the read is to stop.
-bool ReadVerticesHeader(Program& p, const std::string& fileName, bool ownFile, int& n);
+bool ReadVerticesHeader(Core& p, const std::string& fileName, bool ownFile, int& n);
 
 // Adds ext (".clu") unless the fourth-last character of the name is a full stop.
 std::string WithExtension(const std::string& name, const std::string& ext);

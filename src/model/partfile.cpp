@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
+#include "model/core.h"
+#include "model/logline.h"
 #include "model/objfile.h"
 #include "model/report.h"
 #include "model/reportwindow.h"
@@ -55,7 +55,7 @@ bool ValueOfToken(std::string_view token, int32_t& v) {
   return TryTextToInt(token, v);
 }
 
-std::string QuotedFileName(const Program& p, const std::string& name) {
+std::string QuotedFileName(const Core& p, const std::string& name) {
   return "\"" + (p.state.MacroRecording ? std::string("?") : name) + "\"";
 }
 
@@ -74,11 +74,11 @@ void AddTitleToSelector(tk::ComboBox& selector, const std::string& title) {
   selector.SetText(title);
 }
 
-bool ReadPartitionHeader(Program& p, const std::string& name, bool ownFile, int& n) {
+bool ReadPartitionHeader(Core& p, const std::string& name, bool ownFile, int& n) {
   return ReadVerticesHeader(p, WithExtension(name, ".clu"), ownFile, n);
 }
 
-bool ReadPartitionFile(Program& p, kazclu& list, const std::string& name, kazclu& object, bool partition,
+bool ReadPartitionFile(Core& p, kazclu& list, const std::string& name, kazclu& object, bool partition,
                        bool ownFile) {
   const std::string kindWord = partition ? "Partition" : "Permutation";
   const std::string title = "Reading " + kindWord + "   ---    " + name;
@@ -130,7 +130,7 @@ bool ReadPartitionFile(Program& p, kazclu& list, const std::string& name, kazclu
   return ok;
 }
 
-bool WritePartitionFile(Program& p, const clu1& object, const std::string& name, bool partition, bool ownFile) {
+bool WritePartitionFile(Core& p, const clu1& object, const std::string& name, bool partition, bool ownFile) {
   const std::string fileName = ownFile ? WithExtension(name, partition ? ".clu" : ".per") : name;
   const std::string title =
       std::string(partition ? "Saving partition to file   ---    " : "Saving permutation to file   ---    ") + fileName;
@@ -159,14 +159,14 @@ bool WritePartitionFile(Program& p, const clu1& object, const std::string& name,
   return true;
 }
 
-std::string CurrentNetworkLabel(const Program& p, int n, int v) {
+std::string CurrentNetworkLabel(const Core& p, int n, int v) {
   const Network* net = p.nets.CurrentNetwork;
   if (net == nullptr || !net->HasVertexData() || net->dimen != n || v < 1 || v > n) return {};
   const VertexRef& r = net->vd[size_t(v)];
   return r ? " - " + r->id : std::string();
 }
 
-bool ListObjectLines(Program& p, const ObjectView& view, const std::string& caption, int count,
+bool ListObjectLines(Core& p, const ObjectView& view, const std::string& caption, int count,
                      const std::function<std::string(int)>& line) {
   view.Memo1.Clear();
   view.File1.SetVisible(true);
@@ -182,7 +182,7 @@ bool ListObjectLines(Program& p, const ObjectView& view, const std::string& capt
   return true;
 }
 
-void ViewPartition(Program& p, const clu1& object, const ObjectView& view) {
+void ViewPartition(Core& p, const clu1& object, const ObjectView& view) {
   const int n = object.dimen;
   ListObjectLines(p, view, "Viewing Partition   ---    " + object.vsebina, n, [&](int i) {
     return IntToTextWidth(i, NumberWidth) + ". " + IntToTextWidth(object.p[size_t(i)], 10) +
@@ -190,7 +190,7 @@ void ViewPartition(Program& p, const clu1& object, const ObjectView& view) {
   });
 }
 
-void ViewPermutation(Program& p, const clu1& object, const ObjectView& view) {
+void ViewPermutation(Core& p, const clu1& object, const ObjectView& view) {
   const int n = object.dimen;
   ListObjectLines(p, view, "Viewing Permutation ---    " + object.vsebina, n, [&](int i) {
     int v = object.p[size_t(i)];
@@ -200,7 +200,7 @@ void ViewPermutation(Program& p, const clu1& object, const ObjectView& view) {
 
 namespace {
 
-bool ReadWithDialog(Program& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector, bool partition) {
+bool ReadWithDialog(Core& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector, bool partition) {
   dialog.fileName.clear();
   dialog.filter = partition ? "Tulvo partitions (*.clu)|*.clu" : "Tulvo permutations (*.per)|*.per";
   dialog.initialDir = p.state.NetDir;
@@ -215,11 +215,11 @@ bool ReadWithDialog(Program& p, tk::FileDialogSpec& dialog, tk::ComboBox& select
 
 }  // namespace
 
-bool ReadPartitionWithDialog(Program& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector) {
+bool ReadPartitionWithDialog(Core& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector) {
   return ReadWithDialog(p, dialog, selector, true);
 }
 
-bool ReadPermutationWithDialog(Program& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector) {
+bool ReadPermutationWithDialog(Core& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector) {
   return ReadWithDialog(p, dialog, selector, false);
 }
 

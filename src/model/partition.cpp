@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
+#include "model/core.h"
 #include "model/heapsort.h"
+#include "model/logline.h"
 #include "model/prompts.h"
 #include "model/rangelist.h"
 #include "model/text.h"
@@ -35,7 +35,7 @@ PartitionLists::~PartitionLists() {
   FreeList(PermutationList);
 }
 
-kazclu NewPartition(Program& p, kazclu& list, kazclu& object, int n, bool partition) {
+kazclu NewPartition(Core& p, kazclu& list, kazclu& object, int n, bool partition) {
   kazclu c = new clu1;
   c->p.assign(size_t(std::max(n, 0)) + 1, 0);
   c->dimen = n;
@@ -53,7 +53,7 @@ kazclu NewPartition(Program& p, kazclu& list, kazclu& object, int n, bool partit
   return c;
 }
 
-void DisposePartition(Program& p, kazclu& list, kazclu& object, const std::string& kind, bool log, bool count) {
+void DisposePartition(Core& p, kazclu& list, kazclu& object, const std::string& kind, bool log, bool count) {
   kazclu gone = object;
   if (gone == nullptr) return;
   bool partition = IsPartitionKind(kind);
@@ -83,7 +83,7 @@ void DisposePartition(Program& p, kazclu& list, kazclu& object, const std::strin
   object = list;
 }
 
-bool AskDisposePartition(Program& p, kazclu& list, kazclu& object, const std::string& kind) {
+bool AskDisposePartition(Core& p, kazclu& list, kazclu& object, const std::string& kind) {
   if (object == nullptr) return false;
   if (!AskYesNo(p.dialogs, "Dispose " + kind + object->vsebina + " ?")) return false;
   DisposePartition(p, list, object, kind, true, false);
@@ -98,10 +98,10 @@ kazclu FindByTitle(kazclu head, const std::string& title) {
 }
 }  // namespace
 
-kazclu FindPartitionByTitle(const Program& p, const std::string& title) {
+kazclu FindPartitionByTitle(const Core& p, const std::string& title) {
   return FindByTitle(p.Partitions.PartitionList, title);
 }
-kazclu FindPermutationByTitle(const Program& p, const std::string& title) {
+kazclu FindPermutationByTitle(const Core& p, const std::string& title) {
   return FindByTitle(p.Partitions.PermutationList, title);
 }
 
@@ -187,14 +187,14 @@ void FuseClustersByRanges(const std::vector<int>& source, std::vector<int>& targ
   }
 }
 
-void ShuffleIntArray(Program& p, std::vector<int>& a, int n) {
+void ShuffleIntArray(Core& p, std::vector<int>& a, int n) {
   for (int k = n; k >= 2; --k) {
     int r = int(double(k) * p.random.NextReal());
     std::swap(a[size_t(k)], a[size_t(r) + 1]);
   }
 }
 
-void RandomPermutation(Program& p, std::vector<int>& a, int n) {
+void RandomPermutation(Core& p, std::vector<int>& a, int n) {
   for (int i = 1; i <= n; ++i) a[size_t(i)] = i;
   ShuffleIntArray(p, a, n);
 }
@@ -223,7 +223,7 @@ void EqualSizePartition(const clu1& permutation, clu1& target, int n, int k) {
   }
 }
 
-void RandomPartition(Program& p, std::vector<int>& a, std::vector<int>& q, int n, int k) {
+void RandomPartition(Core& p, std::vector<int>& a, std::vector<int>& q, int n, int k) {
   if (k < 1) return;
   p.random.Randomize(p.clock);
   RandomPermutation(p, a, n);
@@ -231,7 +231,7 @@ void RandomPartition(Program& p, std::vector<int>& a, std::vector<int>& q, int n
   for (int i = 1; i <= n; ++i) a[size_t(i)] = q[size_t((a[size_t(i)] - 1) % k + 1)];
 }
 
-void RandomTwoModePartition(Program& p, int r, int c, int a, int b, clu1& target) {
+void RandomTwoModePartition(Core& p, int r, int c, int a, int b, clu1& target) {
   std::vector<int> rows(size_t(r) + 1), cols(size_t(c) + 1), q(size_t(std::max(a, b)) + 1);
   RandomPartition(p, rows, q, r, a);
   RandomPartition(p, cols, q, c, b);

@@ -8,7 +8,7 @@
 
 namespace tulvo {
 
-class Program;
+class Core;
 
 struct clu1 {
   std::vector<int> p;  // partition: p[v] is the class of vertex v; permutation: p[i] is the vertex at i
@@ -41,15 +41,15 @@ inline const std::string kPermutationKind = "permutation ";
 
 // Appends a new object of n entries (all 0) to the list; `object` then refers to it. Its number comes
 // from the partition counter when `partition`, else from the permutation counter; title 12 blanks.
-kazclu NewPartition(Program& p, kazclu& list, kazclu& object, int n, bool partition);
+kazclu NewPartition(Core& p, kazclu& list, kazclu& object, int n, bool partition);
 // Unlinks and frees `object`; it then refers to the head of the list. With log the line
 // "C 3 DC  (10)" ("P 3 DP1  (10)" with count) is appended to the session log; with count the number is
 // given back. Other references of the run to the object are moved off it (current ones to the head).
-void DisposePartition(Program& p, kazclu& list, kazclu& object, const std::string& kind, bool log, bool count);
+void DisposePartition(Core& p, kazclu& list, kazclu& object, const std::string& kind, bool log, bool count);
 // "Dispose <kind><title> ?"; on Yes disposes with log and without count.
-bool AskDisposePartition(Program& p, kazclu& list, kazclu& object, const std::string& kind);
-kazclu FindPartitionByTitle(const Program& p, const std::string& title);
-kazclu FindPermutationByTitle(const Program& p, const std::string& title);
+bool AskDisposePartition(Core& p, kazclu& list, kazclu& object, const std::string& kind);
+kazclu FindPartitionByTitle(const Core& p, const std::string& title);
+kazclu FindPermutationByTitle(const Core& p, const std::string& title);
 
 // ---- Array primitives (the caller sizes the arrays: at least n + 1 entries) ----
 
@@ -73,8 +73,8 @@ void FuseClustersByRanges(const std::vector<int>& source, std::vector<int>& targ
                           const std::string& ranges, int cls);
 
 // Entries 1..n, then shuffled with the run's random generator.
-void RandomPermutation(Program& p, std::vector<int>& a, int n);
-void ShuffleIntArray(Program& p, std::vector<int>& a, int n);
+void RandomPermutation(Core& p, std::vector<int>& a, int n);
+void ShuffleIntArray(Core& p, std::vector<int>& a, int n);
 // target[p[i]] := i; entries outside 1..n are skipped.
 void InvertPermutation(const std::vector<int>& perm, std::vector<int>& target, int n);
 // target[i] := source[n - i + 1].
@@ -83,9 +83,9 @@ void MirrorPermutation(const clu1& source, clu1& target, int n);
 void EqualSizePartition(const clu1& permutation, clu1& target, int n, int k);
 // A random partition of n vertices into k classes of sizes that differ by at most one; reseeds the
 // generator from the clock. q needs k + 1 entries. k >= 1.
-void RandomPartition(Program& p, std::vector<int>& a, std::vector<int>& q, int n, int k);
+void RandomPartition(Core& p, std::vector<int>& a, std::vector<int>& q, int n, int k);
 // Rows 1..r into classes 1..a, columns (entries r+1..r+c) into classes a+1..a+b.
-void RandomTwoModePartition(Program& p, int r, int c, int a, int b, clu1& target);
+void RandomTwoModePartition(Core& p, int r, int c, int a, int b, clu1& target);
 // Classes renumbered by decreasing size, the largest becoming 1; 0, negative and missing values copied.
 void RenumberClustersBySize(const clu1& partition, std::vector<int>& target, int n);
 

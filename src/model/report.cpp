@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
+#include "model/core.h"
+#include "model/logline.h"
 #include "model/reportwindow.h"
 #include "model/text.h"
 #include "toolkit/platform.h"
@@ -12,7 +12,7 @@ namespace tulvo {
 
 namespace {
 
-void SetWindowsEnabled(Program& p, bool enabled) {
+void SetWindowsEnabled(Core& p, bool enabled) {
   std::vector<tk::Form*> forms = p.BlockedWindows();
   if (forms.empty()) return;
   forms.front()->SetEnabled(enabled);
@@ -22,7 +22,7 @@ void SetWindowsEnabled(Program& p, bool enabled) {
   p.Form4->StopandExitTulvo1.SetVisible(!enabled);
 }
 
-void Open(Program& p, const std::string& title, bool working) {
+void Open(Core& p, const std::string& title, bool working) {
   if (!ReportsSilenced(p)) {
     ReportWindow& w = *p.Form4;
     w.Show();
@@ -39,19 +39,19 @@ void Open(Program& p, const std::string& title, bool working) {
   p.LastProgressTime = p.CommandStartTime = p.clock.Now();
 }
 
-void Release(Program& p) {
+void Release(Core& p) {
   if (p.state.AutoReport) AppendLinesToReport(p, *p.Form4, p.Form4->Memo1.Lines(), "");
   SetWindowsEnabled(p, true);
 }
 
 }  // namespace
 
-bool ReportsSilenced(const Program& p) { return p.Form9->Button4.Tag != 0; }
+bool ReportsSilenced(const Core& p) { return p.Form9->Button4.Tag != 0; }
 
-void BeginReport(Program& p, const std::string& title) { Open(p, title, true); }
-void BeginInfoReport(Program& p, const std::string& title) { Open(p, title, false); }
+void BeginReport(Core& p, const std::string& title) { Open(p, title, true); }
+void BeginInfoReport(Core& p, const std::string& title) { Open(p, title, false); }
 
-void ReportLine(Program& p, const std::string& text) {
+void ReportLine(Core& p, const std::string& text) {
   if (ReportsSilenced(p)) return;
   p.Form4->Memo1.AddLine(text);
   p.Form4->Memo1.Repaint();
@@ -71,7 +71,7 @@ std::string FormatElapsed(double days) {
   return out;
 }
 
-void EndReport(Program& p) {
+void EndReport(Core& p) {
   if (ReportsSilenced(p)) return;
   std::string line = kTimeSpent + FormatElapsed(p.clock.Now() - p.CommandStartTime);
   tk::Memo& memo = p.Form4->Memo1;
@@ -82,25 +82,25 @@ void EndReport(Program& p) {
   Release(p);
 }
 
-void EndInfoReport(Program& p) {
+void EndInfoReport(Core& p) {
   if (ReportsSilenced(p)) return;
   Release(p);
 }
 
-void FailWithMessage(Program& p, const std::string& message, bool& ok) {
+void FailWithMessage(Core& p, const std::string& message, bool& ok) {
   p.dialogs.Warning(message);
   ok = false;
   EndInfoReport(p);
 }
 
-void FailAndCloseFile(Program& p, const std::string& message, bool& ok) {
+void FailAndCloseFile(Core& p, const std::string& message, bool& ok) {
   p.dialogs.Warning(message);
   ok = false;
   p.DataFile.Close();
   EndInfoReport(p);
 }
 
-bool FitsInMemory(const Program& p, uint64_t bytes) {
+bool FitsInMemory(const Core& p, uint64_t bytes) {
   uint64_t room = p.state.MemoryBudget;
   if (auto m = tk::ReadMemoryStatus()) {
     uint64_t free = m->availablePhysical + m->availableSwap;
@@ -109,7 +109,7 @@ bool FitsInMemory(const Program& p, uint64_t bytes) {
   return room == 0 || bytes <= room;
 }
 
-bool ReportProgress(Program& p, double percent, double startTime, const std::string& what) {
+bool ReportProgress(Core& p, double percent, double startTime, const std::string& what) {
   double now = p.clock.Now();
   if (now - p.LastProgressTime <= 10.0 / 86400.0) return false;
   ReportLine(p, RealToText(percent, 7, 2) + what + FormatElapsed(now - startTime));

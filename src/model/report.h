@@ -8,26 +8,26 @@
 
 namespace tulvo {
 
-class Program;
+class Core;
 
 inline const std::string kReportRule(78, '-');
 inline const std::string kWorking = " Working...";
 inline const std::string kTimeSpent = " Time spent:  ";
 
-void BeginReport(Program& p, const std::string& title);
-void BeginInfoReport(Program& p, const std::string& title);
-void ReportLine(Program& p, const std::string& text);
-void EndReport(Program& p);
-void EndInfoReport(Program& p);
+void BeginReport(Core& p, const std::string& title);
+void BeginInfoReport(Core& p, const std::string& title);
+void ReportLine(Core& p, const std::string& text);
+void EndReport(Core& p);
+void EndInfoReport(Core& p);
 // Warning box, ok := false, then the block is released without a time line.
-void FailWithMessage(Program& p, const std::string& message, bool& ok);
+void FailWithMessage(Core& p, const std::string& message, bool& ok);
 // As FailWithMessage, closing the shared object file first.
-void FailAndCloseFile(Program& p, const std::string& message, bool& ok);
+void FailAndCloseFile(Core& p, const std::string& message, bool& ok);
 
 // Whether an object of this many bytes can be made: within the run's memory budget when one is set,
 // else within the free memory and swap of the machine. A file's header can claim any size; a reader asks
 // before it allocates and refuses the file with kNotEnoughMemory instead of ending the program.
-bool FitsInMemory(const Program& p, uint64_t bytes);
+bool FitsInMemory(const Core& p, uint64_t bytes);
 inline const std::string kNotEnoughMemory = "Not enough memory!";
 // Bytes that one vertex of a network read from a file takes (record, arrays and bookkeeping).
 inline constexpr uint64_t kBytesPerVertex = 128;
@@ -35,9 +35,9 @@ inline constexpr uint64_t kBytesPerVertex = 128;
 // A date-time difference (days) as a time of day h:mm:ss: 25 hours show as 1:00:00.
 std::string FormatElapsed(double days);
 // The silence flag of Repeat Last Command: while set, blocks write nothing and touch no window.
-bool ReportsSilenced(const Program& p);
+bool ReportsSilenced(const Core& p);
 // "  12.50% finished. Time spent: 0:00:10" once more than 10 seconds passed since the last one.
 // Returns true when it wrote the line.
-bool ReportProgress(Program& p, double percent, double startTime, const std::string& what = "% finished. Time spent: ");
+bool ReportProgress(Core& p, double percent, double startTime, const std::string& what = "% finished. Time spent: ");
 
 }  // namespace tulvo

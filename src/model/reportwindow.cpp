@@ -1,7 +1,7 @@
 #include "model/reportwindow.h"
 
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
+#include "model/core.h"
+#include "model/logline.h"
 #include "model/objfile.h"
 #include "model/prompts.h"
 #include "model/report.h"
@@ -12,13 +12,13 @@ namespace tulvo {
 
 namespace {
 
-void SaveOrWarn(Program& p, const std::string& name, const std::vector<std::string>& lines) {
+void SaveOrWarn(Core& p, const std::string& name, const std::vector<std::string>& lines) {
   if (!SaveLinesUtf8(name, lines)) p.dialogs.Warning("It is not possible to write to file " + name);
 }
 
 }  // namespace
 
-ReportWindow::ReportWindow(Program& p)
+ReportWindow::ReportWindow(Core& p)
     : tk::Form("Form4", "Report"),
       File1(Menu().Add("File1", "File")),
       Save1(File1.Add("Save1", "Save")),
@@ -86,7 +86,7 @@ void ReportWindow::Memo1KeyPress(char& key) {
   if (key == '#') EndInfoReport(p_);
 }
 
-void CreateReportFile(Program& p) {
+void CreateReportFile(Core& p) {
   std::string name = p.InWorkingDir("rep1.rep");
   ObjectFile f;
   f.Create(name, false);
@@ -94,7 +94,7 @@ void CreateReportFile(Program& p) {
   p.ReportFileName = name;
 }
 
-void ReadReportWindowSettings(Program& p, const std::string& settingsFile) {
+void ReadReportWindowSettings(Core& p, const std::string& settingsFile) {
   ObjectFile f;
   if (!f.OpenRead(settingsFile, HasUtf8Bom(settingsFile))) return;
   ReportWindow& w = *p.Form4;
@@ -113,7 +113,7 @@ void ReadReportWindowSettings(Program& p, const std::string& settingsFile) {
   }
 }
 
-void AppendLinesToReport(Program& p, tk::Form& window, const std::vector<std::string>& lines,
+void AppendLinesToReport(Core& p, tk::Form& window, const std::vector<std::string>& lines,
                          const std::string& fileName) {
   if (!fileName.empty()) {
     SaveOrWarn(p, fileName, lines);
@@ -129,7 +129,7 @@ void AppendLinesToReport(Program& p, tk::Form& window, const std::vector<std::st
 
 namespace {
 
-void AppendAlways(Program& p, tk::Form& window, const std::vector<std::string>& lines, const std::string& fileName) {
+void AppendAlways(Core& p, tk::Form& window, const std::vector<std::string>& lines, const std::string& fileName) {
   if (!fileName.empty()) {
     SaveOrWarn(p, fileName, lines);
     return;
@@ -142,15 +142,15 @@ void AppendAlways(Program& p, tk::Form& window, const std::vector<std::string>& 
 
 }  // namespace
 
-void AppendListBoxToReport(Program& p, tk::Form& window, tk::ListBox& list, const std::string& fileName) {
+void AppendListBoxToReport(Core& p, tk::Form& window, tk::ListBox& list, const std::string& fileName) {
   AppendAlways(p, window, list.Items(), fileName);
 }
 
-void AppendTreeViewToReport(Program& p, tk::Form& window, tk::TreeView& tree, const std::string& fileName) {
+void AppendTreeViewToReport(Core& p, tk::Form& window, tk::TreeView& tree, const std::string& fileName) {
   AppendAlways(p, window, tree.TextLines(), fileName);
 }
 
-void AppendTmpFileToReport(Program& p, const std::string& caption) {
+void AppendTmpFileToReport(Core& p, const std::string& caption) {
   ReportLine(p, "");
   ReportLine(p, kReportRule);
   ReportLine(p, caption);

@@ -10,11 +10,11 @@
 
 namespace tulvo {
 
-class Program;
+class Core;
 
 class ReportWindow : public tk::Form {
  public:
-  explicit ReportWindow(Program& p);
+  explicit ReportWindow(Core& p);
 
   tk::Memo& Memo1 = Make<tk::Memo>("Memo1");
   tk::MenuItem& File1;
@@ -34,20 +34,20 @@ class ReportWindow : public tk::Form {
 
  private:
   void LayoutMemo();
-  Program& p_;
+  Core& p_;
 };
 
 // Makes the report file rep1.rep in the working directory empty and remembers its name.
-void CreateReportFile(Program& p);
+void CreateReportFile(Core& p);
 // Applies the report window's keys (Form4.Left ... Form4.ClientWidth) of a settings file.
-void ReadReportWindowSettings(Program& p, const std::string& settingsFile);
+void ReadReportWindowSettings(Core& p, const std::string& settingsFile);
 // With a file name: saves the lines there. Without: appends them to the report under the window's caption
 // (unless the window is the report window itself) and saves the report window into the report file.
-void AppendLinesToReport(Program& p, tk::Form& window, const std::vector<std::string>& lines,
+void AppendLinesToReport(Core& p, tk::Form& window, const std::vector<std::string>& lines,
                          const std::string& fileName);
-void AppendListBoxToReport(Program& p, tk::Form& window, tk::ListBox& list, const std::string& fileName);
-void AppendTreeViewToReport(Program& p, tk::Form& window, tk::TreeView& tree, const std::string& fileName);
+void AppendListBoxToReport(Core& p, tk::Form& window, tk::ListBox& list, const std::string& fileName);
+void AppendTreeViewToReport(Core& p, tk::Form& window, tk::TreeView& tree, const std::string& fileName);
 // Appends the lines of the transfer file x.tmp to the report under the caption.
-void AppendTmpFileToReport(Program& p, const std::string& caption);
+void AppendTmpFileToReport(Core& p, const std::string& caption);
 
 }  // namespace tulvo

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "mainwindow/program.h"
+#include "model/core.h"
 #include "model/text.h"
 #include "toolkit/platform.h"
 
@@ -39,27 +39,27 @@ void Unselect(tk::ComboBox& selector) {
 
 }  // namespace
 
-void FillNetworkCombo(Program& p, Network*& cursor, tk::ComboBox& selector) {
+void FillNetworkCombo(Core& p, Network*& cursor, tk::ComboBox& selector) {
   FillFromList(cursor, p.nets.NetworkList, selector);
 }
 
-void FillPartitionCombo(Program& p, clu1*& cursor, tk::ComboBox& selector, bool partitions) {
+void FillPartitionCombo(Core& p, clu1*& cursor, tk::ComboBox& selector, bool partitions) {
   FillFromList(cursor, partitions ? p.Partitions.PartitionList : p.Partitions.PermutationList, selector);
 }
 
-void FillClusterCombo(Program& p, skupina*& cursor, tk::ComboBox& selector) {
+void FillClusterCombo(Core& p, skupina*& cursor, tk::ComboBox& selector) {
   FillFromList(cursor, p.Clusters.ClusterList, selector);
 }
 
-void FillHierarchyCombo(Program& p, hier*& cursor, tk::ComboBox& selector) {
+void FillHierarchyCombo(Core& p, hier*& cursor, tk::ComboBox& selector) {
   FillFromList(cursor, p.Hierarchies.HierarchyList, selector);
 }
 
-void FillVectorCombo(Program& p, vec*& cursor, tk::ComboBox& selector) {
+void FillVectorCombo(Core& p, vec*& cursor, tk::ComboBox& selector) {
   FillFromList(cursor, p.Vectors.VectorList, selector);
 }
 
-void RefreshObjectCombos(Program& p, const ObjectSelectors& s) {
+void RefreshObjectCombos(Core& p, const ObjectSelectors& s) {
   Network*& net = p.nets.CurrentNetwork;
   clu1*& part = p.Partitions.CurrentPartition;
   clu1*& perm = p.Partitions.CurrentPermutation;
@@ -122,7 +122,7 @@ void RefreshObjectCombos(Program& p, const ObjectSelectors& s) {
     if (!c->Visible()) Unselect(*c);
 }
 
-void UpdateNetworkCombo(Program& p, Network*& net, tk::ComboBox& selector, bool isNew) {
+void UpdateNetworkCombo(Core& p, Network*& net, tk::ComboBox& selector, bool isNew) {
   if (net == nullptr) return;
   if (isNew) {
     selector.AddItem(net->vsebina);

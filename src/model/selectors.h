@@ -9,7 +9,7 @@
 
 namespace tulvo {
 
-class Program;
+class Core;
 struct Network;
 struct clu1;
 struct vec;
@@ -18,11 +18,11 @@ struct hier;
 
 // Each fill empties the selector, adds every object's title in list order and selects the last one;
 // the cursor ends on the last object (nullptr for an empty list).
-void FillNetworkCombo(Program& p, Network*& cursor, tk::ComboBox& selector);
-void FillPartitionCombo(Program& p, clu1*& cursor, tk::ComboBox& selector, bool partitions);
-void FillClusterCombo(Program& p, skupina*& cursor, tk::ComboBox& selector);
-void FillHierarchyCombo(Program& p, hier*& cursor, tk::ComboBox& selector);
-void FillVectorCombo(Program& p, vec*& cursor, tk::ComboBox& selector);
+void FillNetworkCombo(Core& p, Network*& cursor, tk::ComboBox& selector);
+void FillPartitionCombo(Core& p, clu1*& cursor, tk::ComboBox& selector, bool partitions);
+void FillClusterCombo(Core& p, skupina*& cursor, tk::ComboBox& selector);
+void FillHierarchyCombo(Core& p, hier*& cursor, tk::ComboBox& selector);
+void FillVectorCombo(Core& p, vec*& cursor, tk::ComboBox& selector);
 
 // The eleven selectors of the main window, passed in by the window that owns them.
 struct ObjectSelectors {
@@ -40,9 +40,9 @@ struct ObjectSelectors {
 };
 
 // Rebuilds all eleven selectors and keeps the current objects.
-void RefreshObjectCombos(Program& p, const ObjectSelectors& s);
+void RefreshObjectCombos(Core& p, const ObjectSelectors& s);
 // Shows a new network (isNew) or one whose title changed in one network selector.
-void UpdateNetworkCombo(Program& p, Network*& net, tk::ComboBox& selector, bool isNew);
+void UpdateNetworkCombo(Core& p, Network*& net, tk::ComboBox& selector, bool isNew);
 
 // The label of relation r from a network's relation-label text ("*1* "friend" *2* "advice""), in double
 // quotes; empty when the relation has none.

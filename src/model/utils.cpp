@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <numbers>
 
-#include "mainwindow/program.h"
-#include "mainwindow/state.h"
+#include "model/core.h"
 #include "model/network.h"
 #include "model/objfile.h"
+#include "model/state.h"
 #include "model/text.h"
 #include "toolkit/platform.h"
 
@@ -170,7 +170,7 @@ std::string VertexLabelPadded(const Network& net, int i, int w) {
   return s;
 }
 
-void WriteDendrogramLabel(Program& p, int y, std::string_view label) {
+void WriteDendrogramLabel(Core& p, int y, std::string_view label) {
   int len = TextToInt(p.Form9->Edit15.Text());
   size_t chars = 0;
   std::string cut = CutToWidth(label, len, chars);

@@ -12,7 +12,7 @@
 
 namespace tulvo {
 
-class Program;
+class Core;
 struct Network;
 
 inline int MinOfInts(int a, int b) { return a < b ? a : b; }
@@ -72,7 +72,7 @@ std::string VertexLabelPadded(const Network& net, int i, int w);
 inline std::string VertexLabel10(const Network& net, int i) { return VertexLabelPadded(net, i, 10); }
 // One label line of a PostScript dendrogram to the shared object file, with the label length of the
 // Options window.
-void WriteDendrogramLabel(Program& p, int y, std::string_view label);
+void WriteDendrogramLabel(Core& p, int y, std::string_view label);
 
 // The k-th smallest of values[1..n] that lie below bound - 1 (k counted among those).
 double KthSmallest(const std::vector<double>& values, int k, int n, double bound);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "mainwindow/program.h"
+#include "model/core.h"
 #include "model/report.h"
 #include "model/text.h"
 
@@ -14,7 +14,7 @@ bool NearWhole(double x) { return std::fabs(x - std::round(x)) < Epsilon; }
 
 }  // namespace
 
-bool AskDividingValues(Program& p, double& max, double& min, bool fromVector, std::string& answer) {
+bool AskDividingValues(Core& p, double& max, double& min, bool fromVector, std::string& answer) {
   answer = "#4";
   max = -InfiniteReal;
   min = InfiniteReal;
@@ -64,7 +64,7 @@ bool AskDividingValues(Program& p, double& max, double& min, bool fromVector, st
   return !answer.empty();
 }
 
-bool GetClassBoundaries(Program& p, int& count, double& max, double& min, std::vector<double>& bounds,
+bool GetClassBoundaries(Core& p, int& count, double& max, double& min, std::vector<double>& bounds,
                         bool fromVector) {
   std::string answer;
   if (!AskDividingValues(p, max, min, fromVector, answer)) return false;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
+#include "model/core.h"
+#include "model/logline.h"
 #include "model/objfile.h"
 #include "model/partfile.h"
 #include "model/prompts.h"
@@ -22,7 +22,7 @@ VectorLists::~VectorLists() {
   }
 }
 
-kazvec NewVector(Program& p, kazvec& list, kazvec& current, int n) {
+kazvec NewVector(Core& p, kazvec& list, kazvec& current, int n) {
   kazvec v = new vec;
   v->p.assign(size_t(std::max(n, 0)) + 1, 0.0);
   v->dimen = n;
@@ -43,13 +43,13 @@ void ClearRealArray(std::vector<double>& a, int n) { std::fill(a.begin() + 1, a.
 
 void FillVectorWithMissing(vec& v, int n) { std::fill(v.p.begin() + 1, v.p.begin() + 1 + n, kMissingValue); }
 
-kazvec FindVectorByTitle(const Program& p, const std::string& title) {
+kazvec FindVectorByTitle(const Core& p, const std::string& title) {
   for (kazvec v = p.Vectors.VectorList; v != nullptr; v = v->nasl)
     if (v->vsebina == title) return v;
   return nullptr;
 }
 
-void DisposeVector(Program& p, kazvec& list, kazvec& current, bool log, bool giveBack) {
+void DisposeVector(Core& p, kazvec& list, kazvec& current, bool log, bool giveBack) {
   kazvec gone = current;
   if (gone == nullptr) return;
   if (list == gone) {
@@ -74,7 +74,7 @@ void DisposeVector(Program& p, kazvec& list, kazvec& current, bool log, bool giv
   current = list;
 }
 
-bool AskDisposeVector(Program& p, kazvec& list, kazvec& current) {
+bool AskDisposeVector(Core& p, kazvec& list, kazvec& current) {
   if (current == nullptr) return false;
   if (!AskYesNo(p.dialogs, "Dispose " + current->vsebina + " ?")) return false;
   DisposeVector(p, list, current, true, false);
@@ -111,7 +111,7 @@ bool ParseRow(const std::string& line, std::vector<double>& out) {
 
 }  // namespace
 
-bool ReadVectorFile(Program& p, kazvec& list, const std::string& name, kazvec& current, bool ownFile) {
+bool ReadVectorFile(Core& p, kazvec& list, const std::string& name, kazvec& current, bool ownFile) {
   const std::string title = "Reading Vector   ---    " + name;
   if (p.state.MacroPlaying) ReportLine(p, title);
   else BeginReport(p, title);
@@ -186,7 +186,7 @@ bool IsIntegral(double x) { return std::fabs(x - std::trunc(x)) <= 1e-6; }
 
 }  // namespace
 
-bool WriteVectorFile(Program& p, const vec& v, const std::string& name, int rows, bool ownFile) {
+bool WriteVectorFile(Core& p, const vec& v, const std::string& name, int rows, bool ownFile) {
   const std::string fileName = ownFile ? WithExtension(name, ".vec") : name;
   std::vector<const vec*> selected;
   bool integral = true;
@@ -241,14 +241,14 @@ bool WriteVectorFile(Program& p, const vec& v, const std::string& name, int rows
   return true;
 }
 
-void ViewVector(Program& p, const vec& v, const ObjectView& view) {
+void ViewVector(Core& p, const vec& v, const ObjectView& view) {
   const int n = v.dimen;
   ListObjectLines(p, view, "Viewing Vector   ---    " + v.vsebina, n, [&](int i) {
     return IntToTextWidth(i, NumberWidth) + ". " + RealToText(v.p[size_t(i)], 30, 6) + CurrentNetworkLabel(p, n, i);
   });
 }
 
-bool ReadVectorWithDialog(Program& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector) {
+bool ReadVectorWithDialog(Core& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector) {
   dialog.fileName.clear();
   dialog.filter = "Tulvo vectors (*.vec)|*.vec";
   dialog.initialDir = p.state.NetDir;

@@ -3,11 +3,11 @@
 #include <cctype>
 #include <optional>
 
-#include "mainwindow/program.h"
-#include "mainwindow/state.h"
+#include "model/core.h"
 #include "model/network.h"
 #include "model/report.h"
 #include "model/reportwindow.h"
+#include "model/state.h"
 #include "model/text.h"
 
 namespace tulvo {
@@ -27,7 +27,7 @@ const std::string& LabelOf(const Network& net, int i) {
 
 // Searches the labels in vertex order: an exact label is taken at once, each label that contains the
 // text (ignoring case) is offered. 0 when the search ends without a vertex.
-int SearchLabels(Program& p, const std::string& text) {
+int SearchLabels(Core& p, const std::string& text) {
   const Network* net = p.nets.CurrentNetwork;
   if (!net) return 0;
   const std::string up = Upper(text);
@@ -54,11 +54,11 @@ int SearchLabels(Program& p, const std::string& text) {
   return 0;
 }
 
-int VertexCount(const Program& p) { return p.nets.CurrentNetwork ? p.nets.CurrentNetwork->dimen : 0; }
+int VertexCount(const Core& p) { return p.nets.CurrentNetwork ? p.nets.CurrentNetwork->dimen : 0; }
 
 }  // namespace
 
-bool InputVertexSearch(Program& p, const std::string& caption, std::string& prompt, int& vertex) {
+bool InputVertexSearch(Core& p, const std::string& caption, std::string& prompt, int& vertex) {
   std::string text = vertex == InfiniteInt ? std::string() : IntToText(vertex);
   for (;;) {
     std::optional<std::string> answer = p.dialogs.InputBox(caption, prompt, text);
@@ -78,7 +78,7 @@ bool InputVertexSearch(Program& p, const std::string& caption, std::string& prom
   }
 }
 
-bool InputVertex(Program& p, int& vertex, const std::string& caption) {
+bool InputVertex(Core& p, int& vertex, const std::string& caption) {
   for (;;) {
     const int n = VertexCount(p);
     std::string prompt = "Number between 1 and " + IntToText(n) + " or vertex label:";
@@ -87,7 +87,7 @@ bool InputVertex(Program& p, int& vertex, const std::string& caption) {
   }
 }
 
-bool InputVertexPair(Program& p, int kind, int& from, int& to) {
+bool InputVertexPair(Core& p, int kind, int& from, int& to) {
   const std::string goal = kind == 3 ? " maximum flow" : kind == 2 ? " all shortest paths" : " the shortest path";
   const std::string caption = "Find" + goal;
   const int n = VertexCount(p);

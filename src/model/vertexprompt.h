@@ -7,16 +7,16 @@
 
 namespace tulvo {
 
-class Program;
+class Core;
 
 // Asks a vertex of the current network by number or label; the proposed text is the vertex number
 // (empty for InfiniteInt). A typed number is taken as it is (no range test) and leaves the prompt
 // empty; a label found leaves the label in the prompt. An unknown text asks again; false on cancel.
-bool InputVertexSearch(Program& p, const std::string& caption, std::string& prompt, int& vertex);
+bool InputVertexSearch(Core& p, const std::string& caption, std::string& prompt, int& vertex);
 // "Number between 1 and <n> or vertex label:" until a vertex 1..n is given; false on cancel.
-bool InputVertex(Program& p, int& vertex, const std::string& caption);
+bool InputVertex(Core& p, int& vertex, const std::string& caption);
 // The two end vertices of a path (kind 1), all shortest paths (kind 2) or maximum flow (kind 3)
 // command; the second must differ from the first. False on cancel.
-bool InputVertexPair(Program& p, int kind, int& from, int& to);
+bool InputVertexPair(Core& p, int kind, int& from, int& to);
 
 }  // namespace tulvo

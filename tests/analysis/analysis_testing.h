@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "fixture.h"
-#include "mainwindow/program.h"
+#include "network_checks.h"
 #include "model/network.h"
 #include "model/reportwindow.h"
-#include "network_checks.h"
+#include "run/program.h"
 
 namespace tulvo::testing {
 

@@ -1,11 +1,11 @@
 // A session of analyses run from the Net menu replays from its session log to the same objects.
 #include <gtest/gtest.h>
 
-#include "files/netread.h"
 #include "fixture.h"
+#include "files/netread.h"
 #include "macro/runner.h"
-#include "mainwindow/sessionlog.h"
 #include "model/partition.h"
+#include "run/sessionlog.h"
 
 namespace tulvo {
 namespace {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "files/foreign.h"
 #include "files_testing.h"
-#include "mainwindow/program.h"
+#include "reading.h"
+#include "files/foreign.h"
 #include "model/partition.h"
 #include "model/vector.h"
-#include "reading.h"
+#include "run/program.h"
 
 namespace tulvo::testing {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "files/netread.h"
 #include "files_testing.h"
-#include "mainwindow/program.h"
+#include "files/netread.h"
 #include "model/objfile.h"
 #include "model/partition.h"
 #include "model/report.h"
+#include "run/program.h"
 
 namespace tulvo {
 namespace {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "files_testing.h"
 #include "files/netread.h"
 #include "files/netwrite.h"
-#include "files_testing.h"
-#include "mainwindow/program.h"
+#include "mainwindow/application.h"
 #include "model/objfile.h"
 #include "model/selectors.h"
+#include "run/program.h"
 
 namespace tulvo {
 namespace {
@@ -357,7 +358,7 @@ TEST(WriteNetwork, LongWritesReportTheirProgress) {
   tk::ScriptedDialogs dialogs;
   HurryingClock clock;
   tk::NoEvents events;
-  Program p{dialogs, clock, events};
+  Application p{dialogs, clock, events};
   p.state.LogFile = dir / "log1.log";
   NewCurrentNetwork(p.nets, 3000, 0);
   WriteNetworkFile(p, *p.nets.CurrentNetwork, dir / "a.net", 0, true);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "files_testing.h"
 #include "files/netread.h"
 #include "files/recognize.h"
-#include "files_testing.h"
-#include "mainwindow/program.h"
+#include "run/program.h"
 
 namespace tulvo {
 namespace {

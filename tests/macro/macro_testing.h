@@ -10,12 +10,12 @@
 
 #include "fixture.h"
 #include "macro/runner.h"
-#include "mainwindow/sessionlog.h"
 #include "model/network.h"
 #include "model/partition.h"
 #include "model/reportwindow.h"
 #include "model/selectors.h"
 #include "model/text.h"
+#include "run/sessionlog.h"
 
 namespace tulvo::testing {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "mainwindow/project.h"
+#include "files/project.h"
 #include "model/network.h"
 #include "model/partition.h"
 #include "model/report.h"

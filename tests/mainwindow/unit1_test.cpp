@@ -2,13 +2,13 @@
 #include <unistd.h>
 
 #include "fixture.h"
-#include "mainwindow/sessionlog.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/unit1.h"
+#include "model/cluster.h"
 #include "model/network.h"
 #include "model/partition.h"
-#include "model/cluster.h"
 #include "model/reportwindow.h"
+#include "run/sessionlog.h"
 
 namespace tulvo {
 namespace {
@@ -30,7 +30,7 @@ class StartUp : public ::testing::Test {
     tk::ScriptedDialogs dialogs;
     tk::FakeClock clock;
     tk::NoEvents events;
-    Program p{dialogs, clock, events};
+    Application p{dialogs, clock, events};
     int terminated = -1;
     Run() { p.Terminate = [this](int c) { terminated = c; }; }
   };

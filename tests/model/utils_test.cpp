@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "fixture.h"
-#include "mainwindow/state.h"
 #include "model/network.h"
+#include "model/state.h"
 #include "model/utils.h"
 
 namespace tulvo {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "mainwindow/state.h"
 #include "model/network.h"
 #include "model/reportwindow.h"
+#include "model/state.h"
 #include "model/vertexprompt.h"
 
 namespace tulvo {

@@ -22,7 +22,7 @@ TEST(MainWindowGui, ANetworkNamedOnTheCommandLineShowsInTheNetworkSelector) {
     tk::ScriptedDialogs dialogs;
     tk::FakeClock clock;
     tk::NoEvents events;
-    Program p(dialogs, clock, events);
+    Application p(dialogs, clock, events);
     CreateWindows(p);
     p.Form1->Arguments = {dir / "My", "Net.net"};  // joined with one blank
     tk::QtBinding binding;

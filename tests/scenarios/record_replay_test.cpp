@@ -3,14 +3,15 @@
 
 #include <filesystem>
 
+#include "fixture.h"
 #include "files/netwrite.h"
 #include "files/recognize.h"
-#include "fixture.h"
-#include "mainwindow/program.h"
+#include "mainwindow/application.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/unit1.h"
 #include "model/partfile.h"
 #include "model/vector.h"
+#include "run/program.h"
 
 namespace tulvo {
 namespace {
@@ -49,7 +50,7 @@ struct Session {
   tk::ScriptedDialogs dialogs;
   tk::FakeClock clock;
   tk::NoEvents events;
-  Program p{dialogs, clock, events};
+  Application p{dialogs, clock, events};
   int terminated = -1;
   Session() {
     p.Terminate = [this](int c) { terminated = c; };

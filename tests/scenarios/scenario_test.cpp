@@ -32,12 +32,12 @@
 #include "fixture.h"
 #include "macro/player.h"
 #include "macro/runner.h"
-#include "mainwindow/sessionlog.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/unit1.h"
 #include "model/objfile.h"
 #include "model/reportwindow.h"
 #include "model/selectors.h"
+#include "run/sessionlog.h"
 
 namespace tulvo {
 namespace {
@@ -139,7 +139,7 @@ TEST_P(ScenarioTest, Replays) {
   tk::ScriptedDialogs dialogs;
   tk::FakeClock clock;
   tk::NoEvents events;
-  Program p{dialogs, clock, events};
+  Application p{dialogs, clock, events};
   int terminated = -1;
   p.Terminate = [&](int code) { terminated = code; };
   CreateWindows(p);

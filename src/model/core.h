@@ -1,5 +1,7 @@
-// One run of the program: the platform services it talks through, the run-wide state, the windows and
-// the shared state of the core services. Tests make a fresh one for each case; nothing survives elsewhere.
+// The run as the object model sees it: the platform services, the run-wide state and option switches, the
+// object lists with their counters, the shared object-file state, report blocks and the report window.
+// The run's Program (src/run/) builds on it with the windows and the tables of the layers above; the
+// object model's routines take a Core, so that they never reach above their own layer.
 #pragma once
 
 #include <functional>
@@ -7,15 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/readfor.h"
-#include "mainwindow/state.h"
-#include "files/netformats.h"
-#include "macro/macrostate.h"
 #include "model/cluster.h"
 #include "model/hierarchy.h"
 #include "model/network.h"
 #include "model/objfile.h"
 #include "model/partition.h"
+#include "model/readfor.h"
+#include "model/state.h"
 #include "model/vector.h"
 #include "toolkit/components.h"
 #include "toolkit/dialogs.h"
@@ -23,15 +23,14 @@
 
 namespace tulvo {
 
-class MainWindow;
 class ReportWindow;
 
-class Program {
+class Core {
  public:
-  Program(tk::Dialogs& dialogs, tk::Clock& clock, tk::EventPump& events);
-  ~Program();
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
+  Core(tk::Dialogs& dialogs, tk::Clock& clock, tk::EventPump& events);
+  virtual ~Core();
+  Core(const Core&) = delete;
+  Core& operator=(const Core&) = delete;
 
   tk::Dialogs& dialogs;
   tk::Clock& clock;
@@ -42,8 +41,6 @@ class Program {
 
   // The networks of the run, their counter and the line-label pool.
   Networks nets;
-  // The readers and writers of foreign network formats (empty entries: not yet available).
-  NetworkFormats NetFormats;
 
   // Partitions and permutations, vectors, clusters and hierarchies: lists, current objects, counters.
   PartitionLists Partitions;
@@ -65,19 +62,12 @@ class Program {
   // Ends the process at once (Stop and Exit); tests replace it.
   std::function<void(int)> Terminate;
 
-  // The macro player's tables of the run being played (bases, parameters) and the start-up log's outcome.
-  MacroSession Macro;
-
-  // The windows, in the order in which report blocks disable them, then the three never disabled.
-  std::unique_ptr<MainWindow> Form1;
-  std::unique_ptr<tk::Form> Form2, Form3;
+  // The report window and the Options window, whose switches the core services read.
   std::unique_ptr<ReportWindow> Form4;
-  std::unique_ptr<tk::Form> Form5, Form6, Form7, Form8;
   std::unique_ptr<OptionsWindow> Form9;
-  std::unique_ptr<tk::Form> Form10, Form11, Form12, Form1m, Form2m, Form13;
 
-  // The windows a report block disables, Form1 first.
-  std::vector<tk::Form*> BlockedWindows() const;
+  // The windows a report block disables, the main window first.
+  virtual std::vector<tk::Form*> BlockedWindows() const = 0;
 
   // A path in the working directory.
   std::string InWorkingDir(const std::string& name) const { return state.WorkingDir + "/" + name; }

@@ -1,11 +1,9 @@
-#include "mainwindow/project.h"
+#include "files/project.h"
 
 #include <cstdio>
 
 #include "files/netread.h"
 #include "files/netwrite.h"
-#include "mainwindow/program.h"
-#include "mainwindow/sessionlog.h"
 #include "model/cluster.h"
 #include "model/hierarchy.h"
 #include "model/objfile.h"
@@ -14,6 +12,8 @@
 #include "model/selectors.h"
 #include "model/text.h"
 #include "model/vector.h"
+#include "run/program.h"
+#include "run/sessionlog.h"
 
 namespace tulvo {
 

@@ -1,22 +1,11 @@
-#include "mainwindow/sessionlog.h"
+#include "run/sessionlog.h"
 
-#include "mainwindow/program.h"
 #include "model/objfile.h"
 #include "model/text.h"
+#include "run/program.h"
 #include "toolkit/platform.h"
 
 namespace tulvo {
-
-void AppendToLog(Program& p, const std::string& line) {
-  if (p.state.LogFile.empty()) return;
-  std::string clean = line;
-  for (char& c : clean)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-  ObjectFile f;
-  if (!f.OpenAppend(p.state.LogFile)) return;
-  f.WriteLine(clean);
-  f.Close();
-}
 
 bool WriteLogHeader(Program& p, const std::string& fileName) {
   ObjectFile f;

@@ -1,4 +1,4 @@
-#include "analysis/analysislines.h"
+#include "macro/analysislines.h"
 
 #include <cctype>
 
@@ -6,7 +6,7 @@
 #include "analysis/cores.h"
 #include "analysis/numbering.h"
 #include "macro/interpreters.h"
-#include "mainwindow/program.h"
+#include "run/program.h"
 
 namespace tulvo {
 

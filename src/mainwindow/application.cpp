@@ -1,0 +1,20 @@
+#include "mainwindow/application.h"
+
+#include "files/foreign.h"
+#include "mainwindow/unit1.h"
+
+namespace tulvo {
+
+Application::Application(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : Program(d, c, e) {
+  InstallForeignFormats(NetFormats);
+  main_ = std::make_unique<MainWindow>(*this);
+  Form1 = main_.get();
+  Main = main_.get();
+}
+
+Application::~Application() {
+  Main = nullptr;
+  Form1 = nullptr;
+}
+
+}  // namespace tulvo
