@@ -10,6 +10,7 @@
 #include "files/vertexlabels.h"
 #include "macro/analysislines.h"
 #include "macro/interpreters.h"
+#include "macro/randomlines.h"
 #include "model/prompts.h"
 #include "model/text.h"
 #include "run/program.h"
@@ -128,6 +129,17 @@ const KeywordRow kNetworkRows[] = {
     {"NETNAME", 0, Rename},
     {"2MODE", 0, MarkTwoMode},
     {"WARN", 0, SizeCheck},
+    // Random network generators.
+    {"RNDNS", 0, MacroRandomSimpleByOutDegree},
+    {"RNDNF", 0, MacroRandomByOutDegree},
+    {"RNDNFS", 0, MacroRandomSimpleByArcCount},
+    {"RNDNFF", 0, MacroRandomByArcCount},
+    {"ERDREN", 0, MacroBernoulliNetwork},
+    {"SMALLWORLD", 0, MacroSmallWorldNetwork},
+    {"SCALEF", 0, MacroScaleFreeNetwork},
+    {"RNDNP", 0, MacroRandomByPartition},
+    {"RNDNPUN", 0, MacroRandomUndirectedByPartition},
+    {"RNDNPINOUT", 0, MacroRandomDirectedByPartitions},
     {"BIC", 0, MacroBiComponents},
 };
 

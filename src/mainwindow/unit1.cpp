@@ -10,6 +10,7 @@
 #include "macro/player.h"
 #include "mainwindow/filemenu.h"
 #include "mainwindow/netmenu.h"
+#include "mainwindow/randommenu.h"
 #include "model/cluster.h"
 #include "model/intlist.h"
 #include "model/objfile.h"
@@ -84,6 +85,35 @@ MainWindow::MainWindow(Program& p)
       Operations1(Menu().Add("Operations1", "&Operations")),
       ExtractfromNetwork1(Operations1.Add("ExtractfromNetwork1", "Extract from Network")),
       toGEDCOM1(ExtractfromNetwork1.Add("toGEDCOM1", "to GEDCOM")),
+      // Random networks.
+      RandomNetwork1(Net1.Add("RandomNetwork1", "Random Network")),
+      VertexDegree1(RandomNetwork1.Add("VertexDegree1", "Vertices Output Degree")),
+      NoofLines1(RandomNetwork1.Add("NoofLines1", "Total No. of Arcs")),
+      BernoulliPoisson1(RandomNetwork1.Add("BernoulliPoisson1", "Bernoulli/Poisson")),
+      UndirectedBernoulli1(BernoulliPoisson1.Add("UndirectedBernoulli1", "Undirected")),
+      General2(UndirectedBernoulli1.Add("General2", "General")),
+      Bipartite1(UndirectedBernoulli1.Add("Bipartite1", "Bipartite")),
+      N2Mode1(UndirectedBernoulli1.Add("N2Mode1", "2-Mode")),
+      DirectedBernoulli1(BernoulliPoisson1.Add("DirectedBernoulli1", "Directed")),
+      General3(DirectedBernoulli1.Add("General3", "General")),
+      Acyclic2(DirectedBernoulli1.Add("Acyclic2", "Acyclic")),
+      Bipartite2(DirectedBernoulli1.Add("Bipartite2", "Bipartite")),
+      AcyclicBipartite1(DirectedBernoulli1.Add("AcyclicBipartite1", "Acyclic Bipartite")),
+      ScaleFree1(RandomNetwork1.Add("ScaleFree1", "Scale Free")),
+      Directed2(ScaleFree1.Add("Directed2", "Directed")),
+      Undirected3(ScaleFree1.Add("Undirected3", "Undirected")),
+      Acyclic3(ScaleFree1.Add("Acyclic3", "Acyclic")),
+      Adding1(ScaleFree1.Add("Adding1", "Adding")),
+      Free1(Adding1.Add("Free1", "Free")),
+      SmallWorld1(RandomNetwork1.Add("SmallWorld1", "Small World")),
+      Partition1(Menu().Add("Partition1", "&Partition")),
+      MakeNetwork1(Partition1.Add("MakeNetwork1", "Make Network")),
+      RandomNetwork2(MakeNetwork1.Add("RandomNetwork2", "Random Network")),
+      Undirected4(RandomNetwork2.Add("Undirected4", "Undirected")),
+      Input4(RandomNetwork2.Add("Input4", "Input")),
+      Output5(RandomNetwork2.Add("Output5", "Output")),
+      Partitions2(Menu().Add("Partitions2", "Partition&s")),
+      MakeRandomNetwork2(Partitions2.Add("MakeRandomNetwork2", "Make Random Network")),
       Macro1(Menu().Add("Macro1", "&Macro")),
       Run1(Macro1.Add("Run1", "Play")),
       Record1(Macro1.Add("Record1", "Record")),
@@ -164,6 +194,7 @@ MainWindow::MainWindow(Program& p)
   PermButton.OnClick = [this] { PermButtonClick(); };
   Exit1.OnClick = [this] { Close(); };
   netmenu::WireNetMenu(p_, *this);
+  randommenu::WireRandomMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

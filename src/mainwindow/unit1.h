@@ -91,6 +91,14 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &UseMaxinsteadofSum1, &Depth1, &Acyclic1;
   tk::MenuItem &Transform1, &Add1, &VerticesLabelsfromFile1;
   tk::MenuItem &Operations1, &ExtractfromNetwork1, &toGEDCOM1;
+  // Random networks: Net > Random Network, Partition > Make Network > Random Network, Partitions > Make
+  // Random Network.
+  tk::MenuItem &RandomNetwork1, &VertexDegree1, &NoofLines1, &BernoulliPoisson1;
+  tk::MenuItem &UndirectedBernoulli1, &General2, &Bipartite1, &N2Mode1;
+  tk::MenuItem &DirectedBernoulli1, &General3, &Acyclic2, &Bipartite2, &AcyclicBipartite1;
+  tk::MenuItem &ScaleFree1, &Directed2, &Undirected3, &Acyclic3, &Adding1, &Free1, &SmallWorld1;
+  tk::MenuItem &Partition1, &MakeNetwork1, &RandomNetwork2, &Undirected4, &Input4, &Output5;
+  tk::MenuItem &Partitions2, &MakeRandomNetwork2;
   tk::MenuItem& Macro1;
   tk::MenuItem& Run1;         // Macro > Play
   tk::MenuItem& Record1;
