@@ -100,14 +100,15 @@ bool GenerateBernoulliRandomNetwork(Program& p, int n, double d, int kind, int c
     return false;
   }
   // What only a macro line can give: a first subset outside 1..n-1 (no pairs, or a negative count), and a
-  // degree of 0 or less (no gap can be drawn).
+  // negative degree (gaps that go backwards). A degree of 0, which the line's three decimals make of a
+  // very small one, gives the network without lines.
   if (twoSubsets && (c < 1 || c > n - 1)) {
     p.dialogs.Information("Number of vertices in the first subset must be between 1 and " +
                           IntToText(int64_t(n) - 1) + "!");
     return false;
   }
-  if (!(d > 0)) {
-    p.dialogs.Information("Average degree of vertices must be above 0!");
+  if (!(d >= 0)) {
+    p.dialogs.Information("Average degree of vertices cannot be negative!");
     return false;
   }
 
@@ -130,11 +131,6 @@ bool GenerateBernoulliRandomNetwork(Program& p, int n, double d, int kind, int c
                           RealToText(prob, 0, 5) + "!");
     return false;
   }
-  // A probability so small that 1 - p rounds to 1 leaves no gap to draw either.
-  if (!(std::log(1 - prob) < 0)) {
-    p.dialogs.Information("Average degree of vertices too small: probability of lines would be 0!");
-    return false;
-  }
   const double expected = double(pairs) * prob;
   const uint64_t room = uint64_t(expected + 6 * std::sqrt(expected) + 16);
   if (!RoomFor(p, uint64_t(n), room)) return false;
@@ -147,7 +143,9 @@ bool GenerateBernoulliRandomNetwork(Program& p, int n, double d, int kind, int c
   const bool edges = kind == 1 || kind == 4 || kind == 7;
   PairDecoder decode(kind, nn, cc);
   int64_t s = 0, count = 0;
-  for (;;) {
+  // With p = 0, or so small that 1 - p rounds to 1, no pair is a line (and no gap can be drawn).
+  const bool none = !(q < 0);
+  while (!none) {
     const double r = p.random.NextReal();
     // The gap in reals first: a huge gap must end the loop, not overflow the pair number.
     const double gap = std::trunc(std::log(1 - r) / q) + 1;

@@ -69,8 +69,8 @@ bool GenerateSmallWorldNetwork(Program& p, int n, int k, double prob) {
                           IntToText(n > 0 ? (n - 1) / 2 : 0) + "!");
     return false;
   }
-  if (!(prob > 0 && prob < 1 && std::log(1 - prob) < 0)) {
-    p.dialogs.Information("Replacement probability must be above 0 and below 1!");
+  if (!(prob >= 0 && prob < 1)) {
+    p.dialogs.Information("Replacement probability must be at least 0 and below 1!");
     return false;
   }
   const int64_t total = int64_t(n) * k;
@@ -81,8 +81,14 @@ bool GenerateSmallWorldNetwork(Program& p, int n, int k, double prob) {
   Network& net = StartNetwork(p, n, 0, true);
   net.ReserveLines(size_t(total));
   JoinedPairs joined{uint64_t(total)};
+  // A probability of 0 (what a line's three decimals make of a very small one) keeps every ring edge:
+  // the counter of kept edges never runs down, and no draw is made.
   const double lnq = std::log(1 - prob);
-  auto gap = [&] { return int64_t(std::trunc(std::log(1 - p.random.NextReal()) / lnq)); };
+  auto gap = [&]() -> int64_t {
+    if (!(lnq < 0)) return INT64_MAX;
+    const double g = std::trunc(std::log(1 - p.random.NextReal()) / lnq);
+    return g < 9e18 ? int64_t(g) : INT64_MAX;
+  };
   auto addEdge = [&](int64_t v, int64_t w) {
     AppendLine(net, int(v), int(w), true);
     const uint64_t key = JoinedPairs::Key(v, w);
