@@ -121,13 +121,16 @@ bool GenerateSmallWorldNetwork(Program& p, int n, int k, double prob) {
   const double pairs = double(n) / 2 * (double(n) - 1);
   bool gaveUp = false;
   for (int64_t t = count + 1; t <= total; ++t) {
-    const int64_t j = int64_t(std::trunc((pairs - double(t)) * p.random.NextReal())) + t;
+    int64_t j = int64_t(std::trunc((pairs - double(t)) * p.random.NextReal())) + t;
+    // Positions run from 0 to N - 1: when every pair is to be joined the last step would draw position
+    // N, a pair with a vertex beyond n. It takes the last position instead.
+    if (double(j) >= pairs) j = int64_t(pairs) - 1;
     const std::pair<int64_t, int64_t> drawn = PairFromIndex(j);
     uint64_t receiver = JoinedPairs::Key(drawn.first, drawn.second);
     if (const int64_t* name = joined.At(drawn)) {
       std::pair<int64_t, int64_t> pair = PairFromIndex(*name);
       int tries = 0;
-      while (joined.At(pair) && tries < 1000) {
+      while ((pair.first > n || joined.At(pair)) && tries < 1000) {
         ++tries;
         pair = PairFromIndex(int64_t(std::trunc(pairs * p.random.NextReal())));
       }

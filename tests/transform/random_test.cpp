@@ -390,6 +390,20 @@ TEST(SmallWorld, NoLoopsNoMultipleEdgesAndTheEdgeCount) {
   EXPECT_EQ(testing::CheckNetwork(t.Net()), "");
 }
 
+TEST(SmallWorld, EveryPairJoinedStaysWithinTheVertices) {
+  // k = (n - 1) / 2 on odd n asks for all n (n - 1) / 2 pairs; the last replacement would draw the
+  // position just past the triangle.
+  RandomRun t;
+  ASSERT_TRUE(GenerateSmallWorldNetwork(t.p, 7, 3, 0.95));
+  EXPECT_EQ(testing::CheckNetwork(t.Net()), "");
+  EXPECT_EQ(t.Net().LineCount(), 21u);
+  std::set<std::pair<int, int>> seen;
+  for (const Ln& l : LinesOf(t.Net())) {
+    EXPECT_LT(l.a, l.b);
+    EXPECT_TRUE(seen.insert({l.a, l.b}).second);
+  }
+}
+
 TEST(SmallWorld, RefusesNeighboursThatRepeatEdges) {
   RandomRun t;
   EXPECT_FALSE(GenerateSmallWorldNetwork(t.p, 6, 3, 0.5));
