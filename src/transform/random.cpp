@@ -38,28 +38,28 @@ Network& StartNetwork(Program& p, int n, int rows, bool onCircle) {
 PairTable::PairTable(uint64_t expected) {
   uint64_t cap = 16;
   while (cap < 2 * expected) cap *= 2;
-  keys_.assign(cap, 0);
-  values_.assign(cap, 0);
+  entries_.assign(cap, Entry{});
   mask_ = cap - 1;
 }
 
 int64_t* PairTable::Find(uint64_t key) {
   for (uint64_t h = Hash(key) & mask_;; h = (h + 1) & mask_) {
-    if (keys_[h] == key) return &values_[h];
-    if (keys_[h] == 0) return nullptr;
+    Entry& e = entries_[h];
+    if (e.key == key) return &e.value;
+    if (e.key == 0) return nullptr;
   }
 }
 
 void PairTable::Insert(uint64_t key, int64_t value) {
-  if (2 * (size_ + 1) > keys_.size()) Grow();
+  if (2 * (size_ + 1) > entries_.size()) Grow();
   for (uint64_t h = Hash(key) & mask_;; h = (h + 1) & mask_) {
-    if (keys_[h] == key) {
-      values_[h] = value;
+    Entry& e = entries_[h];
+    if (e.key == key) {
+      e.value = value;
       return;
     }
-    if (keys_[h] == 0) {
-      keys_[h] = key;
-      values_[h] = value;
+    if (e.key == 0) {
+      e = {key, value};
       ++size_;
       return;
     }
@@ -67,18 +67,15 @@ void PairTable::Insert(uint64_t key, int64_t value) {
 }
 
 void PairTable::Grow() {
-  std::vector<uint64_t> keys(keys_.size() * 2, 0);
-  std::vector<int64_t> values(keys.size(), 0);
-  const uint64_t mask = keys.size() - 1;
-  for (size_t s = 0; s < keys_.size(); ++s) {
-    if (!keys_[s]) continue;
-    uint64_t h = Hash(keys_[s]) & mask;
-    while (keys[h]) h = (h + 1) & mask;
-    keys[h] = keys_[s];
-    values[h] = values_[s];
+  std::vector<Entry> entries(entries_.size() * 2);
+  const uint64_t mask = entries.size() - 1;
+  for (const Entry& e : entries_) {
+    if (!e.key) continue;
+    uint64_t h = Hash(e.key) & mask;
+    while (entries[h].key) h = (h + 1) & mask;
+    entries[h] = e;
   }
-  keys_.swap(keys);
-  values_.swap(values);
+  entries_.swap(entries);
   mask_ = mask;
 }
 
@@ -92,7 +89,9 @@ void MakeVertexSet(Network& net, int n, bool onCircle) {
   if (!net.HasVertexData()) return;
   DescRef cell = NewDescCell("");
   for (int i = 1; i <= n; ++i) {
-    VertexRef v = NewVertexRecord("v" + std::to_string(i), cell);
+    std::string id = "v";
+    id += std::to_string(i);
+    VertexRef v = NewVertexRecord(std::move(id), cell);
     if (onCircle) {
       v->x = CirclePositionX(i, n);
       v->y = CirclePositionY(i, n);
@@ -102,7 +101,14 @@ void MakeVertexSet(Network& net, int n, bool onCircle) {
   }
 }
 
-std::string Bracketed(int a, int b) { return "[" + IntToText(a) + "," + IntToText(b) + "]"; }
+std::string Bracketed(int a, int b) {
+  std::string s = "[";
+  s += IntToText(a);
+  s += ",";
+  s += IntToText(b);
+  s += "]";
+  return s;
+}
 
 }  // namespace
 

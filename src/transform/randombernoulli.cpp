@@ -166,7 +166,10 @@ bool GenerateBernoulliRandomNetwork(Program& p, int n, double d, int kind, int c
 
   const std::string number = IntToText(net.oznaka_tabele);
   std::string title = number + ". " + kKindNames[kind] + " Erdos-Renyi random network [" + RealToText(d, 0, 3);
-  if (twoSubsets) title += "," + IntToText(c);
+  if (twoSubsets) {
+    title += ",";
+    title += IntToText(c);
+  }
   title += "]";
   if (kind == 7) title += " [2-Mode]";
   net.vsebina = title + " (" + IntToText(n) + ")";

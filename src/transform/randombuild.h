@@ -62,8 +62,12 @@ class PairTable {
     return key;
   }
   void Grow();
-  std::vector<uint64_t> keys_;
-  std::vector<int64_t> values_;
+  // Key and value side by side: one probe touches one cache line.
+  struct Entry {
+    uint64_t key = 0;
+    int64_t value = 0;
+  };
+  std::vector<Entry> entries_;
   uint64_t mask_ = 0, size_ = 0;
 };
 

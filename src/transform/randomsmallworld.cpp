@@ -6,6 +6,8 @@
 // the size n(n-1)/2 is allocated and no vertex's line list is searched.
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "model/logline.h"
 #include "model/prompts.h"
@@ -42,18 +44,62 @@ bool AskSmallWorldNetwork(Program& p, int n, int k, double prob) {
 namespace {
 
 // The joined pairs with the names of the positions of the swap scheme (what the value fields of the edges
-// hold while the network is made).
+// hold while the network is made). The ring edges, most of the edges, live in arrays indexed by their
+// ring slot (vertex v, neighbour s), written in order; only the replacement edges go to a hash table.
 class JoinedPairs {
  public:
-  explicit JoinedPairs(uint64_t expected) : table_(expected) {}
-  static uint64_t Key(int64_t v, int64_t w) { return v > w ? PairKey(v, w) : PairKey(w, v); }
-  int64_t* At(std::pair<int64_t, int64_t> pair) { return table_.Find(PairKey(pair.first, pair.second)); }
-  // A new edge: its value is 1.0 until the scheme names a position in it.
-  void Join(uint64_t key) { table_.Insert(key, 1); }
-  void Name(uint64_t key, int64_t position) { table_.Insert(key, position); }
+  // The names are read only where a ring edge is kept, so they are not cleared first. Every name is a
+  // line count or a step number, so below the line limit of a network: 32 bits hold it.
+  JoinedPairs(int64_t n, int64_t k)
+      : n_(n), k_(k), kept_(size_t(n * k) / 64 + 1, 0), names_(new uint32_t[size_t(n * k) + 1]) {}
+  using Pair = std::pair<int64_t, int64_t>;  // (larger end, smaller end)
+  static Pair Of(int64_t v, int64_t w) { return v > w ? Pair{v, w} : Pair{w, v}; }
+
+  // The ring edge v - (v + s) of slot (v - 1) k + s - 1, kept, with its name.
+  void AddRingEdge(int64_t v, int64_t s, int64_t name) {
+    const size_t slot = size_t((v - 1) * k_ + s - 1);
+    kept_[slot / 64] |= uint64_t(1) << (slot % 64);
+    names_[slot] = uint32_t(name);
+  }
+  // Before the first replacement edge: room for the replacements.
+  void ExpectReplacements(uint64_t count) { table_ = randomnet::PairTable(count); }
+
+  bool Joined(Pair pair) { return Kept(RingSlot(pair)) || Replaced(pair) != nullptr; }
+  // The name held by a joined pair (the pair must be joined).
+  int64_t NameOf(Pair pair) {
+    const int64_t slot = RingSlot(pair);
+    if (Kept(slot)) return names_[size_t(slot)];
+    return *Replaced(pair);
+  }
+  // A replacement edge with its name, or a new name for a joined pair.
+  void Name(Pair pair, int64_t name) {
+    const int64_t slot = RingSlot(pair);
+    if (Kept(slot))
+      names_[size_t(slot)] = uint32_t(name);
+    else
+      table_.Insert(randomnet::PairKey(pair.first, pair.second), name);
+  }
 
  private:
-  PairTable table_;
+  // The ring slot of the pair when it is a ring position (its ends at most k apart around the ring), else
+  // -1. With k <= (n - 1) / 2 no pair has two slots.
+  int64_t RingSlot(Pair pair) const {
+    const int64_t d = pair.first - pair.second;
+    if (d <= k_) return (pair.second - 1) * k_ + d - 1;
+    if (d >= n_ - k_) return (pair.first - 1) * k_ + (n_ - d) - 1;
+    return -1;
+  }
+  bool Kept(int64_t slot) const {
+    return slot >= 0 && (kept_[size_t(slot) / 64] >> (size_t(slot) % 64) & 1) != 0;
+  }
+  int64_t* Replaced(Pair pair) {
+    if (table_.Size() == 0) return nullptr;
+    return table_.Find(randomnet::PairKey(pair.first, pair.second));
+  }
+  int64_t n_, k_;
+  std::vector<uint64_t> kept_;  // one bit per ring slot
+  std::unique_ptr<uint32_t[]> names_;
+  randomnet::PairTable table_{0};
 };
 
 }  // namespace
@@ -74,13 +120,12 @@ bool GenerateSmallWorldNetwork(Program& p, int n, int k, double prob) {
     return false;
   }
   const int64_t total = int64_t(n) * k;
-  if (!RoomFor(p, uint64_t(n), uint64_t(total), uint64_t(total) * 32)) return false;
+  if (!RoomFor(p, uint64_t(n), uint64_t(total), uint64_t(total) * 41)) return false;
 
   BeginReport(p, "Small World random network generator");
   p.random.Randomize(p.clock);
   Network& net = StartNetwork(p, n, 0, true);
   net.ReserveLines(size_t(total));
-  JoinedPairs joined{uint64_t(total)};
   // A probability of 0 (what a line's three decimals make of a very small one) keeps every ring edge:
   // the counter of kept edges never runs down, and no draw is made.
   const double lnq = std::log(1 - prob);
@@ -89,28 +134,28 @@ bool GenerateSmallWorldNetwork(Program& p, int n, int k, double prob) {
     const double g = std::trunc(std::log(1 - p.random.NextReal()) / lnq);
     return g < 9e18 ? int64_t(g) : INT64_MAX;
   };
-  auto addEdge = [&](int64_t v, int64_t w) {
-    AppendLine(net, int(v), int(w), true);
-    const uint64_t key = JoinedPairs::Key(v, w);
-    joined.Join(key);
-    return key;
-  };
+  JoinedPairs joined(n, k);
+  using Pair = JoinedPairs::Pair;
   // The name that position t stands for: the name held by the pair at t, else t itself.
   auto nameOf = [&](int64_t t) {
-    const int64_t* at = joined.At(PairFromIndex(t));
-    return at ? *at : t;
+    const Pair at = PairFromIndex(t);
+    return joined.Joined(at) ? joined.NameOf(at) : t;
   };
+  // The name a new edge takes: that of position t, which is 1 (the new edge's own value) when t is the
+  // new edge's own position.
+  auto newName = [&](Pair edge, int64_t t) { return PairFromIndex(t) == edge ? int64_t(1) : nameOf(t); };
 
   // The ring.
   int64_t skip = gap(), count = 0;
   for (int v = 1; v <= n; ++v) {
     for (int s = 1; s <= k; ++s) {
       if (skip > 0) {
-        const uint64_t key = addEdge(v, ((v - 1 + s) % n) + 1);
         --skip;
         ++count;
+        const int w = ((v - 1 + s) % n) + 1;
+        AppendLine(net, v, w, true);
+        joined.AddRingEdge(v, s, newName(JoinedPairs::Of(v, w), count));
         if (count % 500000 == 0) ReportLine(p, IntToTextWidth(count, 10) + " lines generated.");
-        joined.Name(key, nameOf(count));
       } else {
         skip = gap();
       }
@@ -118,6 +163,7 @@ bool GenerateSmallWorldNetwork(Program& p, int n, int k, double prob) {
   }
 
   // One replacement for every dropped ring edge.
+  joined.ExpectReplacements(uint64_t(total - count));
   const double pairs = double(n) / 2 * (double(n) - 1);
   bool gaveUp = false;
   for (int64_t t = count + 1; t <= total; ++t) {
@@ -125,12 +171,12 @@ bool GenerateSmallWorldNetwork(Program& p, int n, int k, double prob) {
     // Positions run from 0 to N - 1: when every pair is to be joined the last step would draw position
     // N, a pair with a vertex beyond n. It takes the last position instead.
     if (double(j) >= pairs) j = int64_t(pairs) - 1;
-    const std::pair<int64_t, int64_t> drawn = PairFromIndex(j);
-    uint64_t receiver = JoinedPairs::Key(drawn.first, drawn.second);
-    if (const int64_t* name = joined.At(drawn)) {
-      std::pair<int64_t, int64_t> pair = PairFromIndex(*name);
+    const Pair drawn = PairFromIndex(j);
+    if (joined.Joined(drawn)) {
+      // The drawn pair is joined: the pair its name stands for, or uniform draws, until one is free.
+      Pair pair = PairFromIndex(joined.NameOf(drawn));
       int tries = 0;
-      while ((pair.first > n || joined.At(pair)) && tries < 1000) {
+      while ((pair.first > n || joined.Joined(pair)) && tries < 1000) {
         ++tries;
         pair = PairFromIndex(int64_t(std::trunc(pairs * p.random.NextReal())));
       }
@@ -138,12 +184,14 @@ bool GenerateSmallWorldNetwork(Program& p, int n, int k, double prob) {
         gaveUp = true;
         break;
       }
-      addEdge(pair.first, pair.second);
+      AppendLine(net, int(pair.first), int(pair.second), true);
+      joined.Name(pair, 1);
+      joined.Name(drawn, nameOf(t));
     } else {
-      addEdge(drawn.first, drawn.second);
+      AppendLine(net, int(drawn.first), int(drawn.second), true);
+      joined.Name(drawn, newName(drawn, t));
     }
     if (t % 500000 == 0) ReportLine(p, IntToTextWidth(t, 10) + " lines generated.");
-    joined.Name(receiver, nameOf(t));
   }
   FinishLines(net);
   // Every edge keeps the value 1.0: the names lived in the table only.
