@@ -224,7 +224,7 @@ bool GenerateRandomByArcCount(Program& p, int n, int m, bool simple) {
     p.dialogs.Information("Network on " + IntToText(n) + " vertices can have no arcs between distinct vertices!");
     return false;
   }
-  if (!RoomFor(p, uint64_t(n), uint64_t(m), simple ? uint64_t(m) * 32 : 0)) return false;
+  if (!RoomFor(p, uint64_t(n), uint64_t(m), simple ? uint64_t(m) * 64 : 0)) return false;
 
   BeginReport(p, "Erdos-Renyi random network generator  ");
   p.random.Randomize(p.clock);

@@ -120,7 +120,7 @@ bool GenerateSmallWorldNetwork(Program& p, int n, int k, double prob) {
     return false;
   }
   const int64_t total = int64_t(n) * k;
-  if (!RoomFor(p, uint64_t(n), uint64_t(total), uint64_t(total) * 41)) return false;
+  if (!RoomFor(p, uint64_t(n), uint64_t(total), uint64_t(total) * 72)) return false;
 
   BeginReport(p, "Small World random network generator");
   p.random.Randomize(p.clock);

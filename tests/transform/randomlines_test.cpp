@@ -192,3 +192,22 @@ TEST(RandomLines, PartitionLinesMapTheirPartitions) {
 
 }  // namespace
 }  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+TEST(RandomLines, SizesBeyondMemoryAreRefused) {
+  for (const char* line : {"N 1 ERDREN  [2000000000, 1000.000, 2, 0] (2000000000)",
+                           "N 1 SMALLWORLD [2000000000, 100, 0.100] (2000000000)",
+                           "N 1 RNDNFF [2000000000] (1000000)", "N 1 RNDNF [0,2000000] (1000000)",
+                           "N 1 SCALEF  [1 1 999999999 999999998 10 2.00000 0.10000 0.00000 0.00000] (5)"}) {
+    testing::MacroRun r;
+    r.p.state.MemoryBudget = uint64_t(1) << 30;
+    EXPECT_FALSE(r.RunLine(line)) << line;
+    EXPECT_EQ(r.Boxes().front(), "Information: Not enough memory!") << line;
+    EXPECT_EQ(r.p.nets.NetworkList, nullptr) << line;
+  }
+}
+
+}  // namespace
+}  // namespace tulvo
