@@ -5,9 +5,10 @@
 // in the program's own format and read back; "of_read" below 1 means that generating was faster than
 // reading. "networkx_s" is the time of networkx's generator of the same size and kind (G(n, p),
 // Barabasi-Albert with 5 lines per vertex, Watts-Strogatz with 10 neighbours), measured in the same run
-// by bench/networkx_generators.py (-1 when python3-networkx is missing).
+// by bench/networkx_generators.py (-1 when python3-networkx is missing). Times are the best of three rounds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -54,9 +55,11 @@ double NetworkxSeconds(const std::string& kind) {
 }
 
 // The network is generated once to have its file, then read and generated again, each timed: so both
-// find the vertex records' memory already taken from the system, and neither pays for it alone.
+// find the vertex records' memory already taken from the system, and neither pays for it alone. On a
+// machine shared with other work the times scatter: the best of three rounds of each is reported.
 void Measure(benchmark::State& state, const char* name, const std::string& networkx,
              const std::function<bool(Program&)>& generate) {
+  constexpr int kRounds = 3;
   for (auto _ : state) {
     BenchRun r(name);
     if (!generate(r.p)) {
@@ -67,16 +70,21 @@ void Measure(benchmark::State& state, const char* name, const std::string& netwo
     state.counters["lines"] = double(net->LineCount());
     WriteNetworkFile(r.p, *net, r.file, 0, true);
     DisposeNetwork(r.p.nets, net, true);
-    auto start = std::chrono::steady_clock::now();
-    uint8_t format = 0;
-    int rows = 0;
-    if (!ReadNetworkFile(r.p, r.file, format, rows, true)) state.SkipWithError("the file was not read");
-    const double read = Seconds(start);
-    net = r.p.nets.CurrentNetwork;
-    DisposeNetwork(r.p.nets, net, true);
-    start = std::chrono::steady_clock::now();
-    generate(r.p);
-    const double generated = Seconds(start);
+    double read = 1e30, generated = 1e30;
+    for (int round = 0; round < kRounds; ++round) {
+      auto start = std::chrono::steady_clock::now();
+      uint8_t format = 0;
+      int rows = 0;
+      if (!ReadNetworkFile(r.p, r.file, format, rows, true)) state.SkipWithError("the file was not read");
+      read = std::min(read, Seconds(start));
+      net = r.p.nets.CurrentNetwork;
+      DisposeNetwork(r.p.nets, net, true);
+      start = std::chrono::steady_clock::now();
+      generate(r.p);
+      generated = std::min(generated, Seconds(start));
+      net = r.p.nets.CurrentNetwork;
+      DisposeNetwork(r.p.nets, net, true);
+    }
     state.SetIterationTime(generated);
     state.counters["read_s"] = read;
     state.counters["of_read"] = generated / read;
