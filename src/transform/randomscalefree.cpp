@@ -31,7 +31,9 @@ struct ScaleFree {
   int kind, mode, nv, nl, n0;
   double avg, p0, alpha, beta;
   int64_t capacity = 0;
-  std::vector<int32_t> pairs;  // entries 2l and 2l + 1: the first and second end of line l (0-based)
+  // Entries 2l and 2l + 1: the first and second end of line l (0-based). From the line pools' memory, in
+  // large pages where the system has them: the growth's writes then take few page faults.
+  std::vector<int32_t, PoolAllocator<int32_t>> pairs;
 
   int64_t Count() const { return int64_t(pairs.size() / 2); }
 
@@ -131,7 +133,7 @@ bool ScaleFree::Attempt() {
   net.ReserveLines(size_t(count));
   for (int64_t l = 0; l < count; ++l) AppendLine(net, pairs[size_t(2 * l)], pairs[size_t(2 * l + 1)], kind == 2);
   FinishLines(net);
-  std::vector<int32_t>().swap(pairs);
+  decltype(pairs)().swap(pairs);
 
   const std::string number = IntToText(net.oznaka_tabele);
   net.vsebina = number + ". " + kTitles[kind] + " (" + IntToText(i) + ")";
@@ -174,7 +176,7 @@ bool GenerateScaleFreeWithRetries(Program& p, int kind, int mode, int nv, int nl
   }
   const uint64_t vertices = uint64_t(std::min<int64_t>(nv, int64_t(n0) + sf.capacity + 1));
   if (!RoomFor(p, vertices, uint64_t(sf.capacity), uint64_t(sf.capacity) * 8)) return false;
-  sf.pairs.reserve(size_t(2 * std::min<int64_t>(sf.capacity, int64_t(1) << 24)));
+  sf.pairs.reserve(size_t(2 * std::min<int64_t>(sf.capacity, int64_t(1) << 28)));
 
   for (int attempt = 1; attempt <= 100; ++attempt)
     if (sf.Attempt()) return true;
