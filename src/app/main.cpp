@@ -20,6 +20,8 @@ using namespace tulvo;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // A file-size limit makes a write fail (the old file stays), not the process end.
+  tk::IgnoreFileSizeSignal();
   // Without a display no one can click: boxes go to standard error with their safe answers, and the run
   // ends by itself once the start-up log or the named file has been handled.
   const QString platform = QGuiApplication::platformName();

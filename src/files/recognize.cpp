@@ -30,8 +30,7 @@ namespace {
 std::string LastFourUpper(std::string_view s) { return UpperCased(s.substr(s.size() > 4 ? s.size() - 4 : 0)); }
 
 bool CanOpen(const std::string& name) {
-  if (!tk::FileExists(name)) return false;
-  std::FILE* f = std::fopen(name.c_str(), "rb");
+  std::FILE* f = tk::OpenRegularFile(name);
   if (f == nullptr) return false;
   std::fclose(f);
   return true;

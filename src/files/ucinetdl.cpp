@@ -88,11 +88,10 @@ void WriteUcinetDlHeader(Program& p, const Network& net, NetworkWriteState& ws) 
   if (m > 0) {
     // Several relations need their count, or a reader takes the first matrix alone.
     std::string line = "NR=" + IntToText(m) + " NC=" + IntToText(n - m);
-    if (ws.hasLines && ws.maxRelation > ws.minRelation)
-      line += " NM=" + IntToText(ws.maxRelation - ws.minRelation + 1);
+    if (ws.hasLines && ws.relations.size() > 1) line += " NM=" + IntToText(int64_t(ws.relations.size()));
     WriteOutputLine(p, line);
   } else if (ws.hasLines) {
-    WriteOutputLine(p, "N=" + IntToText(n) + " NM=" + IntToText(ws.maxRelation - ws.minRelation + 1));
+    WriteOutputLine(p, "N=" + IntToText(n) + " NM=" + IntToText(int64_t(ws.relations.size())));
   } else {
     WriteOutputLine(p, "N=" + IntToText(n));
   }
@@ -109,7 +108,7 @@ void WriteUcinetDlHeader(Program& p, const Network& net, NetworkWriteState& ws) 
   labels(m > 0 ? m + 1 : 1, n);
   if (!ws.hasLines) return;
   WriteOutputLine(p, "LEVEL LABELS:");
-  for (int r = ws.minRelation; r <= ws.maxRelation; ++r) {
+  for (int r : ws.relations) {
     std::string label = GetRelationLabel(r, net.mulnet);
     if (label.empty()) {
       WriteOutputLine(p, "Network");

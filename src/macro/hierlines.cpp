@@ -16,8 +16,7 @@ bool ReadHierarchy(MacroLine& m) {
 
 bool WriteHierarchy(MacroLine& m) {
   if (!m.MapHead('H', m.run.HierarchyStart)) return false;
-  WriteHierarchyFile(m.p, *m.p.Hierarchies.CurrentHierarchy, m.FileName(), true);
-  return true;
+  return WriteHierarchyFile(m.p, *m.p.Hierarchies.CurrentHierarchy, m.FileName(), true);
 }
 
 bool Dispose(MacroLine& m, bool giveBack) {

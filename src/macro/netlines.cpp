@@ -40,8 +40,7 @@ bool WriteNetwork(MacroLine& m) {
   if (!m.MapHead('N', m.run.NetworkStart)) return false;
   std::string name = m.FileName();
   int code = m.Integer();
-  WriteNetworkFile(m.p, Current(m), name, code, true);
-  return true;
+  return WriteNetworkFile(m.p, Current(m), name, code, true);
 }
 
 // As WN, with a cluster operand that stays current; the drawing window draws nothing meanwhile.
@@ -53,15 +52,12 @@ bool WriteNetworkWithCluster(MacroLine& m) {
   int& limit = m.p.state.MaxVerticesToDraw;
   const int kept = limit;
   limit = -kept;
-  WriteNetworkFile(m.p, Current(m), name, code, true);
+  const bool ok = WriteNetworkFile(m.p, Current(m), name, code, true);
   limit = kept;
-  return true;
+  return ok;
 }
 
-bool WriteProject(MacroLine& m) {
-  WriteProjectFile(m.p, m.FileName());
-  return true;
-}
+bool WriteProject(MacroLine& m) { return WriteProjectFile(m.p, m.FileName()); }
 
 // Vertex labels from a network file, on the network or on a new copy; "?" asks for the file.
 bool AddLabels(MacroLine& m) {

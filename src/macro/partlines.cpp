@@ -18,8 +18,7 @@ bool ReadPartition(MacroLine& m) {
 
 bool WritePartition(MacroLine& m) {
   if (!m.MapHead('C', m.run.PartitionStart)) return false;
-  WritePartitionFile(m.p, *m.p.Partitions.CurrentPartition, m.FileName(), true, true);
-  return true;
+  return WritePartitionFile(m.p, *m.p.Partitions.CurrentPartition, m.FileName(), true, true);
 }
 
 bool Dispose(MacroLine& m, bool giveBack) {

@@ -19,8 +19,7 @@ bool ReadPermutation(MacroLine& m) {
 
 bool WritePermutation(MacroLine& m) {
   if (!m.MapHead('P', m.run.PermutationStart)) return false;
-  WritePartitionFile(m.p, *m.p.Partitions.CurrentPermutation, m.FileName(), false, true);
-  return true;
+  return WritePartitionFile(m.p, *m.p.Partitions.CurrentPermutation, m.FileName(), false, true);
 }
 
 bool Dispose(MacroLine& m, bool giveBack) {

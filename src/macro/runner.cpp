@@ -6,6 +6,7 @@
 
 #include "macro/interpreters.h"
 #include "macro/mapping.h"
+#include "model/guard.h"
 #include "model/objfile.h"
 #include "model/prompts.h"
 #include "model/report.h"
@@ -218,6 +219,10 @@ bool RunMacroFile(Program& p, const std::string& fileName, const MacroRunState& 
       ResetMacroTables(p);
       return false;
     }
+    // Lines end with CR LF, LF or a carriage return alone; a line that never ends is refused once it
+    // would not fit in memory.
+    file.AcceptCarriageReturnLineEnds();
+    if (uint64_t room = MemoryRoom(p)) file.LimitLineLength(room);
   }
   Run r{p, state, std::string()};
   bool success = true;
@@ -229,8 +234,12 @@ bool RunMacroFile(Program& p, const std::string& fileName, const MacroRunState& 
     } else {
       r.line = given;
     }
-    success = Dispatch(r);
+    success = RunGuarded(p, [&] { return Dispatch(r); });
     if (!fileMode) break;
+  }
+  if (file.LineTooLong()) {
+    ShowWarning(p.dialogs, kNotEnoughMemory);
+    success = false;
   }
   file.Close();
   if (!success) p.dialogs.Warning("Abnormal termination of running macro file!");

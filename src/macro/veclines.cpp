@@ -19,8 +19,7 @@ bool WriteVector(MacroLine& m) {
   if (!m.MapHead('V', m.run.VectorStart)) return false;
   std::string name = m.FileName();
   int rows = m.Integer();
-  WriteVectorFile(m.p, *m.p.Vectors.CurrentVector, name, rows, true);
-  return true;
+  return WriteVectorFile(m.p, *m.p.Vectors.CurrentVector, name, rows, true);
 }
 
 bool Dispose(MacroLine& m, bool giveBack) {

@@ -11,6 +11,7 @@
 #include "mainwindow/filemenu.h"
 #include "mainwindow/netmenu.h"
 #include "model/cluster.h"
+#include "model/guard.h"
 #include "model/intlist.h"
 #include "model/objfile.h"
 #include "model/partition.h"
@@ -181,6 +182,32 @@ MainWindow::MainWindow(Program& p)
   Record1.OnClick = [this] { RecordMacro(p_); };
   Addmessage1.OnClick = [this] { AddMacroMessage(p_); };
   PlayStartupLog = [this](const std::string& log) { tulvo::PlayStartupLog(p_, log); };
+  // Keep last, after every handler is set.
+  GuardCommands();
+}
+
+void MainWindow::GuardCommands() {
+  auto guard = [this](std::function<void()>& handler) {
+    if (!handler) return;
+    handler = [this, inner = std::move(handler)] {
+      RunGuarded(p_, [&] {
+        inner();
+        return true;
+      });
+    };
+  };
+  std::vector<tk::MenuItem*> stack{&Menu()};
+  while (!stack.empty()) {
+    tk::MenuItem* item = stack.back();
+    stack.pop_back();
+    guard(item->OnClick);
+    for (const auto& child : item->Items()) stack.push_back(child.get());
+  }
+  for (tk::SpeedButton* b : {&SpeedButton1, &SpeedButton5, &SpeedButton7, &SpeedButton2, &SpeedButton6,
+                             &SpeedButton12, &SpeedButton13, &SpeedButton14, &SpeedButton15, &SpeedButton3,
+                             &SpeedButton4, &SpeedButton17, &SpeedButton8, &SpeedButton9, &SpeedButton18,
+                             &SpeedButton10, &SpeedButton11, &SpeedButton16})
+    guard(b->OnClick);
 }
 
 ObjectSelectors MainWindow::Selectors() {
@@ -318,16 +345,20 @@ void MainWindow::FormShow() {
   for (size_t i = 0; i < Arguments.size(); ++i) name += (i ? " " : "") + Arguments[i];
   std::string tail = name.size() >= 3 ? name.substr(name.size() - 3) : name;
   for (char& c : tail) c = char(std::toupper(static_cast<unsigned char>(c)));
+  // The start-up's outcome: a batch run ends with status 1 when the named file did not load.
+  bool loaded = false;
   if (tail == "TUV") {
-    ReadProjectFile(p_, name);
+    loaded = ReadProjectFile(p_, name);
     RefreshObjectCombos(p_, Selectors());
     p_.state.NetDir = tk::CurrentDirectory();
   } else if (uint8_t format = 0; ReadNetworkFile(p_, name, format, rows_, true)) {
+    loaded = true;
     FillNetworkCombo(p_, p_.nets.CurrentNetwork, Relations);
     FillPartitionCombo(p_, p_.Partitions.CurrentPartition, Clustering, true);
     FillVectorCombo(p_, p_.Vectors.CurrentVector, Vector);
     p_.state.NetDir = tk::CurrentDirectory();
   }
+  if (!loaded) p_.Macro.StartupLogRanToEnd = false;
 }
 
 void MainWindow::FormResize() {

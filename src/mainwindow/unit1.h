@@ -139,6 +139,8 @@ class MainWindow : public tk::Form, public MainWindowLink {
   void PermButtonClick();
 
  private:
+  // Every command of the menu and the speed buttons runs inside the command boundary (model/guard.h).
+  void GuardCommands();
   bool SettleWorkingDirectory();
   int RowHeight() const { return Druginet.Top() - Relations.Top(); }
   void ToggleRow(tk::Panel& panel, tk::ComboBox& selector);
