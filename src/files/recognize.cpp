@@ -5,6 +5,7 @@
 
 #include "files/netread.h"
 #include "files/nettokens.h"
+#include "files/ucinetdl.h"
 #include "model/objfile.h"
 #include "model/partfile.h"
 #include "model/report.h"
@@ -58,8 +59,12 @@ void ReadVertexCounts(NetworkReadState& st, std::string_view line, size_t from) 
 void ReadDlDimensions(Program& p, NetworkReadState& st) {
   st.format = kUcinetDl;
   st.n = 0;
-  if (!ReadNetworkLine(p, st)) return;
-  const std::string& line = p.InputLine;
+  // The size on the "DL" line itself, or else on the next line.
+  std::string line(DlSizeText(p.InputLine));
+  if (line.empty()) {
+    if (!ReadNetworkLine(p, st)) return;
+    line = p.InputLine;
+  }
   std::string u = UpperCased(line);
   if (u.rfind("N=", 0) == 0) {
     size_t i = 2;
@@ -111,6 +116,44 @@ void CountGedcomIndividuals(Program& p, NetworkReadState& st) {
   ReportLine(p, IntToTextWidth(st.n, 10) + " records about individuals.");
 }
 
+// A field of three characters that holds an integer, right-aligned; false for anything else.
+bool CountField(std::string_view line, size_t from, int& value) {
+  if (line.size() < from + 3) return false;
+  std::string_view f = line.substr(from, 3);
+  size_t b = f.find_first_not_of(' ');
+  if (b == std::string_view::npos) return false;
+  int32_t v = 0;
+  if (!netfile::ParseInt(f.substr(b), v) || v < 0) return false;
+  value = v;
+  return true;
+}
+
+// The counts line of an MDL MOL header: the atoms and the bonds in fields of three characters, and
+// "V2000" at its end (blanks after it allowed). Gives the number of atoms.
+bool IsMolCountsLine(std::string_view line, int& atoms) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  int bonds = 0;
+  return line.size() >= 11 && UpperCased(line.substr(line.size() - 5)) == "V2000" && CountField(line, 0, atoms) &&
+         CountField(line, 3, bonds);
+}
+
+// An MDL MOL file told by its counts line, the fourth line, whatever its title line holds (real
+// files carry a name, a number or nothing there). True, with the file left after the counts line, the
+// counts line in InputLine and n set, when it is one; otherwise the file is opened again from its start.
+bool DetectMolByCountsLine(Program& p, NetworkReadState& st) {
+  int lines = 0;
+  while (lines < 4 && ReadNetworkLine(p, st)) ++lines;
+  int atoms = 0;
+  if (lines == 4 && IsMolCountsLine(p.InputLine, atoms)) {
+    st.format = kMdlMol;
+    st.n = atoms;
+    return true;
+  }
+  st.source.Close();
+  if (!st.source.Open(st.openedName, p.FileIsUtf8)) FailWithMessage(p, "Cannot open file " + st.openedName, st.ok);
+  return false;
+}
+
 void CountMoleculeAtoms(Program& p, NetworkReadState& st) {
   for (int k = 0; k < 5; ++k) ReadNetworkLine(p, st);
   while (p.InputLine.find('=') != std::string::npos && ReadNetworkLine(p, st)) {
@@ -144,6 +187,11 @@ int DetectNetworkFormat(Program& p, NetworkReadState& st) {
       FailWithMessage(p, "Cannot open file " + st.openedName, st.ok);
       return 0;
     }
+    if (DetectMolByCountsLine(p, st)) {
+      st.ok = st.n > 0;
+      return st.n;
+    }
+    if (!st.ok) return 0;
   } else if (!st.openAndLog) {
     if (st.openedName.empty()) st.openedName = st.fileName;
     if (!st.source.IsOpen()) st.source.Attach(p.DataFile, p.FileIsUtf8);
@@ -154,6 +202,7 @@ int DetectNetworkFormat(Program& p, NetworkReadState& st) {
   st.format = kVega;
   bool ownLine = false;  // the line in InputLine belongs to the own format's prologue
   bool dl = false, molFound = false;
+  bool verticesLine = false;  // an own-format file has its "*Vertices" line
   while (st.ok) {
     if (NetworkFileAtEnd(st)) break;
     {
@@ -173,8 +222,13 @@ int DetectNetworkFormat(Program& p, NetworkReadState& st) {
       st.section = NetSection::Vertices;
       ownLine = true;
       if (!line.empty() && line[0] == '%') EchoCommentLine(p);
-      if (HasWordAt(line, 0, "*VERTICES")) ReadVertexCounts(st, line, 9);
-      else if (HasWordAt(line, 3, "*VERTICES")) ReadVertexCounts(st, line, 12);
+      if (HasWordAt(line, 0, "*VERTICES")) {
+        ReadVertexCounts(st, line, 9);
+        verticesLine = true;
+      } else if (HasWordAt(line, 3, "*VERTICES")) {
+        ReadVertexCounts(st, line, 12);
+        verticesLine = true;
+      }
       if (HasWordAt(line, 0, "DL")) {
         dl = true;
         break;
@@ -224,6 +278,10 @@ int DetectNetworkFormat(Program& p, NetworkReadState& st) {
       CountMoleculeAtoms(p, st);
     } else if (st.format == kGedcom) {
       CountGedcomIndividuals(p, st);
+    } else if (st.format == kOwnFormat && !verticesLine) {
+      // No vertex section: the count came from lines of no format (numbers before an empty line, the
+      // fields of a molecule file that was not recognised), and the file holds no network to read.
+      st.n = 0;
     }
   }
   st.ok = st.n > 0;
