@@ -125,8 +125,65 @@ TEST(GedcomOre, IndividualsAfterTheFirstFamilyGetNoVertex) {
   EXPECT_EQ(V(t, 1).id, "v1");
 }
 
+// A genealogy program that numbers its records from @I0000@ and @F0000@: the pointers to the first
+// person and the first family reach them.
+TEST(GedcomOre, PointersReachTheRecordsNumberedZero) {
+  OreRun t;
+  ASSERT_TRUE(ReadNet(t, "z.ged", Fixture("gedcom/zero.ged")));
+  const Network& net = *t.p.nets.CurrentNetwork;
+  EXPECT_EQ(net.dimen, 5);
+  EXPECT_EQ(V(t, 1).id, "Adam /Zero/");
+  EXPECT_EQ(LinesOf(net), (std::vector<LineData>{{1, 2, true, 3, 3, " k1 -4"},
+                                                 {1, 3, false, 1, 1, ""},
+                                                 {2, 3, false, 1, 1, ""},
+                                                 {3, 4, true, 3, 3, " k1 -4"},
+                                                 {3, 5, false, 1, 1, ""},
+                                                 {4, 5, false, 1, 1, ""}}));
+  // The record numbered 0 keeps the default number (n) in the vector of record numbers; the dates
+  // follow a TYPE and a PLAC line of their events.
+  const vec* v = t.p.Vectors.VectorList;
+  EXPECT_EQ(Values(v), (std::vector<double>{5, 1, 2, 3, 4}));
+  EXPECT_EQ(Values(v->nasl), (std::vector<double>{1850, M, M, M, M}));
+  EXPECT_EQ(Values(v->nasl->nasl), (std::vector<double>{1870, 1870, M, M, M}));
+  EXPECT_TRUE(Messages(t).empty());
+}
+
+TEST(GedcomOre, APointerToAMissingNumberReachesNoOne) {
+  // The record @I0@ gets the default number 2 for its vector; a pointer to the missing @I2@ must not
+  // land on it.
+  OreRun t;
+  ASSERT_TRUE(ReadNet(t, "z.ged", testing::Text({"0 HEAD", "0 @I0@ INDI", "0 @I1@ INDI", "0 @F1@ FAM", "1 HUSB @I1@",
+                                                 "1 CHIL @I2@", "1 WIFE @I0@", "0 TRLR"})));
+  EXPECT_EQ(LinesOf(*t.p.nets.CurrentNetwork), (std::vector<LineData>{{1, 2, true, 3, 3, " k1 -4"}}));
+}
+
+TEST(GedcomOre, TheDateOfAnEventAmongItsOwnLines) {
+  OreRun t;
+  t.p.state.OreGodparentRelation = true;
+  ASSERT_TRUE(ReadNet(
+      t, "d.ged",
+      testing::Text({"0 HEAD", "0 @I1@ INDI", "1 BIRT", "2 TYPE natural", "2 DATE 1890", "1 DEAT", "2 PLAC Town",
+                     "3 MAP", "4 LATI N46", "2 DATE 12 MAY 1950", "0 @I2@ INDI", "1 BIRT", "2 SOUR @S1@", "3 DATA",
+                     "4 DATE 1700", "1 SEX F", "1 DEAT", "1 ASSO @I1@", "2 TYPE INDI", "0 @I3@ INDI", "1 BIRT",
+                     "1 DEAT", "2 DATE 1999", "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 MARR", "2 HUSB",
+                     "3 AGE 25", "2 WIFE", "3 AGE 20", "2 DATE 1920", "1 CHIL @I3@", "0 TRLR"})));
+  const Network& net = *t.p.nets.CurrentNetwork;
+  // A DATE of a deeper level (the date of a source) is not the event's; the line after the event's
+  // own lines (SEX, DEAT, ASSO) is read as usual; the HUSB and WIFE of the marriage event change no
+  // spouse of the family.
+  const vec* v = t.p.Vectors.VectorList->nasl;
+  EXPECT_EQ(Values(v), (std::vector<double>{1890, M, M}));
+  EXPECT_EQ(Values(v->nasl), (std::vector<double>{1920, 1920, M}));
+  EXPECT_EQ(Values(v->nasl->nasl), (std::vector<double>{1950, M, 1999}));
+  EXPECT_EQ(V(t, 2).opis->text, " ellipse");
+  EXPECT_EQ(LinesOf(net), (std::vector<LineData>{{1, 2, true, 3, 3, " k1 -4"},
+                                                 {1, 3, false, 1, 1, ""},
+                                                 {2, 3, false, 1, 1, ""},
+                                                 {2, 1, false, 4, 4, ""}}));
+}
+
 TEST(GedcomOre, DamagedFilesLeaveNothingHalfRead) {
-  for (const char* f : {"gedcom/ore.ged", "gedcom/toobig.ged"})
+  for (const char* f : {"gedcom/ore.ged", "gedcom/toobig.ged", "gedcom/zero.ged"})
     for (bool godparents : {false, true})
       testing::ExpectSoundOnDamage("g.ged", Fixture(f), [godparents](Program& p) {
         p.state.GedcomAsPgraph = false;
