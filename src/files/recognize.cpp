@@ -87,9 +87,16 @@ void ReadDlDimensions(Program& p, NetworkReadState& st) {
   }
 }
 
+// The readers keep tables by individual and family number, up to the largest individual number. Numbers
+// up to this many are always taken; beyond it the numbers must be no more than kNumbersPerRecord times
+// the records, so that a file of a few records can not make the read allocate gigabytes.
+constexpr int64_t kAlwaysDenseNumbers = int64_t(1) << 24;
+constexpr int64_t kNumbersPerRecord = 16;
+
 void CountGedcomIndividuals(Program& p, NetworkReadState& st) {
   st.n = 0;
   int largest = 0, families = 0;
+  std::string largestLine;
   const bool bipartite = p.state.GedcomAsPgraph && p.state.GedcomBipartitePgraph;
   int64_t count = 0;
   bool more = ReadNetworkLine(p, st);
@@ -103,7 +110,11 @@ void CountGedcomIndividuals(Program& p, NetworkReadState& st) {
       std::string type = ReadGedcomRecordType(line, pos);
       if (type == "INDI") {
         ++st.n;
-        largest = std::max(largest, FirstDigitRunAfterLevel(line));
+        int number = FirstDigitRunAfterLevel(line);
+        if (number > largest) {
+          largest = number;
+          largestLine = line;
+        }
       } else if (type == "FAM") {
         if (!bipartite) break;
         ++families;
@@ -114,6 +125,14 @@ void CountGedcomIndividuals(Program& p, NetworkReadState& st) {
   st.gedcomLargestIndividual = largest + 1;
   st.gedcomFamilies = families;
   ReportLine(p, IntToTextWidth(st.n, 10) + " records about individuals.");
+  const int64_t numbers = int64_t(largest) + 1, records = int64_t(st.n) + families;
+  if (numbers > kAlwaysDenseNumbers && numbers > kNumbersPerRecord * records) {
+    // Refused before any table is made, with the line of the largest number.
+    FailWithMessage(p, "Error, value too big!", st.ok);
+    p.dialogs.Information(largestLine);
+    st.source.Close();
+    st.n = 0;
+  }
 }
 
 // A field of three characters that holds an integer, right-aligned; false for anything else.

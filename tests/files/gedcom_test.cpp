@@ -182,6 +182,43 @@ TEST(GedcomOre, TheDateOfAnEventAmongItsOwnLines) {
                                                  {2, 1, false, 4, 4, ""}}));
 }
 
+// One person numbered 999999999 would make every reading keep tables for a thousand million numbers:
+// the file is refused before they are made, with the line of that number. Numbers far beyond the
+// records up to a few million are read.
+TEST(GedcomReadings, NumbersFarBeyondTheRecordsAreRefusedBeforeTheTables) {
+  const std::string huge = testing::Text({"0 HEAD", "0 @I1@ INDI", "1 FAMS @F1@", "0 @I999999999@ INDI",
+                                          "1 FAMS @F1@", "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I999999999@", "0 TRLR"});
+  const std::string large = testing::Text({"0 HEAD", "0 @I1@ INDI", "1 FAMS @F1@", "0 @I3000000@ INDI",
+                                           "1 FAMS @F1@", "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I3000000@", "0 TRLR"});
+  const struct {
+    bool pgraph, bipartite;
+    int vertices;  // of the large file
+  } readings[] = {{false, false, 2}, {true, false, 1}, {true, true, 3}};
+  for (const auto& r : readings) {
+    auto setup = [&](Program& p) {
+      p.state.GedcomAsPgraph = r.pgraph;
+      p.state.GedcomBipartitePgraph = r.bipartite;
+    };
+    {
+      ForeignRun t;
+      setup(t.p);
+      EXPECT_FALSE(ReadNet(t, "h.ged", huge));
+      EXPECT_EQ(Messages(t), (std::vector<std::string>{"Error, value too big!", "0 @I999999999@ INDI"}));
+      EXPECT_EQ(t.p.nets.NetworkList, nullptr);
+      EXPECT_EQ(t.p.nets.NextNetworkNumber, 1);
+      EXPECT_EQ(t.p.Partitions.PartitionList, nullptr);
+      EXPECT_EQ(t.p.Vectors.VectorList, nullptr);
+      EXPECT_EQ(t.Log().find(" RDN "), std::string::npos);
+    }
+    ForeignRun t;
+    setup(t.p);
+    ASSERT_TRUE(ReadNet(t, "l.ged", large)) << r.pgraph << r.bipartite;
+    EXPECT_EQ(t.p.nets.CurrentNetwork->dimen, r.vertices);
+    EXPECT_EQ(t.p.nets.CurrentNetwork->LineCount(), r.pgraph ? (r.bipartite ? 2u : 0u) : 1u);
+    EXPECT_TRUE(Messages(t).empty());
+  }
+}
+
 TEST(GedcomOre, DamagedFilesLeaveNothingHalfRead) {
   for (const char* f : {"gedcom/ore.ged", "gedcom/toobig.ged", "gedcom/zero.ged"})
     for (bool godparents : {false, true})
