@@ -127,9 +127,10 @@ void CountGedcomIndividuals(Program& p, NetworkReadState& st) {
   ReportLine(p, IntToTextWidth(st.n, 10) + " records about individuals.");
   const int64_t numbers = int64_t(largest) + 1, records = int64_t(st.n) + families;
   if (numbers > kAlwaysDenseNumbers && numbers > kNumbersPerRecord * records) {
-    // Refused before any table is made, with the line of the largest number.
-    FailWithMessage(p, "Error, value too big!", st.ok);
-    p.dialogs.Information(largestLine);
+    // Refused before any table is made, as any file whose numbers claim more memory than its content
+    // needs, with the line of the largest number.
+    FailWithMessage(p, kNotEnoughMemory, st.ok);
+    p.dialogs.Information("Error in line: " + largestLine);
     st.source.Close();
     st.n = 0;
   }

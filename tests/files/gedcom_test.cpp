@@ -203,7 +203,7 @@ TEST(GedcomReadings, NumbersFarBeyondTheRecordsAreRefusedBeforeTheTables) {
       ForeignRun t;
       setup(t.p);
       EXPECT_FALSE(ReadNet(t, "h.ged", huge));
-      EXPECT_EQ(Messages(t), (std::vector<std::string>{"Error, value too big!", "0 @I999999999@ INDI"}));
+      EXPECT_EQ(Messages(t), (std::vector<std::string>{"Not enough memory!", "Error in line: 0 @I999999999@ INDI"}));
       EXPECT_EQ(t.p.nets.NetworkList, nullptr);
       EXPECT_EQ(t.p.nets.NextNetworkNumber, 1);
       EXPECT_EQ(t.p.Partitions.PartitionList, nullptr);
