@@ -79,7 +79,11 @@ void WriteOreAsGedcom(Program& p, const Network& net, NetworkWriteState& ws) {
       singles.push_back({parent, {}});
       singleOf[size_t(parent)] = marriages + int(singles.size());
     }
-    singles[size_t(singleOf[size_t(parent)] - marriages - 1)].children.push_back(child);
+    // Children come in increasing order: a child already in the family (two arcs from one parent) is
+    // its last one, and is neither listed nor pointed to again.
+    std::vector<int>& children = singles[size_t(singleOf[size_t(parent)] - marriages - 1)].children;
+    if (!children.empty() && children.back() == child) return;
+    children.push_back(child);
     WriteOutputLine(p, " 1 FAMC @F" + IntToText(singleOf[size_t(parent)]) + "@");
   };
 
@@ -125,6 +129,9 @@ void WriteOreAsGedcom(Program& p, const Network& net, NetworkWriteState& ws) {
     if (secondParent) singleFamily(secondParent, i);
   }
 
+  // Each child once per family, however many lines join it to the wife (a reader takes every CHIL line
+  // for a pair of parent arcs).
+  std::vector<int> listedIn(size_t(n) + 1, 0);
   for (int k = 0; k < marriages; ++k) {
     const Couple& c = couples[size_t(k)];
     WriteOutputLine(p, "0 @F" + IntToText(k + 1) + "@ FAM");
@@ -134,7 +141,11 @@ void WriteOreAsGedcom(Program& p, const Network& net, NetworkWriteState& ws) {
     for (LineRef e = FirstLineInOrder(net, start, c.wife, DirOut); e;
          e = NextLineInOrder(net, start, e, c.wife, DirOut)) {
       int child = OtherLineEnd(net.line(e), c.wife);
-      if (FindLine(net, c.husband, child, true, false)) WriteOutputLine(p, " 1 CHIL @I" + IntToText(child) + "@");
+      if (listedIn[size_t(child)] == k + 1) continue;
+      if (FindLine(net, c.husband, child, true, false)) {
+        listedIn[size_t(child)] = k + 1;
+        WriteOutputLine(p, " 1 CHIL @I" + IntToText(child) + "@");
+      }
     }
   }
   for (size_t k = 0; k < singles.size(); ++k) {
