@@ -1,5 +1,6 @@
 #include "analysis/paths.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,23 +15,57 @@
 
 namespace tulvo {
 
-CandidateList::CandidateList(bool nearest, const std::vector<double>& distance, int n)
-    : nearest_(nearest), dist_(distance), state_(size_t(n) + 1, 0) {
-  if (nearest_) order_.assign(size_t(n) + 1, 0);
+CandidateList::CandidateList(bool nearest, int n) : nearest_(nearest), state_(size_t(n) + 1, 0) {
+  if (nearest_) pos_.assign(size_t(n) + 1, -1);
 }
 
-void CandidateList::Append(int v) {
+void CandidateList::Up(size_t i) {
+  const Entry e = heap_[i];
+  while (i > 0) {
+    const size_t parent = (i - 1) / 4;
+    if (!(e < heap_[parent])) break;
+    heap_[i] = heap_[parent];
+    pos_[size_t(heap_[i].v)] = int32_t(i);
+    i = parent;
+  }
+  heap_[i] = e;
+  pos_[size_t(e.v)] = int32_t(i);
+}
+
+void CandidateList::Down(size_t i) {
+  const Entry e = heap_[i];
+  const size_t size = heap_.size();
+  for (;;) {
+    const size_t first = 4 * i + 1;
+    if (first >= size) break;
+    size_t best = first;
+    const size_t last = std::min(first + 4, size);
+    for (size_t k = first + 1; k < last; ++k)
+      if (heap_[k] < heap_[best]) best = k;
+    if (!(heap_[best] < e)) break;
+    heap_[i] = heap_[best];
+    pos_[size_t(heap_[i].v)] = int32_t(i);
+    i = best;
+  }
+  heap_[i] = e;
+  pos_[size_t(e.v)] = int32_t(i);
+}
+
+void CandidateList::Append(int v, double d) {
   state_[size_t(v)] = 1;
   if (!nearest_) {
     fifo_.push_back(v);
     return;
   }
-  order_[size_t(v)] = next_++;
-  heap_.push({dist_[size_t(v)], order_[size_t(v)], v});
+  heap_.push_back({d, next_++, v});
+  Up(heap_.size() - 1);
 }
 
-void CandidateList::Lowered(int v) {
-  if (nearest_ && state_[size_t(v)] == 1) heap_.push({dist_[size_t(v)], order_[size_t(v)], v});
+void CandidateList::Lowered(int v, double d) {
+  if (!nearest_ || state_[size_t(v)] != 1) return;
+  const size_t i = size_t(pos_[size_t(v)]);
+  heap_[i].d = d;
+  Up(i);
 }
 
 int CandidateList::Take() {
@@ -40,15 +75,13 @@ int CandidateList::Take() {
     state_[size_t(v)] = 2;
     return v;
   }
-  while (!heap_.empty()) {
-    const Entry e = heap_.top();
-    heap_.pop();
-    // Entries left behind by a lowered distance, and vertices already taken, are skipped.
-    if (state_[size_t(e.v)] != 1 || e.d != dist_[size_t(e.v)]) continue;
-    state_[size_t(e.v)] = 2;
-    return e.v;
-  }
-  return 0;
+  if (heap_.empty()) return 0;
+  const int v = heap_[0].v;
+  heap_[0] = heap_.back();
+  heap_.pop_back();
+  if (!heap_.empty()) Down(0);
+  state_[size_t(v)] = 2;
+  return v;
 }
 
 Network* NewNetworkOnVertices(Program& p, const Network& source, const std::vector<int>& vertices) {
@@ -65,14 +98,17 @@ namespace {
 
 std::string Num(int64_t v) { return IntToText(v); }
 
-// The length of every walk entry: 1, or the value of its line.
+// The length of every walk entry: 1, or the value of its line. The values are first copied out of
+// the line records in the order of the pool, so that the lookups in walk order read a compact array.
 std::vector<double> EntryLengths(const Network& net, const LineWalks& w, bool useValues) {
-  std::vector<double> len(w.other.size(), 1.0);
-  if (!useValues) return len;
+  if (!useValues) return std::vector<double>(w.other.size(), 1.0);
+  BigArray<double> value(net.PoolSize());
+  ForEachLine(net, [&](LineRef e, const Line& L) { value[e] = L.val; }, [](const Line&) {});
+  std::vector<double> len(w.other.size());
   const size_t total = w.line.size();
   for (size_t e = 0; e < total; ++e) {
-    if (e + 16 < total) __builtin_prefetch(&net.line(w.line[e + 16]));
-    len[e] = net.line(w.line[e]).val;
+    if (e + 16 < total) __builtin_prefetch(&value[w.line[e + 16]]);
+    len[e] = value[w.line[e]];
   }
   return len;
 }
@@ -93,7 +129,7 @@ void MarkingPartition(Program& p, const std::vector<int>& vertices, int n, const
 bool SearchDistances(const LineWalks& w, const std::vector<double>& len, bool nearest, int n, int s, int t,
                      double maximum, std::vector<double>& D) {
   if (s == t) return false;
-  CandidateList list(nearest, D, n);
+  CandidateList list(nearest, n);
   int c = s;
   for (;;) {
     const double dc = D[size_t(c)];
@@ -103,11 +139,11 @@ bool SearchDistances(const LineWalks& w, const std::vector<double>& len, bool ne
       double& dx = D[size_t(x)];
       if (dx > 0 && dx > tx) {
         dx = tx;
-        list.Lowered(x);
+        list.Lowered(x, tx);
       } else if (dx == 0 && x != s && !list.Listed(x)) {
         // A vertex reached at distance exactly 0 stays unreached; it is expanded once all the same.
         dx = tx;
-        list.Append(x);
+        list.Append(x, tx);
       }
     }
     c = list.Take();
@@ -122,41 +158,82 @@ bool SearchDistances(const LineWalks& w, const std::vector<double>& len, bool ne
 
 }  // namespace
 
+namespace {
+
+// What the one-shortest search keeps of a vertex, in one record so that looking at a neighbour costs
+// one memory access.
+struct Reached {
+  double dist;
+  uint64_t via;  // the walk entry by which the vertex was reached
+  int32_t from;
+  uint8_t reached;
+};
+
+// The search of one shortest path from a until b is taken; returns the vertex taken last (b, or 0 when
+// b cannot be reached). len(e) is the length of walk entry e.
+template <class Len>
+int SearchOnePath(const LineWalks& w, int n, int a, int b, bool nearest, Len&& len, std::vector<Reached>& r) {
+  r.assign(size_t(n) + 1, Reached{0, UINT64_MAX, 0, 0});
+  CandidateList list(nearest, n);
+  r[size_t(a)].reached = 1;
+  const int32_t* other = w.other.data();
+  const uint64_t total = w.other.size();
+  int c = a;
+  while (c != b && c != 0) {
+    const double dc = r[size_t(c)].dist;
+    const uint64_t end = w.End(c);
+    for (uint64_t e = w.Begin(c); e < end; ++e) {
+      if (e + 8 < total) __builtin_prefetch(&r[size_t(other[e + 8])]);
+      const int x = other[e];
+      const double t = dc + len(e);
+      Reached& rx = r[size_t(x)];
+      if (rx.reached) {
+        if (rx.dist > t) {
+          rx.dist = t;
+          rx.via = e;
+          rx.from = c;
+          list.Lowered(x, t);
+        }
+      } else {
+        rx = {t, e, c, 1};
+        list.Append(x, t);
+      }
+    }
+    c = list.Take();
+  }
+  return c;
+}
+
+// The line of the k-th entry (from 0) of v's out walk: the k-th out line in the FirstLineAt order.
+LineRef LineOfEntry(const Network& net, int v, uint64_t k) {
+  const LineRef start = net.vl[size_t(v)];
+  LineRef e = FirstLineAt(net, start, v, DirOut);
+  for (; k > 0; --k) e = NextLineAt(net, start, e, v, DirOut);
+  return e;
+}
+
+}  // namespace
+
 bool FindShortestPath(Program& p, Network*& netVar, int a, int b, bool useValues, bool identify) {
   const Network& net = *netVar;
   const int n = net.dimen;
   if (!VertexInNetwork(net, a) || !VertexInNetwork(net, b)) return false;
   LineWalks w;
-  CollectLineWalks(net, DirOut, WalkOrder::AtPointer, true, w);
-  const std::vector<double> len = EntryLengths(net, w, useValues);
-  std::vector<double> dist(size_t(n) + 1, 0.0);
-  std::vector<uint8_t> reached(size_t(n) + 1, 0);
-  std::vector<uint64_t> via(size_t(n) + 1, UINT64_MAX);  // the walk entry by which a vertex was reached
-  std::vector<int> from(size_t(n) + 1, 0);
-  CandidateList list(useValues, dist, n);
-  reached[size_t(a)] = 1;
-  int c = a;
-  while (c != b && c != 0) {
-    const double dc = dist[size_t(c)];
-    for (uint64_t e = w.Begin(c); e < w.End(c); ++e) {
-      const int x = w.other[e];
-      const double t = dc + len[e];
-      if (reached[size_t(x)]) {
-        if (dist[size_t(x)] > t) {
-          dist[size_t(x)] = t;
-          via[size_t(x)] = e;
-          from[size_t(x)] = c;
-          list.Lowered(x);
-        }
-      } else {
-        reached[size_t(x)] = 1;
-        dist[size_t(x)] = t;
-        via[size_t(x)] = e;
-        from[size_t(x)] = c;
-        list.Append(x);
-      }
-    }
-    c = list.Take();
+  std::vector<Reached> r;
+  int c;
+  if (useValues) {
+    // The lengths are read from the line records as the search meets them, fetched some entries ahead.
+    CollectLineWalks(net, DirOut, WalkOrder::AtPointer, true, w);
+    const LineRef* lines = w.line.data();
+    const uint64_t total = w.line.size();
+    c = SearchOnePath(w, n, a, b, true, [&](uint64_t e) {
+      if (e + 8 < total) __builtin_prefetch(&net.line(lines[e + 8]).val);
+      return net.line(lines[e]).val;
+    }, r);
+  } else {
+    // Lengths 1: the lines are looked up only for the steps of the path found.
+    CollectLineWalks(net, DirOut, WalkOrder::AtPointer, false, w);
+    c = SearchOnePath(w, n, a, b, false, [](uint64_t) { return 1.0; }, r);
   }
   if (c == 0) {
     ReportLine(p, "Cannot reach " + Num(b) + " from " + Num(a));
@@ -168,7 +245,7 @@ bool FindShortestPath(Program& p, Network*& netVar, int a, int b, bool useValues
   std::vector<uint8_t> onPath(size_t(n) + 1, 0);
   onPath[size_t(b)] = 1;
   for (int x = b; x != a;) {
-    x = from[size_t(x)];
+    x = r[size_t(x)].from;
     if (x == 0 || onPath[size_t(x)]) {
       ShowWarning(p.dialogs, "Negative line values: no shortest path from " + Num(a) + " to " + Num(b) + "!");
       p.CommandResults[1] = -InfiniteInt;
@@ -181,15 +258,17 @@ bool FindShortestPath(Program& p, Network*& netVar, int a, int b, bool useValues
   std::vector<int> vertices(size_t(L) + 1, 0);
   for (int k = 1; k <= L; ++k) vertices[size_t(k)] = back[size_t(L - k)];
 
-  p.CommandResults[1] = dist[size_t(b)];
-  ReportLine(p, "  Distance is: " + RealToText(dist[size_t(b)], 0, 4));
+  p.CommandResults[1] = r[size_t(b)].dist;
+  ReportLine(p, "  Distance is: " + RealToText(r[size_t(b)].dist, 0, 4));
   const std::string code = std::string(useValues ? "L" : "1") + (identify ? "C" : "N");
   const std::string kind = useValues ? "Shortest Path (lengths)in N" : "Shortest Path (lines) in N";
   const std::string what = kind + Num(net.oznaka_tabele) + " from " + Num(a) + " to " + Num(b);
   if (identify) MarkingPartition(p, vertices, n, what);
   Network* result = NewNetworkOnVertices(p, net, vertices);
   for (int k = 1; k < L; ++k) {
-    const Line& S = net.line(w.line[via[size_t(vertices[size_t(k) + 1])]]);
+    const Reached& step = r[size_t(vertices[size_t(k) + 1])];
+    const LineRef line = useValues ? w.line[step.via] : LineOfEntry(net, step.from, step.via - w.Begin(step.from));
+    const Line& S = net.line(line);
     AddLine(*result, k, k + 1, S.k, S.nnum, S.val, S.edge, {}, S.opis);
   }
   result->vsebina = Num(result->oznaka_tabele) + ". " + what + " (" + Num(L) + ")";

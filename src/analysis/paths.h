@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <queue>
 #include <vector>
 
 #include "model/network.h"
@@ -19,14 +18,15 @@ class Program;
 
 // The candidate list of the searches. Without nearest selection it is first-in first-out. With it,
 // Take gives the vertex of smallest distance and, among equal distances, the one appended first, which
-// is what a scan of the list in order of insertion finds; a heap keyed on (distance, insertion number)
-// finds it in log time. A vertex is appended at most once per search; Lowered tells the list that the
-// distance of a vertex changed while it may be waiting.
+// is what a scan of the list in order of insertion finds; a four-way heap keyed on (distance, insertion
+// number) finds it in log time. A vertex is appended at most once per search; Lowered tells the list
+// that the distance of a waiting vertex fell.
 class CandidateList {
  public:
-  CandidateList(bool nearest, const std::vector<double>& distance, int n);
-  void Append(int v);
-  void Lowered(int v);
+  CandidateList(bool nearest, int n);
+  // Appends v at distance d; Lowered: the distance of v fell to d (nothing when v is not waiting).
+  void Append(int v, double d);
+  void Lowered(int v, double d);
   // The next vertex, taken off the list; 0 when the list is empty.
   int Take();
   // Was the vertex ever appended in this search?
@@ -36,17 +36,18 @@ class CandidateList {
   struct Entry {
     double d;
     uint32_t order;
-    int v;
-    bool operator>(const Entry& o) const { return d != o.d ? d > o.d : order > o.order; }
+    int32_t v;
+    bool operator<(const Entry& o) const { return d != o.d ? d < o.d : order < o.order; }
   };
+  void Up(size_t i);
+  void Down(size_t i);
   bool nearest_;
-  const std::vector<double>& dist_;
   std::vector<uint8_t> state_;  // 0 never listed, 1 waiting, 2 taken
-  std::vector<uint32_t> order_;
+  std::vector<int32_t> pos_;    // a waiting vertex's place in the heap
   uint32_t next_ = 0;
   std::vector<int> fifo_;
   size_t head_ = 0;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap_;
+  std::vector<Entry> heap_;
 };
 
 // A new network (end of the list, next number) of vertices.size() - 1 vertices: vertex k shares the

@@ -309,6 +309,34 @@ TEST(Geodesics, RefusesLargeNetworksAndWhatDoesNotFit) {
   EXPECT_EQ(t.p.nets.NextNetworkNumber, 3);
 }
 
+// Layers of two vertices, every vertex joined to both of the next layer: 2^(k - 2) shortest paths from
+// the first layer to the k-th.
+Network& Ladder(TestRun& t, int layers) {
+  std::vector<L> lines;
+  for (int k = 1; k < layers; ++k)
+    for (int a : {2 * k - 1, 2 * k})
+      for (int b : {2 * k + 1, 2 * k + 2}) lines.push_back({a, b});
+  return MakeNetwork(t, 2 * layers, lines);
+}
+
+TEST(Geodesics, CountsUpTo2To53AreExactAndMoreAreRefused) {
+  TestRun t;
+  Network& net = Ladder(t, 55);
+  ASSERT_TRUE(ComputeGeodesicsMatrices(t.p));
+  auto c = Cells(*t.p.nets.CurrentNetwork);
+  EXPECT_EQ(c[std::make_pair(1, 109)], 9007199254740992.0);
+  EXPECT_EQ(c[std::make_pair(1, 7)], 4);
+  (void)net;
+
+  TestRun u;
+  Network& more = Ladder(u, 56);
+  EXPECT_FALSE(ComputeGeodesicsMatrices(u.p));
+  EXPECT_EQ(u.dialogs.shown.back().text, "Numbers of shortest paths are too large to be held exactly!");
+  EXPECT_EQ(more.nasl, nullptr);
+  EXPECT_EQ(u.p.nets.CurrentNetwork, &more);
+  EXPECT_EQ(u.p.nets.NextNetworkNumber, 2);
+}
+
 TEST(Geodesics, LineValueMatrixSumsParallelLinesAndEdgeLoopsTwice) {
   TestRun t;
   Network& net = MakeNetwork(t, 2, {{1, 2, false, 2}, {1, 2, false, 3}, {2, 1, true, 1}, {2, 2, true, 4}});

@@ -194,13 +194,13 @@ TEST(Paths, MarkVerticesOnPathsLeavesOutDeadEnds) {
 }
 
 TEST(Paths, CandidateListTakesTheNearestFirstInsertedAmongEqual) {
-  std::vector<double> d{0, 5, 3, 3, 7};
-  CandidateList list(true, d, 4);
-  for (int v : {1, 2, 3, 4}) list.Append(v);
-  d[4] = 3;
-  list.Lowered(4);
-  d[1] = 1;
-  list.Lowered(1);
+  CandidateList list(true, 4);
+  list.Append(1, 5);
+  list.Append(2, 3);
+  list.Append(3, 3);
+  list.Append(4, 7);
+  list.Lowered(4, 3);
+  list.Lowered(1, 1);
   std::vector<int> order;
   while (int v = list.Take()) order.push_back(v);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));

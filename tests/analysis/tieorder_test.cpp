@@ -153,7 +153,9 @@ TEST(TieOrder, OneShortestPathIsThePlainSearchsPath) {
         const std::vector<int> expected = PlainShortestPath(net, a, b, useValues);
         Network* var = &net;
         ASSERT_EQ(FindShortestPath(t.p, var, a, b, useValues, false), !expected.empty());
-        if (!expected.empty()) EXPECT_EQ(SourceVertices(*var, net), expected) << seed << " " << a << " " << b;
+        if (!expected.empty()) {
+          EXPECT_EQ(SourceVertices(*var, net), expected) << seed << " " << a << " " << b;
+        }
       }
     }
   }
