@@ -105,6 +105,23 @@ TEST(PathLines, VerticesOutsideTheNetworkFailTheLine) {
   }
 }
 
+TEST(PathLines, WhilePlayingTheVerticesAreAskedWithTheLinesNumbersOffered) {
+  Replay r;
+  Diamond(r);
+  r.p.state.MacroPlaying = true;
+  r.dialogs.Expect({tk::Answer::Ok});
+  r.dialogs.Expect(tk::Answer::Typed("3"));
+  ASSERT_TRUE(r.Run("N 2 SHP1N 1 [1,4] (3)"));
+  EXPECT_EQ(r.dialogs.shown[0].caption, "Find the shortest path");
+  EXPECT_EQ(r.dialogs.shown[0].value, "1");
+  EXPECT_EQ(r.dialogs.shown[1].value, "4");
+  EXPECT_EQ(r.LastLogged(), "N 2 SHP1N 1 [1,3] (2)");
+  r.dialogs.Expect({tk::Answer::Cancel});
+  EXPECT_FALSE(r.Run("N 3 MAXFLN 1 [1,4] (4)"));
+  EXPECT_EQ(r.dialogs.shown[2].caption, "Find maximum flow");
+  EXPECT_EQ(r.p.nets.NetworkList->nasl->nasl, nullptr);
+}
+
 TEST(PathLines, CyclicNetworkCannotExecuteCpm) {
   Replay r;
   MakeNetwork(r, 2, {{1, 2}, {2, 1}});
