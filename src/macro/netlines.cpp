@@ -10,6 +10,7 @@
 #include "files/vertexlabels.h"
 #include "macro/analysislines.h"
 #include "macro/interpreters.h"
+#include "macro/pathlines.h"
 #include "model/prompts.h"
 #include "model/text.h"
 #include "run/program.h"
@@ -125,6 +126,23 @@ const KeywordRow kNetworkRows[] = {
     {"2MODE", 0, MarkTwoMode},
     {"WARN", 0, SizeCheck},
     {"BIC", 0, MacroBiComponents},
+    // Paths, flows, the critical path, geodesics and the diameter.
+    {"SHP1N", 0, MacroShortestPath1N},
+    {"SHP1C", 0, MacroShortestPath1C},
+    {"SHPLN", 0, MacroShortestPathLN},
+    {"SHPLC", 0, MacroShortestPathLC},
+    {"SHPA1N", 0, MacroAllShortestPaths1N},
+    {"SHPA1C", 0, MacroAllShortestPaths1C},
+    {"SHPALN", 0, MacroAllShortestPathsLN},
+    {"SHPALC", 0, MacroAllShortestPathsLC},
+    {"MAXF1N", 0, MacroMaximumFlow1N},
+    {"MAXF1C", 0, MacroMaximumFlow1C},
+    {"MAXFLN", 0, MacroMaximumFlowLN},
+    {"MAXFLC", 0, MacroMaximumFlowLC},
+    {"MAFL", 4, MacroFlowsInCluster},
+    {"CPM", 0, MacroCriticalPath},
+    {"GEODES", 0, MacroGeodesics},
+    {"DIAMETER", 0, MacroDiameter},
 };
 
 }  // namespace

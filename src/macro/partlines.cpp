@@ -1,6 +1,7 @@
 // C lines: the commands whose result is a partition, and those that read, write and dispose partitions.
 #include "macro/analysislines.h"
 #include "macro/interpreters.h"
+#include "macro/pathlines.h"
 #include "model/partfile.h"
 #include "model/partition.h"
 #include "run/program.h"
@@ -44,6 +45,8 @@ const KeywordRow kPartitionRows[] = {
     {"VALCORET", 0, MacroValuedCoresByVector},
     {"VALCORES", 0, MacroValuedCoresByStep},
     {"DEP", 0, MacroDepthPartition},
+    {"NEIG", 0, MacroKNeighbours},
+    {"NEIS", 0, MacroKNeighboursOfCluster},
 };
 
 }  // namespace

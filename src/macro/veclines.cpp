@@ -1,5 +1,6 @@
 // V lines: the commands whose result is a vector, and those that read, write and dispose vectors.
 #include "macro/interpreters.h"
+#include "macro/pathlines.h"
 #include "model/vector.h"
 #include "run/program.h"
 
@@ -37,6 +38,9 @@ const KeywordRow kVectorRows[] = {
     {"WV", 0, WriteVector},
     {"DV", 0, DisposeKeep},
     {"DV1", 0, DisposeGiveBack},
+    {"NEIS", 0, MacroKNeighbourVectorsOfCluster},
+    {"DISTRDISTCLS", 0, MacroDistancesFromCluster},
+    {"DISTRDISTALL", 0, MacroDistancesFromAll},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "macro/player.h"
 #include "mainwindow/filemenu.h"
 #include "mainwindow/netmenu.h"
+#include "mainwindow/pathsmenu.h"
 #include "model/cluster.h"
 #include "model/guard.h"
 #include "model/intlist.h"
@@ -79,6 +80,24 @@ MainWindow::MainWindow(Program& p)
       UseMaxinsteadofSum1(ValuedCore1.Add("UseMaxinsteadofSum1", "Use Max instead of Sum")),
       Depth1(Partitions1.Add("Depth1", "Depth")),
       Acyclic1(Depth1.Add("Acyclic1", "Acyclic")),
+      Pathsbetween2vertices1(Net1.Add("Pathsbetween2vertices1", "Paths between 2 vertices")),
+      Oneshortest1(Pathsbetween2vertices1.Add("Oneshortest1", "One Shortest")),
+      Allshortest1(Pathsbetween2vertices1.Add("Allshortest1", "All Shortest")),
+      Porecje1(Pathsbetween2vertices1.Add("Porecje1", "Walks with Limited Length")),
+      LongestShortest1(Pathsbetween2vertices1.Add("LongestShortest1", "Diameter")),
+      GeodesicsMatrix1(Pathsbetween2vertices1.Add("GeodesicsMatrix1", "Geodesics Matrices*")),
+      DistributionofDistances1(Pathsbetween2vertices1.Add("DistributionofDistances1", "Distribution of Distances")),
+      AllVertices1(DistributionofDistances1.Add("AllVertices1", "From All Vertices")),
+      FromVerticesinCluster1(DistributionofDistances1.Add("FromVerticesinCluster1", "From Vertices in Cluster")),
+      CPM1(Net1.Add("CPM1", "Critical Path Method - CPM")),
+      MaximumFlow1(Net1.Add("MaximumFlow1", "Maximum Flow")),
+      SelectedPair1(MaximumFlow1.Add("SelectedPair1", "Selected Pair")),
+      PairsinCluster1(MaximumFlow1.Add("PairsinCluster1", "Pairs in Cluster")),
+      kneighbours1(Net1.Add("kneighbours1", "k-Neighbours")),
+      Input2(kneighbours1.Add("Input2", "Input")),
+      Output3(kneighbours1.Add("Output3", "Output")),
+      All3(kneighbours1.Add("All3", "All")),
+      FromCluster1(kneighbours1.Add("FromCluster1", "From Cluster")),
       Transform1(Net1.Add("Transform1", "Transform")),
       Add1(Transform1.Add("Add1", "Add")),
       VerticesLabelsfromFile1(Add1.Add("VerticesLabelsfromFile1", "Vertex Labels from File")),
@@ -165,6 +184,7 @@ MainWindow::MainWindow(Program& p)
   PermButton.OnClick = [this] { PermButtonClick(); };
   Exit1.OnClick = [this] { Close(); };
   netmenu::WireNetMenu(p_, *this);
+  pathsmenu::WirePathsMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

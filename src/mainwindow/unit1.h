@@ -89,6 +89,11 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &FirstThresholdandStep2, &Input9, &Output10, &All12;
   tk::MenuItem &SelectedThresholds1, &Input10, &Output11, &All13;
   tk::MenuItem &UseMaxinsteadofSum1, &Depth1, &Acyclic1;
+  // Net menu: paths between two vertices, distances, the critical path, maximum flow, k-neighbours.
+  tk::MenuItem &Pathsbetween2vertices1, &Oneshortest1, &Allshortest1, &Porecje1;
+  tk::MenuItem &LongestShortest1, &GeodesicsMatrix1, &DistributionofDistances1, &AllVertices1;
+  tk::MenuItem &FromVerticesinCluster1, &CPM1, &MaximumFlow1, &SelectedPair1, &PairsinCluster1;
+  tk::MenuItem &kneighbours1, &Input2, &Output3, &All3, &FromCluster1;
   tk::MenuItem &Transform1, &Add1, &VerticesLabelsfromFile1;
   tk::MenuItem &Operations1, &ExtractfromNetwork1, &toGEDCOM1;
   tk::MenuItem& Macro1;
