@@ -9,6 +9,7 @@
 #include "files/recognize.h"
 #include "files/vertexlabels.h"
 #include "macro/analysislines.h"
+#include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "model/prompts.h"
 #include "model/text.h"
@@ -129,6 +130,11 @@ const KeywordRow kNetworkRows[] = {
     {"2MODE", 0, MarkTwoMode},
     {"WARN", 0, SizeCheck},
     {"BIC", 0, MacroBiComponents},
+    {"INFONET", 7, MacroNetworkInfo},
+    {"INFOMULNET", 10, MacroMultipleRelations},
+    {"NETINDICES", 0, MacroNetworkIndices},
+    {"INFOLINES", 0, MacroLineValuesInfo},
+    {"RECODEN", 0, MacroRecodeLineValues},
 };
 
 }  // namespace

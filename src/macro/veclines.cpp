@@ -1,4 +1,5 @@
 // V lines: the commands whose result is a vector, and those that read, write and dispose vectors.
+#include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "model/vector.h"
 #include "run/program.h"
@@ -38,6 +39,7 @@ const KeywordRow kVectorRows[] = {
     {"WV", 0, WriteVector},
     {"DV", 0, DisposeKeep},
     {"DV1", 0, DisposeGiveBack},
+    {"INFOVEC", 7, MacroVectorInfo},
 };
 
 }  // namespace
