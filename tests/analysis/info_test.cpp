@@ -195,6 +195,17 @@ TEST(InfoNetwork, IndicesOfAPath) {
   EXPECT_EQ(LastLog(t), "N 1 NETINDICES 1 (3)");
 }
 
+TEST(InfoNetwork, WithAutoReportTheBlockGoesToTheReportFile) {
+  TestRun t;
+  t.p.state.AutoReport = true;
+  CreateReportFile(t.p);
+  MakeNetwork(t, 3, {{1, 2, true}, {2, 3, true}});
+  ReportNetworkIndices(t.p);
+  const std::string saved = testing::ReadFile(t.p.ReportFileName);
+  for (const char* line : {"The Zagreb group index 1: M1=6", "The Zagreb group index 2: M2=4", "Index of relinking: P=0.00000"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line;
+}
+
 TEST(InfoNetwork, IndicesCountLoopsTwiceAndArcsFromTheirTail) {
   TestRun t;
   // 1->2, 2->3, the loop 3->3; vertex 4 alone. deg = 1, 2, 3, 0. d: vertices from which nothing
