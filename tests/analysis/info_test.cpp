@@ -2,7 +2,11 @@
 // are worked out by hand from the small examples.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <sstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -100,6 +104,55 @@ TEST(InfoNetwork, MultipleEdgesInEitherOrderAndEdgeLoops) {
   EXPECT_TRUE(Contains(body, "Number of multiple lines    " + W("0", 15) + W("3", 15)));
   // (A + 2E - L) / n / n = (2 + 10 - 2) / 4
   EXPECT_TRUE(Contains(body, "Density [loops allowed] = 2.50000000"));
+}
+
+// The counting walk of the report as the analyst knows it: every vertex v visits the lines that leave it
+// (arcs from v, loops at v, edges at v), with a table per kind of the last vertex from which each other
+// end was seen; an edge counts one half per visit, a loop edge a whole.
+struct Walked {
+  double arcs = 0, edges = 0, arcLoops = 0, edgeLoops = 0, multipleArcs = 0, multipleEdges = 0;
+};
+Walked WalkCounts(const Network& net) {
+  Walked c;
+  std::vector<int> seenArc(size_t(net.dimen) + 1, 0), seenEdge(size_t(net.dimen) + 1, 0);
+  for (int v = 1; v <= net.dimen; ++v) {
+    const LineRef start = net.vl[size_t(v)];
+    for (LineRef e = FirstLineAt(net, start, v, DirOut); e; e = NextLineAt(net, start, e, v, DirOut)) {
+      const Line& l = net.line(e);
+      const int w = OtherLineEnd(l, v);
+      const bool loop = l.i == l.j;
+      if (l.edge) {
+        c.edges += loop ? 1 : 0.5;
+        if (loop) ++c.edgeLoops;
+        if (seenEdge[size_t(w)] < v) seenEdge[size_t(w)] = v;
+        else c.multipleEdges += loop ? 1 : 0.5;
+      } else {
+        ++c.arcs;
+        if (loop) ++c.arcLoops;
+        if (seenArc[size_t(w)] < v) seenArc[size_t(w)] = v;
+        else ++c.multipleArcs;
+      }
+    }
+  }
+  return c;
+}
+
+std::string Whole(double x) { return W(std::to_string(std::llround(x)), 15); }
+
+TEST(InfoNetwork, CountsAgreeWithTheVertexWalkOnRandomNetworks) {
+  std::mt19937 gen(19);
+  for (int round = 0; round < 30; ++round) {
+    TestRun t;
+    const int n = 1 + int(gen() % 8);
+    Network& net = testing::RandomNetwork(t, gen, n, int(gen() % 40), 0.4);
+    const Walked c = WalkCounts(net);
+    ReportNetworkInfo(t.p, 0, 1);
+    Strings body = BlockBody(t);
+    EXPECT_TRUE(Contains(body, "Total number of lines       " + Whole(c.arcs) + Whole(c.edges))) << round;
+    EXPECT_TRUE(Contains(body, "Number of loops             " + Whole(c.arcLoops) + Whole(c.edgeLoops))) << round;
+    EXPECT_TRUE(Contains(body, "Number of multiple lines    " + Whole(c.multipleArcs) + Whole(c.multipleEdges)))
+        << round;
+  }
 }
 
 TEST(InfoNetwork, LooplessDensitiesAndTheMissingValueForADivisorOfZero) {
@@ -447,6 +500,50 @@ TEST(InfoPartition, NegativeAndHugeClassesAreCountedInOrder) {
                      " 999999997         1   25.0000         4  100.0000         1"}));
   EXPECT_EQ(t.p.CommandResults[1], -5);
   EXPECT_EQ(t.p.CommandResults[2], 999999997);
+}
+
+TEST(InfoPartition, RowsAgreeWithACountOfEveryValueOnRandomPartitions) {
+  std::mt19937 gen(5);
+  for (int round = 0; round < 20; ++round) {
+    TestRun t;
+    std::vector<int> classes;
+    std::map<int, std::pair<int, int>> expected;  // value -> frequency, first vertex
+    for (int v = 1; v <= 30; ++v) {
+      const int c = gen() % 7 == 0 ? 999999998 : int(gen() % 9) - 3;
+      classes.push_back(c);
+      if (c < 999999998 && expected[c].first++ == 0) expected[c].second = v;
+    }
+    clu1& part = Partition(t, classes);
+    const int minimum = int(gen() % 3);
+    ReportPartitionInfo(t.p, &part.p, 0, 1, minimum);
+    Strings body = BlockBody(t);
+    auto rule = std::find_if(body.begin(), body.end(), [](const std::string& l) { return l.rfind(" --", 0) == 0; });
+    ASSERT_NE(rule, body.end());
+    std::vector<std::array<int, 2>> rows;  // value, frequency
+    for (auto it = rule + 1; it != body.end() && it->rfind(" --", 0) != 0; ++it) {
+      std::istringstream in(*it);
+      std::array<int, 2> r{};
+      in >> r[0] >> r[1];
+      rows.push_back(r);
+    }
+    std::vector<std::pair<int, int>> want, got;
+    const int from = std::min(0, expected.empty() ? 0 : expected.begin()->first);
+    const int to = expected.empty() ? 0 : std::max(0, expected.rbegin()->first);
+    for (int value = from; value <= to; ++value) {
+      const int f = expected.count(value) ? expected[value].first : 0;
+      if (f >= minimum) want.push_back({value, f});
+    }
+    for (const auto& r : rows) got.push_back({r[0], r[1]});
+    EXPECT_EQ(got, want) << round;
+    // The representative is the last figure of a row: the first vertex of the value.
+    for (auto it = rule + 1; it != body.end() && it->rfind(" --", 0) != 0; ++it) {
+      std::istringstream in(*it);
+      int value = 0;
+      in >> value;
+      const std::string rest = it->substr(it->size() - 9);
+      if (expected.count(value)) EXPECT_EQ(std::stoi(rest), expected[value].second) << *it;
+    }
+  }
 }
 
 TEST(InfoPartition, RankingOfTheHighestAndLowestValues) {
