@@ -165,8 +165,9 @@ bool ExtractClustersToGedcom(Program& p, const std::string& input, const std::st
   ParseRangeList("[" + answer + "]", classes);
   BeginReport(p, "Saving to GEDCOM file");
   netfile::LineSource in;
-  std::FILE* out = nullptr;
-  if (!in.Open(input, false) || (out = std::fopen(output.c_str(), "wb")) == nullptr) {
+  // The output replaces an earlier file only when it is complete (a failed extraction keeps the old one).
+  ObjectFile out;
+  if (!in.Open(input, false) || !WritableFileName(output) || !out.Create(output, false)) {
     bool ok = true;
     FailWithMessage(p, "Cannot open file " + (in.IsOpen() ? output : input), ok);
     EndReport(p);
@@ -181,19 +182,27 @@ bool ExtractClustersToGedcom(Program& p, const std::string& input, const std::st
     if (++linesRead % 20000 == 0) ReportLine(p, "    " + Int64ToText(linesRead) + " lines read ... ");
     return true;
   };
-  auto write = [&](std::string_view s) {
-    std::fwrite(s.data(), 1, s.size(), out);
-    std::fwrite("\r\n", 1, 2, out);
-  };
+  auto write = [&](std::string_view s) { out.WriteLine(s); };
+  // Ends the extraction: with the trailer the file takes its place (false when writing it failed),
+  // without it the file is dropped.
   auto finish = [&](bool trailer) {
     FreeRangeList(classes);
+    bool written = false;
     if (trailer) {
       write("0 TRLR");
       ReportLine(p, "    " + Int64ToText(linesRead) + " lines read ... ");
+      written = out.Close();
+    } else {
+      out.Abandon();
+    }
+    in.Close();
+    if (trailer && !written) {
+      bool ok = true;
+      FailWithMessage(p, "It is not possible to write to file " + output, ok);
+      return false;
     }
     EndReport(p);
-    std::fclose(out);
-    in.Close();
+    return written;
   };
   if (!next() || line.compare(0, 6, "0 HEAD") != 0) {
     ShowWarning(p.dialogs, "First line in GEDCOM file must be: 0 HEAD!");
@@ -282,11 +291,9 @@ bool ExtractClustersToGedcom(Program& p, const std::string& input, const std::st
     ShowWarning(p.dialogs, "Error, value too big!");
     p.dialogs.Information(line);
     finish(false);
-    std::remove(output.c_str());
     return false;
   }
-  finish(true);
-  return true;
+  return finish(true);
 }
 
 }  // namespace tulvo

@@ -1,6 +1,7 @@
 #include "files/recognize.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "files/netread.h"
@@ -77,7 +78,9 @@ void ReadDlDimensions(Program& p, NetworkReadState& st) {
       return;
     }
     i = at + 3;
-    st.n = st.n1 + TextToInt(netfile::RangeToken(line, i));
+    // Rows and columns that do not add up within the numbers a network can have give no network.
+    const int64_t n = int64_t(st.n1) + TextToInt(netfile::RangeToken(line, i));
+    st.n = n > INT32_MAX ? 0 : int(n);
   } else if (u.rfind("DIM", 0) == 0) {
     size_t i = 3;
     int a = TextToInt(netfile::RangeToken(line, i));

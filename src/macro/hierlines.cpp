@@ -1,4 +1,5 @@
 // H lines: the commands that read, write, dispose, build, edit, report and export hierarchies.
+#include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "model/hierarchy.h"
 #include "run/program.h"
@@ -34,6 +35,7 @@ const KeywordRow kHierarchyRows[] = {
     {"WH", 0, WriteHierarchy},
     {"DH", 0, DisposeKeep},
     {"DH1", 0, DisposeGiveBack},
+    {"INFOHIE", 7, MacroHierarchyInfo},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "files/recognize.h"
 #include "files/vertexlabels.h"
 #include "macro/analysislines.h"
+#include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
 #include "model/prompts.h"
@@ -143,6 +144,11 @@ const KeywordRow kNetworkRows[] = {
     {"CPM", 0, MacroCriticalPath},
     {"GEODES", 0, MacroGeodesics},
     {"DIAMETER", 0, MacroDiameter},
+    {"INFONET", 7, MacroNetworkInfo},
+    {"INFOMULNET", 10, MacroMultipleRelations},
+    {"NETINDICES", 0, MacroNetworkIndices},
+    {"INFOLINES", 0, MacroLineValuesInfo},
+    {"RECODEN", 0, MacroRecodeLineValues},
 };
 
 }  // namespace

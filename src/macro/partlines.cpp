@@ -1,5 +1,6 @@
 // C lines: the commands whose result is a partition, and those that read, write and dispose partitions.
 #include "macro/analysislines.h"
+#include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
 #include "model/partfile.h"
@@ -47,6 +48,7 @@ const KeywordRow kPartitionRows[] = {
     {"DEP", 0, MacroDepthPartition},
     {"NEIG", 0, MacroKNeighbours},
     {"NEIS", 0, MacroKNeighboursOfCluster},
+    {"INFOCLU", 7, MacroPartitionInfo},
 };
 
 }  // namespace

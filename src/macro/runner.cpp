@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "analysis/info.h"
 #include "macro/interpreters.h"
 #include "macro/mapping.h"
 #include "model/guard.h"
@@ -54,6 +55,12 @@ bool Exit(Run& r) {
   return true;
 }
 
+// Info > Memory, which writes its own "MEMORYSTATUS" line.
+bool MemoryStatus(Run& r) {
+  ReportMemoryStatus(r.p);
+  return true;
+}
+
 bool Wait(Run& r) {
   if (!AskYesNo(r.p.dialogs, "Continue macro execution?")) return false;
   AppendToLog(r.p, "WAIT");
@@ -90,7 +97,7 @@ struct DirectiveRow {
 const DirectiveRow kDirectives[] = {
     {"DRAWWINDOW", DrawWindow},
     {"EXIT", Exit},
-    {"MEMORYSTATUS", nullptr},
+    {"MEMORYSTATUS", MemoryStatus},
     {"WAIT", Wait},
     {"EMPTYREPORT", EmptyReport},
     {"GIVENZ", nullptr},

@@ -1,4 +1,5 @@
 // V lines: the commands whose result is a vector, and those that read, write and dispose vectors.
+#include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
 #include "model/vector.h"
@@ -41,6 +42,7 @@ const KeywordRow kVectorRows[] = {
     {"NEIS", 0, MacroKNeighbourVectorsOfCluster},
     {"DISTRDISTCLS", 0, MacroDistancesFromCluster},
     {"DISTRDISTALL", 0, MacroDistancesFromAll},
+    {"INFOVEC", 7, MacroVectorInfo},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "files/recognize.h"
 #include "macro/player.h"
 #include "mainwindow/filemenu.h"
+#include "mainwindow/infomenu.h"
 #include "mainwindow/netmenu.h"
 #include "mainwindow/pathsmenu.h"
 #include "model/cluster.h"
@@ -101,6 +102,8 @@ MainWindow::MainWindow(Program& p)
       Transform1(Net1.Add("Transform1", "Transform")),
       Add1(Transform1.Add("Add1", "Add")),
       VerticesLabelsfromFile1(Add1.Add("VerticesLabelsfromFile1", "Vertex Labels from File")),
+      LineValues2(Transform1.Add("LineValues2", "Line Values")),
+      Recode1(LineValues2.Add("Recode1", "Recode")),
       Operations1(Menu().Add("Operations1", "&Operations")),
       ExtractfromNetwork1(Operations1.Add("ExtractfromNetwork1", "Extract from Network")),
       toGEDCOM1(ExtractfromNetwork1.Add("toGEDCOM1", "to GEDCOM")),
@@ -108,6 +111,19 @@ MainWindow::MainWindow(Program& p)
       Run1(Macro1.Add("Run1", "Play")),
       Record1(Macro1.Add("Record1", "Record")),
       Addmessage1(Macro1.Add("Addmessage1", "Add message")),
+      // The Info menu.
+      Info1(Menu().Add("Info1", "&Info")),
+      Network3(Info1.Add("Network3", "Network")),
+      General1(Network3.Add("General1", "General")),
+      LineValues1(Network3.Add("LineValues1", "Line Values")),
+      Indices1(Network3.Add("Indices1", "Indices")),
+      MultipleRelations1(Network3.Add("MultipleRelations1", "Multiple Relations")),
+      VertexLabelVertexNumber1(Network3.Add("VertexLabelVertexNumber1", "Vertex Label -> Vertex Number")),
+      Clustering3(Info1.Add("Clustering3", "Partition")),
+      Vector3(Info1.Add("Vector3", "Vector")),
+      Hierarchy4(Info1.Add("Hierarchy4", "Hierarchy")),
+      Memory1(Info1.Add("Memory1", "Memory")),
+      About1(Info1.Add("About1", "About")),
       Ulmar1(Menu().Add("Ulmar1", "Ulmar")),
       p_(p) {
   struct PanelSpec {
@@ -185,6 +201,7 @@ MainWindow::MainWindow(Program& p)
   Exit1.OnClick = [this] { Close(); };
   netmenu::WireNetMenu(p_, *this);
   pathsmenu::WirePathsMenu(p_, *this);
+  infomenu::WireInfoMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

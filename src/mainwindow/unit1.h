@@ -95,11 +95,16 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &FromVerticesinCluster1, &CPM1, &MaximumFlow1, &SelectedPair1, &PairsinCluster1;
   tk::MenuItem &kneighbours1, &Input2, &Output3, &All3, &FromCluster1;
   tk::MenuItem &Transform1, &Add1, &VerticesLabelsfromFile1;
+  // Net > Transform > Line Values > Recode.
+  tk::MenuItem &LineValues2, &Recode1;
   tk::MenuItem &Operations1, &ExtractfromNetwork1, &toGEDCOM1;
   tk::MenuItem& Macro1;
   tk::MenuItem& Run1;         // Macro > Play
   tk::MenuItem& Record1;
   tk::MenuItem& Addmessage1;
+  // Info menu: reports on the current network, partition, vector and hierarchy, the memory, the about box.
+  tk::MenuItem &Info1, &Network3, &General1, &LineValues1, &Indices1, &MultipleRelations1;
+  tk::MenuItem &VertexLabelVertexNumber1, &Clustering3, &Vector3, &Hierarchy4, &Memory1, &About1;
   tk::MenuItem& Ulmar1;
 
   tk::FileDialogSpec OpenDialog1;

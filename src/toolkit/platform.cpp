@@ -85,6 +85,17 @@ std::optional<MemoryStatus> ReadMemoryStatus() {
   }
   if (m.totalPhysical > 0)
     m.memoryLoad = int(100 - (m.availablePhysical * 100) / m.totalPhysical);
+  m.totalVirtual = uint64_t(1) << 47;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < m.totalVirtual)
+    m.totalVirtual = uint64_t(limit.rlim_cur);
+  uint64_t mapped = 0;
+  std::ifstream status("/proc/self/status");
+  while (std::getline(status, line)) {
+    std::istringstream ls(line);
+    if ((ls >> key >> kb) && key == "VmSize:") mapped = kb * 1024;
+  }
+  m.availableVirtual = mapped < m.totalVirtual ? m.totalVirtual - mapped : 0;
   return m;
 }
 

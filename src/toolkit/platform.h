@@ -62,11 +62,16 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 struct MemoryStatus {
   uint64_t totalPhysical = 0, availablePhysical = 0, totalSwap = 0, availableSwap = 0;
   int memoryLoad = 0;  // percent in use
+  // The process's address space: its limit (RLIMIT_AS, else the 128 TiB of user space of a 64-bit
+  // system) and what of it the process has not mapped yet.
+  uint64_t totalVirtual = 0, availableVirtual = 0;
 };
 std::optional<MemoryStatus> ReadMemoryStatus();
 // What this process may still allocate under its own limits (the address-space and data-size limits, the
 // memory limit of its control group); empty when none is set.
 std::optional<uint64_t> ProcessMemoryRoom();
+// Whether the system is a 64-bit one (the program is built for 64-bit systems only).
+inline bool Is64BitSystem() { return sizeof(void*) == 8; }
 
 // A new empty scratch file with a unique name in dir; empty when none could be made.
 std::string MakeTempFile(const std::string& dir, const std::string& prefix);

@@ -106,12 +106,21 @@ TEST(MacroRunner, ExitLogsItsLineAndEndsTheProgramAtOnce) {
 
 // Their commands are not available yet: the lines are unknown commands and stop the run.
 TEST(MacroRunner, DirectivesWithoutTheirCommandAreUnknown) {
-  for (const char* line : {"MEMORYSTATUS", "GIVENZ ON", "LOADINI \"my.ini\"", "SAVEINI \"my.ini\""}) {
+  for (const char* line : {"GIVENZ ON", "LOADINI \"my.ini\"", "SAVEINI \"my.ini\""}) {
     MacroRun r;
     EXPECT_FALSE(r.Play(Lines({line, "MSG after"}))) << line;
     EXPECT_EQ(r.Boxes(), Strings({"Information: Unknown command: " + std::string(line), kAbnormal}));
     EXPECT_FALSE(Contains(r.Report(), "after"));
   }
+}
+
+// Info > Memory: its report, and its own line in the log.
+TEST(MacroRunner, MemoryStatusReportsAndLogsItsLineInAnyCase) {
+  MacroRun r;
+  EXPECT_TRUE(r.Play(Lines({"MEMORYSTATUS", "memorystatus"})));
+  EXPECT_EQ(r.LoggedLines(), Strings({"MEMORYSTATUS", "MEMORYSTATUS"}));
+  EXPECT_TRUE(Contains(r.Report(), "Global Memory Status, 64bit OS"));
+  EXPECT_TRUE(r.Boxes().empty());
 }
 
 std::vector<std::string> ReportAfterHeader(const MacroRun& r) {

@@ -389,5 +389,14 @@ TEST(Relations, MatricesStartFromTheSmallestRelationPresent) {
   EXPECT_EQ(mat.find("*Matrix :999999999"), std::string::npos) << mat;
 }
 
+TEST(DlHeaders, RowsAndColumnsBeyondTheIntegerRangeGiveNoNetwork) {
+  ReadingRun run;
+  const std::string path = run.dir / "a.dat";
+  WriteFile(path, "DL\r\nNR=2147483647 NC=2\r\nDATA:\r\n0 1\r\n");
+  EXPECT_EQ(run.Read(ReadKind::Network, path), "");
+  EXPECT_EQ(run.p.nets.NetworkList, nullptr);
+  EXPECT_FALSE(run.dialogs.shown.empty());
+}
+
 }  // namespace
 }  // namespace tulvo::testing
