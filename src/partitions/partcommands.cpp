@@ -115,8 +115,8 @@ bool MakeRandomPartition(Program& p, int n, int k) {
 }
 
 bool MakeRandomTwoModePartition(Program& p, int n1, int n2, int k1, int k2) {
-  if (!CheckResultDimension(p, n1) || !CheckResultDimension(p, n2) || !CheckResultDimension(p, int64_t(n1) + n2))
-    return false;
+  const int64_t low = std::min(n1, n2);
+  if (!CheckResultDimension(p, low < 0 ? low : int64_t(n1) + n2)) return false;
   if (!CheckClusterCount(p, k1) || !CheckClusterCount(p, k2)) return false;
   if (int64_t(k1) + k2 >= kMissingClass) {
     ShowWarning(p.dialogs, "Too many clusters!");
