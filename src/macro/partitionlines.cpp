@@ -154,8 +154,8 @@ bool MacroFuseClusters(MacroLine& m) {
 bool MacroExtractPartition(MacroLine& m) {
   clu1 *c1, *c2;
   if (!TwoOfSameDimension(m, c1, c2)) return false;
-  std::string list;
-  if (!ReadList(m, list)) return false;
+  std::string list;  // handed on as written: this row asks no question
+  if (!WholeList(m, list)) return false;
   return ExtractPartition(m.p, *c1, *c2, list);
 }
 
@@ -213,8 +213,6 @@ bool MacroInsertPartition(MacroLine& m) {
   std::string list;
   if (!WholeList(m, list)) return false;
   if (!SameDimensions(m, *c1, *c2, "Select two partitions of equal dimension first!")) return false;
-  bool asked;
-  if (!AskListWhilePlaying(m, list, asked)) return false;
   return InsertPartition(m.p, *c1, *c2, list);
 }
 
