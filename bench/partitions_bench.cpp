@@ -11,6 +11,7 @@
 
 #include "mainwindow/application.h"
 #include "model/partition.h"
+#include "model/readfor.h"
 #include "model/reportwindow.h"
 #include "partitions/compositions.h"
 #include "partitions/partcombine.h"
@@ -136,6 +137,10 @@ PART_BENCH(FusePartitions, FusePartitions(f.p, *f.c1, *f.c2));
 PART_BENCH(Expand, ExpandPartition(f.p, *f.c3, *f.c2, 0));
 PART_BENCH(Insert, (f.p.Partitions.CurrentPartition = f.small, InsertPartition(f.p, *f.c1, *f.c2, "[1-500000]")));
 PART_BENCH(Intersection, IntersectPartitions(f.p, *f.c1, *f.c2));
+// The same with the report silenced (as in Repeat Last Command): the pairs alone, without the report line
+// written for each new class.
+PART_BENCH(IntersectionSilenced, (f.p.Form9->Button4.Tag = 1, IntersectPartitions(f.p, *f.c1, *f.c2),
+                                  f.p.Form9->Button4.Tag = 0));
 PART_BENCH(PartitionTimesPermutation, ComposePartitionPermutation(f.p));
 PART_BENCH(PermutationTimesPartition, ComposePermutationPartition(f.p));
 PART_BENCH(PartitionTimesPartition, ComposePartitionPartition(f.p, *f.c1, *f.c2));

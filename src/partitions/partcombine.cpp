@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "model/logline.h"
@@ -46,54 +47,54 @@ bool AskClusterList(Program& p, const std::string& defaultList, std::string& lis
   return true;
 }
 
-// A table from a pair of classes to the number of its class, with open addressing; it grows so that at
-// most half of its slots are taken.
-class PairTable {
- public:
-  // The number stored for the pair, or `fresh` stored and returned when the pair is new.
-  int FindOrAdd(int a, int b, int fresh) {
-    if (2 * (count_ + 1) > keys_.size()) Grow();
-    const uint64_t key = (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
-    size_t i = Slot(key);
-    while (values_[i] != 0) {
-      if (keys_[i] == key) return values_[i];
-      i = (i + 1) & (keys_.size() - 1);
+// Numbers 0, 1, 2 ... for the classes of a partition in the order of their first vertex: a table over the
+// range of the classes when it is not much larger than the partition, else a hash map.
+int DenseClassIds(const clu1& c, std::vector<uint64_t>& pairs, int shift) {
+  const int n = c.dimen;
+  int64_t lo = INT64_MAX, hi = INT64_MIN;
+  for (int v = 1; v <= n; ++v) lo = std::min<int64_t>(lo, c.p[size_t(v)]), hi = std::max<int64_t>(hi, c.p[size_t(v)]);
+  int k = 0;
+  if (n > 0 && hi - lo <= 4 * int64_t(n) + 1024) {
+    std::vector<int> table(size_t(hi - lo + 1), -1);
+    for (int v = 1; v <= n; ++v) {
+      int& t = table[size_t(c.p[size_t(v)] - lo)];
+      if (t < 0) t = k++;
+      pairs[size_t(v)] |= uint64_t(uint32_t(t)) << shift;
     }
-    keys_[i] = key;
-    values_[i] = fresh;
-    ++count_;
-    return fresh;
+  } else {
+    std::unordered_map<int, int> table;
+    for (int v = 1; v <= n; ++v) {
+      auto [it, fresh] = table.try_emplace(c.p[size_t(v)], k);
+      if (fresh) ++k;
+      pairs[size_t(v)] |= uint64_t(uint32_t(it->second)) << shift;
+    }
   }
+  return k;
+}
 
- private:
-  size_t Slot(uint64_t key) const {
-    key ^= key >> 33;
-    key *= 0xff51afd7ed558ccdULL;
-    key ^= key >> 33;
-    key *= 0xc4ceb9fe1a85ec53ULL;
-    key ^= key >> 33;
-    return size_t(key) & (keys_.size() - 1);
-  }
-  void Grow() {
-    std::vector<uint64_t> keys;
-    std::vector<int> values;
-    keys.swap(keys_);
-    values.swap(values_);
-    const size_t size = keys.empty() ? 1024 : 2 * keys.size();
-    keys_.assign(size, 0);
-    values_.assign(size, 0);
-    for (size_t j = 0; j < keys.size(); ++j) {
-      if (values[j] == 0) continue;
-      size_t i = Slot(keys[j]);
-      while (values_[i] != 0) i = (i + 1) & (size - 1);
-      keys_[i] = keys[j];
-      values_[i] = values[j];
+// first[v] := the first vertex whose pair of classes (in c1, c2) equals v's. The vertices are grouped by
+// their class in c1 (a counting sort, vertex order kept inside a group); inside a group a stamp per class
+// of c2 finds the first vertex of each pair. Linear in n and the numbers of classes.
+void FirstVertexOfPair(const clu1& c1, const clu1& c2, std::vector<int>& first) {
+  const int n = c1.dimen;
+  std::vector<uint64_t> pairs(size_t(n) + 1, 0);  // class id in c1 in the high half, in c2 in the low half
+  const int k1 = DenseClassIds(c1, pairs, 32);
+  const int k2 = DenseClassIds(c2, pairs, 0);
+  std::vector<int> start(size_t(k1) + 1, 0);
+  for (int v = 1; v <= n; ++v) ++start[size_t(pairs[size_t(v)] >> 32) + 1];
+  for (int x = 1; x <= k1; ++x) start[size_t(x)] += start[size_t(x) - 1];
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int v = 1; v <= n; ++v) order[size_t(start[size_t(pairs[size_t(v)] >> 32)]++)] = v;
+  std::vector<int> stamp(size_t(k2), -1), firstOf(size_t(k2), 0);
+  for (int v : order) {
+    const int x = int(pairs[size_t(v)] >> 32), y = int(uint32_t(pairs[size_t(v)]));
+    if (stamp[size_t(y)] != x) {
+      stamp[size_t(y)] = x;
+      firstOf[size_t(y)] = v;
     }
+    first[size_t(v)] = firstOf[size_t(y)];
   }
-  std::vector<uint64_t> keys_;
-  std::vector<int> values_;  // 0: an empty slot
-  size_t count_ = 0;
-};
+}
 
 }  // namespace
 
@@ -368,18 +369,20 @@ bool IntersectPartitions(Program& p, const clu1& c1, const clu1& c2) {
   ReportLine(p, "Intersect     First    Second  ");
   ReportLine(p, rule);
   clu1& w = NewResultPartition(p, n);
-  // Each pair of classes gets its number at its first vertex; later vertices of the pair find it in the
-  // table, so the work is linear in the number of vertices.
-  PairTable table;
+  // Each pair of classes gets its number at its first vertex, so the classes are numbered in the order
+  // of their first vertices and the report lists them in that order. w first holds for each vertex the
+  // first vertex of its pair, then, in vertex order, the class (a first vertex comes before the others).
+  FirstVertexOfPair(c1, c2, w.p);
   int t = 0;
   for (int i = 1; i <= n; ++i) {
-    const int a = c1.p[size_t(i)], b = c2.p[size_t(i)];
-    const int cls = table.FindOrAdd(a, b, t + 1);
-    if (cls > t) {
-      t = cls;
-      ReportLine(p, IntToTextWidth(t, 9) + IntToTextWidth(a, NumberWidth) + IntToTextWidth(b, NumberWidth));
+    const int f = w.p[size_t(i)];
+    if (f == i) {
+      w.p[size_t(i)] = ++t;
+      ReportLine(p, IntToTextWidth(t, 9) + IntToTextWidth(c1.p[size_t(i)], NumberWidth) +
+                        IntToTextWidth(c2.p[size_t(i)], NumberWidth));
+    } else {
+      w.p[size_t(i)] = w.p[size_t(f)];
     }
-    w.p[size_t(i)] = cls;
   }
   w.vsebina = Num(w.oznaka_tabele) + ". Intersection of C" + Num(c1.oznaka_tabele) + " and C" +
               Num(c2.oznaka_tabele) + SizeText(n);
