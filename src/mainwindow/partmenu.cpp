@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "mainwindow/unit1.h"
+#include "model/cluster.h"
+#include "model/hierarchy.h"
 #include "model/partfile.h"
 #include "model/prompts.h"
 #include "model/report.h"
@@ -57,6 +59,8 @@ void WirePartMenu(Program& p, MainWindow& w) {
   w.FuseClusters1.OnClick = [&p] { FuseClusters1Click(p); };
   w.CanonPartition1.OnClick = [&p] { CanonPartition1Click(p); };
   w.CanonicalPartitionDecreasingfrequencies1.OnClick = [&p] { CanonicalPartitionDecreasingfrequencies1Click(p); };
+  w.MakeCluster1.OnClick = [&p] { MakeCluster1Click(p); };
+  w.MakeHierarchy1.OnClick = [&p] { MakeHierarchy1Click(p); };
   w.MakePermutation1.OnClick = [&p] { MakePermutation1Click(p); };
   w.ExtractSecondFromFirst1.OnClick = [&p] { ExtractSecondFromFirst1Click(p); };
   w.AddPartitions1.OnClick = [&p] { CombineCommand(p, CombineAdd); };
@@ -140,6 +144,22 @@ void CanonicalPartitionDecreasingfrequencies1Click(Program& p) {
   if (p.Partitions.CurrentPartition == nullptr) return;
   CanonizeByFrequencies(p);
   ShowPartition(p);
+}
+
+void MakeCluster1Click(Program& p) {
+  if (p.Partitions.CurrentPartition == nullptr) return;
+  MainWindow& w = Window(p);
+  if (AskMakeClusterFromPartition(p, p.Clusters.CurrentCluster, w.Partition2.Hint()))
+    AddTitleToSelector(w.Cluster, p.Clusters.CurrentCluster->vsebina);
+}
+
+void MakeHierarchy1Click(Program& p) {
+  if (p.Partitions.CurrentPartition == nullptr) return;
+  const bool single = AskYesNo(p.dialogs, "Make nodes in hierarchy also for single vertices?");
+  const bool nested = AskYesNo(p.dialogs, "Make nested clusters?");
+  const bool higherInLower = nested && AskYesNo(p.dialogs, "Higher clusters nested in lower?");
+  if (MakeHierarchyFromPartition(p, p.Hierarchies.CurrentHierarchy, nested, higherInLower, single))
+    AddTitleToSelector(Window(p).Hierarchy, p.Hierarchies.CurrentHierarchy->vsebina);
 }
 
 void MakePermutation1Click(Program& p) {

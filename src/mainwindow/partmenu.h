@@ -23,6 +23,8 @@ void Binarize1Click(Program& p);
 void FuseClusters1Click(Program& p);
 void CanonPartition1Click(Program& p);
 void CanonicalPartitionDecreasingfrequencies1Click(Program& p);
+void MakeCluster1Click(Program& p);
+void MakeHierarchy1Click(Program& p);
 void MakePermutation1Click(Program& p);
 // Partitions menu.
 void ExtractSecondFromFirst1Click(Program& p);

@@ -104,6 +104,8 @@ MainWindow::MainWindow(Program& p)
       CanonPartition1(PartitionMenu1.Add("CanonPartition1", "Canonical Partition")),
       CanonicalPartitionDecreasingfrequencies1(PartitionMenu1.Add("CanonicalPartitionDecreasingfrequencies1",
                                                                   "Canonical Partition [Decreasing frequencies]")),
+      MakeCluster1(PartitionMenu1.Add("MakeCluster1", "Make Cluster")),
+      MakeHierarchy1(PartitionMenu1.Add("MakeHierarchy1", "Make Hierarchy")),
       MakePermutation1(PartitionMenu1.Add("MakePermutation1", "Make Permutation")),
       PartitionsMenu1(Menu().Add("PartitionsMenu1", "Partition&s")),
       ExtractSecondFromFirst1(PartitionsMenu1.Add("ExtractSecondFromFirst1", "Extract Second from First")),

@@ -98,7 +98,8 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &PartitionPartition1, &PartitionPermutation1, &PermutationPartition1, &PermutationPermutation1;
   tk::MenuItem &PartitionMenu1, &CreateNullPartition1, &CreateRandomPartition1, &N1Mode3, &N2Mode7;
   tk::MenuItem &Binarize1, &FuseClusters1, &CanonPartition1, &CanonicalPartitionDecreasingfrequencies1;
-  tk::MenuItem &MakePermutation1, &PartitionsMenu1, &ExtractSecondFromFirst1, &AddPartitions1, &Min5, &Max6;
+  tk::MenuItem &MakeCluster1, &MakeHierarchy1, &MakePermutation1, &PartitionsMenu1, &ExtractSecondFromFirst1;
+  tk::MenuItem &AddPartitions1, &Min5, &Max6;
   tk::MenuItem &Fuse2, &Expand1, &ExpandFirstAccordingtoSecondShrink1, &CurrentAccordingtoFirstandSecondExtract1;
   tk::MenuItem &Intersection2, &Coverwith2, &Coverwith1, &PermutationMenu1, &Identity1, &Random2;
   tk::MenuItem &Random2Mode1, &Inverse1, &Mirror1, &MakePartition3, &PermutationsMenu1, &FusePermutations1;

@@ -156,6 +156,15 @@ TEST(PartCombine, IntersectionOfTheExampleWithItsReport) {
   EXPECT_EQ(block[7].rfind(" Time spent:", 0), 0u);
 }
 
+TEST(PartCombine, IntersectionOfClassesFarApart) {
+  PartRun r;
+  clu1& a = r.Part({5, 2000000000, 5, -2000000000, 2000000000});
+  clu1& b = r.Part({1, 1, 1, 1, -7});
+  ASSERT_TRUE(IntersectPartitions(r.p, a, b));
+  EXPECT_EQ(Values(r.CurPart()), (Ints{1, 2, 1, 3, 4}));
+  EXPECT_NE(std::find(r.Report().begin(), r.Report().end(), "        3-2000000000         1"), r.Report().end());
+}
+
 TEST(PartCombine, FrontEndsRefuseMissingOrUnfittingOperands) {
   PartRun r;
   tk::ComboBox& sel = r.p.Selectors().Clustering;

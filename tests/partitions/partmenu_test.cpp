@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/unit1.h"
+#include "model/cluster.h"
+#include "model/hierarchy.h"
 #include "model/partfile.h"
 #include "model/selectors.h"
 #include "partitions_testing.h"
@@ -35,6 +37,8 @@ TEST(PartMenu, ItemsStandInTheirMenus) {
                         Item{"PartitionMenu1", "CanonPartition1", "Canonical Partition"},
                         Item{"PartitionMenu1", "CanonicalPartitionDecreasingfrequencies1",
                              "Canonical Partition [Decreasing frequencies]"},
+                        Item{"PartitionMenu1", "MakeCluster1", "Make Cluster"},
+                        Item{"PartitionMenu1", "MakeHierarchy1", "Make Hierarchy"},
                         Item{"PartitionMenu1", "MakePermutation1", "Make Permutation"},
                         Item{"PartitionsMenu1", "ExtractSecondFromFirst1", "Extract Second from First"},
                         Item{"PartitionsMenu1", "AddPartitions1", "Add Partitions"},
@@ -172,6 +176,29 @@ TEST(PartMenu, CanonicalBinarizeAndMakePermutationShowTheirResults) {
   m.w.FuseClusters1.Click();
   EXPECT_EQ(m.Shown().back().caption, "New cluster number");
   EXPECT_EQ(m.w.Clustering.Text(), "5. Fused clusters of C4 [] [0] (5)");
+}
+
+TEST(PartMenu, MakeClusterAndMakeHierarchy) {
+  Menu m;
+  m.Part({1, 2, 1, 3});
+  m.dialogs.Expect({Answer::Ok});
+  m.w.MakeCluster1.Click();
+  EXPECT_EQ(m.Shown()[0].value, "1-*");
+  EXPECT_EQ(m.w.Cluster.Text(), m.p.Clusters.CurrentCluster->vsebina);
+  EXPECT_EQ(m.w.Partition2.Hint(), "1-*");  // the list offered is not changed
+  m.dialogs.Expect({Answer::No});
+  m.dialogs.Expect({Answer::No});
+  m.w.MakeHierarchy1.Click();
+  ASSERT_EQ(m.Shown().size(), 3u);  // no third question without nested clusters
+  EXPECT_EQ(m.Shown()[1].text, "Make nodes in hierarchy also for single vertices?");
+  EXPECT_EQ(m.Shown()[2].text, "Make nested clusters?");
+  ASSERT_NE(m.p.Hierarchies.CurrentHierarchy, nullptr);
+  EXPECT_EQ(m.w.Hierarchy.Text(), m.p.Hierarchies.CurrentHierarchy->vsebina);
+  m.dialogs.Expect({Answer::Yes});
+  m.dialogs.Expect({Answer::Yes});
+  m.dialogs.Expect({Answer::No});
+  m.w.MakeHierarchy1.Click();
+  EXPECT_EQ(m.Shown().back().text, "Higher clusters nested in lower?");
 }
 
 TEST(PartMenu, PermutationItems) {
