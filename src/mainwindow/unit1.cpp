@@ -12,6 +12,7 @@
 #include "mainwindow/infomenu.h"
 #include "mainwindow/netmenu.h"
 #include "mainwindow/pathsmenu.h"
+#include "mainwindow/partmenu.h"
 #include "model/cluster.h"
 #include "model/guard.h"
 #include "model/intlist.h"
@@ -107,6 +108,52 @@ MainWindow::MainWindow(Program& p)
       Operations1(Menu().Add("Operations1", "&Operations")),
       ExtractfromNetwork1(Operations1.Add("ExtractfromNetwork1", "Extract from Network")),
       toGEDCOM1(ExtractfromNetwork1.Add("toGEDCOM1", "to GEDCOM")),
+      // Partition, Partitions, Permutation and Permutations menus (partmenu.cpp).
+      Partition2(ExtractfromNetwork1.Add("Partition2", "Partition")),
+      Reorder1(Operations1.Add("Reorder1", "Reorder")),
+      Partition3(Reorder1.Add("Partition3", "Partition")),
+      FunctionalComposition1(Operations1.Add("FunctionalComposition1", "Functional Composition")),
+      PartitionPartition1(FunctionalComposition1.Add("PartitionPartition1", "Partition*Partition")),
+      PartitionPermutation1(FunctionalComposition1.Add("PartitionPermutation1", "Permutation*Partition")),
+      PermutationPartition1(FunctionalComposition1.Add("PermutationPartition1", "Partition*Permutation")),
+      PermutationPermutation1(FunctionalComposition1.Add("PermutationPermutation1", "Permutation*Permutation")),
+      PartitionMenu1(Menu().Add("PartitionMenu1", "&Partition")),
+      CreateNullPartition1(PartitionMenu1.Add("CreateNullPartition1", "Create Constant Partition")),
+      CreateRandomPartition1(PartitionMenu1.Add("CreateRandomPartition1", "Create Random Partition")),
+      N1Mode3(CreateRandomPartition1.Add("N1Mode3", "1-Mode")),
+      N2Mode7(CreateRandomPartition1.Add("N2Mode7", "2-Mode")),
+      Binarize1(PartitionMenu1.Add("Binarize1", "Binarize")),
+      FuseClusters1(PartitionMenu1.Add("FuseClusters1", "Fuse Clusters")),
+      CanonPartition1(PartitionMenu1.Add("CanonPartition1", "Canonical Partition")),
+      CanonicalPartitionDecreasingfrequencies1(PartitionMenu1.Add("CanonicalPartitionDecreasingfrequencies1",
+                                                                  "Canonical Partition [Decreasing frequencies]")),
+      MakeCluster1(PartitionMenu1.Add("MakeCluster1", "Make Cluster")),
+      MakeHierarchy1(PartitionMenu1.Add("MakeHierarchy1", "Make Hierarchy")),
+      MakePermutation1(PartitionMenu1.Add("MakePermutation1", "Make Permutation")),
+      PartitionsMenu1(Menu().Add("PartitionsMenu1", "Partition&s")),
+      ExtractSecondFromFirst1(PartitionsMenu1.Add("ExtractSecondFromFirst1", "Extract Second from First")),
+      AddPartitions1(PartitionsMenu1.Add("AddPartitions1", "Add Partitions")),
+      Min5(PartitionsMenu1.Add("Min5", "Min (C1, C2)")),
+      Max6(PartitionsMenu1.Add("Max6", "Max (C1, C2)")),
+      Fuse2(PartitionsMenu1.Add("Fuse2", "Fuse Partitions")),
+      Expand1(PartitionsMenu1.Add("Expand1", "Expand")),
+      ExpandFirstAccordingtoSecondShrink1(
+          Expand1.Add("ExpandFirstAccordingtoSecondShrink1", "First according to Second (Shrink)")),
+      CurrentAccordingtoFirstandSecondExtract1(Expand1.Add("CurrentAccordingtoFirstandSecondExtract1",
+                                                           "Insert First into Second according to Third (Extract)")),
+      Intersection2(PartitionsMenu1.Add("Intersection2", "Intersection")),
+      Coverwith2(PartitionsMenu1.Add("Coverwith2", "Cover with")),
+      Coverwith1(PartitionsMenu1.Add("Coverwith1", "Merge")),
+      PermutationMenu1(Menu().Add("PermutationMenu1", "P&ermutation")),
+      Identity1(PermutationMenu1.Add("Identity1", "Identity")),
+      Random2(PermutationMenu1.Add("Random2", "Random")),
+      Random2Mode1(PermutationMenu1.Add("Random2Mode1", "Random 2-Mode")),
+      Inverse1(PermutationMenu1.Add("Inverse1", "Inverse")),
+      Mirror1(PermutationMenu1.Add("Mirror1", "Mirror")),
+      MakePartition3(PermutationMenu1.Add("MakePartition3", "Make Partition")),
+      PermutationsMenu1(Menu().Add("PermutationsMenu1", "Permutations")),
+      FusePermutations1(PermutationsMenu1.Add("FusePermutations1", "Fuse Permutations")),
+      Defaultlabelspartition1(Partitions1.Add("Defaultlabelspartition1", "Default Labels Partition")),
       Macro1(Menu().Add("Macro1", "&Macro")),
       Run1(Macro1.Add("Run1", "Play")),
       Record1(Macro1.Add("Record1", "Record")),
@@ -125,6 +172,8 @@ MainWindow::MainWindow(Program& p)
       Memory1(Info1.Add("Memory1", "Memory")),
       About1(Info1.Add("About1", "About")),
       Ulmar1(Menu().Add("Ulmar1", "Ulmar")),
+      WriteStandard1(Ulmar1.Add("WriteStandard1", "PARTITION: Write Numbers of Vertices that are in Selected Clusters as "
+                                                  "Default Vertex Labels to File")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -202,6 +251,7 @@ MainWindow::MainWindow(Program& p)
   netmenu::WireNetMenu(p_, *this);
   pathsmenu::WirePathsMenu(p_, *this);
   infomenu::WireInfoMenu(p_, *this);
+  partmenu::WirePartMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

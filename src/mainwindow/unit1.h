@@ -98,6 +98,19 @@ class MainWindow : public tk::Form, public MainWindowLink {
   // Net > Transform > Line Values > Recode.
   tk::MenuItem &LineValues2, &Recode1;
   tk::MenuItem &Operations1, &ExtractfromNetwork1, &toGEDCOM1;
+  // Partition, Partitions, Permutation and Permutations menus, the reorder and functional-composition
+  // items of Operations, Net > Partitions > Default Labels Partition and the hidden vertices-only file item
+  // (src/mainwindow/partmenu.cpp). Partition2 holds in its Hint the default list of clusters.
+  tk::MenuItem &Partition2, &Reorder1, &Partition3, &FunctionalComposition1;
+  tk::MenuItem &PartitionPartition1, &PartitionPermutation1, &PermutationPartition1, &PermutationPermutation1;
+  tk::MenuItem &PartitionMenu1, &CreateNullPartition1, &CreateRandomPartition1, &N1Mode3, &N2Mode7;
+  tk::MenuItem &Binarize1, &FuseClusters1, &CanonPartition1, &CanonicalPartitionDecreasingfrequencies1;
+  tk::MenuItem &MakeCluster1, &MakeHierarchy1, &MakePermutation1, &PartitionsMenu1, &ExtractSecondFromFirst1;
+  tk::MenuItem &AddPartitions1, &Min5, &Max6;
+  tk::MenuItem &Fuse2, &Expand1, &ExpandFirstAccordingtoSecondShrink1, &CurrentAccordingtoFirstandSecondExtract1;
+  tk::MenuItem &Intersection2, &Coverwith2, &Coverwith1, &PermutationMenu1, &Identity1, &Random2;
+  tk::MenuItem &Random2Mode1, &Inverse1, &Mirror1, &MakePartition3, &PermutationsMenu1, &FusePermutations1;
+  tk::MenuItem &Defaultlabelspartition1;
   tk::MenuItem& Macro1;
   tk::MenuItem& Run1;         // Macro > Play
   tk::MenuItem& Record1;
@@ -106,6 +119,7 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &Info1, &Network3, &General1, &LineValues1, &Indices1, &MultipleRelations1;
   tk::MenuItem &VertexLabelVertexNumber1, &Clustering3, &Vector3, &Hierarchy4, &Memory1, &About1;
   tk::MenuItem& Ulmar1;
+  tk::MenuItem& WriteStandard1;  // in Ulmar1: the vertices-only file of selected clusters (partmenu.cpp)
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
