@@ -8,6 +8,7 @@
 #include "files/project.h"
 #include "files/recognize.h"
 #include "macro/player.h"
+#include "mainwindow/drawmenu.h"
 #include "mainwindow/filemenu.h"
 #include "mainwindow/netmenu.h"
 #include "model/cluster.h"
@@ -84,6 +85,15 @@ MainWindow::MainWindow(Program& p)
       Operations1(Menu().Add("Operations1", "&Operations")),
       ExtractfromNetwork1(Operations1.Add("ExtractfromNetwork1", "Extract from Network")),
       toGEDCOM1(ExtractfromNetwork1.Add("toGEDCOM1", "to GEDCOM")),
+      // Draw menu.
+      Draw(Menu().Add("Draw", "&Draw")),
+      Draw1(Draw.Add("Draw1", "Draw")),
+      DrawPartition1(Draw.Add("DrawPartition1", "Draw-Partition")),
+      DrawVector1(Draw.Add("DrawVector1", "Draw-Vector")),
+      DrawVectors1(Draw.Add("DrawVectors1", "Draw-2Vectors")),
+      DrawVectorPartition1(Draw.Add("DrawVectorPartition1", "Draw-Partition-Vector")),
+      DrawPartitionVectors1(Draw.Add("DrawPartitionVectors1", "Draw-Partition-2Vectors")),
+      DrawSelectAll1(Draw.Add("DrawSelectAll1", "Draw-SelectAll")),
       Macro1(Menu().Add("Macro1", "&Macro")),
       Run1(Macro1.Add("Run1", "Play")),
       Record1(Macro1.Add("Record1", "Record")),
@@ -164,6 +174,7 @@ MainWindow::MainWindow(Program& p)
   PermButton.OnClick = [this] { PermButtonClick(); };
   Exit1.OnClick = [this] { Close(); };
   netmenu::WireNetMenu(p_, *this);
+  drawmenu::WireDrawMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

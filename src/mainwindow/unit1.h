@@ -91,6 +91,9 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &UseMaxinsteadofSum1, &Depth1, &Acyclic1;
   tk::MenuItem &Transform1, &Add1, &VerticesLabelsfromFile1;
   tk::MenuItem &Operations1, &ExtractfromNetwork1, &toGEDCOM1;
+  // Draw menu: the drawing window on the current network, partition and vectors.
+  tk::MenuItem &Draw, &Draw1, &DrawPartition1, &DrawVector1, &DrawVectors1, &DrawVectorPartition1,
+      &DrawPartitionVectors1, &DrawSelectAll1;
   tk::MenuItem& Macro1;
   tk::MenuItem& Run1;         // Macro > Play
   tk::MenuItem& Record1;

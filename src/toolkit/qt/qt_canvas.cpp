@@ -203,4 +203,20 @@ bool QtBitmap::SaveBmp(const std::string& path) {
   return image_.save(QString::fromUtf8(path.data(), qsizetype(path.size())), "BMP");
 }
 
+QtImageSurface::QtImageSurface(const Form& form) : form_(form) {}
+QtImageSurface::~QtImageSurface() = default;
+
+Canvas& QtImageSurface::ClientCanvas() {
+  const QSize want(std::max(1, form_.ClientWidth()), std::max(1, form_.ClientHeight()));
+  if (image_.size() != want) {
+    canvas_.Flush();
+    QImage next(want, QImage::Format_RGB32);
+    next.fill(Qt::white);
+    image_ = std::move(next);
+    canvas_.SetImage(&image_);
+    canvas_.pixelsPerInch = 96;
+  }
+  return canvas_;
+}
+
 }  // namespace tulvo::tk

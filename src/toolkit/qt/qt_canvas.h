@@ -89,4 +89,24 @@ class QtBitmap : public Bitmap {
   QtCanvas canvas_;
 };
 
+// A surface without a window: a picture of the form's client size (resized when the form's size changes),
+// for runs without a display, so that bitmaps exported there hold the drawing.
+class QtImageSurface : public Surface {
+ public:
+  explicit QtImageSurface(const Form& form);
+  ~QtImageSurface() override;
+  Canvas& ClientCanvas() override;
+  void Present() override { canvas_.Flush(); }
+  void Beep() override {}
+  const QImage& Image() {
+    canvas_.Flush();
+    return image_;
+  }
+
+ private:
+  const Form& form_;
+  QImage image_;
+  QtCanvas canvas_;
+};
+
 }  // namespace tulvo::tk
