@@ -1,6 +1,7 @@
 // C lines: the commands whose result is a partition, and those that read, write and dispose partitions.
 #include "macro/analysislines.h"
 #include "macro/interpreters.h"
+#include "macro/onepartitionlines.h"
 #include "model/partfile.h"
 #include "model/partition.h"
 #include "run/program.h"
@@ -45,6 +46,7 @@ const KeywordRow kPartitionRows[] = {
     {"VALCORET", 0, MacroValuedCoresByVector},
     {"VALCORES", 0, MacroValuedCoresByStep},
     {"DEP", 0, MacroDepthPartition},
+    {"CONSTANTC", 0, MacroConstantPartition},
 };
 
 }  // namespace
