@@ -425,6 +425,10 @@ void TForm8::WireMenu() {
   SecondPartitionforFont1.OnClick = [this] { SecondPartitionforFont1Click(); };
   Lines2.OnClick = [this] { PickColorInto(FontLinesColor, nullptr); };
   Default2.OnClick = [this] { Default2Click(); };
+  // Which of the three class-colour maps the Options window's colour panel edits.
+  Vertices2.OnClick = [this] { PartitionColors1.Tag = 1; };
+  Font2.OnClick = [this] { PartitionColors1.Tag = 2; };
+  RelationColors1.OnClick = [this] { PartitionColors1.Tag = 0; };
   // Options > Layout and Values of Lines.
   DecimalPlaces1.OnClick = [this] { DecimalPlaces1Click(); };
   ShowSubLabel1.OnClick = [this] { ShowSubLabel1Click(); };

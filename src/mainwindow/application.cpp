@@ -17,6 +17,7 @@ Application::Application(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : Progr
 }
 
 Application::~Application() {
+  if (draw_) draw_->FormDestroy();
   DrawWindow = nullptr;
   Form8 = nullptr;
   Main = nullptr;

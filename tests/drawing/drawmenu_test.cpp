@@ -261,3 +261,48 @@ TEST(DrawWindowSettings, MaxNumberOneKeepsTheStepCaptions) {
 
 }  // namespace
 }  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+TEST(DrawWindowHooks, ResizesPaintOnlyBelowMarkingModeTen) {
+  testing::DrawRun t;
+  t.AddNetwork(2, {{0.2, 0.2}, {0.8, 0.8}});
+  t.f().MarkVerticesUsing = 10;
+  t.f().SetClientWidth(500);
+  EXPECT_TRUE(t.canvas().ops.empty());
+  t.f().MarkVerticesUsing = 1;
+  t.f().SetClientWidth(400);
+  EXPECT_FALSE(t.canvas().ops.empty());
+  EXPECT_TRUE(t.f().Visible());
+}
+
+TEST(DrawWindowHooks, RealProportionsResizeTheClientAreaToTheView) {
+  testing::DrawRun t;
+  t.AddNetwork(2, {{0.2, 0.2}, {0.8, 0.8}});
+  t.f().RealProportions1.SetChecked(true);
+  t.f().ViewXMax = 0.5;  // a view twice as high as wide
+  t.f().SetClientHeight(300);
+  EXPECT_EQ(t.f().ClientWidth(), 150);
+  EXPECT_EQ(t.f().ClientHeight(), 300);
+}
+
+TEST(DrawWindowHooks, PaintRequestsNeedOnPaintAndAView) {
+  testing::DrawRun t;
+  t.AddNetwork(2, {{0.2, 0.2}, {0.8, 0.8}});
+  t.f().onpaint1.SetChecked(false);
+  t.f().FormPaint();
+  EXPECT_TRUE(t.canvas().ops.empty());
+  t.f().onpaint1.SetChecked(true);
+  t.f().ViewXMax = t.f().ViewXMin = 0.3;
+  t.f().ViewYMax = t.f().ViewYMin = 0.3;
+  t.f().FormPaint();
+  EXPECT_TRUE(t.canvas().ops.empty());
+  t.f().SetWholeView();
+  t.f().FormPaint();
+  EXPECT_FALSE(t.canvas().ops.empty());
+  EXPECT_FALSE(t.f().Visible());  // a paint request draws over what is there, without showing
+}
+
+}  // namespace
+}  // namespace tulvo

@@ -67,6 +67,13 @@ class QtCanvas : public Canvas {
   std::unique_ptr<QPainter> own_;  // open on image_
   QPainter* external_ = nullptr;
   std::function<void()> onChange_;
+  // What the painter in use was last given (applied_ null: nothing yet).
+  QPainter* applied_ = nullptr;
+  Pen appliedPen_;
+  Brush appliedBrush_;
+  FontSpec appliedFont_;
+  int appliedPpi_ = 0;
+  bool fontSet_ = false;
 };
 
 // A bitmap on a QImage, white when made.
