@@ -519,12 +519,15 @@ void TForm8::FormResize() {
       proportional = std::nearbyint(w / h * ClientHeight()) == ClientWidth();
   }
   // A resize that breaks the proportions causes one more; the repaint comes with that one.
+  const int width = ClientWidth(), height = ClientHeight();
   auto again = std::move(OnResize);
   OnResize = nullptr;
   ApplyRealXYProportions(*this);
   OnResize = std::move(again);
-  if (proportional || !RealProportions1.Checked()) DrawNetwork(p_, MarkVerticesUsing, true);
-  else FormResize();
+  if (proportional || !RealProportions1.Checked())
+    DrawNetwork(p_, MarkVerticesUsing, true);
+  else if (ClientWidth() != width || ClientHeight() != height)
+    FormResize();
 }
 
 void TForm8::FormDestroy() {
