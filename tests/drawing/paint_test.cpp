@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "drawing/drawlay.h"
 #include "drawing/paint.h"
@@ -272,6 +274,29 @@ TEST(Painting, DrawLineNamesTheObjectsInUse) {
   t.f().DrawWithPartition = true;
   WriteDrawMacroLine(t.p);
   EXPECT_EQ(t.Logged(), (std::vector<std::string>{"E 1 DRAW 1 0 0 0 0"}));
+}
+
+}  // namespace
+}  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+TEST(Painting, CoordinatesFarOutsideTheSquareOrNotANumberPaintWithoutOverflow) {
+  testing::DrawRun t;
+  Network& net = t.AddNetwork(3, {{0.5, 0.5}, {-1e300, 1e300}, {0.2, 0.7}});
+  t.V(3).y = std::nan("");
+  AddLine(net, 1, 2, 1, 1, 1, false);
+  AddLine(net, 1, 3, 1, 1, 1, true);
+  DrawNetwork(t.p, 1, true);
+  for (const tk::CanvasOp& op : t.canvas().ops)
+    for (const tk::Point& pt : op.points) {
+      EXPECT_LE(std::abs(pt.x), 1000000100);
+      EXPECT_LE(std::abs(pt.y), 1000000100);
+    }
+  // A view of no width maps everything to the edge instead of dividing by zero into garbage.
+  t.f().ViewXMax = t.f().ViewXMin = 0.5;
+  EXPECT_EQ(WorldToPixelX(t.f(), 0.7), 1000000000);
 }
 
 }  // namespace
