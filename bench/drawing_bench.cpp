@@ -83,12 +83,13 @@ void BM_PaintOffScreenImage(benchmark::State& state) {
   r.p.Form8->MarkVerticesUsing = 1;
   for (auto _ : state) {
     r.p.Form8->PaintOffScreen = true;  // into a bitmap of the client size, then copied to the window
-    DrawNetwork(r.p, 1, true);
+    DrawNetwork(r.p, int(state.range(0)), true);
     benchmark::DoNotOptimize(surface.Image().constBits());
   }
   r.p.Form8->SetSurface(nullptr);
+  state.SetLabel(state.range(0) == 1 ? "labels and arrows" : "no labels, no arrows");
 }
-BENCHMARK(BM_PaintOffScreenImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintOffScreenImage)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 #endif
 
 void BM_CircularLayouts(benchmark::State& state) {
