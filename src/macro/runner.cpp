@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/info.h"
+#include "drawing/draw.h"
 #include "macro/interpreters.h"
 #include "macro/mapping.h"
 #include "model/guard.h"
@@ -43,6 +44,13 @@ struct Run {
 
 bool DrawWindow(Run& r) {
   r.p.state.DrawWindowOff = Upper(r.t2) == "OFF";
+  AppendToLog(r.p, r.line);
+  return true;
+}
+
+// The drawing window's Layout > Energy > Starting Positions > Given z.
+bool GivenZ(Run& r) {
+  if (r.p.Form8 != nullptr) r.p.Form8->Givenz1.SetChecked(Upper(r.t2) != "OFF");
   AppendToLog(r.p, r.line);
   return true;
 }
@@ -100,7 +108,7 @@ const DirectiveRow kDirectives[] = {
     {"MEMORYSTATUS", MemoryStatus},
     {"WAIT", Wait},
     {"EMPTYREPORT", EmptyReport},
-    {"GIVENZ", nullptr},
+    {"GIVENZ", GivenZ},
     {"LOADINI", nullptr},
     {"SAVEINI", nullptr},
     {"OBJECTS1", Objects1},

@@ -8,6 +8,7 @@
 #include "files/project.h"
 #include "files/recognize.h"
 #include "macro/player.h"
+#include "mainwindow/drawmenu.h"
 #include "mainwindow/filemenu.h"
 #include "mainwindow/infomenu.h"
 #include "mainwindow/netmenu.h"
@@ -154,6 +155,15 @@ MainWindow::MainWindow(Program& p)
       PermutationsMenu1(Menu().Add("PermutationsMenu1", "Permutations")),
       FusePermutations1(PermutationsMenu1.Add("FusePermutations1", "Fuse Permutations")),
       Defaultlabelspartition1(Partitions1.Add("Defaultlabelspartition1", "Default Labels Partition")),
+      // Draw menu.
+      Draw(Menu().Add("Draw", "&Draw")),
+      Draw1(Draw.Add("Draw1", "Draw")),
+      DrawPartition1(Draw.Add("DrawPartition1", "Draw-Partition")),
+      DrawVector1(Draw.Add("DrawVector1", "Draw-Vector")),
+      DrawVectors1(Draw.Add("DrawVectors1", "Draw-2Vectors")),
+      DrawVectorPartition1(Draw.Add("DrawVectorPartition1", "Draw-Partition-Vector")),
+      DrawPartitionVectors1(Draw.Add("DrawPartitionVectors1", "Draw-Partition-2Vectors")),
+      DrawSelectAll1(Draw.Add("DrawSelectAll1", "Draw-SelectAll")),
       Macro1(Menu().Add("Macro1", "&Macro")),
       Run1(Macro1.Add("Run1", "Play")),
       Record1(Macro1.Add("Record1", "Record")),
@@ -252,6 +262,7 @@ MainWindow::MainWindow(Program& p)
   pathsmenu::WirePathsMenu(p_, *this);
   infomenu::WireInfoMenu(p_, *this);
   partmenu::WirePartMenu(p_, *this);
+  drawmenu::WireDrawMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

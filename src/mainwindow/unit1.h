@@ -111,6 +111,9 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &Intersection2, &Coverwith2, &Coverwith1, &PermutationMenu1, &Identity1, &Random2;
   tk::MenuItem &Random2Mode1, &Inverse1, &Mirror1, &MakePartition3, &PermutationsMenu1, &FusePermutations1;
   tk::MenuItem &Defaultlabelspartition1;
+  // Draw menu: the drawing window on the current network, partition and vectors.
+  tk::MenuItem &Draw, &Draw1, &DrawPartition1, &DrawVector1, &DrawVectors1, &DrawVectorPartition1,
+      &DrawPartitionVectors1, &DrawSelectAll1;
   tk::MenuItem& Macro1;
   tk::MenuItem& Run1;         // Macro > Play
   tk::MenuItem& Record1;
