@@ -3,6 +3,7 @@
 #include "drawing/draw.h"
 #include "files/foreign.h"
 #include "mainwindow/unit1.h"
+#include "model/guard.h"
 
 namespace tulvo {
 
@@ -14,6 +15,8 @@ Application::Application(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : Progr
   draw_ = std::make_unique<TForm8>(*this);
   Form8 = draw_.get();
   DrawWindow = draw_.get();
+  // The drawing window's commands end as the main window's do when memory runs out.
+  GuardMenu(*this, draw_->Menu());
 }
 
 Application::~Application() {

@@ -285,27 +285,10 @@ MainWindow::MainWindow(Program& p)
 }
 
 void MainWindow::GuardCommands() {
-  auto guard = [this](std::function<void()>& handler) {
-    if (!handler) return;
-    handler = [this, inner = std::move(handler)] {
-      RunGuarded(p_, [&] {
-        inner();
-        return true;
-      });
-    };
-  };
-  std::vector<tk::MenuItem*> stack{&Menu()};
-  while (!stack.empty()) {
-    tk::MenuItem* item = stack.back();
-    stack.pop_back();
-    guard(item->OnClick);
-    for (const auto& child : item->Items()) stack.push_back(child.get());
-  }
-  for (tk::SpeedButton* b : {&SpeedButton1, &SpeedButton5, &SpeedButton7, &SpeedButton2, &SpeedButton6,
-                             &SpeedButton12, &SpeedButton13, &SpeedButton14, &SpeedButton15, &SpeedButton3,
-                             &SpeedButton4, &SpeedButton17, &SpeedButton8, &SpeedButton9, &SpeedButton18,
-                             &SpeedButton10, &SpeedButton11, &SpeedButton16})
-    guard(b->OnClick);
+  GuardMenu(p_, Menu(),
+            {&SpeedButton1, &SpeedButton5, &SpeedButton7, &SpeedButton2, &SpeedButton6, &SpeedButton12,
+             &SpeedButton13, &SpeedButton14, &SpeedButton15, &SpeedButton3, &SpeedButton4, &SpeedButton17,
+             &SpeedButton8, &SpeedButton9, &SpeedButton18, &SpeedButton10, &SpeedButton11, &SpeedButton16});
 }
 
 ObjectSelectors MainWindow::Selectors() {

@@ -125,4 +125,24 @@ bool RunGuarded(Core& p, const std::function<bool()>& command) {
   }
 }
 
+void GuardMenu(Core& p, tk::MenuItem& root, std::initializer_list<tk::Button*> buttons) {
+  auto guard = [&p](std::function<void()>& handler) {
+    if (!handler) return;
+    handler = [&p, inner = std::move(handler)] {
+      RunGuarded(p, [&] {
+        inner();
+        return true;
+      });
+    };
+  };
+  std::vector<tk::MenuItem*> stack{&root};
+  while (!stack.empty()) {
+    tk::MenuItem* item = stack.back();
+    stack.pop_back();
+    guard(item->OnClick);
+    for (const auto& child : item->Items()) stack.push_back(child.get());
+  }
+  for (tk::Button* b : buttons) guard(b->OnClick);
+}
+
 }  // namespace tulvo

@@ -6,11 +6,16 @@
 
 #include <functional>
 
+#include "toolkit/components.h"
+
 namespace tulvo {
 
 class Core;
 
 // Runs the command and returns its result; false after a failed allocation.
 bool RunGuarded(Core& p, const std::function<bool()>& command);
+// Puts the click handler of every item below root (and of the given buttons) inside the boundary; a
+// window calls it once its handlers are set.
+void GuardMenu(Core& p, tk::MenuItem& root, std::initializer_list<tk::Button*> buttons = {});
 
 }  // namespace tulvo
