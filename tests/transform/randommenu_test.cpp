@@ -54,7 +54,7 @@ TEST(RandomMenu, ItemsStandWhereTheMenusHoldThem) {
       {m.w.Undirected4, m.w.RandomNetwork2, "Undirected"},
       {m.w.Input4, m.w.RandomNetwork2, "Input"},
       {m.w.Output5, m.w.RandomNetwork2, "Output"},
-      {m.w.MakeRandomNetwork2, m.w.Partitions2, "Make Random Network"},
+      {m.w.MakeRandomNetwork2, m.w.PartitionsMenu1, "Make Random Network"},
   };
   for (const auto& i : items) {
     EXPECT_EQ(i.item.Parent(), &i.parent) << i.caption;
@@ -63,7 +63,7 @@ TEST(RandomMenu, ItemsStandWhereTheMenusHoldThem) {
   }
   EXPECT_EQ(m.w.RandomNetwork1.Parent(), &m.w.Net1);
   EXPECT_EQ(m.w.BernoulliPoisson1.Caption(), "Bernoulli/Poisson");
-  EXPECT_EQ(m.w.RandomNetwork2.Parent()->Parent(), &m.w.Partition1);
+  EXPECT_EQ(m.w.RandomNetwork2.Parent()->Parent(), &m.w.PartitionMenu1);
   EXPECT_TRUE(m.w.Free1.Checked());
   EXPECT_TRUE(m.w.Free1.RadioItem);
   m.w.Free1.Click();
