@@ -1,5 +1,6 @@
 // C lines: the commands whose result is a partition, and those that read, write and dispose partitions.
 #include "macro/analysislines.h"
+#include "macro/centralitylines.h"
 #include "macro/interpreters.h"
 #include "model/partfile.h"
 #include "model/partition.h"
@@ -38,6 +39,7 @@ const KeywordRow kPartitionRows[] = {
     {"DC", 0, DisposeKeep},
     {"DC1", 0, DisposeGiveBack},
     {"DEGC", 0, MacroDegreePartition},
+    {"INFLDOM", 0, MacroInfluenceDomains},
     {"DEGCOL", 0, MacroNeighbourColours},
     {"COMP", 0, MacroComponents},
     {"COMPPER", 0, MacroPeriodicComponents},
@@ -45,6 +47,9 @@ const KeywordRow kPartitionRows[] = {
     {"VALCORET", 0, MacroValuedCoresByVector},
     {"VALCORES", 0, MacroValuedCoresByStep},
     {"DEP", 0, MacroDepthPartition},
+    {"HUBSAUTH", 0, MacroHubsAuthorities},
+    {"IMPVERT", 0, MacroImportantVertices},
+    {"DIFFUS", 0, MacroDiffusionPartition},
 };
 
 }  // namespace

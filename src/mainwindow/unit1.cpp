@@ -8,6 +8,7 @@
 #include "files/project.h"
 #include "files/recognize.h"
 #include "macro/player.h"
+#include "mainwindow/centralitymenu.h"
 #include "mainwindow/filemenu.h"
 #include "mainwindow/netmenu.h"
 #include "model/cluster.h"
@@ -62,6 +63,11 @@ MainWindow::MainWindow(Program& p)
       Inout1(Degree1.Add("Inout1", "Input")),
       Output1(Degree1.Add("Output1", "Output")),
       All1(Degree1.Add("All1", "All")),
+      // Net > Partitions > Domain.
+      Domain1(Partitions1.Add("Domain1", "Domain")),
+      Input19(Domain1.Add("Input19", "Input")),
+      Output20(Domain1.Add("Output20", "Output")),
+      All22(Domain1.Add("All22", "All")),
       Core1(Partitions1.Add("Core1", "Core")),
       Input1(Core1.Add("Input1", "Input")),
       Output2(Core1.Add("Output2", "Output")),
@@ -78,12 +84,35 @@ MainWindow::MainWindow(Program& p)
       UseMaxinsteadofSum1(ValuedCore1.Add("UseMaxinsteadofSum1", "Use Max instead of Sum")),
       Depth1(Partitions1.Add("Depth1", "Depth")),
       Acyclic1(Depth1.Add("Acyclic1", "Acyclic")),
+      // Net > Vector: centralities, important vertices, structural holes, clustering coefficients, centers.
+      NetVector1(Net1.Add("NetVector1", "Vector")),
+      Centrality1(NetVector1.Add("Centrality1", "Centrality")),
+      Closeness1(Centrality1.Add("Closeness1", "Closeness")),
+      Input17(Closeness1.Add("Input17", "Input")),
+      Output18(Closeness1.Add("Output18", "Output")),
+      All21(Closeness1.Add("All21", "All")),
+      Betweenness2(Centrality1.Add("Betweenness2", "Betweenness")),
+      ImportantVertices2(NetVector1.Add("ImportantVertices2", "Important Vertices")),
+      HubsAuyhorities1(ImportantVertices2.Add("HubsAuyhorities1", "1-Mode: Hubs-Authorities")),
+      ImportantVertices1(ImportantVertices2.Add("ImportantVertices1", "2-Mode: Important Vertices")),
+      StructuralHoles1(NetVector1.Add("StructuralHoles1", "Structural Holes")),
+      ClusteringCoefficients1(NetVector1.Add("ClusteringCoefficients1", "Clustering Coefficients")),
+      C11(ClusteringCoefficients1.Add("C11", "CC1")),
+      C21(ClusteringCoefficients1.Add("C21", "CC2")),
+      Centers1(NetVector1.Add("Centers1", "Centers")),
       Transform1(Net1.Add("Transform1", "Transform")),
       Add1(Transform1.Add("Add1", "Add")),
       VerticesLabelsfromFile1(Add1.Add("VerticesLabelsfromFile1", "Vertex Labels from File")),
       Operations1(Menu().Add("Operations1", "&Operations")),
       ExtractfromNetwork1(Operations1.Add("ExtractfromNetwork1", "Extract from Network")),
       toGEDCOM1(ExtractfromNetwork1.Add("toGEDCOM1", "to GEDCOM")),
+      // Operations > Vector: harmonic function and diffusion partition.
+      OperationsVector1(Operations1.Add("OperationsVector1", "Vector")),
+      HarmonicFunction1(OperationsVector1.Add("HarmonicFunction1", "Harmonic Function")),
+      Input5(HarmonicFunction1.Add("Input5", "Input")),
+      Output6(HarmonicFunction1.Add("Output6", "Output")),
+      All11(HarmonicFunction1.Add("All11", "All")),
+      DiffusionPartition1(OperationsVector1.Add("DiffusionPartition1", "Diffusion Partition")),
       Macro1(Menu().Add("Macro1", "&Macro")),
       Run1(Macro1.Add("Run1", "Play")),
       Record1(Macro1.Add("Record1", "Record")),
@@ -164,6 +193,7 @@ MainWindow::MainWindow(Program& p)
   PermButton.OnClick = [this] { PermButtonClick(); };
   Exit1.OnClick = [this] { Close(); };
   netmenu::WireNetMenu(p_, *this);
+  centralitymenu::WireCentralityMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

@@ -84,13 +84,22 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &StrongPeriodic1, &Bicomponents2, &Numbering1, &Depthfirst1;
   tk::MenuItem &Strong4, &Weak4, &Breadthfirst1, &Strong5;
   tk::MenuItem &Weak5, &ReverseCuthillMcKee1, &Partitions1, &Degree1;
-  tk::MenuItem &Inout1, &Output1, &All1, &Core1;
+  tk::MenuItem &Inout1, &Output1, &All1;
+  // Net > Partitions > Domain.
+  tk::MenuItem &Domain1, &Input19, &Output20, &All22;
+  tk::MenuItem &Core1;
   tk::MenuItem &Input1, &Output2, &All2, &ValuedCore1;
   tk::MenuItem &FirstThresholdandStep2, &Input9, &Output10, &All12;
   tk::MenuItem &SelectedThresholds1, &Input10, &Output11, &All13;
   tk::MenuItem &UseMaxinsteadofSum1, &Depth1, &Acyclic1;
+  // Net > Vector: centralities, important vertices, structural holes, clustering coefficients, centers.
+  tk::MenuItem &NetVector1, &Centrality1, &Closeness1, &Input17, &Output18, &All21, &Betweenness2;
+  tk::MenuItem &ImportantVertices2, &HubsAuyhorities1, &ImportantVertices1, &StructuralHoles1;
+  tk::MenuItem &ClusteringCoefficients1, &C11, &C21, &Centers1;
   tk::MenuItem &Transform1, &Add1, &VerticesLabelsfromFile1;
   tk::MenuItem &Operations1, &ExtractfromNetwork1, &toGEDCOM1;
+  // Operations > Vector: harmonic function and diffusion partition.
+  tk::MenuItem &OperationsVector1, &HarmonicFunction1, &Input5, &Output6, &All11, &DiffusionPartition1;
   tk::MenuItem& Macro1;
   tk::MenuItem& Run1;         // Macro > Play
   tk::MenuItem& Record1;
