@@ -24,44 +24,60 @@ void SourceProgress(Program& p, int s, int n, double start) {
                     FormatElapsed(p.clock.Now() - start).substr(0, 50));
 }
 
-// A breadth-first search from one source that leaves its arrays as it found them: only the vertices
-// it reached are reset afterwards.
-struct Search {
-  BigArray<int32_t> dist;   // -1: not reached
-  BigArray<int32_t> order;  // the vertices in the order they were reached (the queue)
+}  // namespace
+
+BetweennessSweep::BetweennessSweep(const LineWalks& w, int n)
+    : w_(w), predStart_(size_t(n) + 2, 0), pred_(w.other.size()), predCount_(size_t(n) + 1, 0),
+      dist_(size_t(n) + 1, -1), sigma_(size_t(n) + 1, 0.0), delta_(size_t(n) + 1, 0.0), order_(size_t(n) + 1) {
+  // The predecessors of a vertex are some of the lines that lead to it: room for all of them, in one
+  // buffer, vertex by vertex.
+  for (int32_t x : w.other) ++predStart_[size_t(x) + 1];
+  for (size_t v = 1; v + 1 < predStart_.size(); ++v) predStart_[v + 1] += predStart_[v];
+}
+
+void BetweennessSweep::AddSource(int s, std::vector<double>& bc) {
+  const int32_t* other = w_.other.data();
   int32_t reached = 0;
-
-  explicit Search(int n) : dist(size_t(n) + 1, -1), order(size_t(n) + 1) {}
-
-  // Expands vertices while limit is 0 or their distance is below it (a negative limit expands none);
-  // the rest of the queue stays
-  // unexpanded (its vertices keep their distances).
-  void Run(const LineWalks& w, int s, int limit) {
-    reached = 0;
-    dist[size_t(s)] = 0;
-    order[size_t(reached++)] = s;
-    const int32_t* other = w.other.data();
-    for (int32_t head = 0; head < reached; ++head) {
-      const int v = order[size_t(head)];
-      const int32_t dv = dist[size_t(v)];
-      if (limit != 0 && dv >= limit) break;
-      const uint64_t end = w.End(v);
-      for (uint64_t e = w.Begin(v); e < end; ++e) {
-        const int x = other[e];
-        if (dist[size_t(x)] < 0) {
-          dist[size_t(x)] = dv + 1;
-          order[size_t(reached++)] = x;
-        }
+  sigma_[size_t(s)] = 1;
+  dist_[size_t(s)] = 0;
+  order_[size_t(reached++)] = s;
+  for (int32_t head = 0; head < reached; ++head) {
+    const int v = order_[size_t(head)];
+    const int32_t next = dist_[size_t(v)] + 1;
+    const double sv = sigma_[size_t(v)];
+    const uint64_t end = w_.End(v);
+    for (uint64_t e = w_.Begin(v); e < end; ++e) {
+      const int x = other[e];
+      if (dist_[size_t(x)] < 0) {
+        order_[size_t(reached++)] = x;
+        dist_[size_t(x)] = next;
+      }
+      if (dist_[size_t(x)] == next) {
+        sigma_[size_t(x)] += sv;
+        pred_[predStart_[size_t(x)] + predCount_[size_t(x)]++] = v;
       }
     }
   }
-  void Reset() {
-    for (int32_t k = 0; k < reached; ++k) dist[size_t(order[size_t(k)])] = -1;
-    reached = 0;
+  // The vertices leave the stack in the reverse order of the queue.
+  for (int32_t k = reached - 1; k >= 0; --k) {
+    const int x = order_[size_t(k)];
+    const double sx = sigma_[size_t(x)], dx = delta_[size_t(x)];
+    const uint64_t b = predStart_[size_t(x)], e = b + predCount_[size_t(x)];
+    for (uint64_t q = b; q < e; ++q) {
+      const int v = pred_[q];
+      delta_[size_t(v)] += sigma_[size_t(v)] / sx * (1 + dx);
+    }
+    if (x != s) bc[size_t(x)] += dx;
   }
-};
-
-}  // namespace
+  // Only what the search touched is reset.
+  for (int32_t k = 0; k < reached; ++k) {
+    const size_t x = size_t(order_[size_t(k)]);
+    dist_[x] = -1;
+    sigma_[x] = 0;
+    delta_[x] = 0;
+    predCount_[x] = 0;
+  }
+}
 
 std::string DirectionName(int direction) {
   switch (direction) {
@@ -88,8 +104,6 @@ void CollectValuedWalks(const Network& net, int dir, ValuedWalks& w) {
 InterruptQuestion::InterruptQuestion(Program& p) : p_(p), last_(p.clock.Now()) {}
 
 bool InterruptQuestion::Continue() {
-  // Reading the clock costs more than a step; it is read every 256 calls.
-  if ((++calls_ & 255u) != 1) return true;
   const double now = p_.clock.Now();
   if (now - last_ <= kInterruptPeriodSeconds / 86400.0) return true;
   const bool yes = p_.dialogs.YesNo("Still want to continue?");
@@ -110,58 +124,9 @@ void ComputeBetweenness(Program& p) {
 
   LineWalks w;
   CollectLineWalks(net, DirOut, WalkOrder::AtPointer, false, w);
-  // The predecessors of a vertex are some of the lines that lead to it: room for all of them, in one
-  // buffer, vertex by vertex.
-  BigArray<uint64_t> predStart(size_t(n) + 2, 0);
-  for (int32_t x : w.other) ++predStart[size_t(x) + 1];
-  for (size_t v = 1; v + 1 < predStart.size(); ++v) predStart[v + 1] += predStart[v];
-  BigArray<int32_t> pred(w.other.size());
-  BigArray<uint32_t> predCount(size_t(n) + 1, 0);
-  BigArray<int32_t> dist(size_t(n) + 1, -1);
-  BigArray<double> sigma(size_t(n) + 1, 0.0), delta(size_t(n) + 1, 0.0);
-  BigArray<int32_t> order(size_t(n) + 1);
-  const int32_t* other = w.other.data();
-
+  BetweennessSweep sweep(w, n);
   for (int s = 1; s <= n; ++s) {
-    int32_t reached = 0;
-    sigma[size_t(s)] = 1;
-    dist[size_t(s)] = 0;
-    order[size_t(reached++)] = s;
-    for (int32_t head = 0; head < reached; ++head) {
-      const int v = order[size_t(head)];
-      const int32_t next = dist[size_t(v)] + 1;
-      const double sv = sigma[size_t(v)];
-      const uint64_t end = w.End(v);
-      for (uint64_t e = w.Begin(v); e < end; ++e) {
-        const int x = other[e];
-        if (dist[size_t(x)] < 0) {
-          order[size_t(reached++)] = x;
-          dist[size_t(x)] = next;
-        }
-        if (dist[size_t(x)] == next) {
-          sigma[size_t(x)] += sv;
-          pred[predStart[size_t(x)] + predCount[size_t(x)]++] = v;
-        }
-      }
-    }
-    // The vertices leave the stack in the reverse order of the queue.
-    for (int32_t k = reached - 1; k >= 0; --k) {
-      const int x = order[size_t(k)];
-      const double sx = sigma[size_t(x)], dx = delta[size_t(x)];
-      const uint64_t b = predStart[size_t(x)], e = b + predCount[size_t(x)];
-      for (uint64_t q = b; q < e; ++q) {
-        const int v = pred[q];
-        delta[size_t(v)] += sigma[size_t(v)] / sx * (1 + dx);
-      }
-      if (x != s) bc[size_t(x)] += dx;
-    }
-    for (int32_t k = 0; k < reached; ++k) {
-      const size_t x = size_t(order[size_t(k)]);
-      dist[x] = -1;
-      sigma[x] = 0;
-      delta[x] = 0;
-      predCount[x] = 0;
-    }
+    sweep.AddSource(s, bc);
     if (s % 200 == 0) SourceProgress(p, s, n, start);
   }
 
@@ -205,7 +170,7 @@ void ComputeCloseness(Program& p, int direction) {
   ForEachLine(net, [&](LineRef, const Line& L) { hasArc |= !L.edge; });
   bool connected = true;
   std::vector<double> sums(size_t(n) + 1, 0.0);
-  Search search(n);
+  BreadthFirstSearch search(n);
   for (int s = 1; s <= n; ++s) {
     search.Run(w, s, 0);
     double sum = 0;
@@ -265,7 +230,7 @@ void ComputeInfluenceDomains(Program& p, int direction, int maxDistance) {
 
   LineWalks w;
   CollectLineWalks(net, direction, WalkOrder::AtPointer, false, w);
-  Search search(n);
+  BreadthFirstSearch search(n);
   for (int s = 1; s <= n; ++s) {
     search.Run(w, s, maxDistance);
     double sum = 0;

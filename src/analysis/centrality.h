@@ -26,7 +26,8 @@ struct ValuedWalks {
 void CollectValuedWalks(const Network& net, int dir, ValuedWalks& w);
 
 // "Still want to continue?" once more than the interrupt period has passed since the last question (or
-// since the start); false when the answer was No.
+// since the start); false when the answer was No. It reads the clock at every call: callers call it
+// once per iteration or per vertex.
 class InterruptQuestion {
  public:
   explicit InterruptQuestion(Program& p);
@@ -35,9 +36,62 @@ class InterruptQuestion {
  private:
   Program& p_;
   double last_;
-  uint32_t calls_ = 0;
 };
 inline constexpr int kInterruptPeriodSeconds = 30;
+
+// A breadth-first search from one source that leaves its arrays as it found them: only the vertices
+// it reached are reset afterwards.
+struct BreadthFirstSearch {
+  BigArray<int32_t> dist;   // -1: not reached
+  BigArray<int32_t> order;  // the vertices in the order they were reached (the queue)
+  int32_t reached = 0;
+
+  explicit BreadthFirstSearch(int n) : dist(size_t(n) + 1, -1), order(size_t(n) + 1) {}
+
+  // Expands vertices while limit is 0 or their distance is below it (a negative limit expands none);
+  // the rest of the queue stays unexpanded (its vertices keep their distances).
+  void Run(const LineWalks& w, int s, int limit) {
+    reached = 0;
+    dist[size_t(s)] = 0;
+    order[size_t(reached++)] = s;
+    const int32_t* other = w.other.data();
+    for (int32_t head = 0; head < reached; ++head) {
+      const int v = order[size_t(head)];
+      const int32_t dv = dist[size_t(v)];
+      if (limit != 0 && dv >= limit) break;
+      const uint64_t end = w.End(v);
+      for (uint64_t e = w.Begin(v); e < end; ++e) {
+        const int x = other[e];
+        if (dist[size_t(x)] < 0) {
+          dist[size_t(x)] = dv + 1;
+          order[size_t(reached++)] = x;
+        }
+      }
+    }
+  }
+  void Reset() {
+    for (int32_t k = 0; k < reached; ++k) dist[size_t(order[size_t(k)])] = -1;
+    reached = 0;
+  }
+};
+
+// Brandes' accumulation along the walks of the output lines: AddSource adds to bc[1..n] the dependencies
+// of the vertices on the shortest paths from s (parallel lines count as separate paths). Each source
+// touches only what it reaches; the predecessors live in one buffer sized by the lines.
+class BetweennessSweep {
+ public:
+  BetweennessSweep(const LineWalks& w, int n);
+  void AddSource(int s, std::vector<double>& bc);
+
+ private:
+  const LineWalks& w_;
+  BigArray<uint64_t> predStart_;
+  BigArray<int32_t> pred_;
+  BigArray<uint32_t> predCount_;
+  BigArray<int32_t> dist_;
+  BigArray<double> sigma_, delta_;
+  BigArray<int32_t> order_;
+};
 
 // BETWEEN: a new current vector of the normalised betweenness centralities of the current network
 // (shortest paths along output lines; parallel lines count as separate paths) and the network

@@ -516,3 +516,62 @@ TEST(ClusteringCoefficients, CountsAgreeWithTheNeighbourhoodWalk) {
 
 }  // namespace
 }  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+// A clock that moves on a second whenever it is read: long computations reach their interrupt question.
+struct SteppingClock : tk::FakeClock {
+  double Now() override {
+    AdvanceSeconds(1);
+    return now;
+  }
+};
+
+struct SlowRun {
+  tk::ScriptedDialogs dialogs;
+  SteppingClock clock;
+  tk::NoEvents events;
+  testing::TempDir dir;
+  Application p{dialogs, clock, events};
+  SlowRun() {
+    p.state.WorkingDir = dir.path();
+    p.state.LogFile = dir / "log1.log";
+  }
+  int Asked(const std::string& text) {
+    int k = 0;
+    for (const auto& b : dialogs.shown) k += b.text == text;
+    return k;
+  }
+};
+
+TEST(Interrupts, HubsAndAuthoritiesStopWhenTheUserSaysNo) {
+  SlowRun r;
+  // A long path converges slowly: the question comes before the weights settle.
+  NewCurrentNetwork(r.p.nets, 300, 0);
+  for (int v = 1; v < 300; ++v) AddLine(*r.p.nets.CurrentNetwork, v, v + 1, 1, 1, 1, true);
+  r.dialogs.Expect(tk::Answer{tk::Answer::No});
+  ComputeHubsAuthorities(r.p, 1, 1);
+  EXPECT_EQ(r.Asked("Still want to continue?"), 1);
+  ASSERT_NE(r.p.Vectors.CurrentVector, nullptr);
+  EXPECT_EQ(r.p.Vectors.CurrentVector->vsebina, "2. Authority Weights of N1 (300)");
+}
+
+TEST(Interrupts, CC2StopsWithNothingMadeWhenTheUserSaysNo) {
+  SlowRun r;
+  NewCurrentNetwork(r.p.nets, 200, 0);
+  for (int v = 1; v < 200; ++v) AddLine(*r.p.nets.CurrentNetwork, v, v + 1, 1, 1, 1, true);
+  r.dialogs.Expect(tk::Answer{tk::Answer::No});
+  EXPECT_FALSE(ComputeClusteringCoefficients(r.p, true));
+  EXPECT_EQ(r.Asked("Still want to continue?"), 1);
+  EXPECT_EQ(r.p.Vectors.VectorList, nullptr);
+  EXPECT_EQ(r.p.Partitions.PartitionList, nullptr);
+  // Answered Yes, the count goes on to the end.
+  r.dialogs.shown.clear();
+  for (int k = 0; k < 50; ++k) r.dialogs.Expect(tk::Answer{tk::Answer::Yes});
+  EXPECT_TRUE(ComputeClusteringCoefficients(r.p, true));
+  EXPECT_GE(r.Asked("Still want to continue?"), 1);
+}
+
+}  // namespace
+}  // namespace tulvo
