@@ -87,6 +87,17 @@ void WriteEdgeList(const std::string& name, const std::vector<std::pair<int, int
   std::fclose(f);
 }
 
+// The betweenness network, made once (also when its benchmark runs alone).
+void MakeSmallNetwork(Run& r, const std::string& medium) {
+  if (r.small) return;
+  const auto few = RandomPairs(kSmallVertices, kSmallEdges, 110);
+  WriteEdgeList(medium, few);
+  NewCurrentNetwork(r.p.nets, kSmallVertices, 0);
+  r.small = r.p.nets.CurrentNetwork;
+  r.small->ReserveLines(few.size());
+  for (const auto& [a, b] : few) AddLine(*r.small, a, b, 1, 1, 1, true);
+}
+
 void RunLibrary(Run& r, const std::string& large, const std::string& medium) {
   const char* flag = std::getenv("TULVO_BENCH_NX");
   if (flag && std::string(flag) == "0") return;
@@ -114,12 +125,7 @@ void BM_ReadNetworkFile(benchmark::State& state) {
     WriteEdgeList(large, pairs);
     Network* gone = r.p.nets.CurrentNetwork;
     DisposeNetwork(r.p.nets, gone, true);
-    const auto few = RandomPairs(kSmallVertices, kSmallEdges, 110);
-    WriteEdgeList(medium, few);
-    NewCurrentNetwork(r.p.nets, kSmallVertices, 0);
-    r.small = r.p.nets.CurrentNetwork;
-    r.small->ReserveLines(few.size());
-    for (const auto& [a, b] : few) AddLine(*r.small, a, b, 1, 1, 1, true);
+    MakeSmallNetwork(r, medium);
   }
   RunLibrary(r, large, medium);
   for (auto _ : state) {
@@ -183,6 +189,7 @@ void BM_OneClosenessSearch(benchmark::State& state) {
 
 void BM_BetweennessSample(benchmark::State& state) {
   Run& r = TheRun();
+  MakeSmallNetwork(r, r.dir + "/medium.txt");
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     LineWalks w;

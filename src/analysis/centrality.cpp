@@ -15,7 +15,9 @@ namespace {
 
 std::string Num(int64_t v) { return IntToText(v); }
 std::string SizeTail(const Network& net) {
-  return "N" + Num(net.oznaka_tabele) + " (" + Num(net.dimen) + ")";
+  std::string tail = "N";
+  tail += Num(net.oznaka_tabele);
+  return tail + " (" + Num(net.dimen) + ")";
 }
 
 // The progress line of the searches that count sources: every 200th (or 2000th) source.
@@ -27,55 +29,61 @@ void SourceProgress(Program& p, int s, int n, double start) {
 }  // namespace
 
 BetweennessSweep::BetweennessSweep(const LineWalks& w, int n)
-    : w_(w), predStart_(size_t(n) + 2, 0), pred_(w.other.size()), predCount_(size_t(n) + 1, 0),
-      dist_(size_t(n) + 1, -1), sigma_(size_t(n) + 1, 0.0), delta_(size_t(n) + 1, 0.0), order_(size_t(n) + 1) {
+    : w_(w), state_(size_t(n) + 2, State{-1, 0, 0.0, 0.0, 0}), pred_(w.other.size()), order_(size_t(n) + 1) {
   // The predecessors of a vertex are some of the lines that lead to it: room for all of them, in one
   // buffer, vertex by vertex.
-  for (int32_t x : w.other) ++predStart_[size_t(x) + 1];
-  for (size_t v = 1; v + 1 < predStart_.size(); ++v) predStart_[v + 1] += predStart_[v];
+  BigArray<uint64_t> count(size_t(n) + 2, 0);
+  for (int32_t x : w.other) ++count[size_t(x) + 1];
+  for (size_t v = 1; v + 1 < count.size(); ++v) count[v + 1] += count[v];
+  for (size_t v = 1; v < count.size(); ++v) state_[v].predStart = count[v];
 }
 
 void BetweennessSweep::AddSource(int s, std::vector<double>& bc) {
   const int32_t* other = w_.other.data();
+  State* st = state_.data();
   int32_t reached = 0;
-  sigma_[size_t(s)] = 1;
-  dist_[size_t(s)] = 0;
+  st[s].sigma = 1;
+  st[s].dist = 0;
   order_[size_t(reached++)] = s;
   for (int32_t head = 0; head < reached; ++head) {
     const int v = order_[size_t(head)];
-    const int32_t next = dist_[size_t(v)] + 1;
-    const double sv = sigma_[size_t(v)];
+    const int32_t next = st[v].dist + 1;
+    const double sv = st[v].sigma;
     const uint64_t end = w_.End(v);
     for (uint64_t e = w_.Begin(v); e < end; ++e) {
+      if (e + 8 < end) __builtin_prefetch(&st[other[e + 8]]);
       const int x = other[e];
-      if (dist_[size_t(x)] < 0) {
+      State& sx = st[x];
+      if (sx.dist < 0) {
         order_[size_t(reached++)] = x;
-        dist_[size_t(x)] = next;
+        sx.dist = next;
       }
-      if (dist_[size_t(x)] == next) {
-        sigma_[size_t(x)] += sv;
-        pred_[predStart_[size_t(x)] + predCount_[size_t(x)]++] = v;
+      if (sx.dist == next) {
+        sx.sigma += sv;
+        pred_[sx.predStart + sx.predCount++] = v;
       }
     }
   }
   // The vertices leave the stack in the reverse order of the queue.
   for (int32_t k = reached - 1; k >= 0; --k) {
     const int x = order_[size_t(k)];
-    const double sx = sigma_[size_t(x)], dx = delta_[size_t(x)];
-    const uint64_t b = predStart_[size_t(x)], e = b + predCount_[size_t(x)];
+    const State& sx = st[x];
+    const double sigma = sx.sigma, dx = sx.delta;
+    const uint64_t b = sx.predStart, e = b + sx.predCount;
     for (uint64_t q = b; q < e; ++q) {
-      const int v = pred_[q];
-      delta_[size_t(v)] += sigma_[size_t(v)] / sx * (1 + dx);
+      if (q + 8 < e) __builtin_prefetch(&st[pred_[q + 8]]);
+      State& sv = st[pred_[q]];
+      sv.delta += sv.sigma / sigma * (1 + dx);
     }
     if (x != s) bc[size_t(x)] += dx;
   }
   // Only what the search touched is reset.
   for (int32_t k = 0; k < reached; ++k) {
-    const size_t x = size_t(order_[size_t(k)]);
-    dist_[x] = -1;
-    sigma_[x] = 0;
-    delta_[x] = 0;
-    predCount_[x] = 0;
+    State& sx = st[order_[size_t(k)]];
+    sx.dist = -1;
+    sx.sigma = 0;
+    sx.delta = 0;
+    sx.predCount = 0;
   }
 }
 

@@ -77,19 +77,24 @@ struct BreadthFirstSearch {
 
 // Brandes' accumulation along the walks of the output lines: AddSource adds to bc[1..n] the dependencies
 // of the vertices on the shortest paths from s (parallel lines count as separate paths). Each source
-// touches only what it reaches; the predecessors live in one buffer sized by the lines.
+// touches only what it reaches; the predecessors live in one buffer sized by the lines, and everything
+// a search keeps of a vertex stands in one record (one cache miss where separate arrays take four).
 class BetweennessSweep {
  public:
   BetweennessSweep(const LineWalks& w, int n);
   void AddSource(int s, std::vector<double>& bc);
 
  private:
+  struct alignas(32) State {
+    int32_t dist;        // -1: not reached
+    uint32_t predCount;  // predecessors found so far
+    double sigma;        // shortest paths from the source
+    double delta;        // dependency
+    uint64_t predStart;  // where the vertex's predecessors begin in the buffer
+  };
   const LineWalks& w_;
-  BigArray<uint64_t> predStart_;
+  BigArray<State> state_;
   BigArray<int32_t> pred_;
-  BigArray<uint32_t> predCount_;
-  BigArray<int32_t> dist_;
-  BigArray<double> sigma_, delta_;
   BigArray<int32_t> order_;
 };
 
