@@ -5,7 +5,7 @@
 // from a sample of sources (every source costs the same search), and the time of all n sources is
 // extrapolated from it. NetworkX (Debian's python3-networkx) reads edge lists of the same networks and
 // runs the same computations (betweenness from the same number of sampled sources); its times stand
-// beside ours as nx_s. TULVO_BENCH_NX=0 leaves the library out.
+// beside ours as nx_s. TULVO_BENCH_NX=0 leaves the library out; TULVO_BENCH_SCALE=k divides the sizes by k.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,10 +31,16 @@ namespace {
 
 using namespace tulvo;
 
-constexpr int kVertices = 1000000;
-constexpr int64_t kEdges = 10000000;
-constexpr int kSmallVertices = 100000;
-constexpr int64_t kSmallEdges = 1000000;
+// TULVO_BENCH_SCALE=k divides every size by k (a quicker run, with the library too).
+int Scale() {
+  const char* s = std::getenv("TULVO_BENCH_SCALE");
+  const int k = s ? std::atoi(s) : 1;
+  return k >= 1 ? k : 1;
+}
+const int kVertices = 1000000 / Scale();
+const int64_t kEdges = 10000000 / Scale();
+const int kSmallVertices = 100000 / Scale();
+const int64_t kSmallEdges = 1000000 / Scale();
 constexpr int kSources = 200;
 
 struct Run : BenchRun {
@@ -104,7 +110,7 @@ void RunLibrary(Run& r, const std::string& large, const std::string& medium) {
   const std::string script = std::string(TULVO_BENCH_DIR) + "/centrality_nx.py";
   const std::string out = r.dir + "/nx.txt";
   const std::string command = "/usr/bin/python3 '" + script + "' '" + large + "' '" + medium + "' " +
-                              std::to_string(kSources) + " > '" + out + "' 2>/dev/null";
+                              std::to_string(kSources) + " " + std::to_string(kSmallVertices) + " > '" + out + "' 2>/dev/null";
   if (std::system(command.c_str()) != 0) std::cerr << "NetworkX run failed (python3-networkx installed?)\n";
   std::ifstream in(out);
   std::string name;
