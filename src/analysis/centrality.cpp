@@ -1,6 +1,7 @@
 #include "analysis/centrality.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/logline.h"
 #include "model/partition.h"
@@ -64,18 +65,26 @@ void BetweennessSweep::AddSource(int s, std::vector<double>& bc) {
       }
     }
   }
-  // The vertices leave the stack in the reverse order of the queue.
-  for (int32_t k = reached - 1; k >= 0; --k) {
-    const int x = order_[size_t(k)];
-    const State& sx = st[x];
-    const double sigma = sx.sigma, dx = sx.delta;
-    const uint64_t b = sx.predStart, e = b + sx.predCount;
-    for (uint64_t q = b; q < e; ++q) {
-      if (q + 8 < e) __builtin_prefetch(&st[pred_[q + 8]]);
-      State& sv = st[pred_[q]];
-      sv.delta += sv.sigma / sigma * (1 + dx);
+  // Path counts beyond the range of a double (long grids have that many shortest paths) are counted
+  // again in the wider type; otherwise the counts and their rounding are those of doubles.
+  bool overflow = false;
+  for (int32_t k = 0; k < reached && !overflow; ++k) overflow = std::isinf(st[order_[size_t(k)]].sigma);
+  if (overflow) {
+    AddSourceWide(s, reached, bc);
+  } else {
+    // The vertices leave the stack in the reverse order of the queue.
+    for (int32_t k = reached - 1; k >= 0; --k) {
+      const int x = order_[size_t(k)];
+      const State& sx = st[x];
+      const double sigma = sx.sigma, dx = sx.delta;
+      const uint64_t b = sx.predStart, e = b + sx.predCount;
+      for (uint64_t q = b; q < e; ++q) {
+        if (q + 8 < e) __builtin_prefetch(&st[pred_[q + 8]]);
+        State& sv = st[pred_[q]];
+        sv.delta += sv.sigma / sigma * (1 + dx);
+      }
+      if (x != s) bc[size_t(x)] += dx;
     }
-    if (x != s) bc[size_t(x)] += dx;
   }
   // Only what the search touched is reset.
   for (int32_t k = 0; k < reached; ++k) {
@@ -84,6 +93,36 @@ void BetweennessSweep::AddSource(int s, std::vector<double>& bc) {
     sx.sigma = 0;
     sx.delta = 0;
     sx.predCount = 0;
+  }
+}
+
+void BetweennessSweep::AddSourceWide(int s, int32_t reached, std::vector<double>& bc) {
+  if (wideSigma_.empty()) {
+    wideSigma_.assign(state_.size(), 0.0L);
+    wideDelta_.assign(state_.size(), 0.0L);
+  }
+  // The predecessors found by the search are those of the wide count too: sigma again, in queue order.
+  wideSigma_[size_t(s)] = 1;
+  for (int32_t k = 1; k < reached; ++k) {
+    const int x = order_[size_t(k)];
+    const State& sx = state_[size_t(x)];
+    long double sum = 0;
+    for (uint64_t q = sx.predStart; q < sx.predStart + sx.predCount; ++q) sum += wideSigma_[size_t(pred_[q])];
+    wideSigma_[size_t(x)] = sum;
+  }
+  for (int32_t k = reached - 1; k >= 0; --k) {
+    const int x = order_[size_t(k)];
+    const State& sx = state_[size_t(x)];
+    const long double sigma = wideSigma_[size_t(x)], dx = wideDelta_[size_t(x)];
+    for (uint64_t q = sx.predStart; q < sx.predStart + sx.predCount; ++q) {
+      const size_t v = size_t(pred_[q]);
+      wideDelta_[v] += wideSigma_[v] / sigma * (1 + dx);
+    }
+    if (x != s) bc[size_t(x)] += double(dx);
+  }
+  for (int32_t k = 0; k < reached; ++k) {
+    const size_t x = size_t(order_[size_t(k)]);
+    wideSigma_[x] = wideDelta_[x] = 0;
   }
 }
 

@@ -92,8 +92,11 @@ class BetweennessSweep {
     double delta;        // dependency
     uint64_t predStart;  // where the vertex's predecessors begin in the buffer
   };
+  // The same source with path counts in a wider type, after the doubles overflowed.
+  void AddSourceWide(int s, int32_t reached, std::vector<double>& bc);
   const LineWalks& w_;
   BigArray<State> state_;
+  std::vector<long double> wideSigma_, wideDelta_;
   BigArray<int32_t> pred_;
   BigArray<int32_t> order_;
 };

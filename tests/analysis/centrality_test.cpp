@@ -111,6 +111,30 @@ TEST(Betweenness, AgreesWithCountedPathsOnRandomNetworks) {
   }
 }
 
+// A chain of k diamonds: joints c0 .. ck (vertices 1 .. k + 1), diamond i between c(i-1) and ci through
+// a_i and b_i (vertices k + 1 + i and 2k + 1 + i). From one end to the other there are 2^k shortest
+// paths, beyond the range of a double for k = 1100. Every pair on opposite sides of ci passes through
+// it (2 * 3i * 3(k - i) ordered pairs), and so does half of the two pairs a_j, b_j of the two diamonds
+// at ci.
+TEST(Betweenness, PathCountsBeyondTheRangeOfADouble) {
+  TestRun t;
+  const int k = 1100, n = 3 * k + 1;
+  std::vector<L> lines;
+  for (int i = 1; i <= k; ++i)
+    for (int mid : {k + 1 + i, 2 * k + 1 + i}) {
+      lines.push_back({i, mid, true});
+      lines.push_back({mid, i + 1, true});
+    }
+  MakeNetwork(t, n, lines);
+  ComputeBetweenness(t.p);
+  const vec& b = *t.p.Vectors.CurrentVector;
+  for (int i : {1, 2, 300, 550, 1000, 1099}) {
+    const double pairs = 18.0 * i * (k - i) + 2;
+    EXPECT_NEAR(b.p[size_t(i) + 1], pairs / (n - 1) / (n - 2), 1e-12) << i;
+  }
+  for (int v = 1; v <= n; ++v) ASSERT_TRUE(std::isfinite(b.p[size_t(v)])) << v;
+}
+
 TEST(Closeness, StarOfEdgesInAllDirections) {
   TestRun t;
   EdgeStar(t);
