@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when they are missing.
 set -euo pipefail
-packages=(cmake g++ make ccache qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3-networkx)
+packages=(cmake g++ make ccache qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+# The graph-library comparisons of the analysis tests.
+packages+=(python3-networkx python3-scipy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,9 +1,10 @@
 // C lines: the commands whose result is a partition, and those that read, write and dispose partitions.
 #include "macro/analysislines.h"
+#include "macro/centralitylines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
-#include "macro/pathlines.h"
 #include "macro/partitionlines.h"
+#include "macro/pathlines.h"
 #include "model/partfile.h"
 #include "model/partition.h"
 #include "run/program.h"
@@ -41,6 +42,7 @@ const KeywordRow kPartitionRows[] = {
     {"DC", 0, DisposeKeep},
     {"DC1", 0, DisposeGiveBack},
     {"DEGC", 0, MacroDegreePartition},
+    {"INFLDOM", 0, MacroInfluenceDomains},
     {"DEGCOL", 0, MacroNeighbourColours},
     {"DEFAULTVERTPART", 0, MacroDefaultLabelsPartition},
     {"COMP", 0, MacroComponents},
@@ -49,6 +51,9 @@ const KeywordRow kPartitionRows[] = {
     {"VALCORET", 0, MacroValuedCoresByVector},
     {"VALCORES", 0, MacroValuedCoresByStep},
     {"DEP", 0, MacroDepthPartition},
+    {"HUBSAUTH", 0, MacroHubsAuthorities},
+    {"IMPVERT", 0, MacroImportantVertices},
+    {"DIFFUS", 0, MacroDiffusionPartition},
     {"NEIG", 0, MacroKNeighbours},
     {"NEIS", 0, MacroKNeighboursOfCluster},
     {"INFOCLU", 7, MacroPartitionInfo},

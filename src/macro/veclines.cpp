@@ -1,4 +1,5 @@
 // V lines: the commands whose result is a vector, and those that read, write and dispose vectors.
+#include "macro/centralitylines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
@@ -39,6 +40,13 @@ const KeywordRow kVectorRows[] = {
     {"WV", 0, WriteVector},
     {"DV", 0, DisposeKeep},
     {"DV1", 0, DisposeGiveBack},
+    {"BETWEEN", 0, MacroBetweenness},
+    {"CLOSE", 0, MacroCloseness},
+    {"CENTERS", 0, MacroCenters},
+    {"HARMFUNC", 0, MacroHarmonicFunction},
+    {"STRHOLES", 0, MacroStructuralHoles},
+    {"CLUSTCOEFF", 0, MacroClusteringCoefficients},
+    {"CLUSTC2", 0, MacroClusteringCoefficients2},
     {"NEIS", 0, MacroKNeighbourVectorsOfCluster},
     {"DISTRDISTCLS", 0, MacroDistancesFromCluster},
     {"DISTRDISTALL", 0, MacroDistancesFromAll},

@@ -8,12 +8,13 @@
 #include "files/project.h"
 #include "files/recognize.h"
 #include "macro/player.h"
+#include "mainwindow/centralitymenu.h"
 #include "mainwindow/drawmenu.h"
 #include "mainwindow/filemenu.h"
 #include "mainwindow/infomenu.h"
 #include "mainwindow/netmenu.h"
-#include "mainwindow/pathsmenu.h"
 #include "mainwindow/partmenu.h"
+#include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
 #include "model/cluster.h"
 #include "model/guard.h"
@@ -68,6 +69,11 @@ MainWindow::MainWindow(Program& p)
       Inout1(Degree1.Add("Inout1", "Input")),
       Output1(Degree1.Add("Output1", "Output")),
       All1(Degree1.Add("All1", "All")),
+      // Net > Partitions > Domain.
+      Domain1(Partitions1.Add("Domain1", "Domain")),
+      Input19(Domain1.Add("Input19", "Input")),
+      Output20(Domain1.Add("Output20", "Output")),
+      All22(Domain1.Add("All22", "All")),
       Core1(Partitions1.Add("Core1", "Core")),
       Input1(Core1.Add("Input1", "Input")),
       Output2(Core1.Add("Output2", "Output")),
@@ -102,6 +108,22 @@ MainWindow::MainWindow(Program& p)
       Output3(kneighbours1.Add("Output3", "Output")),
       All3(kneighbours1.Add("All3", "All")),
       FromCluster1(kneighbours1.Add("FromCluster1", "From Cluster")),
+      // Net > Vector: centralities, important vertices, structural holes, clustering coefficients, centers.
+      NetVector1(Net1.Add("NetVector1", "Vector")),
+      Centrality1(NetVector1.Add("Centrality1", "Centrality")),
+      Closeness1(Centrality1.Add("Closeness1", "Closeness")),
+      Input17(Closeness1.Add("Input17", "Input")),
+      Output18(Closeness1.Add("Output18", "Output")),
+      All21(Closeness1.Add("All21", "All")),
+      Betweenness2(Centrality1.Add("Betweenness2", "Betweenness")),
+      ImportantVertices2(NetVector1.Add("ImportantVertices2", "Important Vertices")),
+      HubsAuyhorities1(ImportantVertices2.Add("HubsAuyhorities1", "1-Mode: Hubs-Authorities")),
+      ImportantVertices1(ImportantVertices2.Add("ImportantVertices1", "2-Mode: Important Vertices")),
+      StructuralHoles1(NetVector1.Add("StructuralHoles1", "Structural Holes")),
+      ClusteringCoefficients1(NetVector1.Add("ClusteringCoefficients1", "Clustering Coefficients")),
+      C11(ClusteringCoefficients1.Add("C11", "CC1")),
+      C21(ClusteringCoefficients1.Add("C21", "CC2")),
+      Centers1(NetVector1.Add("Centers1", "Centers")),
       Transform1(Net1.Add("Transform1", "Transform")),
       Add1(Transform1.Add("Add1", "Add")),
       VerticesLabelsfromFile1(Add1.Add("VerticesLabelsfromFile1", "Vertex Labels from File")),
@@ -192,6 +214,13 @@ MainWindow::MainWindow(Program& p)
       Input4(RandomNetwork2.Add("Input4", "Input")),
       Output5(RandomNetwork2.Add("Output5", "Output")),
       MakeRandomNetwork2(PartitionsMenu1.Add("MakeRandomNetwork2", "Make Random Network")),
+      // Operations > Vector: harmonic function and diffusion partition.
+      OperationsVector1(Operations1.Add("OperationsVector1", "Vector")),
+      HarmonicFunction1(OperationsVector1.Add("HarmonicFunction1", "Harmonic Function")),
+      Input5(HarmonicFunction1.Add("Input5", "Input")),
+      Output6(HarmonicFunction1.Add("Output6", "Output")),
+      All11(HarmonicFunction1.Add("All11", "All")),
+      DiffusionPartition1(OperationsVector1.Add("DiffusionPartition1", "Diffusion Partition")),
       Macro1(Menu().Add("Macro1", "&Macro")),
       Run1(Macro1.Add("Run1", "Play")),
       Record1(Macro1.Add("Record1", "Record")),
@@ -292,6 +321,7 @@ MainWindow::MainWindow(Program& p)
   partmenu::WirePartMenu(p_, *this);
   drawmenu::WireDrawMenu(p_, *this);
   randommenu::WireRandomMenu(p_, *this);
+  centralitymenu::WireCentralityMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

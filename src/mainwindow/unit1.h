@@ -84,7 +84,10 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &StrongPeriodic1, &Bicomponents2, &Numbering1, &Depthfirst1;
   tk::MenuItem &Strong4, &Weak4, &Breadthfirst1, &Strong5;
   tk::MenuItem &Weak5, &ReverseCuthillMcKee1, &Partitions1, &Degree1;
-  tk::MenuItem &Inout1, &Output1, &All1, &Core1;
+  tk::MenuItem &Inout1, &Output1, &All1;
+  // Net > Partitions > Domain.
+  tk::MenuItem &Domain1, &Input19, &Output20, &All22;
+  tk::MenuItem &Core1;
   tk::MenuItem &Input1, &Output2, &All2, &ValuedCore1;
   tk::MenuItem &FirstThresholdandStep2, &Input9, &Output10, &All12;
   tk::MenuItem &SelectedThresholds1, &Input10, &Output11, &All13;
@@ -94,6 +97,10 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &LongestShortest1, &GeodesicsMatrix1, &DistributionofDistances1, &AllVertices1;
   tk::MenuItem &FromVerticesinCluster1, &CPM1, &MaximumFlow1, &SelectedPair1, &PairsinCluster1;
   tk::MenuItem &kneighbours1, &Input2, &Output3, &All3, &FromCluster1;
+  // Net > Vector: centralities, important vertices, structural holes, clustering coefficients, centers.
+  tk::MenuItem &NetVector1, &Centrality1, &Closeness1, &Input17, &Output18, &All21, &Betweenness2;
+  tk::MenuItem &ImportantVertices2, &HubsAuyhorities1, &ImportantVertices1, &StructuralHoles1;
+  tk::MenuItem &ClusteringCoefficients1, &C11, &C21, &Centers1;
   tk::MenuItem &Transform1, &Add1, &VerticesLabelsfromFile1;
   // Net > Transform > Line Values > Recode.
   tk::MenuItem &LineValues2, &Recode1;
@@ -122,6 +129,8 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &ScaleFree1, &Directed2, &Undirected3, &Acyclic3, &Adding1, &Free1, &SmallWorld1;
   tk::MenuItem &MakeNetwork1, &RandomNetwork2, &Undirected4, &Input4, &Output5;
   tk::MenuItem &MakeRandomNetwork2;
+  // Operations > Vector: harmonic function and diffusion partition.
+  tk::MenuItem &OperationsVector1, &HarmonicFunction1, &Input5, &Output6, &All11, &DiffusionPartition1;
   tk::MenuItem& Macro1;
   tk::MenuItem& Run1;         // Macro > Play
   tk::MenuItem& Record1;
