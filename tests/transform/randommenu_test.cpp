@@ -250,13 +250,14 @@ TEST(RandomMenu, RecordedSessionReplaysToTheSameNetworkFiles) {
     m.Type({"40", "2", "15"});
     m.w.N2Mode1.Click();
     ASSERT_EQ(m.NetworkCount(), 5);
+    // The session is the menu commands; the files below are written outside it.
+    log = testing::ReadFile(m.p.state.LogFile);
     int k = 0;
     for (Network* n = m.p.nets.NetworkList; n; n = n->nasl) {
       const std::string name = m.dir / ("a" + std::to_string(++k) + ".net");
       WriteNetworkFile(m.p, *n, name, 0, true);
       original.push_back(testing::ReadFile(name));
     }
-    log = testing::ReadFile(m.p.state.LogFile);
   }
   testing::MacroRun replay;
   replay.clock.ticks = 12345;
