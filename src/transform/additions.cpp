@@ -1,0 +1,91 @@
+#include "transform/additions.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/netcopy.h"
+#include "model/network.h"
+#include "model/text.h"
+#include "run/program.h"
+#include "transform/frame.h"
+
+namespace tulvo {
+
+bool AddSourceAndSink(Program& p, Network*& net, double w) {
+  const int a = net->oznaka_tabele;
+  const int n = net->dimen;
+  CopyNetwork(p.nets, net, 2, true);
+  Network& t = *net;
+  const int source = n + 1, sink = n + 2;
+  bool fromSource = false, toSink = false;
+  for (int v = 1; v <= n; ++v) {
+    if (!FirstLineAt(t, t.vl[size_t(v)], v, DirIn)) {
+      AddLine(t, source, v, 1, 1, w, false);
+      fromSource = true;
+    }
+    if (!FirstLineAt(t, t.vl[size_t(v)], v, DirOut)) {
+      AddLine(t, v, sink, 1, 1, w, false);
+      toSink = true;
+    }
+  }
+  if (!fromSource || !toSink) {
+    DisposeNetwork(p.nets, net, false);
+    return false;
+  }
+  FinishTransform(p, t, a, "Source/sink added to N", "ADDSS", " [" + RealToText(w, 0, 3) + "] ");
+  return true;
+}
+
+void AddSiblingEdges(Program& p, int direction) {
+  const Network& old = *p.nets.CurrentNetwork;
+  const int a = old.oznaka_tabele;
+  CopyNetwork(p.nets, p.nets.CurrentNetwork, 0, true);
+  Network& t = *p.nets.CurrentNetwork;
+  const int dir = direction == 1 ? DirOut : DirIn;
+  std::vector<int> ends;
+  for (int v = 1; v <= old.dimen; ++v) {
+    const LineRef start = old.vl[size_t(v)];
+    ends.clear();
+    for (LineRef e = FirstLineAt(old, start, v, dir); e; e = NextLineAt(old, start, e, v, dir))
+      ends.push_back(OtherLineEnd(old.line(e), v));
+    for (size_t x = 0; x < ends.size(); ++x)
+      for (size_t y = x + 1; y < ends.size(); ++y) AddLine(t, ends[x], ends[y], 1, 1, 1, true);
+  }
+  SetTransformTitle(t, a, std::string(direction == 1 ? "Input" : "Output") + " Sibling edges added to N");
+  LogTransform(p, t, direction == 1 ? "ADDSIBL1" : "ADDSIBL0", a);
+}
+
+void SetDefaultVertexLabels(Program& p, bool makeNew) {
+  Network*& net = p.nets.CurrentNetwork;
+  const int a = net->oznaka_tabele;
+  if (makeNew) CopyNetworkWithVertexData(p.nets, net, 0);
+  Network& t = *net;
+  if (t.HasVertexData())
+    for (int v = 1; v <= t.dimen; ++v)
+      if (t.vd[size_t(v)]) t.vd[size_t(v)]->id = "v" + IntToText(v);
+  FinishTransform(p, t, a, "Default Vertices Labels of N", "DEFAULTLAB");
+}
+
+void SortLinesByValue(Program& p, bool makeNew, int order) {
+  const int a = BeginTransform(p, p.nets.CurrentNetwork, makeNew);
+  Network& t = *p.nets.CurrentNetwork;
+  const bool ascending = order == 1;
+  if (t.l) {
+    std::vector<LineRef> lines;
+    lines.reserve(t.LineCount());
+    ForEachLine(t, [&](LineRef e, const Line&) { lines.push_back(e); });
+    std::stable_sort(lines.begin(), lines.end(), [&](LineRef x, LineRef y) {
+      return ascending ? t.line(x).val < t.line(y).val : t.line(x).val > t.line(y).val;
+    });
+    for (size_t k = 0; k + 1 < lines.size(); ++k) t.line(lines[k]).nextl = lines[k + 1];
+    t.line(lines.back()).nextl = lines.front();
+    t.l = lines.back();
+    // The index of predecessors in the list of all lines no longer holds; it is built again when needed.
+    t.prevValid_ = false;
+    t.prevl_.clear();
+  }
+  FinishTransform(p, t, a, ascending ? "Sorted lines [Asc Val] in N" : "Sorted lines [Desc Val] in N",
+                  ascending ? "SORTLINEASC" : "SORTLINEDESC");
+}
+
+}  // namespace tulvo

@@ -1,0 +1,129 @@
+#include "transform/removals.h"
+
+#include "model/netcopy.h"
+#include "model/network.h"
+#include "model/report.h"
+#include "model/state.h"
+#include "model/text.h"
+#include "run/program.h"
+#include "transform/frame.h"
+
+namespace tulvo {
+
+bool RemoveLoopsOrMultipleLines(Program& p, Network*& net, bool makeNew, bool loops, int mode, bool log) {
+  const int a = BeginTransform(p, net, makeNew);
+  const bool deleted = PurgeLoopsOrMultipleLines(p, net, loops, mode);
+  static const char* const kModes[] = {"SUM", "NUM", "MIN", "MAX", "Single Line"};
+  static const char* const kKeywords[] = {"SIMPLS", "SIMPLD", "SIMPLMIN", "SIMPLMAX", "SIMPLSINGLE"};
+  const int m = mode >= 1 && mode <= 5 ? mode - 1 : 0;
+  if (deleted) SetTransformTitle(*net, a, loops ? "Deleted loops in N" : std::string("Simplification (") + kModes[m] + ") of N");
+  if ((deleted || !makeNew) && log) LogTransform(p, *net, loops ? "DLOOPS" : kKeywords[m], a);
+  if (!deleted && makeNew) DisposeNetwork(p.nets, net, false);
+  return deleted;
+}
+
+void RemoveAllEdgesOrArcs(Program& p, Network*& net, bool makeNew, bool edges, bool log) {
+  const int a = BeginTransform(p, net, makeNew);
+  bool marked = false;
+  ForEachLine(*net, [&](LineRef, Line& L) {
+    if (L.edge == edges) {
+      L.k = 0;
+      marked = true;
+    }
+  });
+  if (marked) DeleteMarkedLines(*net, 1);
+  SetTransformTitle(*net, a, edges ? "Removed edges of N" : "Removed arcs of N");
+  if (log) LogTransform(p, *net, edges ? "REMEDG" : "REMARC", a);
+}
+
+void RemoveLinesByValue(Program& p, bool makeNew, double lower, double upper) {
+  BeginReport(p, "Removing lines");
+  const int a = BeginTransform(p, p.nets.CurrentNetwork, makeNew);
+  Network& net = *p.nets.CurrentNetwork;
+  const bool openBelow = lower == -InfiniteReal, openAbove = upper == InfiniteReal;
+  bool marked = false;
+  ForEachLine(net, [&](LineRef, Line& L) {
+    const double w = L.val;
+    bool go;
+    if (openBelow)
+      go = w < upper;
+    else if (openAbove)
+      go = w > lower;
+    else
+      go = lower <= w && w <= upper;
+    if (go) {
+      L.k = 0;
+      marked = true;
+    }
+  });
+  if (marked) DeleteMarkedLines(net, 1);
+  const std::string x = RealToText(lower, 0, 4), y = RealToText(upper, 0, 4);
+  if (!openBelow && !openAbove) {
+    SetTransformTitle(net, a, "Removed lines with values within interval [" + x + ", " + y + "] in N");
+    LogTransform(p, net, "REMLININT", a, " " + x + " " + y);
+  } else if (!openBelow) {
+    SetTransformTitle(net, a, "Removed lines with values higher than " + x + " in N");
+    LogTransform(p, net, "REMLINH", a, " " + x);
+  } else {
+    SetTransformTitle(net, a, "Removed lines with values lower than " + y + " in N");
+    LogTransform(p, net, "REMLINL", a, " " + y);
+  }
+  EndReport(p);
+}
+
+void RemoveTriangle(Program& p, Network*& net, bool makeNew, bool upper) {
+  const int a = BeginTransform(p, net, makeNew);
+  bool marked = false;
+  ForEachLine(*net, [&](LineRef, Line& L) {
+    if (!L.edge && L.i != L.j && L.smer == upper) {
+      L.k = 0;
+      marked = true;
+    }
+  });
+  if (marked) DeleteMarkedLines(*net, 1);
+  FinishTransform(p, *net, a, upper ? "Removed upper triangle of N" : "Removed lower triangle of N",
+                  upper ? "REMUPPER" : "REMLOWER");
+}
+
+bool KeepExtremeLinesAroundVertices(Program& p, bool makeNew, int m, int order, bool ties) {
+  int total = 0;
+  {
+    bool edge = false;
+    ForEachLine(*p.nets.CurrentNetwork, [&](LineRef, const Line& L) {
+      ++total;
+      edge = edge || L.edge;
+    });
+    if (edge) return false;
+  }
+  if (order != 1) order = 2;
+  BeginReport(p, order == 1 ? "Sorting and removing lines with highest values"
+                            : "Sorting and removing lines with lowest values");
+  const int a = BeginTransform(p, p.nets.CurrentNetwork, makeNew);
+  SortVertexLinesByValue(p, total, order);
+  Network& net = *p.nets.CurrentNetwork;
+  bool marked = false;
+  if (m > 0) {
+    for (int v = 1; v <= net.dimen; ++v) {
+      const LineRef start = net.vl[size_t(v)];
+      int j = 0;
+      double kth = 0;
+      for (LineRef e = FirstLineInOrder(net, start, v, DirOut); e; e = NextLineInOrder(net, start, e, v, DirOut)) {
+        Line& L = net.line(e);
+        if (++j <= m) {
+          if (j == m) kth = L.val;
+        } else if (!(ties && L.val == kth)) {
+          L.k = 0;
+          marked = true;
+        }
+      }
+    }
+  }
+  if (marked) DeleteMarkedLines(net, 1);
+  SetTransformTitle(net, a, std::string(order == 1 ? "Lines with Lowest " : "Lines with Highest ") + IntToText(m) +
+                                " Values around Vertices in N");
+  LogTransform(p, net, "REMLINVALVERT", a, " " + IntToText(m) + " " + IntToText(order) + " " + (ties ? "1" : "0"));
+  EndReport(p);
+  return true;
+}
+
+}  // namespace tulvo
