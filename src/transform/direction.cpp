@@ -4,6 +4,7 @@
 #include <climits>
 #include <vector>
 
+#include "analysis/walks.h"
 #include "model/netcopy.h"
 #include "model/network.h"
 #include "model/prompts.h"
@@ -115,11 +116,12 @@ bool BidirectedArcsToOneArc(Program& p, Network*& net, bool makeNew, int mode) {
     // Two lines that leave one vertex towards the same neighbour (parallel arcs, or an edge beside an
     // arc of the same pair) would make the choice ambiguous.
     const Network& old = *net;
+    LineWalks out;
+    CollectNeighbours(old, DirOut, out);  // the order does not matter here
     std::vector<int> seen(size_t(old.dimen) + 1, 0);
     for (int v = 1; v <= old.dimen; ++v) {
-      const LineRef start = old.vl[size_t(v)];
-      for (LineRef e = FirstLineAt(old, start, v, DirOut); e; e = NextLineAt(old, start, e, v, DirOut)) {
-        const int u = OtherLineEnd(old.line(e), v);
+      for (uint64_t k = out.Begin(v); k < out.End(v); ++k) {
+        const int u = out.other[k];
         if (seen[size_t(u)] == v) {
           ShowWarning(p.dialogs, "Remove multiple lines first!");
           return false;

@@ -1,5 +1,9 @@
 #include "transform/removals.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "analysis/walks.h"
 #include "model/netcopy.h"
 #include "model/network.h"
 #include "model/report.h"
@@ -10,9 +14,85 @@
 
 namespace tulvo {
 
+namespace {
+
+// PurgeLoopsOrMultipleLines for multiple lines, with the same rules and report, reading every vertex's
+// lines from the compact walks of the analyses instead of following its list line by line: of each group
+// of parallel lines (same ends, relation, direction and kind) the one that comes first in the insertion
+// order of its smaller end survives and takes the merged value; an arc beside an edge of the same ends
+// and relation goes; opposite arcs stay. Only lines of the same ends and relation are ever compared, so
+// each vertex's lines are grouped by the other end and relation and compared within the group in order.
+bool PurgeMultipleLines(Program& p, Network& net, int mode) {
+  BeginReport(p, "Removing multiple lines");
+  const double start = p.clock.Now();
+  if (mode == NumberOfLines || mode == SingleLine) ForEachLine(net, [](LineRef, Line& L) { L.val = 1; });
+  LineWalks w;
+  CollectLineWalks(net, DirAll, WalkOrder::InOrder, true, w);
+  struct Entry {
+    int j;
+    int rel;
+    uint32_t pos;
+    LineRef e;
+  };
+  std::vector<Entry> buf;
+  bool marked = false;
+  const int n = net.dimen;
+  for (int v = 1; v <= n; ++v) {
+    const uint64_t b = w.Begin(v), end = w.End(v);
+    if (b == end) continue;
+    ReportProgress(p, double(v) / double(n) * 100.0, start);
+    if (end - b < 2) continue;
+    buf.clear();
+    for (uint64_t k = b; k < end; ++k) {
+      if (k + 8 < end) __builtin_prefetch(&net.line(w.line[k + 8]));
+      if (w.other[k] < v) continue;  // v is not the smaller end
+      const Line& L = net.line(w.line[k]);
+      buf.push_back({L.j, L.nnum, uint32_t(k - b), w.line[k]});
+    }
+    if (buf.size() < 2) continue;
+    std::sort(buf.begin(), buf.end(), [](const Entry& x, const Entry& y) {
+      if (x.j != y.j) return x.j < y.j;
+      if (x.rel != y.rel) return x.rel < y.rel;
+      return x.pos < y.pos;
+    });
+    for (size_t g = 0; g < buf.size();) {
+      size_t h = g + 1;
+      while (h < buf.size() && buf[h].j == buf[g].j && buf[h].rel == buf[g].rel) ++h;
+      for (size_t x = g; x + 1 < h; ++x) {
+        Line& P = net.line(buf[x].e);
+        if (P.k == 0) continue;
+        for (size_t y = x + 1; y < h && P.k > 0; ++y) {
+          Line& Q = net.line(buf[y].e);
+          if (Q.smer == P.smer && Q.edge == P.edge) {
+            Q.k = 0;
+            marked = true;
+            switch (mode) {
+              case SumValues:
+              case NumberOfLines: P.val += Q.val; break;
+              case MinValue: P.val = std::min(P.val, Q.val); break;
+              case MaxValue: P.val = std::max(P.val, Q.val); break;
+              default: break;
+            }
+          } else if (Q.edge != P.edge) {
+            (Q.edge ? P : Q).k = 0;
+            marked = true;
+          }
+        }
+      }
+      g = h;
+    }
+  }
+  ReportLine(p, RealToText(100, 7, 2) + "% finished.");
+  if (marked) DeleteMarkedLines(net, 1);
+  EndReport(p);
+  return marked;
+}
+
+}  // namespace
+
 bool RemoveLoopsOrMultipleLines(Program& p, Network*& net, bool makeNew, bool loops, int mode, bool log) {
   const int a = BeginTransform(p, net, makeNew);
-  const bool deleted = PurgeLoopsOrMultipleLines(p, net, loops, mode);
+  const bool deleted = loops ? PurgeLoopsOrMultipleLines(p, net, true, mode) : PurgeMultipleLines(p, *net, mode);
   static const char* const kModes[] = {"SUM", "NUM", "MIN", "MAX", "Single Line"};
   static const char* const kKeywords[] = {"SIMPLS", "SIMPLD", "SIMPLMIN", "SIMPLMAX", "SIMPLSINGLE"};
   const int m = mode >= 1 && mode <= 5 ? mode - 1 : 0;
