@@ -14,16 +14,30 @@ namespace tulvo {
 bool AddSourceAndSink(Program& p, Network*& net, double w) {
   const int a = net->oznaka_tabele;
   const int n = net->dimen;
+  // Which vertices have an input and an output line (edges and loops count both ways), in one pass
+  // over the lines instead of a search around every vertex.
+  std::vector<uint8_t> has(size_t(n) + 1, 0);  // bit 1: input, bit 2: output
+  ForEachLine(*net, [&](LineRef, const Line& L) {
+    if (L.edge || L.i == L.j) {
+      has[size_t(L.i)] |= 3;
+      has[size_t(L.j)] |= 3;
+    } else {
+      int tail, head;
+      GetArcEnds(L, tail, head);
+      has[size_t(tail)] |= 2;
+      has[size_t(head)] |= 1;
+    }
+  });
   CopyNetwork(p.nets, net, 2, true);
   Network& t = *net;
   const int source = n + 1, sink = n + 2;
   bool fromSource = false, toSink = false;
   for (int v = 1; v <= n; ++v) {
-    if (!FirstLineAt(t, t.vl[size_t(v)], v, DirIn)) {
+    if (!(has[size_t(v)] & 1)) {
       AddLine(t, source, v, 1, 1, w, false);
       fromSource = true;
     }
-    if (!FirstLineAt(t, t.vl[size_t(v)], v, DirOut)) {
+    if (!(has[size_t(v)] & 2)) {
       AddLine(t, v, sink, 1, 1, w, false);
       toSink = true;
     }

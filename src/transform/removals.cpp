@@ -183,15 +183,16 @@ bool KeepExtremeLinesAroundVertices(Program& p, bool makeNew, int m, int order, 
   Network& net = *p.nets.CurrentNetwork;
   bool marked = false;
   if (m > 0) {
+    // The output arcs of each vertex in insertion order (now by value), from the compact walks.
+    LineWalks w;
+    CollectLineWalks(net, DirOut, WalkOrder::InOrder, true, w);
     for (int v = 1; v <= net.dimen; ++v) {
-      const LineRef start = net.vl[size_t(v)];
-      int j = 0;
-      double kth = 0;
-      for (LineRef e = FirstLineInOrder(net, start, v, DirOut); e; e = NextLineInOrder(net, start, e, v, DirOut)) {
-        Line& L = net.line(e);
-        if (++j <= m) {
-          if (j == m) kth = L.val;
-        } else if (!(ties && L.val == kth)) {
+      const uint64_t b = w.Begin(v), end = w.End(v);
+      if (end - b <= uint64_t(m)) continue;
+      const double kth = net.line(w.line[b + uint64_t(m) - 1]).val;
+      for (uint64_t k = b + uint64_t(m); k < end; ++k) {
+        Line& L = net.line(w.line[k]);
+        if (!(ties && L.val == kth)) {
           L.k = 0;
           marked = true;
         }
