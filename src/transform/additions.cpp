@@ -85,15 +85,22 @@ void SortLinesByValue(Program& p, bool makeNew, int order) {
   Network& t = *p.nets.CurrentNetwork;
   const bool ascending = order == 1;
   if (t.l) {
-    std::vector<LineRef> lines;
-    lines.reserve(t.LineCount());
-    ForEachLine(t, [&](LineRef e, const Line&) { lines.push_back(e); });
-    std::stable_sort(lines.begin(), lines.end(), [&](LineRef x, LineRef y) {
-      return ascending ? t.line(x).val < t.line(y).val : t.line(x).val > t.line(y).val;
-    });
-    for (size_t k = 0; k + 1 < lines.size(); ++k) t.line(lines[k]).nextl = lines[k + 1];
-    t.line(lines.back()).nextl = lines.front();
-    t.l = lines.back();
+    // The values are taken out with the lines, so that the sort compares neighbouring keys instead of
+    // reading line records all over the pool.
+    struct Key {
+      double val;
+      LineRef e;
+    };
+    std::vector<Key> keys;
+    keys.reserve(t.LineCount());
+    ForEachLine(t, [&](LineRef e, const Line& L) { keys.push_back({L.val, e}); });
+    if (ascending)
+      std::stable_sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) { return x.val < y.val; });
+    else
+      std::stable_sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) { return x.val > y.val; });
+    for (size_t k = 0; k + 1 < keys.size(); ++k) t.line(keys[k].e).nextl = keys[k + 1].e;
+    t.line(keys.back().e).nextl = keys.front().e;
+    t.l = keys.back().e;
     // The index of predecessors in the list of all lines no longer holds; it is built again when needed.
     t.prevValid_ = false;
     t.prevl_.clear();
