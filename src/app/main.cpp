@@ -6,6 +6,7 @@
 
 #include "macro/player.h"
 #include "mainwindow/application.h"
+#include "drawing/draw.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/unit1.h"
 #include "model/reportwindow.h"
@@ -13,6 +14,7 @@
 #include "toolkit/headless/headless.h"
 #include "toolkit/platform.h"
 #include "toolkit/qt/qt_binding.h"
+#include "toolkit/qt/qt_canvas.h"
 #include "toolkit/qt/qt_dialogs.h"
 #include "toolkit/qt/qt_event_pump.h"
 
@@ -20,6 +22,8 @@ using namespace tulvo;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // A file-size limit makes a write fail (the old file stays), not the process end.
+  tk::IgnoreFileSizeSignal();
   // Without a display no one can click: boxes go to standard error with their safe answers, and the run
   // ends by itself once the start-up log or the named file has been handled.
   const QString platform = QGuiApplication::platformName();
@@ -38,9 +42,14 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     tk::QtBinding binding;
+    // The drawing window paints on its real window, or, without a display, on a picture of its size.
+    tk::QtImageSurface drawingPicture(*p.Form8);
+    p.Form8->SetSurface(&drawingPicture);
     if (!batch) {
       binding.Attach(*p.Form1);
       binding.Attach(*p.Form4);
+      binding.Attach(*p.Form8);
+      p.Form8->SetSurface(binding.FormSurface(*p.Form8));
       auto close = p.Form1->OnClose;
       p.Form1->OnClose = [close, &app] {
         if (close) close();
@@ -50,6 +59,7 @@ int main(int argc, char** argv) {
     p.Form1->Show();
     if (!batch) status = app.exec();
     else status = StartupLogRanToEnd(p) ? 0 : 1;
+    p.Form8->SetSurface(nullptr);
   }
   return status;
 }

@@ -38,29 +38,53 @@ std::string_view GedcomTagValue(std::string_view line, int pos) {
   return i < line.size() ? line.substr(i) : std::string_view();
 }
 
-int ReadFollowingYear(Program& p, NetworkReadState& st, bool& held) {
-  held = false;
-  if (!NextNetworkLine(p, st)) return kMissingYear;
-  int pos = 1;
-  if (ReadGedcomTag(p.InputLine, pos) != "DATE") {
-    held = true;
-    return kMissingYear;
-  }
-  return ParseGedcomYear(p.InputLine);
+int GedcomLevel(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  size_t start = i;
+  int level = 0;
+  for (; i < line.size() && IsDigit(line[i]) && i - start < 6; ++i) level = level * 10 + (line[i] - '0');
+  if (i == start || (i < line.size() && line[i] != ' ' && line[i] != '\t')) return -1;
+  return level;
 }
 
-int ParseDigitRun(std::string_view line, int pos, int def, int limit, bool& tooBig) {
+int ReadFollowingYear(Program& p, NetworkReadState& st, bool& held) {
+  held = false;
+  const int level = GedcomLevel(p.InputLine);
+  if (!NextNetworkLine(p, st)) return kMissingYear;
+  int pos = 1;
+  if (ReadGedcomTag(p.InputLine, pos) == "DATE") return ParseGedcomYear(p.InputLine);
+  // The event's own lines (those of a deeper level) may put other lines before the date.
+  if (level >= 0) {
+    for (;;) {
+      const std::string& line = p.InputLine;
+      const int l = GedcomLevel(line);
+      if (l <= level || IsGedcomRecordLine(line, pos)) break;
+      if (l == level + 1 && ReadGedcomTag(line, pos) == "DATE") return ParseGedcomYear(line);
+      if (!NextNetworkLine(p, st)) return kMissingYear;
+    }
+  }
+  held = true;
+  return kMissingYear;
+}
+
+int ParseXrefNumber(std::string_view line, int pos, int limit, bool& tooBig) {
   size_t i = pos > 1 ? size_t(pos - 1) : 0;
   while (i < line.size() && !IsDigit(line[i])) ++i;
+  if (i >= line.size()) return -1;
   int64_t v = 0;
   for (; i < line.size() && IsDigit(line[i]); ++i)
     if (v <= int64_t(InfiniteInt)) v = v * 10 + (line[i] - '0');
-  if (v == 0) return def;
   if (v > limit) {
     tooBig = true;
-    return def;
+    return -1;
   }
   return int(v);
+}
+
+int ParseDigitRun(std::string_view line, int pos, int def, int limit, bool& tooBig) {
+  int v = ParseXrefNumber(line, pos, limit, tooBig);
+  return v > 0 ? v : def;
 }
 
 int ParseGedcomYear(std::string_view line) {
@@ -119,8 +143,10 @@ void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
     V.CurrentVector = previousVector;
   };
 
-  // Individual number -> vertex; a record without a number counts as number n.
+  // Individual number -> vertex. A record named without digits counts as number n; one numbered 0 keeps
+  // 0, where its pointers find it.
   std::vector<int> index(size_t(std::max(limit, n)) + 1, 0);
+  auto recordKey = [&](int number) { return number >= 0 ? number : n; };
   enum { kNone, kIndividual, kFamily } record = kNone;
   int nextVertex = 0, v = 0, f = 0, h = 0, w = 0, c = 0;
   const std::string spouseLabel = mf ? " k1 -4 p Solid " : " k1 -4";
@@ -131,8 +157,8 @@ void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
   auto mother = [&] { AddLine(net, w, c, 1, motherRelation, motherRelation, false, motherLabel); };
   // A pointer's individual: its vertex, 0 when unknown.
   auto pointer = [&](const std::string& line, int pos, bool& bad) {
-    int i = ParseDigitRun(line, pos, 0, limit, bad);
-    return i > 0 ? index[size_t(i)] : 0;
+    int i = ParseXrefNumber(line, pos, limit, bad);
+    return i >= 0 ? index[size_t(i)] : 0;
   };
   // The year of a DATE line after the current one; held: the line read instead, to be processed next.
   auto year = [&](bool& held) { return ReadFollowingYear(p, st, held); };
@@ -146,11 +172,11 @@ void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
       int idPos = pos;
       std::string type = ReadGedcomRecordType(line, pos);
       if (type == "INDI" && nextVertex < n) {
-        int i = ParseDigitRun(line, idPos, n, limit, bad);
+        int number = ParseXrefNumber(line, idPos, limit, bad);
         if (bad) return tooBigAbandon(line);
         v = ++nextVertex;
-        index[size_t(i)] = v;
-        indiNumbers[size_t(v)] = i;
+        index[size_t(recordKey(number))] = v;
+        indiNumbers[size_t(v)] = number > 0 ? number : n;
         record = kIndividual;
       } else if (type == "FAM") {
         // Family numbers only name classes: no bound beyond the largest number a class can hold.
@@ -215,7 +241,10 @@ void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
       std::string type = ReadGedcomRecordType(line, pos);
       if (type == "FAM") break;
       current = 0;
-      if (type == "INDI") current = index[size_t(ParseDigitRun(line, idPos, n, limit, bad))];
+      if (type == "INDI") {
+        int number = ParseXrefNumber(line, idPos, limit, bad);
+        if (!bad) current = index[size_t(recordKey(number))];
+      }
     } else if (ReadGedcomTag(line, pos) == "ASSO") {
       int a = pointer(line, pos, bad);
       if (NextNetworkLine(p, st)) {

@@ -14,13 +14,24 @@ struct NetworkReadState;
 // limit sets tooBig (the caller abandons the read).
 int ParseDigitRun(std::string_view line, int pos, int def, int limit, bool& tooBig);
 
+// The number a cross-reference name carries, for finding its record: the first run of decimal digits
+// from the 1-based position, -1 when there is none. Unlike ParseDigitRun, a name numbered 0 (genealogy
+// programs number their records from "@I0000@") keeps 0, so that a pointer to it reaches the record
+// and not the one that carries the default number. A value above limit sets tooBig.
+int ParseXrefNumber(std::string_view line, int pos, int limit, bool& tooBig);
+
+// The level number at the start of a line; -1 when the line does not begin with one.
+int GedcomLevel(std::string_view line);
+
 // The year of a DATE line; 999999998 when it has none.
 int ParseGedcomYear(std::string_view line);
 
 // The value of a line: the rest after its tag (pos, 1-based, is the blank after the tag) and one blank.
 std::string_view GedcomTagValue(std::string_view line, int pos);
-// The year of the DATE line that follows the current one; 999999998 when there is none. When the next
-// line is no DATE line, held is set: that line is in InputLine, to be handled next.
+// The year of the DATE line of the event in InputLine; 999999998 when there is none. The date is the
+// next line when that is a DATE line, else the first DATE line one level below the event among the
+// event's own lines (a TYPE or a place may come first), which are passed over up to it. When no date
+// is found, held is set: the line after the event's lines is in InputLine, to be handled next.
 int ReadFollowingYear(Program& p, NetworkReadState& st, bool& held);
 
 // Fills st.net (one vertex per individual counted by recognition) from the open file. On an error the

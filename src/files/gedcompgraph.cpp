@@ -71,7 +71,12 @@ void AddPersonArc(Program& p, Network& net, int from, int to, int sex, const std
 void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
   const int L = st.gedcomLargestIndividual;  // the largest individual number plus one
   const int n = st.n;
+  // By number; a record named without digits counts as number L, one numbered 0 keeps 0, where the
+  // pointers to it find it.
   std::vector<int> single(size_t(L) + 1, 0), family(size_t(L) + 1, 0);
+  auto key = [&](int number) { return number >= 0 ? number : L; };
+  // The number a record got, for the vectors: 0 and none give L.
+  auto shown = [&](int number) { return number > 0 ? number : L; };
 
   // First pass: vertex numbers of families and single individuals, in file order.
   int vertices = 0, multiple = 0, couples = 0;
@@ -92,11 +97,11 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
       int idPos = pos;
       std::string type = ReadGedcomRecordType(line, pos);
       if (type == "INDI") {
-        indi = ParseDigitRun(line, idPos, L, L, bad);
+        indi = key(ParseXrefNumber(line, idPos, L, bad));
         inIndi = true;
         hasFams = false;
       } else if (type == "FAM") {
-        int f = ParseDigitRun(line, idPos, L, L, bad);
+        int f = key(ParseXrefNumber(line, idPos, L, bad));
         // The character after the number must close the name.
         size_t i = size_t(idPos > 1 ? idPos - 1 : 0);
         while (i < line.size() && !netfile::IsDigit(line[i])) ++i;
@@ -155,9 +160,9 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
   st.linesRead = 1;
   struct Person {
     bool open = false;
-    int number = 0, sex = 0, birth = kMissingYear, death = kMissingYear, famc = kMissingYear;
+    int key = 0, number = 0, sex = 0, birth = kMissingYear, death = kMissingYear, famc = kMissingYear;
     std::string name, style = kSolid;
-    std::vector<int> families, parents;  // FAMS numbers; vertices of the parents' families
+    std::vector<int> families, parents;  // FAMS keys; vertices of the parents' families
   } person;
   int currentFamily = -1;
   auto closePerson = [&] {
@@ -166,7 +171,7 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
     std::vector<int> own;
     for (int f : person.families)
       if (family[size_t(f)]) own.push_back(family[size_t(f)]);
-    if (person.families.empty() && single[size_t(person.number)]) own.push_back(single[size_t(person.number)]);
+    if (person.families.empty() && single[size_t(person.key)]) own.push_back(single[size_t(person.key)]);
     const bool woman = person.sex == 2;
     for (int v : own) {
       size_t k = size_t(v);
@@ -176,7 +181,7 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
       if (person.famc != kMissingYear) vec[woman ? kFamcW : kFamcM][k] = person.famc;
     }
     for (int f : person.families)
-      if (family[size_t(f)]) vec[kFams][size_t(family[size_t(f)])] = f;
+      if (family[size_t(f)]) vec[kFams][size_t(family[size_t(f)])] = shown(f);
     for (size_t k = person.parents.size(); k-- > 0;)
       for (int v : own) AddPersonArc(p, net, v, person.parents[k], person.sex, person.style, person.name);
   };
@@ -199,35 +204,39 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
       if (type == "INDI") {
         person = Person();
         person.open = true;
-        person.number = ParseDigitRun(line, idPos, L, L, bad);
+        int number = ParseXrefNumber(line, idPos, L, bad);
+        person.key = key(number);
+        person.number = shown(number);
       } else if (type == "FAM") {
-        currentFamily = ParseDigitRun(line, idPos, std::min(net.dimen, L), L, bad);
+        // The family's vertex as the first pass numbered it.
+        int number = ParseXrefNumber(line, idPos, L, bad);
+        if (!bad) currentFamily = key(number);
       }
     } else if (person.open) {
       std::string tag = ReadGedcomTag(line, pos);
       std::string_view value = TagValue(line, pos);
       if (tag == "NAME") {
         person.name = InLabel(p, ReplaceChar(value, '"', '-'));
-        int v = single[size_t(person.number)];
+        int v = single[size_t(person.key)];
         if (v && records) net.vd[size_t(v)]->id = person.name;
       } else if (tag == "SEX") {
         bool f = FirstToken(value) == "F";
         person.sex = f ? 2 : 1;
         person.style = f ? kDots : kSolid;
       } else if (tag == "FAMS") {
-        int f = ParseDigitRun(line, pos, 0, L, bad);
-        int v = f > 0 ? family[size_t(f)] : 0;
+        int f = ParseXrefNumber(line, pos, L, bad);
+        int v = f >= 0 ? family[size_t(f)] : 0;
         if (v && records) {
           std::string& label = net.vd[size_t(v)]->id;
           if (label == "v" + IntToText(v)) label = person.name;
           else if (person.sex == 2) label += " & " + person.name;
           else label = person.name + " & " + label;
         }
-        if (f > 0) person.families.push_back(f);
+        if (f >= 0) person.families.push_back(f);
       } else if (tag == "FAMC") {
-        int f = ParseDigitRun(line, pos, 0, L, bad);
-        if (f > 0) {
-          person.famc = f;
+        int f = ParseXrefNumber(line, pos, L, bad);
+        if (f >= 0) {
+          person.famc = shown(f);
           if (family[size_t(f)]) person.parents.push_back(family[size_t(f)]);
         }
       } else if (tag == "BIRT") {
@@ -239,7 +248,7 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
       int tpos = 1;
       if (ReadGedcomTag(line, tpos) == "MARR") {
         int y = year(held);
-        int v = currentFamily > 0 ? family[size_t(currentFamily)] : 0;
+        int v = family[size_t(currentFamily)];
         if (y != kMissingYear && v) vec[kMarriage][size_t(v)] = y;
       }
     }
@@ -281,10 +290,10 @@ void ReadGedcomBipartitePgraph(Program& p, NetworkReadState& st) {
       std::string type = ReadGedcomRecordType(line, pos);
       record = kNone;
       if (type == "INDI" && nextPerson < n) {
-        int i = ParseDigitRun(line, idPos, L, L, bad);
+        int i = ParseXrefNumber(line, idPos, L, bad);
         if (!bad) {
           v = ++nextPerson;
-          index[size_t(i)] = v;
+          index[size_t(i >= 0 ? i : L)] = v;
           record = kIndividual;
         }
       } else if (type == "FAM" && nextFamily < families) {
@@ -306,8 +315,8 @@ void ReadGedcomBipartitePgraph(Program& p, NetworkReadState& st) {
     } else if (record == kFamily) {
       std::string tag = ReadGedcomTag(line, pos);
       auto pointer = [&] {
-        int i = ParseDigitRun(line, pos, 0, L, bad);
-        return i > 0 ? index[size_t(i)] : 0;
+        int i = ParseXrefNumber(line, pos, L, bad);
+        return i >= 0 ? index[size_t(i)] : 0;
       };
       if (tag == "HUSB") {
         int h = pointer();

@@ -79,7 +79,11 @@ void WriteOreAsGedcom(Program& p, const Network& net, NetworkWriteState& ws) {
       singles.push_back({parent, {}});
       singleOf[size_t(parent)] = marriages + int(singles.size());
     }
-    singles[size_t(singleOf[size_t(parent)] - marriages - 1)].children.push_back(child);
+    // Children come in increasing order: a child already in the family (two arcs from one parent) is
+    // its last one, and is neither listed nor pointed to again.
+    std::vector<int>& children = singles[size_t(singleOf[size_t(parent)] - marriages - 1)].children;
+    if (!children.empty() && children.back() == child) return;
+    children.push_back(child);
     WriteOutputLine(p, " 1 FAMC @F" + IntToText(singleOf[size_t(parent)]) + "@");
   };
 
@@ -125,6 +129,9 @@ void WriteOreAsGedcom(Program& p, const Network& net, NetworkWriteState& ws) {
     if (secondParent) singleFamily(secondParent, i);
   }
 
+  // Each child once per family, however many lines join it to the wife (a reader takes every CHIL line
+  // for a pair of parent arcs).
+  std::vector<int> listedIn(size_t(n) + 1, 0);
   for (int k = 0; k < marriages; ++k) {
     const Couple& c = couples[size_t(k)];
     WriteOutputLine(p, "0 @F" + IntToText(k + 1) + "@ FAM");
@@ -134,7 +141,11 @@ void WriteOreAsGedcom(Program& p, const Network& net, NetworkWriteState& ws) {
     for (LineRef e = FirstLineInOrder(net, start, c.wife, DirOut); e;
          e = NextLineInOrder(net, start, e, c.wife, DirOut)) {
       int child = OtherLineEnd(net.line(e), c.wife);
-      if (FindLine(net, c.husband, child, true, false)) WriteOutputLine(p, " 1 CHIL @I" + IntToText(child) + "@");
+      if (listedIn[size_t(child)] == k + 1) continue;
+      if (FindLine(net, c.husband, child, true, false)) {
+        listedIn[size_t(child)] = k + 1;
+        WriteOutputLine(p, " 1 CHIL @I" + IntToText(child) + "@");
+      }
     }
   }
   for (size_t k = 0; k < singles.size(); ++k) {
@@ -154,8 +165,9 @@ bool ExtractClustersToGedcom(Program& p, const std::string& input, const std::st
   ParseRangeList("[" + answer + "]", classes);
   BeginReport(p, "Saving to GEDCOM file");
   netfile::LineSource in;
-  std::FILE* out = nullptr;
-  if (!in.Open(input, false) || (out = std::fopen(output.c_str(), "wb")) == nullptr) {
+  // The output replaces an earlier file only when it is complete (a failed extraction keeps the old one).
+  ObjectFile out;
+  if (!in.Open(input, false) || !WritableFileName(output) || !out.Create(output, false)) {
     bool ok = true;
     FailWithMessage(p, "Cannot open file " + (in.IsOpen() ? output : input), ok);
     EndReport(p);
@@ -170,19 +182,27 @@ bool ExtractClustersToGedcom(Program& p, const std::string& input, const std::st
     if (++linesRead % 20000 == 0) ReportLine(p, "    " + Int64ToText(linesRead) + " lines read ... ");
     return true;
   };
-  auto write = [&](std::string_view s) {
-    std::fwrite(s.data(), 1, s.size(), out);
-    std::fwrite("\r\n", 1, 2, out);
-  };
+  auto write = [&](std::string_view s) { out.WriteLine(s); };
+  // Ends the extraction: with the trailer the file takes its place (false when writing it failed),
+  // without it the file is dropped.
   auto finish = [&](bool trailer) {
     FreeRangeList(classes);
+    bool written = false;
     if (trailer) {
       write("0 TRLR");
       ReportLine(p, "    " + Int64ToText(linesRead) + " lines read ... ");
+      written = out.Close();
+    } else {
+      out.Abandon();
+    }
+    in.Close();
+    if (trailer && !written) {
+      bool ok = true;
+      FailWithMessage(p, "It is not possible to write to file " + output, ok);
+      return false;
     }
     EndReport(p);
-    std::fclose(out);
-    in.Close();
+    return written;
   };
   if (!next() || line.compare(0, 6, "0 HEAD") != 0) {
     ShowWarning(p.dialogs, "First line in GEDCOM file must be: 0 HEAD!");
@@ -271,11 +291,9 @@ bool ExtractClustersToGedcom(Program& p, const std::string& input, const std::st
     ShowWarning(p.dialogs, "Error, value too big!");
     p.dialogs.Information(line);
     finish(false);
-    std::remove(output.c_str());
     return false;
   }
-  finish(true);
-  return true;
+  return finish(true);
 }
 
 }  // namespace tulvo

@@ -1,5 +1,7 @@
 #include "files/graphml.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -213,7 +215,7 @@ void DescriptionData(Program& p, std::string_view text, bool node, const DataKey
 void WriteGraphML(Program& p, const Network& net, NetworkWriteState& ws, bool complete,
                   const GraphMLDefaults& defaults) {
   int64_t arcs = 0, edges = 0;
-  int lo = InfiniteInt, hi = -InfiniteInt;
+  int lo = INT_MAX, hi = INT_MIN;
   const bool hasLines = net.l != NoLine;
   if (hasLines) {
     LineRef first = net.line(net.l).nextl, e = first;
@@ -242,7 +244,9 @@ void WriteGraphML(Program& p, const Network& net, NetworkWriteState& ws, bool co
   if (!(lo == 1 && hi == 1)) {
     WriteOutputLine(p, "  <key id=\"b2\" for=\"edge\" attr.name=\"Relation number\" attr.type=\"int\">");
     WriteOutputLine(p, "    <desc>Relation number in multirelational network:");
-    for (int r = lo; r <= hi; ++r) {
+    // The relations that have labels, not every number of the range (relation numbers are data).
+    for (int r : LabelledRelations(net.mulnet)) {
+      if (r < lo || r > hi) continue;
       std::string label = GetRelationLabel(r, net.mulnet);
       if (label.size() <= 2) continue;
       std::string line;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "model/objfile.h"
+#include "toolkit/platform.h"
 
 namespace tulvo::netfile {
 
@@ -29,7 +30,7 @@ bool IsAscii(const char* p, size_t n) {
 
 bool LineSource::Open(const std::string& path, bool utf8) {
   Close();
-  f_ = std::fopen(path.c_str(), "rb");
+  f_ = tk::OpenRegularFile(path);
   if (f_ == nullptr) return false;
   struct stat st;
   size_ = fstat(fileno(f_), &st) == 0 ? uint64_t(st.st_size) : 0;

@@ -168,8 +168,8 @@ class Writer {
     const int m = ws_.rows, n = net_.dimen;
     const int rows = m > 0 ? m : n;
     std::vector<double> entry(size_t(n - m) + 1);
-    for (int64_t r = ws_.minRelation; r <= ws_.maxRelation; ++r) {
-      if (keywords) Keyword("*Matrix", int(r));
+    for (int r : ws_.relations) {
+      if (keywords) Keyword("*Matrix", r);
       for (int i = 1; i <= rows; ++i) {
         std::fill(entry.begin(), entry.end(), 0.0);
         LineRef tail = net_.vl[size_t(i)];
@@ -387,27 +387,30 @@ void SavingProgressCheck(Program& p, const NetworkWriteState& ws) {
   p.LastProgressTime = now;
 }
 
-void WriteNetworkFile(Program& p, const Network& net, const std::string& fileName, int code, bool standalone) {
+bool WriteNetworkFile(Program& p, const Network& net, const std::string& fileName, int code, bool standalone) {
   NetworkWriteState ws;
   ws.code = code;
   ws.standalone = standalone;
   ws.fileName = standalone ? NetworkFileNameForCode(fileName, code) : fileName;
 
+  // Codes 0 to 10 and 255 are formats; any other code (a macro line can carry one) writes nothing.
   const NetworkBodyWriter* foreign = ForeignWriter(p, code);
-  if (foreign != nullptr && !*foreign) {
+  if ((foreign != nullptr && !*foreign) || code < 0 || (code > 10 && code != 255)) {
     ShowWarning(p.dialogs, "I do not understand that format!");
-    return;
+    return false;
   }
 
   if (standalone) {
     p.FileIsUtf8 = p.Form9->SaveUnicode.Checked();
     if (code == 2 || code == 6 || code == 8 || code == 9 || code == 10 || code == 255) p.FileIsUtf8 = false;
     bool created = false;
-    for (int attempt = 0; attempt < 1000 && !created; ++attempt) created = p.DataFile.Create(ws.fileName, p.FileIsUtf8);
+    if (WritableFileName(ws.fileName))
+      for (int attempt = 0; attempt < 1000 && !created; ++attempt)
+        created = p.DataFile.Create(ws.fileName, p.FileIsUtf8);
     if (!created) {
       bool ok = true;
       FailWithMessage(p, "It is not possible to write to file " + ws.fileName, ok);
-      return;
+      return false;
     }
   } else {
     WriteOutputLine(p, "*Network " + ProjectHeadName(p, net.vsebina));
@@ -416,18 +419,25 @@ void WriteNetworkFile(Program& p, const Network& net, const std::string& fileNam
   ws.startTime = p.clock.Now();
 
   ws.hasLines = net.l != NoLine;
-  if (ws.hasLines && (code <= 5 || code == 7) && code != 2) {
-    int lo = InfiniteInt, hi = -InfiniteInt;
+  if (ws.hasLines && (code == 4 || code == 5 || code == 7)) {
+    // One matrix per relation from the smallest to the largest there is, gaps included. Relation
+    // numbers are data: a range more than 16 times wider than the relations present is mostly gaps (1
+    // and 2147483647 would make two billion matrices), and then only the relations lines carry get one.
+    std::vector<int>& rel = ws.relations;
     LineRef first = net.line(net.l).nextl;
     LineRef e = first;
     do {
       const Line& L = net.line(e);
-      lo = std::min(lo, L.nnum);
-      hi = std::max(hi, L.nnum);
+      if (rel.empty() || rel.back() != L.nnum) rel.push_back(L.nnum);
       e = L.nextl;
     } while (e != first);
-    ws.minRelation = lo;
-    ws.maxRelation = hi;
+    std::sort(rel.begin(), rel.end());
+    rel.erase(std::unique(rel.begin(), rel.end()), rel.end());
+    const int64_t lo = rel.front(), hi = rel.back();
+    if (hi - lo + 1 <= 16 * int64_t(rel.size())) {
+      rel.clear();
+      for (int64_t r = lo; r <= hi; ++r) rel.push_back(int(r));
+    }
   }
   ws.rows = net.dimen2 > 0 && LinesJoinTwoModes(net) ? net.dimen2 : 0;
   ws.width = code == 3 ? 1 : p.Form9->CheckBox12.Checked() ? DecimalDigits(std::max(net.dimen, 1)) + 1 : 1;
@@ -450,12 +460,13 @@ void WriteNetworkFile(Program& p, const Network& net, const std::string& fileNam
     if (!CloseObjectFile(p)) {
       bool ok = true;
       FailWithMessage(p, "It is not possible to write to file " + ws.fileName, ok);
-      return;
+      return false;
     }
     AppendToLog(p, "N " + IntToText(net.oznaka_tabele) + " WN \"" + ws.fileName + "\" " + IntToText(code) + " (" +
                        IntToText(net.dimen) + ")");
   }
   EndReport(p);
+  return true;
 }
 
 }  // namespace tulvo

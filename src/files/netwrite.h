@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tulvo {
 
@@ -26,7 +27,9 @@ struct NetworkWriteState {
   int code = 0;
   bool standalone = true;
   bool hasLines = false;
-  int minRelation = 0, maxRelation = 0;  // over all lines (when the network has lines)
+  // The matrix formats' relations, ascending, one matrix each: the range from the smallest to the largest
+  // relation of the lines, or only those the lines carry when the range is mostly gaps.
+  std::vector<int> relations;
   int rows = 0;                 // m: rows of a 2-mode network written as one, else 0
   int width = 1;                // W: the width of vertex numbers
   double startTime = 0;
@@ -38,7 +41,7 @@ std::string NetworkFileNameForCode(const std::string& name, int code);
 
 // Writes the network. standalone: a file of its own, the log line "N 1 WN "a.net" 0 (3)"; otherwise a
 // "*Network" section of the open project file. Failures are shown to the user.
-void WriteNetworkFile(Program& p, const Network& net, const std::string& fileName, int code, bool standalone);
+bool WriteNetworkFile(Program& p, const Network& net, const std::string& fileName, int code, bool standalone);
 
 // ---- For the writers of the foreign formats ----
 

@@ -39,15 +39,11 @@ std::string HeadName(const Program& p, const std::string& line) {
 bool WriteProjectFile(Program& p, const std::string& fileName) {
   p.DataFile.Close();
   p.FileIsUtf8 = p.Form9->SaveUnicode.Checked();
+  // The old file stays as it is until the new one is complete.
   bool created = false;
-  for (int attempt = 0; attempt < 1000 && !created; ++attempt) {
-    std::FILE* f = std::fopen(fileName.c_str(), "wb");
-    if (f != nullptr) {
-      std::fclose(f);
-      created = true;
-    }
-  }
-  if (!created || !p.DataFile.Create(fileName, p.FileIsUtf8)) {
+  if (WritableFileName(fileName))
+    for (int attempt = 0; attempt < 1000 && !created; ++attempt) created = p.DataFile.Create(fileName, p.FileIsUtf8);
+  if (!created) {
     bool ok = true;
     FailWithMessage(p, "It is not possible to write to file " + fileName, ok);
     return false;

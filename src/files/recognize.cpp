@@ -1,10 +1,12 @@
 #include "files/recognize.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "files/netread.h"
 #include "files/nettokens.h"
+#include "files/ucinetdl.h"
 #include "model/objfile.h"
 #include "model/partfile.h"
 #include "model/report.h"
@@ -30,8 +32,7 @@ namespace {
 std::string LastFourUpper(std::string_view s) { return UpperCased(s.substr(s.size() > 4 ? s.size() - 4 : 0)); }
 
 bool CanOpen(const std::string& name) {
-  if (!tk::FileExists(name)) return false;
-  std::FILE* f = std::fopen(name.c_str(), "rb");
+  std::FILE* f = tk::OpenRegularFile(name);
   if (f == nullptr) return false;
   std::fclose(f);
   return true;
@@ -58,8 +59,12 @@ void ReadVertexCounts(NetworkReadState& st, std::string_view line, size_t from) 
 void ReadDlDimensions(Program& p, NetworkReadState& st) {
   st.format = kUcinetDl;
   st.n = 0;
-  if (!ReadNetworkLine(p, st)) return;
-  const std::string& line = p.InputLine;
+  // The size on the "DL" line itself, or else on the next line.
+  std::string line(DlSizeText(p.InputLine));
+  if (line.empty()) {
+    if (!ReadNetworkLine(p, st)) return;
+    line = p.InputLine;
+  }
   std::string u = UpperCased(line);
   if (u.rfind("N=", 0) == 0) {
     size_t i = 2;
@@ -73,7 +78,9 @@ void ReadDlDimensions(Program& p, NetworkReadState& st) {
       return;
     }
     i = at + 3;
-    st.n = st.n1 + TextToInt(netfile::RangeToken(line, i));
+    // Rows and columns that do not add up within the numbers a network can have give no network.
+    const int64_t n = int64_t(st.n1) + TextToInt(netfile::RangeToken(line, i));
+    st.n = n > INT32_MAX ? 0 : int(n);
   } else if (u.rfind("DIM", 0) == 0) {
     size_t i = 3;
     int a = TextToInt(netfile::RangeToken(line, i));
@@ -82,9 +89,16 @@ void ReadDlDimensions(Program& p, NetworkReadState& st) {
   }
 }
 
+// The readers keep tables by individual and family number, up to the largest individual number. Numbers
+// up to this many are always taken; beyond it the numbers must be no more than kNumbersPerRecord times
+// the records, so that a file of a few records can not make the read allocate gigabytes.
+constexpr int64_t kAlwaysDenseNumbers = int64_t(1) << 24;
+constexpr int64_t kNumbersPerRecord = 16;
+
 void CountGedcomIndividuals(Program& p, NetworkReadState& st) {
   st.n = 0;
   int largest = 0, families = 0;
+  std::string largestLine;
   const bool bipartite = p.state.GedcomAsPgraph && p.state.GedcomBipartitePgraph;
   int64_t count = 0;
   bool more = ReadNetworkLine(p, st);
@@ -98,7 +112,11 @@ void CountGedcomIndividuals(Program& p, NetworkReadState& st) {
       std::string type = ReadGedcomRecordType(line, pos);
       if (type == "INDI") {
         ++st.n;
-        largest = std::max(largest, FirstDigitRunAfterLevel(line));
+        int number = FirstDigitRunAfterLevel(line);
+        if (number > largest) {
+          largest = number;
+          largestLine = line;
+        }
       } else if (type == "FAM") {
         if (!bipartite) break;
         ++families;
@@ -109,6 +127,53 @@ void CountGedcomIndividuals(Program& p, NetworkReadState& st) {
   st.gedcomLargestIndividual = largest + 1;
   st.gedcomFamilies = families;
   ReportLine(p, IntToTextWidth(st.n, 10) + " records about individuals.");
+  const int64_t numbers = int64_t(largest) + 1, records = int64_t(st.n) + families;
+  if (numbers > kAlwaysDenseNumbers && numbers > kNumbersPerRecord * records) {
+    // Refused before any table is made, as any file whose numbers claim more memory than its content
+    // needs, with the line of the largest number.
+    FailWithMessage(p, kNotEnoughMemory, st.ok);
+    p.dialogs.Information("Error in line: " + largestLine);
+    st.source.Close();
+    st.n = 0;
+  }
+}
+
+// A field of three characters that holds an integer, right-aligned; false for anything else.
+bool CountField(std::string_view line, size_t from, int& value) {
+  if (line.size() < from + 3) return false;
+  std::string_view f = line.substr(from, 3);
+  size_t b = f.find_first_not_of(' ');
+  if (b == std::string_view::npos) return false;
+  int32_t v = 0;
+  if (!netfile::ParseInt(f.substr(b), v) || v < 0) return false;
+  value = v;
+  return true;
+}
+
+// The counts line of an MDL MOL header: the atoms and the bonds in fields of three characters, and
+// "V2000" at its end (blanks after it allowed). Gives the number of atoms.
+bool IsMolCountsLine(std::string_view line, int& atoms) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  int bonds = 0;
+  return line.size() >= 11 && UpperCased(line.substr(line.size() - 5)) == "V2000" && CountField(line, 0, atoms) &&
+         CountField(line, 3, bonds);
+}
+
+// An MDL MOL file told by its counts line, the fourth line, whatever its title line holds (real
+// files carry a name, a number or nothing there). True, with the file left after the counts line, the
+// counts line in InputLine and n set, when it is one; otherwise the file is opened again from its start.
+bool DetectMolByCountsLine(Program& p, NetworkReadState& st) {
+  int lines = 0;
+  while (lines < 4 && ReadNetworkLine(p, st)) ++lines;
+  int atoms = 0;
+  if (lines == 4 && IsMolCountsLine(p.InputLine, atoms)) {
+    st.format = kMdlMol;
+    st.n = atoms;
+    return true;
+  }
+  st.source.Close();
+  if (!st.source.Open(st.openedName, p.FileIsUtf8)) FailWithMessage(p, "Cannot open file " + st.openedName, st.ok);
+  return false;
 }
 
 void CountMoleculeAtoms(Program& p, NetworkReadState& st) {
@@ -144,6 +209,11 @@ int DetectNetworkFormat(Program& p, NetworkReadState& st) {
       FailWithMessage(p, "Cannot open file " + st.openedName, st.ok);
       return 0;
     }
+    if (DetectMolByCountsLine(p, st)) {
+      st.ok = st.n > 0;
+      return st.n;
+    }
+    if (!st.ok) return 0;
   } else if (!st.openAndLog) {
     if (st.openedName.empty()) st.openedName = st.fileName;
     if (!st.source.IsOpen()) st.source.Attach(p.DataFile, p.FileIsUtf8);
@@ -154,6 +224,7 @@ int DetectNetworkFormat(Program& p, NetworkReadState& st) {
   st.format = kVega;
   bool ownLine = false;  // the line in InputLine belongs to the own format's prologue
   bool dl = false, molFound = false;
+  bool verticesLine = false;  // an own-format file has its "*Vertices" line
   while (st.ok) {
     if (NetworkFileAtEnd(st)) break;
     {
@@ -173,8 +244,13 @@ int DetectNetworkFormat(Program& p, NetworkReadState& st) {
       st.section = NetSection::Vertices;
       ownLine = true;
       if (!line.empty() && line[0] == '%') EchoCommentLine(p);
-      if (HasWordAt(line, 0, "*VERTICES")) ReadVertexCounts(st, line, 9);
-      else if (HasWordAt(line, 3, "*VERTICES")) ReadVertexCounts(st, line, 12);
+      if (HasWordAt(line, 0, "*VERTICES")) {
+        ReadVertexCounts(st, line, 9);
+        verticesLine = true;
+      } else if (HasWordAt(line, 3, "*VERTICES")) {
+        ReadVertexCounts(st, line, 12);
+        verticesLine = true;
+      }
       if (HasWordAt(line, 0, "DL")) {
         dl = true;
         break;
@@ -224,6 +300,10 @@ int DetectNetworkFormat(Program& p, NetworkReadState& st) {
       CountMoleculeAtoms(p, st);
     } else if (st.format == kGedcom) {
       CountGedcomIndividuals(p, st);
+    } else if (st.format == kOwnFormat && !verticesLine) {
+      // No vertex section: the count came from lines of no format (numbers before an empty line, the
+      // fields of a molecule file that was not recognised), and the file holds no network to read.
+      st.n = 0;
     }
   }
   st.ok = st.n > 0;

@@ -51,13 +51,23 @@ void ReadVertexLabels(Program& p, NetworkReadState& st, int from, int to) {
 
 }  // namespace
 
+std::string_view DlSizeText(std::string_view line) {
+  if (!HasWordAt(line, 0, "DL")) return line;
+  size_t i = 2;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  std::string_view rest = line.substr(i);
+  if (HasWordAt(rest, 0, "N=") || HasWordAt(rest, 0, "NR=") || HasWordAt(rest, 0, "DIM")) return rest;
+  return {};
+}
+
 void ReadUcinetDl(Program& p, NetworkReadState& st) {
   Network& net = *st.net;
   const int n = st.n, r = st.n1;
   net.vsebina = IntToText(net.oznaka_tabele) + ". " + st.fileName + (r > 0 ? " [2-Mode]" : "") + " (" +
                 IntToText(n) + ")";
-  CountNetworkLine(p, st);  // the dimension line
-  const int m = MatrixCount(p.InputLine);
+  // The dimension line; a size on the "DL" line was counted with that line.
+  if (!HasWordAt(p.InputLine, 0, "DL")) CountNetworkLine(p, st);
+  const int m = MatrixCount(std::string(DlSizeText(p.InputLine)));
   // Rows of a 1-mode network are all its vertices, so its row labels name vertices 1..n.
   const int rowEnd = r > 0 ? r : n;
   const int columnStart = r > 0 ? r + 1 : 1;
@@ -88,11 +98,10 @@ void WriteUcinetDlHeader(Program& p, const Network& net, NetworkWriteState& ws) 
   if (m > 0) {
     // Several relations need their count, or a reader takes the first matrix alone.
     std::string line = "NR=" + IntToText(m) + " NC=" + IntToText(n - m);
-    if (ws.hasLines && ws.maxRelation > ws.minRelation)
-      line += " NM=" + IntToText(ws.maxRelation - ws.minRelation + 1);
+    if (ws.hasLines && ws.relations.size() > 1) line += " NM=" + IntToText(int64_t(ws.relations.size()));
     WriteOutputLine(p, line);
   } else if (ws.hasLines) {
-    WriteOutputLine(p, "N=" + IntToText(n) + " NM=" + IntToText(ws.maxRelation - ws.minRelation + 1));
+    WriteOutputLine(p, "N=" + IntToText(n) + " NM=" + IntToText(int64_t(ws.relations.size())));
   } else {
     WriteOutputLine(p, "N=" + IntToText(n));
   }
@@ -109,7 +118,7 @@ void WriteUcinetDlHeader(Program& p, const Network& net, NetworkWriteState& ws) 
   labels(m > 0 ? m + 1 : 1, n);
   if (!ws.hasLines) return;
   WriteOutputLine(p, "LEVEL LABELS:");
-  for (int r = ws.minRelation; r <= ws.maxRelation; ++r) {
+  for (int r : ws.relations) {
     std::string label = GetRelationLabel(r, net.mulnet);
     if (label.empty()) {
       WriteOutputLine(p, "Network");

@@ -16,8 +16,7 @@ bool ReadCluster(MacroLine& m) {
 
 bool WriteCluster(MacroLine& m) {
   if (!m.MapHead('S', m.run.ClusterStart)) return false;
-  WriteClusterFile(m.p, *m.p.Clusters.CurrentCluster, m.FileName(), true);
-  return true;
+  return WriteClusterFile(m.p, *m.p.Clusters.CurrentCluster, m.FileName(), true);
 }
 
 bool Dispose(MacroLine& m, bool giveBack) {

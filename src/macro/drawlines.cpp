@@ -1,12 +1,175 @@
-// E lines: the line edits, layouts and exports of the drawing window.
+// E lines: the layouts, layout transforms, drawings and bitmaps of the drawing window. The frame maps the
+// network number first (the network becomes current), then looks the keyword up in the table.
+#include <string>
+
+#include "drawing/draw.h"
+#include "drawing/drawlay.h"
+#include "drawing/paint.h"
 #include "macro/interpreters.h"
+#include "model/network.h"
+#include "model/partition.h"
+#include "model/vector.h"
+#include "run/program.h"
 
 namespace tulvo {
 
-// The drawing window's commands add their rows here, in the order in which the keywords are tested;
-// until then every E line is an unknown command.
+namespace {
+
+// After a layout: the drawing is repainted and shown, unless the macro has switched the window off.
+bool Repaint(MacroLine& m) {
+  if (!m.p.state.DrawWindowOff && m.p.Form8 != nullptr) DrawNetwork(m.p, m.p.Form8->MarkVerticesUsing, true);
+  return true;
+}
+
+// The operands shared by the drawing and export lines: partition, vector, second vector, and with
+// fontPartitions the font-colour and font-size partitions; then the file name.
+std::string ReadDrawingObjects(MacroLine& m, bool fontPartitions) {
+  Program& p = m.p;
+  TForm8& f = *p.Form8;
+  int part = m.Integer();
+  if (part > 0) part = m.Map('C', part, m.run.PartitionStart);
+  f.DrawWithPartition = part != 0;
+  clu1* first = p.Partitions.CurrentPartition;
+  int v = m.Integer();
+  if (v > 0) v = m.Map('V', v, m.run.VectorStart);
+  vec* firstVector = p.Vectors.CurrentVector;
+  f.DrawWithVector = v != 0;
+  int sv = m.Integer();
+  if (v == 0) sv = 0;
+  if (sv > 0) {
+    sv = m.Map('V', sv, m.run.VectorStart);
+    if (sv != 0) p.Vectors.SecondVector = p.Vectors.CurrentVector;
+    p.Vectors.CurrentVector = firstVector;
+  }
+  if (sv == 0) p.Vectors.SecondVector = nullptr;
+  if (fontPartitions) {
+    ObjectSelectors s = p.Selectors();
+    for (int k = 0; k < 2; ++k) {
+      clu1*& target = k == 0 ? p.Partitions.SecondPartition : p.Partitions.ThirdPartition;
+      tk::ComboBox& selector = k == 0 ? s.Drugipart : s.TretjiPart;
+      const int written = m.Integer();
+      int found = 0;
+      if (written != 0) {
+        found = m.Map('C', written, m.run.PartitionStart);
+        if (found != 0) target = p.Partitions.CurrentPartition;
+        p.Partitions.CurrentPartition = first;
+      }
+      if (found == 0) {
+        target = nullptr;
+        selector.SetText("");
+      } else {
+        selector.SetText(target->vsebina);
+      }
+    }
+  }
+  return m.FileName();
+}
+
+bool Draw(MacroLine& m) {
+  ReadDrawingObjects(m, true);
+  TForm8& f = *m.p.Form8;
+  f.DrawTag = 2;
+  if (!m.p.state.DrawWindowOff) DrawNetwork(m.p, f.MarkVerticesUsing, true);
+  WriteDrawMacroLine(m.p);
+  return true;
+}
+
+bool Bitmap(MacroLine& m) {
+  const std::string file = ReadDrawingObjects(m, true);
+  TForm8& f = *m.p.Form8;
+  f.PaintOffScreen = true;
+  f.BitmapFileName = file;
+  f.DrawTag = 2;
+  DrawNetwork(m.p, f.MarkVerticesUsing, false);
+  f.BitmapFileName.clear();
+  return true;
+}
+
+bool Circular(MacroLine& m) {
+  LayoutCircularOriginal(m.p);
+  return Repaint(m);
+}
+
+bool RandomCircular(MacroLine& m) {
+  LayoutCircularRandom(m.p);
+  return Repaint(m);
+}
+
+bool PermutCircular(MacroLine& m) {
+  if (!m.Map('P', m.Integer(), m.run.PermutationStart)) return false;
+  LayoutCircularByPermutation(m.p);
+  return Repaint(m);
+}
+
+bool PartCircular(MacroLine& m) {
+  if (!m.Map('C', m.Integer(), m.run.PartitionStart)) return false;
+  LayoutCircularByPartition(m.p);
+  return Repaint(m);
+}
+
+bool NormLayout2(MacroLine& m) {
+  FitLayoutUniform(m.p);
+  return Repaint(m);
+}
+
+bool NormLayout1(MacroLine& m) {
+  FitLayoutPerAxis(m.p, true);
+  return Repaint(m);
+}
+
+double SignedReal(MacroLine& m) { return MacroReal(m.SignedToken()); }
+
+bool Resize(MacroLine& m) {
+  const double fx = SignedReal(m), fy = SignedReal(m), fz = SignedReal(m);
+  ResizeLayout(m.p, fx, fy, fz);
+  return Repaint(m);
+}
+
+bool Translate(MacroLine& m) {
+  const double dx = SignedReal(m), dy = SignedReal(m), dz = SignedReal(m);
+  TranslateLayout(m.p, dx, dy, dz);
+  return Repaint(m);
+}
+
+bool Reflect(MacroLine& m) {
+  ReflectLayoutYAxis(m.p);
+  return Repaint(m);
+}
+
+bool Rotate(MacroLine& m) {
+  RotateLayout2D(m.p, SignedReal(m));
+  return Repaint(m);
+}
+
+// In the order in which the keywords are tested.
+const KeywordRow kDrawRows[] = {
+    {"BITMAP", 0, Bitmap},
+    {"DRAW", 0, Draw},
+    {"CIRCULAR", 0, Circular},
+    {"RANDOMCIRCULAR", 0, RandomCircular},
+    {"PERMUTCIRCULAR", 0, PermutCircular},
+    {"PARTCIRCULAR", 0, PartCircular},
+    {"NORMLAYOUT2", 0, NormLayout2},
+    {"NORMLAYOUT1", 0, NormLayout1},
+    {"RESIZELAYOUT", 0, Resize},
+    {"TRANSLATELAYOUT", 0, Translate},
+    {"REFLECTYAXIS", 0, Reflect},
+    {"ROTATELAYOUT", 0, Rotate},
+};
+
+}  // namespace
+
 bool InterpretDrawCommand(Program& p, const std::string& line, const MacroRunState& run) {
-  return InterpretWithTable(p, line, run, {});
+  MacroLine m{p, run, line};
+  m.Token();  // the kind letter, already tested by the runner
+  m.head = m.Token();
+  if (!m.Map('N', m.HeadNumber(), run.NetworkStart)) return false;
+  m.keyword = m.Token();
+  if (p.Form8 != nullptr)
+    for (const KeywordRow& row : kDrawRows)
+      if (KeywordMatches(row, m.keyword)) return row.run(m);
+  p.dialogs.Information("Unknown command: " + line);
+  return false;
 }
 
 }  // namespace tulvo

@@ -1,4 +1,5 @@
 // H lines: the commands that read, write, dispose, build, edit, report and export hierarchies.
+#include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "model/hierarchy.h"
 #include "run/program.h"
@@ -16,8 +17,7 @@ bool ReadHierarchy(MacroLine& m) {
 
 bool WriteHierarchy(MacroLine& m) {
   if (!m.MapHead('H', m.run.HierarchyStart)) return false;
-  WriteHierarchyFile(m.p, *m.p.Hierarchies.CurrentHierarchy, m.FileName(), true);
-  return true;
+  return WriteHierarchyFile(m.p, *m.p.Hierarchies.CurrentHierarchy, m.FileName(), true);
 }
 
 bool Dispose(MacroLine& m, bool giveBack) {
@@ -35,6 +35,7 @@ const KeywordRow kHierarchyRows[] = {
     {"WH", 0, WriteHierarchy},
     {"DH", 0, DisposeKeep},
     {"DH1", 0, DisposeGiveBack},
+    {"INFOHIE", 7, MacroHierarchyInfo},
 };
 
 }  // namespace

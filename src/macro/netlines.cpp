@@ -9,7 +9,10 @@
 #include "files/recognize.h"
 #include "files/vertexlabels.h"
 #include "macro/analysislines.h"
+#include "macro/infolines.h"
 #include "macro/interpreters.h"
+#include "macro/pathlines.h"
+#include "macro/randomlines.h"
 #include "macro/transformlines.h"
 #include "model/prompts.h"
 #include "model/text.h"
@@ -41,8 +44,7 @@ bool WriteNetwork(MacroLine& m) {
   if (!m.MapHead('N', m.run.NetworkStart)) return false;
   std::string name = m.FileName();
   int code = m.Integer();
-  WriteNetworkFile(m.p, Current(m), name, code, true);
-  return true;
+  return WriteNetworkFile(m.p, Current(m), name, code, true);
 }
 
 // As WN, with a cluster operand that stays current; the drawing window draws nothing meanwhile.
@@ -54,15 +56,12 @@ bool WriteNetworkWithCluster(MacroLine& m) {
   int& limit = m.p.state.MaxVerticesToDraw;
   const int kept = limit;
   limit = -kept;
-  WriteNetworkFile(m.p, Current(m), name, code, true);
+  const bool ok = WriteNetworkFile(m.p, Current(m), name, code, true);
   limit = kept;
-  return true;
+  return ok;
 }
 
-bool WriteProject(MacroLine& m) {
-  WriteProjectFile(m.p, m.FileName());
-  return true;
-}
+bool WriteProject(MacroLine& m) { return WriteProjectFile(m.p, m.FileName()); }
 
 // Vertex labels from a network file, on the network or on a new copy; "?" asks for the file.
 bool AddLabels(MacroLine& m) {
@@ -129,6 +128,17 @@ const KeywordRow kNetworkRows[] = {
     {"NETNAME", 0, Rename},
     {"2MODE", 0, MarkTwoMode},
     {"WARN", 0, SizeCheck},
+    // Random network generators.
+    {"RNDNS", 0, MacroRandomSimpleByOutDegree},
+    {"RNDNF", 0, MacroRandomByOutDegree},
+    {"RNDNFS", 0, MacroRandomSimpleByArcCount},
+    {"RNDNFF", 0, MacroRandomByArcCount},
+    {"ERDREN", 0, MacroBernoulliNetwork},
+    {"SMALLWORLD", 0, MacroSmallWorldNetwork},
+    {"SCALEF", 0, MacroScaleFreeNetwork},
+    {"RNDNP", 0, MacroRandomByPartition},
+    {"RNDNPUN", 0, MacroRandomUndirectedByPartition},
+    {"RNDNPINOUT", 0, MacroRandomDirectedByPartitions},
     {"BIC", 0, MacroBiComponents},
     // Transforms of one network (transformlines.cpp).
     {"TRAN", 0, MacroTranspose},
@@ -171,6 +181,28 @@ const KeywordRow kNetworkRows[] = {
     {"REMLINH", 0, MacroRemoveAbove},
     {"REMLININT", 0, MacroRemoveWithin},
     {"REMLINVALVERT", 0, MacroKeepExtremeLines},
+    // Paths, flows, the critical path, geodesics and the diameter.
+    {"SHP1N", 0, MacroShortestPath1N},
+    {"SHP1C", 0, MacroShortestPath1C},
+    {"SHPLN", 0, MacroShortestPathLN},
+    {"SHPLC", 0, MacroShortestPathLC},
+    {"SHPA1N", 0, MacroAllShortestPaths1N},
+    {"SHPA1C", 0, MacroAllShortestPaths1C},
+    {"SHPALN", 0, MacroAllShortestPathsLN},
+    {"SHPALC", 0, MacroAllShortestPathsLC},
+    {"MAXF1N", 0, MacroMaximumFlow1N},
+    {"MAXF1C", 0, MacroMaximumFlow1C},
+    {"MAXFLN", 0, MacroMaximumFlowLN},
+    {"MAXFLC", 0, MacroMaximumFlowLC},
+    {"MAFL", 4, MacroFlowsInCluster},
+    {"CPM", 0, MacroCriticalPath},
+    {"GEODES", 0, MacroGeodesics},
+    {"DIAMETER", 0, MacroDiameter},
+    {"INFONET", 7, MacroNetworkInfo},
+    {"INFOMULNET", 10, MacroMultipleRelations},
+    {"NETINDICES", 0, MacroNetworkIndices},
+    {"INFOLINES", 0, MacroLineValuesInfo},
+    {"RECODEN", 0, MacroRecodeLineValues},
 };
 
 }  // namespace

@@ -1,6 +1,10 @@
 // C lines: the commands whose result is a partition, and those that read, write and dispose partitions.
 #include "macro/analysislines.h"
+#include "macro/centralitylines.h"
+#include "macro/infolines.h"
 #include "macro/interpreters.h"
+#include "macro/partitionlines.h"
+#include "macro/pathlines.h"
 #include "model/partfile.h"
 #include "model/partition.h"
 #include "run/program.h"
@@ -18,8 +22,7 @@ bool ReadPartition(MacroLine& m) {
 
 bool WritePartition(MacroLine& m) {
   if (!m.MapHead('C', m.run.PartitionStart)) return false;
-  WritePartitionFile(m.p, *m.p.Partitions.CurrentPartition, m.FileName(), true, true);
-  return true;
+  return WritePartitionFile(m.p, *m.p.Partitions.CurrentPartition, m.FileName(), true, true);
 }
 
 bool Dispose(MacroLine& m, bool giveBack) {
@@ -35,16 +38,50 @@ bool DisposeGiveBack(MacroLine& m) { return Dispose(m, true); }
 const KeywordRow kPartitionRows[] = {
     {"RDC", 0, ReadPartition},
     {"WC", 0, WritePartition},
+    {"WDEFL", 0, MacroWriteVerticesAsLabels},
     {"DC", 0, DisposeKeep},
     {"DC1", 0, DisposeGiveBack},
     {"DEGC", 0, MacroDegreePartition},
+    {"INFLDOM", 0, MacroInfluenceDomains},
     {"DEGCOL", 0, MacroNeighbourColours},
+    {"DEFAULTVERTPART", 0, MacroDefaultLabelsPartition},
     {"COMP", 0, MacroComponents},
     {"COMPPER", 0, MacroPeriodicComponents},
     {"CORE", 0, MacroCorePartition},
     {"VALCORET", 0, MacroValuedCoresByVector},
     {"VALCORES", 0, MacroValuedCoresByStep},
     {"DEP", 0, MacroDepthPartition},
+    {"HUBSAUTH", 0, MacroHubsAuthorities},
+    {"IMPVERT", 0, MacroImportantVertices},
+    {"DIFFUS", 0, MacroDiffusionPartition},
+    {"NEIG", 0, MacroKNeighbours},
+    {"NEIS", 0, MacroKNeighboursOfCluster},
+    {"INFOCLU", 7, MacroPartitionInfo},
+    // Commands on partitions and permutations.
+    {"BIN", 0, MacroBinarize},
+    {"FUSECL", 0, MacroFuseClusters},
+    {"EXTP", 0, MacroExtractPartition},
+    {"ADDP", 0, MacroAddPartitions},
+    {"MINP", 0, MacroMinPartitions},
+    {"MAXP", 0, MacroMaxPartitions},
+    {"COVERWITHP", 0, MacroCoverPartition},
+    {"MERGEP", 0, MacroMergePartitions},
+    {"FUSEP", 0, MacroFusePartitions},
+    {"INTERSECTP", 0, MacroIntersectPartitions},
+    {"EXPPEXT", 0, MacroInsertPartition},
+    {"EXPP", 0, MacroExpandPartition},
+    {"NULLC", 0, MacroNullPartition},
+    {"CONSTANTC", 0, MacroConstantPartition},
+    {"RANDOMC2M", 0, MacroRandomTwoModePartition},
+    {"RANDOMC", 0, MacroRandomPartition},
+    {"CAN", 0, MacroCanonicalPartition},
+    {"CANDECR", 0, MacroCanonicalByFrequencies},
+    {"REORPART", 0, MacroReorderPartition},
+    {"MAKEPERMPAR", 0, MacroPartitionFromPermutation},
+    {"FUNCCOMPPARTPERM", 0, MacroComposePartitionPermutation},
+    {"FUNCCOMPPERMPART", 0, MacroComposePermutationPartition},
+    {"FUNCCOMPPARTPART", 0, MacroComposePartitionPartition},
+    {"FUNCCOMPPERMPERM", 0, MacroComposePermutations},
 };
 
 }  // namespace

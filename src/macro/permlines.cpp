@@ -2,6 +2,7 @@
 // permutations.
 #include "macro/analysislines.h"
 #include "macro/interpreters.h"
+#include "macro/partitionlines.h"
 #include "model/partfile.h"
 #include "model/partition.h"
 #include "run/program.h"
@@ -19,8 +20,7 @@ bool ReadPermutation(MacroLine& m) {
 
 bool WritePermutation(MacroLine& m) {
   if (!m.MapHead('P', m.run.PermutationStart)) return false;
-  WritePartitionFile(m.p, *m.p.Partitions.CurrentPermutation, m.FileName(), false, true);
-  return true;
+  return WritePartitionFile(m.p, *m.p.Partitions.CurrentPermutation, m.FileName(), false, true);
 }
 
 bool Dispose(MacroLine& m, bool giveBack) {
@@ -38,8 +38,16 @@ const KeywordRow kPermutationRows[] = {
     {"WP", 0, WritePermutation},
     {"DP", 0, DisposeKeep},
     {"DP1", 0, DisposeGiveBack},
+    {"MPER", 0, MacroPermutationFromPartition},
+    {"IDPERM", 0, MacroIdentityPermutation},
+    {"RNDP", 0, MacroRandomPermutation},
+    {"RNDP2M", 0, MacroRandomTwoModePermutation},
+    {"INVPERM", 0, MacroInversePermutation},
+    {"MIRRORPERM", 0, MacroMirrorPermutation},
     {"NUMB", 0, MacroNumbering},
     {"RCM", 0, MacroRcmNumbering},
+    {"FUNCCOMPPERMPERM", 0, MacroComposePermutations},
+    {"FUSEPERM", 0, MacroFusePermutations},
 };
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "analysis/info.h"
+#include "drawing/draw.h"
 #include "macro/interpreters.h"
 #include "macro/mapping.h"
+#include "model/guard.h"
 #include "model/objfile.h"
 #include "model/prompts.h"
 #include "model/report.h"
@@ -45,11 +48,24 @@ bool DrawWindow(Run& r) {
   return true;
 }
 
+// The drawing window's Layout > Energy > Starting Positions > Given z.
+bool GivenZ(Run& r) {
+  if (r.p.Form8 != nullptr) r.p.Form8->Givenz1.SetChecked(Upper(r.t2) != "OFF");
+  AppendToLog(r.p, r.line);
+  return true;
+}
+
 // Ends the program at once: no closing question, no settings file.
 bool Exit(Run& r) {
   AppendToLog(r.p, r.line);
   r.exitRequested = true;
   r.p.Terminate(0);
+  return true;
+}
+
+// Info > Memory, which writes its own "MEMORYSTATUS" line.
+bool MemoryStatus(Run& r) {
+  ReportMemoryStatus(r.p);
   return true;
 }
 
@@ -89,10 +105,10 @@ struct DirectiveRow {
 const DirectiveRow kDirectives[] = {
     {"DRAWWINDOW", DrawWindow},
     {"EXIT", Exit},
-    {"MEMORYSTATUS", nullptr},
+    {"MEMORYSTATUS", MemoryStatus},
     {"WAIT", Wait},
     {"EMPTYREPORT", EmptyReport},
-    {"GIVENZ", nullptr},
+    {"GIVENZ", GivenZ},
     {"LOADINI", nullptr},
     {"SAVEINI", nullptr},
     {"OBJECTS1", Objects1},
@@ -218,6 +234,10 @@ bool RunMacroFile(Program& p, const std::string& fileName, const MacroRunState& 
       ResetMacroTables(p);
       return false;
     }
+    // Lines end with CR LF, LF or a carriage return alone; a line that never ends is refused once it
+    // would not fit in memory.
+    file.AcceptCarriageReturnLineEnds();
+    if (uint64_t room = MemoryRoom(p)) file.LimitLineLength(room);
   }
   Run r{p, state, std::string()};
   bool success = true;
@@ -229,8 +249,12 @@ bool RunMacroFile(Program& p, const std::string& fileName, const MacroRunState& 
     } else {
       r.line = given;
     }
-    success = Dispatch(r);
+    success = RunGuarded(p, [&] { return Dispatch(r); });
     if (!fileMode) break;
+  }
+  if (file.LineTooLong()) {
+    ShowWarning(p.dialogs, kNotEnoughMemory);
+    success = false;
   }
   file.Close();
   if (!success) p.dialogs.Warning("Abnormal termination of running macro file!");

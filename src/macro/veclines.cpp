@@ -1,5 +1,8 @@
 // V lines: the commands whose result is a vector, and those that read, write and dispose vectors.
+#include "macro/centralitylines.h"
+#include "macro/infolines.h"
 #include "macro/interpreters.h"
+#include "macro/pathlines.h"
 #include "model/vector.h"
 #include "run/program.h"
 
@@ -19,8 +22,7 @@ bool WriteVector(MacroLine& m) {
   if (!m.MapHead('V', m.run.VectorStart)) return false;
   std::string name = m.FileName();
   int rows = m.Integer();
-  WriteVectorFile(m.p, *m.p.Vectors.CurrentVector, name, rows, true);
-  return true;
+  return WriteVectorFile(m.p, *m.p.Vectors.CurrentVector, name, rows, true);
 }
 
 bool Dispose(MacroLine& m, bool giveBack) {
@@ -38,6 +40,17 @@ const KeywordRow kVectorRows[] = {
     {"WV", 0, WriteVector},
     {"DV", 0, DisposeKeep},
     {"DV1", 0, DisposeGiveBack},
+    {"BETWEEN", 0, MacroBetweenness},
+    {"CLOSE", 0, MacroCloseness},
+    {"CENTERS", 0, MacroCenters},
+    {"HARMFUNC", 0, MacroHarmonicFunction},
+    {"STRHOLES", 0, MacroStructuralHoles},
+    {"CLUSTCOEFF", 0, MacroClusteringCoefficients},
+    {"CLUSTC2", 0, MacroClusteringCoefficients2},
+    {"NEIS", 0, MacroKNeighbourVectorsOfCluster},
+    {"DISTRDISTCLS", 0, MacroDistancesFromCluster},
+    {"DISTRDISTALL", 0, MacroDistancesFromAll},
+    {"INFOVEC", 7, MacroVectorInfo},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ class Application : public Program {
 
  private:
   std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<TForm8> draw_;
 };
 
 }  // namespace tulvo

@@ -1,5 +1,6 @@
 #include "mainwindow/startup.h"
 
+#include "drawing/draw.h"
 #include "mainwindow/unit1.h"
 #include "model/reportwindow.h"
 #include "run/program.h"
@@ -9,6 +10,7 @@ namespace tulvo {
 void CreateWindows(Program& p) {
   p.Form1->initialize();
   p.Form4->FormCreate();
+  if (p.Form8 != nullptr) p.Form8->FormCreate();
 }
 
 }  // namespace tulvo

@@ -8,10 +8,17 @@
 #include "files/project.h"
 #include "files/recognize.h"
 #include "macro/player.h"
+#include "mainwindow/centralitymenu.h"
+#include "mainwindow/drawmenu.h"
 #include "mainwindow/filemenu.h"
+#include "mainwindow/infomenu.h"
 #include "mainwindow/netmenu.h"
+#include "mainwindow/partmenu.h"
+#include "mainwindow/pathsmenu.h"
+#include "mainwindow/randommenu.h"
 #include "mainwindow/transformmenu.h"
 #include "model/cluster.h"
+#include "model/guard.h"
 #include "model/intlist.h"
 #include "model/objfile.h"
 #include "model/partition.h"
@@ -63,6 +70,11 @@ MainWindow::MainWindow(Program& p)
       Inout1(Degree1.Add("Inout1", "Input")),
       Output1(Degree1.Add("Output1", "Output")),
       All1(Degree1.Add("All1", "All")),
+      // Net > Partitions > Domain.
+      Domain1(Partitions1.Add("Domain1", "Domain")),
+      Input19(Domain1.Add("Input19", "Input")),
+      Output20(Domain1.Add("Output20", "Output")),
+      All22(Domain1.Add("All22", "All")),
       Core1(Partitions1.Add("Core1", "Core")),
       Input1(Core1.Add("Input1", "Input")),
       Output2(Core1.Add("Output2", "Output")),
@@ -79,6 +91,40 @@ MainWindow::MainWindow(Program& p)
       UseMaxinsteadofSum1(ValuedCore1.Add("UseMaxinsteadofSum1", "Use Max instead of Sum")),
       Depth1(Partitions1.Add("Depth1", "Depth")),
       Acyclic1(Depth1.Add("Acyclic1", "Acyclic")),
+      Pathsbetween2vertices1(Net1.Add("Pathsbetween2vertices1", "Paths between 2 vertices")),
+      Oneshortest1(Pathsbetween2vertices1.Add("Oneshortest1", "One Shortest")),
+      Allshortest1(Pathsbetween2vertices1.Add("Allshortest1", "All Shortest")),
+      Porecje1(Pathsbetween2vertices1.Add("Porecje1", "Walks with Limited Length")),
+      LongestShortest1(Pathsbetween2vertices1.Add("LongestShortest1", "Diameter")),
+      GeodesicsMatrix1(Pathsbetween2vertices1.Add("GeodesicsMatrix1", "Geodesics Matrices*")),
+      DistributionofDistances1(Pathsbetween2vertices1.Add("DistributionofDistances1", "Distribution of Distances")),
+      AllVertices1(DistributionofDistances1.Add("AllVertices1", "From All Vertices")),
+      FromVerticesinCluster1(DistributionofDistances1.Add("FromVerticesinCluster1", "From Vertices in Cluster")),
+      CPM1(Net1.Add("CPM1", "Critical Path Method - CPM")),
+      MaximumFlow1(Net1.Add("MaximumFlow1", "Maximum Flow")),
+      SelectedPair1(MaximumFlow1.Add("SelectedPair1", "Selected Pair")),
+      PairsinCluster1(MaximumFlow1.Add("PairsinCluster1", "Pairs in Cluster")),
+      kneighbours1(Net1.Add("kneighbours1", "k-Neighbours")),
+      Input2(kneighbours1.Add("Input2", "Input")),
+      Output3(kneighbours1.Add("Output3", "Output")),
+      All3(kneighbours1.Add("All3", "All")),
+      FromCluster1(kneighbours1.Add("FromCluster1", "From Cluster")),
+      // Net > Vector: centralities, important vertices, structural holes, clustering coefficients, centers.
+      NetVector1(Net1.Add("NetVector1", "Vector")),
+      Centrality1(NetVector1.Add("Centrality1", "Centrality")),
+      Closeness1(Centrality1.Add("Closeness1", "Closeness")),
+      Input17(Closeness1.Add("Input17", "Input")),
+      Output18(Closeness1.Add("Output18", "Output")),
+      All21(Closeness1.Add("All21", "All")),
+      Betweenness2(Centrality1.Add("Betweenness2", "Betweenness")),
+      ImportantVertices2(NetVector1.Add("ImportantVertices2", "Important Vertices")),
+      HubsAuyhorities1(ImportantVertices2.Add("HubsAuyhorities1", "1-Mode: Hubs-Authorities")),
+      ImportantVertices1(ImportantVertices2.Add("ImportantVertices1", "2-Mode: Important Vertices")),
+      StructuralHoles1(NetVector1.Add("StructuralHoles1", "Structural Holes")),
+      ClusteringCoefficients1(NetVector1.Add("ClusteringCoefficients1", "Clustering Coefficients")),
+      C11(ClusteringCoefficients1.Add("C11", "CC1")),
+      C21(ClusteringCoefficients1.Add("C21", "CC2")),
+      Centers1(NetVector1.Add("Centers1", "Centers")),
       Transform1(Net1.Add("Transform1", "Transform")),
       Add1(Transform1.Add("Add1", "Add")),
       VerticesLabelsfromFile1(Add1.Add("VerticesLabelsfromFile1", "Vertex Labels from File")),
@@ -144,14 +190,119 @@ MainWindow::MainWindow(Program& p)
       LineValues3(SortLines1.Add("LineValues3", "Line Values")),
       Asc1(LineValues3.Add("Asc1", "Ascending")),
       Desc1(LineValues3.Add("Desc1", "Descending")),
+      Recode1(LineValues2.Add("Recode1", "Recode")),
       Operations1(Menu().Add("Operations1", "&Operations")),
       ExtractfromNetwork1(Operations1.Add("ExtractfromNetwork1", "Extract from Network")),
       toGEDCOM1(ExtractfromNetwork1.Add("toGEDCOM1", "to GEDCOM")),
+      // Partition, Partitions, Permutation and Permutations menus (partmenu.cpp).
+      Partition2(ExtractfromNetwork1.Add("Partition2", "Partition")),
+      Reorder1(Operations1.Add("Reorder1", "Reorder")),
+      Partition3(Reorder1.Add("Partition3", "Partition")),
+      FunctionalComposition1(Operations1.Add("FunctionalComposition1", "Functional Composition")),
+      PartitionPartition1(FunctionalComposition1.Add("PartitionPartition1", "Partition*Partition")),
+      PartitionPermutation1(FunctionalComposition1.Add("PartitionPermutation1", "Permutation*Partition")),
+      PermutationPartition1(FunctionalComposition1.Add("PermutationPartition1", "Partition*Permutation")),
+      PermutationPermutation1(FunctionalComposition1.Add("PermutationPermutation1", "Permutation*Permutation")),
+      PartitionMenu1(Menu().Add("PartitionMenu1", "&Partition")),
+      CreateNullPartition1(PartitionMenu1.Add("CreateNullPartition1", "Create Constant Partition")),
+      CreateRandomPartition1(PartitionMenu1.Add("CreateRandomPartition1", "Create Random Partition")),
+      N1Mode3(CreateRandomPartition1.Add("N1Mode3", "1-Mode")),
+      N2Mode7(CreateRandomPartition1.Add("N2Mode7", "2-Mode")),
+      Binarize1(PartitionMenu1.Add("Binarize1", "Binarize")),
+      FuseClusters1(PartitionMenu1.Add("FuseClusters1", "Fuse Clusters")),
+      CanonPartition1(PartitionMenu1.Add("CanonPartition1", "Canonical Partition")),
+      CanonicalPartitionDecreasingfrequencies1(PartitionMenu1.Add("CanonicalPartitionDecreasingfrequencies1",
+                                                                  "Canonical Partition [Decreasing frequencies]")),
+      MakeCluster1(PartitionMenu1.Add("MakeCluster1", "Make Cluster")),
+      MakeHierarchy1(PartitionMenu1.Add("MakeHierarchy1", "Make Hierarchy")),
+      MakePermutation1(PartitionMenu1.Add("MakePermutation1", "Make Permutation")),
+      PartitionsMenu1(Menu().Add("PartitionsMenu1", "Partition&s")),
+      ExtractSecondFromFirst1(PartitionsMenu1.Add("ExtractSecondFromFirst1", "Extract Second from First")),
+      AddPartitions1(PartitionsMenu1.Add("AddPartitions1", "Add Partitions")),
+      Min5(PartitionsMenu1.Add("Min5", "Min (C1, C2)")),
+      Max6(PartitionsMenu1.Add("Max6", "Max (C1, C2)")),
+      Fuse2(PartitionsMenu1.Add("Fuse2", "Fuse Partitions")),
+      Expand1(PartitionsMenu1.Add("Expand1", "Expand")),
+      ExpandFirstAccordingtoSecondShrink1(
+          Expand1.Add("ExpandFirstAccordingtoSecondShrink1", "First according to Second (Shrink)")),
+      CurrentAccordingtoFirstandSecondExtract1(Expand1.Add("CurrentAccordingtoFirstandSecondExtract1",
+                                                           "Insert First into Second according to Third (Extract)")),
+      Intersection2(PartitionsMenu1.Add("Intersection2", "Intersection")),
+      Coverwith2(PartitionsMenu1.Add("Coverwith2", "Cover with")),
+      Coverwith1(PartitionsMenu1.Add("Coverwith1", "Merge")),
+      PermutationMenu1(Menu().Add("PermutationMenu1", "P&ermutation")),
+      Identity1(PermutationMenu1.Add("Identity1", "Identity")),
+      Random2(PermutationMenu1.Add("Random2", "Random")),
+      Random2Mode1(PermutationMenu1.Add("Random2Mode1", "Random 2-Mode")),
+      Inverse1(PermutationMenu1.Add("Inverse1", "Inverse")),
+      Mirror1(PermutationMenu1.Add("Mirror1", "Mirror")),
+      MakePartition3(PermutationMenu1.Add("MakePartition3", "Make Partition")),
+      PermutationsMenu1(Menu().Add("PermutationsMenu1", "Permutations")),
+      FusePermutations1(PermutationsMenu1.Add("FusePermutations1", "Fuse Permutations")),
+      Defaultlabelspartition1(Partitions1.Add("Defaultlabelspartition1", "Default Labels Partition")),
+      // Draw menu.
+      Draw(Menu().Add("Draw", "&Draw")),
+      Draw1(Draw.Add("Draw1", "Draw")),
+      DrawPartition1(Draw.Add("DrawPartition1", "Draw-Partition")),
+      DrawVector1(Draw.Add("DrawVector1", "Draw-Vector")),
+      DrawVectors1(Draw.Add("DrawVectors1", "Draw-2Vectors")),
+      DrawVectorPartition1(Draw.Add("DrawVectorPartition1", "Draw-Partition-Vector")),
+      DrawPartitionVectors1(Draw.Add("DrawPartitionVectors1", "Draw-Partition-2Vectors")),
+      DrawSelectAll1(Draw.Add("DrawSelectAll1", "Draw-SelectAll")),
+      // Random networks.
+      RandomNetwork1(Net1.Add("RandomNetwork1", "Random Network")),
+      VertexDegree1(RandomNetwork1.Add("VertexDegree1", "Vertices Output Degree")),
+      NoofLines1(RandomNetwork1.Add("NoofLines1", "Total No. of Arcs")),
+      BernoulliPoisson1(RandomNetwork1.Add("BernoulliPoisson1", "Bernoulli/Poisson")),
+      UndirectedBernoulli1(BernoulliPoisson1.Add("UndirectedBernoulli1", "Undirected")),
+      General2(UndirectedBernoulli1.Add("General2", "General")),
+      Bipartite1(UndirectedBernoulli1.Add("Bipartite1", "Bipartite")),
+      N2Mode1(UndirectedBernoulli1.Add("N2Mode1", "2-Mode")),
+      DirectedBernoulli1(BernoulliPoisson1.Add("DirectedBernoulli1", "Directed")),
+      General3(DirectedBernoulli1.Add("General3", "General")),
+      Acyclic2(DirectedBernoulli1.Add("Acyclic2", "Acyclic")),
+      Bipartite2(DirectedBernoulli1.Add("Bipartite2", "Bipartite")),
+      AcyclicBipartite1(DirectedBernoulli1.Add("AcyclicBipartite1", "Acyclic Bipartite")),
+      ScaleFree1(RandomNetwork1.Add("ScaleFree1", "Scale Free")),
+      Directed2(ScaleFree1.Add("Directed2", "Directed")),
+      Undirected3(ScaleFree1.Add("Undirected3", "Undirected")),
+      Acyclic3(ScaleFree1.Add("Acyclic3", "Acyclic")),
+      Adding1(ScaleFree1.Add("Adding1", "Adding")),
+      Free1(Adding1.Add("Free1", "Free")),
+      SmallWorld1(RandomNetwork1.Add("SmallWorld1", "Small World")),
+      MakeNetwork1(PartitionMenu1.Add("MakeNetwork1", "Make Network")),
+      RandomNetwork2(MakeNetwork1.Add("RandomNetwork2", "Random Network")),
+      Undirected4(RandomNetwork2.Add("Undirected4", "Undirected")),
+      Input4(RandomNetwork2.Add("Input4", "Input")),
+      Output5(RandomNetwork2.Add("Output5", "Output")),
+      MakeRandomNetwork2(PartitionsMenu1.Add("MakeRandomNetwork2", "Make Random Network")),
+      // Operations > Vector: harmonic function and diffusion partition.
+      OperationsVector1(Operations1.Add("OperationsVector1", "Vector")),
+      HarmonicFunction1(OperationsVector1.Add("HarmonicFunction1", "Harmonic Function")),
+      Input5(HarmonicFunction1.Add("Input5", "Input")),
+      Output6(HarmonicFunction1.Add("Output6", "Output")),
+      All11(HarmonicFunction1.Add("All11", "All")),
+      DiffusionPartition1(OperationsVector1.Add("DiffusionPartition1", "Diffusion Partition")),
       Macro1(Menu().Add("Macro1", "&Macro")),
       Run1(Macro1.Add("Run1", "Play")),
       Record1(Macro1.Add("Record1", "Record")),
       Addmessage1(Macro1.Add("Addmessage1", "Add message")),
+      // The Info menu.
+      Info1(Menu().Add("Info1", "&Info")),
+      Network3(Info1.Add("Network3", "Network")),
+      General1(Network3.Add("General1", "General")),
+      LineValues1(Network3.Add("LineValues1", "Line Values")),
+      Indices1(Network3.Add("Indices1", "Indices")),
+      MultipleRelations1(Network3.Add("MultipleRelations1", "Multiple Relations")),
+      VertexLabelVertexNumber1(Network3.Add("VertexLabelVertexNumber1", "Vertex Label -> Vertex Number")),
+      Clustering3(Info1.Add("Clustering3", "Partition")),
+      Vector3(Info1.Add("Vector3", "Vector")),
+      Hierarchy4(Info1.Add("Hierarchy4", "Hierarchy")),
+      Memory1(Info1.Add("Memory1", "Memory")),
+      About1(Info1.Add("About1", "About")),
       Ulmar1(Menu().Add("Ulmar1", "Ulmar")),
+      WriteStandard1(Ulmar1.Add("WriteStandard1", "PARTITION: Write Numbers of Vertices that are in Selected Clusters as "
+                                                  "Default Vertex Labels to File")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -228,6 +379,12 @@ MainWindow::MainWindow(Program& p)
   Exit1.OnClick = [this] { Close(); };
   netmenu::WireNetMenu(p_, *this);
   transformmenu::WireTransformMenu(p_, *this);
+  pathsmenu::WirePathsMenu(p_, *this);
+  infomenu::WireInfoMenu(p_, *this);
+  partmenu::WirePartMenu(p_, *this);
+  drawmenu::WireDrawMenu(p_, *this);
+  randommenu::WireRandomMenu(p_, *this);
+  centralitymenu::WireCentralityMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };
@@ -245,6 +402,15 @@ MainWindow::MainWindow(Program& p)
   Record1.OnClick = [this] { RecordMacro(p_); };
   Addmessage1.OnClick = [this] { AddMacroMessage(p_); };
   PlayStartupLog = [this](const std::string& log) { tulvo::PlayStartupLog(p_, log); };
+  // Keep last, after every handler is set.
+  GuardCommands();
+}
+
+void MainWindow::GuardCommands() {
+  GuardMenu(p_, Menu(),
+            {&SpeedButton1, &SpeedButton5, &SpeedButton7, &SpeedButton2, &SpeedButton6, &SpeedButton12,
+             &SpeedButton13, &SpeedButton14, &SpeedButton15, &SpeedButton3, &SpeedButton4, &SpeedButton17,
+             &SpeedButton8, &SpeedButton9, &SpeedButton18, &SpeedButton10, &SpeedButton11, &SpeedButton16});
 }
 
 ObjectSelectors MainWindow::Selectors() {
@@ -382,16 +548,20 @@ void MainWindow::FormShow() {
   for (size_t i = 0; i < Arguments.size(); ++i) name += (i ? " " : "") + Arguments[i];
   std::string tail = name.size() >= 3 ? name.substr(name.size() - 3) : name;
   for (char& c : tail) c = char(std::toupper(static_cast<unsigned char>(c)));
+  // The start-up's outcome: a batch run ends with status 1 when the named file did not load.
+  bool loaded = false;
   if (tail == "TUV") {
-    ReadProjectFile(p_, name);
+    loaded = ReadProjectFile(p_, name);
     RefreshObjectCombos(p_, Selectors());
     p_.state.NetDir = tk::CurrentDirectory();
   } else if (uint8_t format = 0; ReadNetworkFile(p_, name, format, rows_, true)) {
+    loaded = true;
     FillNetworkCombo(p_, p_.nets.CurrentNetwork, Relations);
     FillPartitionCombo(p_, p_.Partitions.CurrentPartition, Clustering, true);
     FillVectorCombo(p_, p_.Vectors.CurrentVector, Vector);
     p_.state.NetDir = tk::CurrentDirectory();
   }
+  if (!loaded) p_.Macro.StartupLogRanToEnd = false;
 }
 
 void MainWindow::FormResize() {

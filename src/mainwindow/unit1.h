@@ -84,11 +84,23 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &StrongPeriodic1, &Bicomponents2, &Numbering1, &Depthfirst1;
   tk::MenuItem &Strong4, &Weak4, &Breadthfirst1, &Strong5;
   tk::MenuItem &Weak5, &ReverseCuthillMcKee1, &Partitions1, &Degree1;
-  tk::MenuItem &Inout1, &Output1, &All1, &Core1;
+  tk::MenuItem &Inout1, &Output1, &All1;
+  // Net > Partitions > Domain.
+  tk::MenuItem &Domain1, &Input19, &Output20, &All22;
+  tk::MenuItem &Core1;
   tk::MenuItem &Input1, &Output2, &All2, &ValuedCore1;
   tk::MenuItem &FirstThresholdandStep2, &Input9, &Output10, &All12;
   tk::MenuItem &SelectedThresholds1, &Input10, &Output11, &All13;
   tk::MenuItem &UseMaxinsteadofSum1, &Depth1, &Acyclic1;
+  // Net menu: paths between two vertices, distances, the critical path, maximum flow, k-neighbours.
+  tk::MenuItem &Pathsbetween2vertices1, &Oneshortest1, &Allshortest1, &Porecje1;
+  tk::MenuItem &LongestShortest1, &GeodesicsMatrix1, &DistributionofDistances1, &AllVertices1;
+  tk::MenuItem &FromVerticesinCluster1, &CPM1, &MaximumFlow1, &SelectedPair1, &PairsinCluster1;
+  tk::MenuItem &kneighbours1, &Input2, &Output3, &All3, &FromCluster1;
+  // Net > Vector: centralities, important vertices, structural holes, clustering coefficients, centers.
+  tk::MenuItem &NetVector1, &Centrality1, &Closeness1, &Input17, &Output18, &All21, &Betweenness2;
+  tk::MenuItem &ImportantVertices2, &HubsAuyhorities1, &ImportantVertices1, &StructuralHoles1;
+  tk::MenuItem &ClusteringCoefficients1, &C11, &C21, &Centers1;
   tk::MenuItem &Transform1, &Add1, &VerticesLabelsfromFile1;
   // Net > Transform on one network: Add items, Transpose, Remove, Edges and Arcs, Bidirected Arcs, Line
   // Values, Sort Lines (handlers in transformmenu.cpp).
@@ -104,12 +116,44 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &LineValues2, &Multiplyby2, &AddConstant1, &Constant1, &Min6, &Max7, &Absolute1, &AbsoluteSqrt1;
   tk::MenuItem &Truncate2, &Exp2, &Ln2, &Power2, &Normalize1, &Sum3, &Max5;
   tk::MenuItem &SortLines1, &AroundVertices1, &LineValues3, &Asc1, &Desc1;
+  // Net > Transform > Line Values > Recode (infomenu.cpp).
+  tk::MenuItem &Recode1;
   tk::MenuItem &Operations1, &ExtractfromNetwork1, &toGEDCOM1;
+  // Partition, Partitions, Permutation and Permutations menus, the reorder and functional-composition
+  // items of Operations, Net > Partitions > Default Labels Partition and the hidden vertices-only file item
+  // (src/mainwindow/partmenu.cpp). Partition2 holds in its Hint the default list of clusters.
+  tk::MenuItem &Partition2, &Reorder1, &Partition3, &FunctionalComposition1;
+  tk::MenuItem &PartitionPartition1, &PartitionPermutation1, &PermutationPartition1, &PermutationPermutation1;
+  tk::MenuItem &PartitionMenu1, &CreateNullPartition1, &CreateRandomPartition1, &N1Mode3, &N2Mode7;
+  tk::MenuItem &Binarize1, &FuseClusters1, &CanonPartition1, &CanonicalPartitionDecreasingfrequencies1;
+  tk::MenuItem &MakeCluster1, &MakeHierarchy1, &MakePermutation1, &PartitionsMenu1, &ExtractSecondFromFirst1;
+  tk::MenuItem &AddPartitions1, &Min5, &Max6;
+  tk::MenuItem &Fuse2, &Expand1, &ExpandFirstAccordingtoSecondShrink1, &CurrentAccordingtoFirstandSecondExtract1;
+  tk::MenuItem &Intersection2, &Coverwith2, &Coverwith1, &PermutationMenu1, &Identity1, &Random2;
+  tk::MenuItem &Random2Mode1, &Inverse1, &Mirror1, &MakePartition3, &PermutationsMenu1, &FusePermutations1;
+  tk::MenuItem &Defaultlabelspartition1;
+  // Draw menu: the drawing window on the current network, partition and vectors.
+  tk::MenuItem &Draw, &Draw1, &DrawPartition1, &DrawVector1, &DrawVectors1, &DrawVectorPartition1,
+      &DrawPartitionVectors1, &DrawSelectAll1;
+  // Random networks: Net > Random Network, Partition > Make Network > Random Network, Partitions > Make
+  // Random Network.
+  tk::MenuItem &RandomNetwork1, &VertexDegree1, &NoofLines1, &BernoulliPoisson1;
+  tk::MenuItem &UndirectedBernoulli1, &General2, &Bipartite1, &N2Mode1;
+  tk::MenuItem &DirectedBernoulli1, &General3, &Acyclic2, &Bipartite2, &AcyclicBipartite1;
+  tk::MenuItem &ScaleFree1, &Directed2, &Undirected3, &Acyclic3, &Adding1, &Free1, &SmallWorld1;
+  tk::MenuItem &MakeNetwork1, &RandomNetwork2, &Undirected4, &Input4, &Output5;
+  tk::MenuItem &MakeRandomNetwork2;
+  // Operations > Vector: harmonic function and diffusion partition.
+  tk::MenuItem &OperationsVector1, &HarmonicFunction1, &Input5, &Output6, &All11, &DiffusionPartition1;
   tk::MenuItem& Macro1;
   tk::MenuItem& Run1;         // Macro > Play
   tk::MenuItem& Record1;
   tk::MenuItem& Addmessage1;
+  // Info menu: reports on the current network, partition, vector and hierarchy, the memory, the about box.
+  tk::MenuItem &Info1, &Network3, &General1, &LineValues1, &Indices1, &MultipleRelations1;
+  tk::MenuItem &VertexLabelVertexNumber1, &Clustering3, &Vector3, &Hierarchy4, &Memory1, &About1;
   tk::MenuItem& Ulmar1;
+  tk::MenuItem& WriteStandard1;  // in Ulmar1: the vertices-only file of selected clusters (partmenu.cpp)
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
@@ -153,6 +197,8 @@ class MainWindow : public tk::Form, public MainWindowLink {
   void PermButtonClick();
 
  private:
+  // Every command of the menu and the speed buttons runs inside the command boundary (model/guard.h).
+  void GuardCommands();
   bool SettleWorkingDirectory();
   int RowHeight() const { return Druginet.Top() - Relations.Top(); }
   void ToggleRow(tk::Panel& panel, tk::ComboBox& selector);

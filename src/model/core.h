@@ -4,6 +4,7 @@
 // object model's routines take a Core, so that they never reach above their own layer.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,7 @@ class Core {
   double LastProgressTime = 0;
   std::string ReportFileName;
   double CommandResults[17] = {};  // the scalar results of the last command, entries 1..16
+  int64_t LastEventsTick = INT64_MIN;  // when report lines last let pending events through (steady ns)
 
   // The shared object-file state: the one file being read or written and the look-ahead line.
   ObjectFile DataFile;

@@ -18,8 +18,8 @@ constexpr size_t kBufferSize = 1 << 20;
 }
 
 bool ObjectFile::OpenRead(const std::string& path, bool utf8) {
-  Close();
-  f_ = std::fopen(path.c_str(), "rb");
+  Abandon();
+  f_ = tk::OpenRegularFile(path);
   if (f_ == nullptr) return false;
   writing_ = false;
   utf8_ = utf8;
@@ -41,7 +41,15 @@ bool ObjectFile::Fill() {
     len_ -= pos_;
     pos_ = 0;
   }
-  if (len_ == buf_.size()) buf_.resize(buf_.size() * 2);
+  if (len_ == buf_.size()) {
+    // A line that does not end: refused once it is longer than the run may hold.
+    if (uint64_t(buf_.size()) * 2 > lineLimit_) {
+      tooLong_ = true;
+      eof_ = true;
+      return false;
+    }
+    buf_.resize(buf_.size() * 2);
+  }
   size_t n = std::fread(buf_.data() + len_, 1, buf_.size() - len_, f_);
   if (n == 0) eof_ = true;
   len_ += n;
@@ -57,11 +65,27 @@ bool ObjectFile::AtEnd() {
 
 bool ObjectFile::ReadLine(std::string& line) {
   line.clear();
-  if (f_ == nullptr || writing_) return false;
+  if (f_ == nullptr || writing_ || tooLong_) return false;
   size_t scanned = pos_;
   for (;;) {
     const char* start = buf_.data() + scanned;
     const char* nl = static_cast<const char*>(std::memchr(start, '\n', len_ - scanned));
+    if (crEnds_) {
+      const char* cr = static_cast<const char*>(std::memchr(start, '\r', (nl ? nl : buf_.data() + len_) - start));
+      if (cr != nullptr && cr + 1 == buf_.data() + len_ && !eof_) {
+        // A carriage return at the end of what is read: the next byte decides whether a line feed follows.
+        scanned = size_t(cr - buf_.data()) - pos_;
+        if (Fill()) continue;
+        if (tooLong_) return false;
+        cr = buf_.data() + pos_ + scanned;
+      }
+      if (cr != nullptr && (nl == nullptr || cr + 1 < nl)) {
+        size_t end = size_t(cr - buf_.data());
+        line.assign(buf_.data() + pos_, end - pos_);
+        pos_ = end + 1;
+        break;
+      }
+    }
     if (nl != nullptr) {
       size_t end = size_t(nl - buf_.data());
       size_t stop = end;
@@ -72,7 +96,7 @@ bool ObjectFile::ReadLine(std::string& line) {
     }
     scanned = len_ - pos_;  // relative to pos_, which Fill moves to 0
     if (!Fill()) {
-      if (pos_ >= len_) return false;
+      if (tooLong_ || pos_ >= len_) return false;
       size_t stop = len_;
       if (buf_[stop - 1] == '\r') --stop;
       line.assign(buf_.data() + pos_, stop - pos_);
@@ -84,26 +108,39 @@ bool ObjectFile::ReadLine(std::string& line) {
   return true;
 }
 
-bool ObjectFile::Create(const std::string& path, bool utf8) {
-  Close();
-  f_ = std::fopen(path.c_str(), "wb");
-  if (f_ == nullptr) return false;
+void ObjectFile::StartWriting(std::FILE* f, bool utf8) {
+  f_ = f;
   writing_ = true;
   utf8_ = utf8;
   failed_ = false;
   buf_.clear();  // grows up to kBufferSize as text comes: appending one line stays cheap
   if (utf8) Write("\xEF\xBB\xBF");
+}
+
+bool ObjectFile::Create(const std::string& path, bool utf8) {
+  Abandon();
+  std::string scratch;
+  std::FILE* f = tk::CreateReplacement(path, scratch);
+  if (f == nullptr) return false;
+  target_ = path;
+  scratch_ = scratch;
+  StartWriting(f, utf8);
+  return true;
+}
+
+bool ObjectFile::CreateNew(const std::string& path) {
+  Abandon();
+  std::FILE* f = tk::CreateExclusive(path);
+  if (f == nullptr) return false;
+  StartWriting(f, false);
   return true;
 }
 
 bool ObjectFile::OpenAppend(const std::string& path) {
-  Close();
-  f_ = std::fopen(path.c_str(), "ab");
-  if (f_ == nullptr) return false;
-  writing_ = true;
-  utf8_ = false;
-  failed_ = false;
-  buf_.clear();
+  Abandon();
+  std::FILE* f = tk::OpenAppendNoFollow(path);
+  if (f == nullptr) return false;
+  StartWriting(f, false);
   return true;
 }
 
@@ -129,11 +166,28 @@ bool ObjectFile::Close() {
   if (std::fclose(f_) != 0) failed_ = true;
   f_ = nullptr;
   bool ok = !failed_;
+  if (!scratch_.empty()) {
+    if (ok) ok = tk::CommitReplacement(scratch_, target_);
+    else unlink(scratch_.c_str());
+    scratch_.clear();
+    target_.clear();
+  }
   writing_ = false;
   buf_.clear();
   buf_.shrink_to_fit();
   pos_ = len_ = 0;
   return ok;
+}
+
+void ObjectFile::Abandon() {
+  if (f_ != nullptr && !scratch_.empty()) {
+    std::fclose(f_);
+    f_ = nullptr;
+    unlink(scratch_.c_str());
+    scratch_.clear();
+    target_.clear();
+  }
+  Close();
 }
 
 bool IsValidUtf8(std::string_view s) {
@@ -180,7 +234,7 @@ std::string Latin1ToUtf8(std::string_view s) {
 }
 
 bool HasUtf8Bom(const std::string& fileName) {
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  std::FILE* f = tk::OpenRegularFile(fileName);
   if (f == nullptr) return false;
   unsigned char b[3] = {0, 0, 0};
   size_t n = std::fread(b, 1, 3, f);
@@ -189,21 +243,10 @@ bool HasUtf8Bom(const std::string& fileName) {
 }
 
 bool SaveLinesUtf8(const std::string& fileName, const std::vector<std::string>& lines) {
-  size_t slash = fileName.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : fileName.substr(0, slash == 0 ? 1 : slash);
-  std::string tmp = tk::MakeTempFile(dir, ".tulvo-save-");
-  if (tmp.empty()) return false;
   ObjectFile f;
-  if (!f.Create(tmp, true)) {
-    unlink(tmp.c_str());
-    return false;
-  }
+  if (!f.Create(fileName, true)) return false;
   for (const auto& l : lines) f.WriteLine(l);
-  if (!f.Close() || std::rename(tmp.c_str(), fileName.c_str()) != 0) {
-    unlink(tmp.c_str());
-    return false;
-  }
-  return true;
+  return f.Close();
 }
 
 bool LoadLines(const std::string& fileName, std::vector<std::string>& lines) {
@@ -217,9 +260,8 @@ bool LoadLines(const std::string& fileName, std::vector<std::string>& lines) {
 bool OpenObjectFileForReading(Core& p, const std::string& name) {
   p.DataFile.Close();
   {
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr || !tk::FileExists(name)) {
-      if (f != nullptr) std::fclose(f);
+    std::FILE* f = tk::OpenRegularFile(name);
+    if (f == nullptr) {
       bool ok = true;
       FailWithMessage(p, "Cannot open file " + name, ok);
       return false;
@@ -260,25 +302,16 @@ std::string InLabel(const Core& p, std::string_view s) {
 bool CreateObjectFileForWriting(Core& p, const std::string& name, const std::string& reportTitle) {
   p.DataFile.Close();
   p.FileIsUtf8 = p.Form9->SaveUnicode.Checked();
+  // The old file stays as it is until the new one is complete (see ObjectFile::Create).
   bool created = false;
-  for (int attempt = 0; attempt < 1000 && !created; ++attempt) {
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    if (f != nullptr) {
-      std::fclose(f);
-      created = true;
-    }
-  }
+  if (WritableFileName(name))
+    for (int attempt = 0; attempt < 1000 && !created; ++attempt) created = p.DataFile.Create(name, p.FileIsUtf8);
   if (!created) {
     bool ok = true;
     FailWithMessage(p, "It is not possible to write to file " + name, ok);
     return false;
   }
   BeginReport(p, reportTitle);
-  if (!p.DataFile.Create(name, p.FileIsUtf8)) {
-    bool ok = true;
-    FailWithMessage(p, "It is not possible to write to file " + name, ok);
-    return false;
-  }
   return true;
 }
 
@@ -298,6 +331,10 @@ std::string OutLabel(const Core& p, std::string_view s) {
 std::string ProjectHeadName(const Core& p, const std::string& title) { return OutLabel(p, TitleNamePart(title)); }
 
 bool CloseObjectFile(Core& p) { return p.DataFile.Close(); }
+
+bool WritableFileName(const std::string& name) {
+  return !name.empty() && name.find_first_of("\"\r\n") == std::string::npos;
+}
 
 namespace {
 

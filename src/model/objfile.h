@@ -2,6 +2,7 @@
 // object reader and writer follows (byte-order mark, look-ahead line, comments, 1000 attempts to create).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -17,32 +18,52 @@ class Core;
 class ObjectFile {
  public:
   ObjectFile() = default;
-  ~ObjectFile() { Close(); }
+  ~ObjectFile() { Abandon(); }
   ObjectFile(const ObjectFile&) = delete;
   ObjectFile& operator=(const ObjectFile&) = delete;
 
+  // Opens a regular file (not a pipe or a device); false otherwise.
   bool OpenRead(const std::string& path, bool utf8);
-  // The next line without its line end; false at the end of the file.
+  // The next line without its line end; false at the end of the file (or when a line outgrew the memory
+  // the run may use: LineTooLong then tells).
   bool ReadLine(std::string& line);
+  // Takes a carriage return alone as a line end too (CR LF stays one line end): macro files written
+  // with the old Mac line ends.
+  void AcceptCarriageReturnLineEnds() { crEnds_ = true; }
+  // Refuses a line longer than this many bytes (checked as the buffer grows).
+  void LimitLineLength(uint64_t bytes) { lineLimit_ = bytes; }
+  bool LineTooLong() const { return tooLong_; }
   bool AtEnd();
 
-  // Creates the file empty (writing the byte-order mark when utf8); false when it cannot be created.
+  // Starts a file that replaces `path` whole (writing the byte-order mark when utf8): the text goes to a
+  // scratch file beside it, which Close renames over the old file once everything was written. A write
+  // that fails or is abandoned leaves the old file as it was and no partial file. False when the scratch
+  // file cannot be made.
   bool Create(const std::string& path, bool utf8);
-  // Opens an existing file for appending.
+  // Creates a new empty file where nothing of that name exists yet (no file, directory or link); written
+  // in place. False when the name is taken.
+  bool CreateNew(const std::string& path);
+  // Opens a regular file for appending (made when missing); a link in its place is not followed.
   bool OpenAppend(const std::string& path);
   void Write(std::string_view text);
   void WriteLine(std::string_view text) { Write(text); Write("\r\n"); }
 
-  // Flushes and closes; false when a write failed.
+  // Flushes and closes (a replacing file then takes the old one's place); false when a write failed.
   bool Close();
+  // Drops a file being written: a replacing file is removed and the old one stays.
+  void Abandon();
   bool IsOpen() const { return f_ != nullptr; }
   bool Utf8() const { return utf8_; }
 
  private:
   bool Fill();
   void Flush();
+  void StartWriting(std::FILE* f, bool utf8);
   std::FILE* f_ = nullptr;
+  std::string target_, scratch_;  // a replacing file: the name it takes and its scratch name
   bool writing_ = false, utf8_ = false, failed_ = false, eof_ = false;
+  bool crEnds_ = false, tooLong_ = false;
+  uint64_t lineLimit_ = UINT64_MAX;
   std::vector<char> buf_;
   size_t pos_ = 0, len_ = 0;
 };
@@ -81,8 +102,10 @@ std::string OutLabel(const Core& p, std::string_view s);
 // The name of an object's head line in a project file: the title without number and size, escaped in
 // plain mode and as it stands in UTF-8 mode, so that the reader gets the name back either way.
 std::string ProjectHeadName(const Core& p, const std::string& title);
-// Closes the shared file; false when writing it failed.
+// Closes the shared file; false when writing it failed (the old file is then kept).
 bool CloseObjectFile(Core& p);
+// A name the writers accept: one that a macro line can carry (no double quote, no line break).
+bool WritableFileName(const std::string& name);
 
 // The header of a partition, permutation or vector file: comments echoed, then "*Vertices n". A file
 // without the header holds values only: n is then the number of its non-empty lines and the file is read

@@ -142,7 +142,7 @@ bool WritePartitionFile(Core& p, const clu1& object, const std::string& name, bo
   }
   WriteOutputLine(p, "*Vertices " + IntToText(object.dimen));
   char buf[16];
-  for (int i = 1; i <= object.dimen; ++i) {
+  for (int64_t i = 1; i <= object.dimen; ++i) {
     auto r = std::to_chars(buf, buf + sizeof buf, object.p[size_t(i)]);
     WriteOutputLine(p, std::string_view(buf, size_t(r.ptr - buf)));
   }

@@ -1,5 +1,7 @@
 #include "model/report.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "model/core.h"
@@ -55,6 +57,12 @@ void ReportLine(Core& p, const std::string& text) {
   if (ReportsSilenced(p)) return;
   p.Form4->Memo1.AddLine(text);
   p.Form4->Memo1.Repaint();
+  // Pending events go through at most every 30 ms: a file of millions of comment lines is not held up by
+  // the window system, and a long command still answers the Stop item.
+  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (p.LastEventsTick != INT64_MIN && now - p.LastEventsTick < 30'000'000) return;
+  p.LastEventsTick = now;
   p.events.ProcessPending();
 }
 
@@ -100,12 +108,20 @@ void FailAndCloseFile(Core& p, const std::string& message, bool& ok) {
   EndInfoReport(p);
 }
 
-bool FitsInMemory(const Core& p, uint64_t bytes) {
+uint64_t MemoryRoom(const Core& p) {
   uint64_t room = p.state.MemoryBudget;
   if (auto m = tk::ReadMemoryStatus()) {
     uint64_t free = m->availablePhysical + m->availableSwap;
     if (room == 0 || free < room) room = free;
   }
+  // The process's own limits count too: a limit on its address space or its control group's memory.
+  if (auto own = tk::ProcessMemoryRoom())
+    if (room == 0 || *own < room) room = std::max<uint64_t>(*own, 1);
+  return room;
+}
+
+bool FitsInMemory(const Core& p, uint64_t bytes) {
+  const uint64_t room = MemoryRoom(p);
   return room == 0 || bytes <= room;
 }
 

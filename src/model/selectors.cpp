@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
+
 #include "model/core.h"
 #include "model/text.h"
 #include "toolkit/platform.h"
@@ -144,6 +147,24 @@ std::string GetRelationLabel(int r, const std::string& labels) {
   std::string label = ScanQuotedSignedToken(labels, pos);
   if (label.empty()) return {};
   return "\"" + label + "\"";
+}
+
+std::vector<int> LabelledRelations(const std::string& labels) {
+  // Every "*r*" with r written as IntToText writes it; GetRelationLabel then decides whether it has a label.
+  std::vector<int> out;
+  for (size_t a = labels.find('*'); a != std::string::npos; a = labels.find('*', a + 1)) {
+    size_t b = labels.find('*', a + 1);
+    if (b == std::string::npos) break;
+    std::string_view digits = std::string_view(labels).substr(a + 1, b - a - 1);
+    int r = 0;
+    auto res = std::from_chars(digits.data(), digits.data() + digits.size(), r);
+    if (digits.empty() || res.ec != std::errc() || res.ptr != digits.data() + digits.size()) continue;
+    if (IntToText(r) != digits) continue;
+    if (!GetRelationLabel(r, labels).empty()) out.push_back(r);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 bool IsWriteProtected(const std::string& directory) {

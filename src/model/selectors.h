@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "toolkit/components.h"
 
@@ -47,6 +48,8 @@ void UpdateNetworkCombo(Core& p, Network*& net, tk::ComboBox& selector, bool isN
 // The label of relation r from a network's relation-label text ("*1* "friend" *2* "advice""), in double
 // quotes; empty when the relation has none.
 std::string GetRelationLabel(int r, const std::string& labels);
+// The relation numbers that have a label in the text, ascending, each once.
+std::vector<int> LabelledRelations(const std::string& labels);
 
 // True when no file can be created and deleted in the directory (also when it does not exist).
 bool IsWriteProtected(const std::string& directory);

@@ -39,6 +39,8 @@ struct RunState {
   bool OldStyleDialogs = false;
   uint8_t NetReadFilter = 1, NetWriteFilter = 1, EpsFilter = 1;
   int ConnectionType = 0;
+  // Info > Memory: the free amount (kilobytes) of its last report in this run; -1 before the first.
+  double LastFreeMemory = -1;
 };
 
 }  // namespace tulvo

@@ -194,6 +194,11 @@ bool WriteVectorFile(Core& p, const vec& v, const std::string& name, int rows, b
     const skupina* c = p.Clusters.CurrentCluster;
     for (kazvec w = p.Vectors.VectorList; w != nullptr; w = w->nasl)
       if (c != nullptr && IsInCircularList(c->k, w->oznaka_tabele)) selected.push_back(w);
+    // Rows of values need vectors that have them: with none selected the file would be rows of blanks.
+    if (selected.empty()) {
+      ShowWarning(p.dialogs, "No vector of the current cluster has " + IntToText(rows) + " values!");
+      return false;
+    }
     for (const vec* w : selected) {
       // A column shorter than the rows would be read past its end.
       if (w->dimen < rows) {
@@ -215,13 +220,13 @@ bool WriteVectorFile(Core& p, const vec& v, const std::string& name, int rows, b
   }
   if (rows == 0) {
     WriteOutputLine(p, "*Vertices " + IntToText(v.dimen));
-    for (int i = 1; i <= v.dimen; ++i) WriteOutputLine(p, RealToText(v.p[size_t(i)], 0, integral ? 0 : 7));
+    for (int64_t i = 1; i <= v.dimen; ++i) WriteOutputLine(p, RealToText(v.p[size_t(i)], 0, integral ? 0 : 7));
   } else {
     std::string line = "*Vertices " + IntToText(rows);
     if (line.size() < 20) line.resize(20, ' ');
     for (const vec* w : selected) line += IntToTextWidth(w->oznaka_tabele, integral ? NumberWidth : 30);
     WriteOutputLine(p, line);
-    for (int r = 1; r <= rows; ++r) {
+    for (int64_t r = 1; r <= rows; ++r) {
       line.assign(20, ' ');
       for (const vec* w : selected)
         line += integral ? RealToText(w->p[size_t(r)], NumberWidth, 0) : RealToText(w->p[size_t(r)], 30, 7);

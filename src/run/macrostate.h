@@ -25,7 +25,8 @@ struct MacroSession {
   std::array<int, kMacroKinds> BaseNumbers{};
   // Newest entry last; searches go from the back, so the newest binding of a number is found first.
   std::vector<MacroParameter> ParameterList;
-  // Cleared when the start-up log stopped before its end (a batch run then ends with status 1).
+  // Cleared when the start-up log stopped before its end, or when the file named on the command line did
+  // not load (a batch run then ends with status 1).
   bool StartupLogRanToEnd = true;
 };
 

@@ -8,7 +8,6 @@ Program::Program(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : Core(d, c, e)
   Form5 = std::make_unique<tk::Form>("Form5", "Permutations");
   Form6 = std::make_unique<tk::Form>("Form6", "Form6");
   Form7 = std::make_unique<tk::Form>("Form7", "Hierarchy");
-  Form8 = std::make_unique<tk::Form>("Form8", "Draw");
   Form10 = std::make_unique<tk::Form>("Form10", "EPS, SVG, X3D, and VRML Defaults");
   Form11 = std::make_unique<tk::Form>("Form11", "About Tulvo");
   Form12 = std::make_unique<tk::Form>("Form12", "Vectors");
@@ -22,9 +21,9 @@ Program::~Program() = default;
 std::vector<tk::Form*> Program::BlockedWindows() const {
   std::vector<tk::Form*> forms;
   if (Main) forms.push_back(&Main->Window());
-  for (tk::Form* f : {Form2.get(), Form3.get(), Form5.get(), Form6.get(), Form7.get(), Form8.get(),
+  for (tk::Form* f : {Form2.get(), Form3.get(), Form5.get(), Form6.get(), Form7.get(), DrawWindow,
                       static_cast<tk::Form*>(Form9.get()), Form10.get(), Form12.get(), Form1m.get(), Form2m.get()})
-    forms.push_back(f);
+    if (f != nullptr) forms.push_back(f);
   return forms;
 }
 

@@ -19,6 +19,7 @@
 namespace tulvo {
 
 class MainWindow;
+class TForm8;
 
 class Program : public Core {
  public:
@@ -37,7 +38,11 @@ class Program : public Core {
   MainWindowLink* Main = nullptr;
   // The other windows, in the order in which report blocks disable them, then the three never disabled.
   std::unique_ptr<tk::Form> Form2, Form3;
-  std::unique_ptr<tk::Form> Form5, Form6, Form7, Form8;
+  std::unique_ptr<tk::Form> Form5, Form6, Form7;
+  // The drawing window (made with the main window, src/mainwindow/application.h; null in a bare run) and
+  // the same window as a form.
+  TForm8* Form8 = nullptr;
+  tk::Form* DrawWindow = nullptr;
   std::unique_ptr<tk::Form> Form10, Form11, Form12, Form1m, Form2m, Form13;
 
   // The main window's selectors and file dialogs, or spare ones in a run without a main window; whether

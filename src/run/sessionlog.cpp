@@ -1,5 +1,7 @@
 #include "run/sessionlog.h"
 
+#include <cerrno>
+
 #include "model/objfile.h"
 #include "model/text.h"
 #include "run/program.h"
@@ -30,7 +32,16 @@ bool WriteLogHeader(Program& p, const std::string& fileName) {
 void OpenNewSessionLog(Program& p) {
   for (int i = 1;; ++i) {
     std::string name = p.InWorkingDir("log" + IntToText(i) + ".log");
-    if (tk::FileExists(name)) continue;
+    // A name is taken only by creating it: a file, directory or link of that name (or another run
+    // taking it at the same moment) moves on to the next number.
+    ObjectFile f;
+    if (!f.CreateNew(name)) {
+      if (errno == EEXIST) continue;
+      p.state.LogFile = name;
+      p.dialogs.Warning("It is not possible to write to file " + name);
+      return;
+    }
+    f.Close();
     p.state.LogFile = name;
     if (!WriteLogHeader(p, name)) p.dialogs.Warning("It is not possible to write to file " + name);
     return;

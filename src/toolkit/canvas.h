@@ -110,4 +110,15 @@ class Bitmap {
   virtual bool SaveBmp(const std::string& path) = 0;
 };
 
+// Where a window's client area is painted: its canvas (kept between paints), a synchronous showing of
+// what was drawn, so that repaints during a long command appear without waiting for the event loop, and
+// the system beep.
+class Surface {
+ public:
+  virtual ~Surface() = default;
+  virtual Canvas& ClientCanvas() = 0;
+  virtual void Present() = 0;
+  virtual void Beep() = 0;
+};
+
 }  // namespace tulvo::tk

@@ -1,12 +1,16 @@
 #include "toolkit/platform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,7 +85,70 @@ std::optional<MemoryStatus> ReadMemoryStatus() {
   }
   if (m.totalPhysical > 0)
     m.memoryLoad = int(100 - (m.availablePhysical * 100) / m.totalPhysical);
+  m.totalVirtual = uint64_t(1) << 47;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < m.totalVirtual)
+    m.totalVirtual = uint64_t(limit.rlim_cur);
+  uint64_t mapped = 0;
+  std::ifstream status("/proc/self/status");
+  while (std::getline(status, line)) {
+    std::istringstream ls(line);
+    if ((ls >> key >> kb) && key == "VmSize:") mapped = kb * 1024;
+  }
+  m.availableVirtual = mapped < m.totalVirtual ? m.totalVirtual - mapped : 0;
   return m;
+}
+
+namespace {
+
+// A "Key:   123 kB" entry of /proc/self/status, in bytes.
+std::optional<uint64_t> StatusBytes(const std::string& wanted) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.compare(0, wanted.size(), wanted) != 0) continue;
+    std::istringstream ls(line.substr(wanted.size()));
+    uint64_t kb = 0;
+    if (ls >> kb) return kb * 1024;
+  }
+  return std::nullopt;
+}
+
+std::optional<uint64_t> FileNumber(const std::string& path) {
+  std::ifstream in(path);
+  std::string word;
+  if (!(in >> word) || word == "max") return std::nullopt;
+  try {
+    return std::stoull(word);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<uint64_t> ProcessMemoryRoom() {
+  std::optional<uint64_t> room;
+  auto keep = [&](uint64_t r) { room = room ? std::min(*room, r) : r; };
+  auto limited = [&](int resource, const char* usedKey) {
+    struct rlimit rl{};
+    if (getrlimit(resource, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY) return;
+    uint64_t used = StatusBytes(usedKey).value_or(0);
+    keep(rl.rlim_cur > used ? uint64_t(rl.rlim_cur) - used : 0);
+  };
+  limited(RLIMIT_AS, "VmSize:");
+  limited(RLIMIT_DATA, "VmData:");
+  // The control group (version 2): its memory.max less what it uses now.
+  std::ifstream cg("/proc/self/cgroup");
+  std::string line;
+  while (std::getline(cg, line)) {
+    if (line.compare(0, 3, "0::") != 0) continue;
+    std::string dir = "/sys/fs/cgroup" + line.substr(3);
+    auto max = FileNumber(dir + "/memory.max");
+    auto current = FileNumber(dir + "/memory.current");
+    if (max) keep(current && *current < *max ? *max - *current : 0);
+  }
+  return room;
 }
 
 std::string MakeTempFile(const std::string& dir, const std::string& prefix) {
@@ -103,6 +170,97 @@ bool FileExists(const std::string& path) {
   struct stat st{};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+std::FILE* OpenRegularFile(const std::string& path) {
+  // Non-blocking, so that opening a named pipe does not wait for a writer; the test follows on the open
+  // descriptor.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = fdopen(fd, "rb");
+  if (f == nullptr) close(fd);
+  return f;
+}
+
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::FILE* CreateReplacement(const std::string& target, std::string& scratch) {
+  scratch.clear();
+  std::string pattern = DirectoryOf(target) + "/." + BaseName(target) + ".XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  int fd = mkostemp(buf.data(), O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::FILE* f = fdopen(fd, "wb");
+  if (f == nullptr) {
+    close(fd);
+    unlink(buf.data());
+    return nullptr;
+  }
+  scratch = buf.data();
+  return f;
+}
+
+bool CommitReplacement(const std::string& scratch, const std::string& target) {
+  // The old file's permissions when there is one (a link in its place is replaced, not followed),
+  // else what a newly created file gets under the process's mask.
+  struct stat st{};
+  mode_t mode;
+  if (lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (chmod(scratch.c_str(), mode) != 0 || std::rename(scratch.c_str(), target.c_str()) != 0) {
+    unlink(scratch.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::FILE* CreateExclusive(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* f = fdopen(fd, "wb");
+  if (f == nullptr) close(fd);
+  return f;
+}
+
+std::FILE* OpenAppendNoFollow(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, "ab");
+  if (f == nullptr) close(fd);
+  return f;
+}
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::string CurrentDirectory() {
   std::vector<char> buf(4096);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,13 +62,40 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 struct MemoryStatus {
   uint64_t totalPhysical = 0, availablePhysical = 0, totalSwap = 0, availableSwap = 0;
   int memoryLoad = 0;  // percent in use
+  // The process's address space: its limit (RLIMIT_AS, else the 128 TiB of user space of a 64-bit
+  // system) and what of it the process has not mapped yet.
+  uint64_t totalVirtual = 0, availableVirtual = 0;
 };
 std::optional<MemoryStatus> ReadMemoryStatus();
+// What this process may still allocate under its own limits (the address-space and data-size limits, the
+// memory limit of its control group); empty when none is set.
+std::optional<uint64_t> ProcessMemoryRoom();
+// Whether the system is a 64-bit one (the program is built for 64-bit systems only).
+inline bool Is64BitSystem() { return sizeof(void*) == 8; }
 
 // A new empty scratch file with a unique name in dir; empty when none could be made.
 std::string MakeTempFile(const std::string& dir, const std::string& prefix);
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
+
+// Opens a regular file for reading; null for anything else (a named pipe, a device, a directory), which
+// is refused without waiting for a writer.
+std::FILE* OpenRegularFile(const std::string& path);
+
+// Files that replace a file whole: a scratch file beside the target, renamed over it when everything was
+// written. Returns the scratch file open for writing (null when none can be made) and its name.
+std::FILE* CreateReplacement(const std::string& target, std::string& scratch);
+// Gives the scratch file the old file's permissions (or the usual ones for a new file) and renames it
+// over the target; false (scratch removed, target untouched) when that fails.
+bool CommitReplacement(const std::string& scratch, const std::string& target);
+// Creates a new file only where no file, directory or link of that name exists yet; never follows a
+// link. Null when the name is taken or the file cannot be made.
+std::FILE* CreateExclusive(const std::string& path);
+// Opens a regular file for appending (creating it when missing) without following a link in its place.
+std::FILE* OpenAppendNoFollow(const std::string& path);
+
+// A file-size limit makes a write fail instead of ending the process.
+void IgnoreFileSizeSignal();
 std::string CurrentDirectory();
 
 // The locale's decimal and thousands separators (for the statistics bridges only).

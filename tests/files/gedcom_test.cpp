@@ -125,8 +125,102 @@ TEST(GedcomOre, IndividualsAfterTheFirstFamilyGetNoVertex) {
   EXPECT_EQ(V(t, 1).id, "v1");
 }
 
+// A genealogy program that numbers its records from @I0000@ and @F0000@: the pointers to the first
+// person and the first family reach them.
+TEST(GedcomOre, PointersReachTheRecordsNumberedZero) {
+  OreRun t;
+  ASSERT_TRUE(ReadNet(t, "z.ged", Fixture("gedcom/zero.ged")));
+  const Network& net = *t.p.nets.CurrentNetwork;
+  EXPECT_EQ(net.dimen, 5);
+  EXPECT_EQ(V(t, 1).id, "Adam /Zero/");
+  EXPECT_EQ(LinesOf(net), (std::vector<LineData>{{1, 2, true, 3, 3, " k1 -4"},
+                                                 {1, 3, false, 1, 1, ""},
+                                                 {2, 3, false, 1, 1, ""},
+                                                 {3, 4, true, 3, 3, " k1 -4"},
+                                                 {3, 5, false, 1, 1, ""},
+                                                 {4, 5, false, 1, 1, ""}}));
+  // The record numbered 0 keeps the default number (n) in the vector of record numbers; the dates
+  // follow a TYPE and a PLAC line of their events.
+  const vec* v = t.p.Vectors.VectorList;
+  EXPECT_EQ(Values(v), (std::vector<double>{5, 1, 2, 3, 4}));
+  EXPECT_EQ(Values(v->nasl), (std::vector<double>{1850, M, M, M, M}));
+  EXPECT_EQ(Values(v->nasl->nasl), (std::vector<double>{1870, 1870, M, M, M}));
+  EXPECT_TRUE(Messages(t).empty());
+}
+
+TEST(GedcomOre, APointerToAMissingNumberReachesNoOne) {
+  // The record @I0@ gets the default number 2 for its vector; a pointer to the missing @I2@ must not
+  // land on it.
+  OreRun t;
+  ASSERT_TRUE(ReadNet(t, "z.ged", testing::Text({"0 HEAD", "0 @I0@ INDI", "0 @I1@ INDI", "0 @F1@ FAM", "1 HUSB @I1@",
+                                                 "1 CHIL @I2@", "1 WIFE @I0@", "0 TRLR"})));
+  EXPECT_EQ(LinesOf(*t.p.nets.CurrentNetwork), (std::vector<LineData>{{1, 2, true, 3, 3, " k1 -4"}}));
+}
+
+TEST(GedcomOre, TheDateOfAnEventAmongItsOwnLines) {
+  OreRun t;
+  t.p.state.OreGodparentRelation = true;
+  ASSERT_TRUE(ReadNet(
+      t, "d.ged",
+      testing::Text({"0 HEAD", "0 @I1@ INDI", "1 BIRT", "2 TYPE natural", "2 DATE 1890", "1 DEAT", "2 PLAC Town",
+                     "3 MAP", "4 LATI N46", "2 DATE 12 MAY 1950", "0 @I2@ INDI", "1 BIRT", "2 SOUR @S1@", "3 DATA",
+                     "4 DATE 1700", "1 SEX F", "1 DEAT", "1 ASSO @I1@", "2 TYPE INDI", "0 @I3@ INDI", "1 BIRT",
+                     "1 DEAT", "2 DATE 1999", "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 MARR", "2 HUSB",
+                     "3 AGE 25", "2 WIFE", "3 AGE 20", "2 DATE 1920", "1 CHIL @I3@", "0 TRLR"})));
+  const Network& net = *t.p.nets.CurrentNetwork;
+  // A DATE of a deeper level (the date of a source) is not the event's; the line after the event's
+  // own lines (SEX, DEAT, ASSO) is read as usual; the HUSB and WIFE of the marriage event change no
+  // spouse of the family.
+  const vec* v = t.p.Vectors.VectorList->nasl;
+  EXPECT_EQ(Values(v), (std::vector<double>{1890, M, M}));
+  EXPECT_EQ(Values(v->nasl), (std::vector<double>{1920, 1920, M}));
+  EXPECT_EQ(Values(v->nasl->nasl), (std::vector<double>{1950, M, 1999}));
+  EXPECT_EQ(V(t, 2).opis->text, " ellipse");
+  EXPECT_EQ(LinesOf(net), (std::vector<LineData>{{1, 2, true, 3, 3, " k1 -4"},
+                                                 {1, 3, false, 1, 1, ""},
+                                                 {2, 3, false, 1, 1, ""},
+                                                 {2, 1, false, 4, 4, ""}}));
+}
+
+// One person numbered 999999999 would make every reading keep tables for a thousand million numbers:
+// the file is refused before they are made, with the line of that number. Numbers far beyond the
+// records up to a few million are read.
+TEST(GedcomReadings, NumbersFarBeyondTheRecordsAreRefusedBeforeTheTables) {
+  const std::string huge = testing::Text({"0 HEAD", "0 @I1@ INDI", "1 FAMS @F1@", "0 @I999999999@ INDI",
+                                          "1 FAMS @F1@", "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I999999999@", "0 TRLR"});
+  const std::string large = testing::Text({"0 HEAD", "0 @I1@ INDI", "1 FAMS @F1@", "0 @I3000000@ INDI",
+                                           "1 FAMS @F1@", "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I3000000@", "0 TRLR"});
+  const struct {
+    bool pgraph, bipartite;
+    int vertices;  // of the large file
+  } readings[] = {{false, false, 2}, {true, false, 1}, {true, true, 3}};
+  for (const auto& r : readings) {
+    auto setup = [&](Program& p) {
+      p.state.GedcomAsPgraph = r.pgraph;
+      p.state.GedcomBipartitePgraph = r.bipartite;
+    };
+    {
+      ForeignRun t;
+      setup(t.p);
+      EXPECT_FALSE(ReadNet(t, "h.ged", huge));
+      EXPECT_EQ(Messages(t), (std::vector<std::string>{"Not enough memory!", "Error in line: 0 @I999999999@ INDI"}));
+      EXPECT_EQ(t.p.nets.NetworkList, nullptr);
+      EXPECT_EQ(t.p.nets.NextNetworkNumber, 1);
+      EXPECT_EQ(t.p.Partitions.PartitionList, nullptr);
+      EXPECT_EQ(t.p.Vectors.VectorList, nullptr);
+      EXPECT_EQ(t.Log().find(" RDN "), std::string::npos);
+    }
+    ForeignRun t;
+    setup(t.p);
+    ASSERT_TRUE(ReadNet(t, "l.ged", large)) << r.pgraph << r.bipartite;
+    EXPECT_EQ(t.p.nets.CurrentNetwork->dimen, r.vertices);
+    EXPECT_EQ(t.p.nets.CurrentNetwork->LineCount(), r.pgraph ? (r.bipartite ? 2u : 0u) : 1u);
+    EXPECT_TRUE(Messages(t).empty());
+  }
+}
+
 TEST(GedcomOre, DamagedFilesLeaveNothingHalfRead) {
-  for (const char* f : {"gedcom/ore.ged", "gedcom/toobig.ged"})
+  for (const char* f : {"gedcom/ore.ged", "gedcom/toobig.ged", "gedcom/zero.ged"})
     for (bool godparents : {false, true})
       testing::ExpectSoundOnDamage("g.ged", Fixture(f), [godparents](Program& p) {
         p.state.GedcomAsPgraph = false;

@@ -130,8 +130,65 @@ TEST(GedcomBipartite, NoHusbandAndNoSex) {
             (std::vector<LineData>{{3, 2, false, 2, 2, " p Dots "}, {1, 3, false, 2, 2, " p Dots "}}));
 }
 
+// Records numbered from @I0000@ and @F0000@: the first couple gets its husband and wife, their son's
+// arc reaches it, and its marriage year (after a PLAC line) lands on it.
+TEST(GedcomPgraph, PointersReachTheRecordsNumberedZero) {
+  ForeignRun t;
+  ASSERT_TRUE(ReadNet(t, "z.ged", Fixture("gedcom/zero.ged")));
+  const Network& net = *t.p.nets.CurrentNetwork;
+  EXPECT_EQ(net.dimen, 3);
+  const char* labels[] = {"Enoch /Zero/", "Adam /Zero/ & Eve /One/", "Cain /Zero/ & Ada /Three/"};
+  for (int v = 1; v <= 3; ++v) EXPECT_EQ(V(t, v).id, labels[v - 1]);
+  EXPECT_EQ(LinesOf(net),
+            (std::vector<LineData>{{3, 2, false, 1, 1, " p Solid "}, {1, 3, false, 1, 1, " p Solid "}}));
+  EXPECT_TRUE(ReportHas(t, "         1 individuals."));
+  EXPECT_TRUE(ReportHas(t, "         2 families."));
+  // Numbers 0 are shown as the number their records got: the largest individual number plus one (5).
+  const std::vector<double> want[] = {{M, 1850, M},  {M, M, M}, {M, 1870, M}, {M, M, M}, {M, M, M},
+                                      {4, 5, 2},     {M, 1, 3}, {1, M, 5},    {M, M, M}, {M, 5, 1}};
+  const vec* v = t.p.Vectors.VectorList;
+  for (const auto& values : want) {
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(Values(v), values) << v->vsebina;
+    v = v->nasl;
+  }
+  EXPECT_TRUE(Messages(t).empty());
+}
+
+TEST(GedcomBipartite, PointersReachTheRecordsNumberedZero) {
+  ForeignRun t;
+  t.p.state.GedcomBipartitePgraph = true;
+  ASSERT_TRUE(ReadNet(t, "z.ged", Fixture("gedcom/zero.ged")));
+  const Network& net = *t.p.nets.CurrentNetwork;
+  EXPECT_EQ(net.dimen, 7);
+  EXPECT_EQ(V(t, 6).id, "Adam /Zero/ & Eve /One/");
+  EXPECT_EQ(V(t, 7).id, "Cain /Zero/ & Ada /Three/");
+  EXPECT_EQ(LinesOf(net), (std::vector<LineData>{{6, 1, false, 1, 1, " p Solid "},
+                                                 {6, 2, false, 2, 2, " p Dots "},
+                                                 {3, 6, false, 1, 1, " p Solid "},
+                                                 {7, 3, false, 1, 1, " p Solid "},
+                                                 {7, 4, false, 2, 2, " p Dots "},
+                                                 {5, 7, false, 1, 1, " p Solid "}}));
+  const vec* v = t.p.Vectors.VectorList;
+  EXPECT_EQ(Values(v), (std::vector<double>{1850, M, M, M, M, M, M}));
+  EXPECT_EQ(Values(v->nasl), (std::vector<double>{M, M, M, M, M, 1870, M}));
+}
+
+TEST(GedcomPgraph, TheMarriageOfAFamilyWithoutANumberLandsOnItsOwnCouple) {
+  // The first pass gives a family named without digits the number L (here 3); the marriage year must
+  // go to that family's vertex, not to the family numbered as the network's size.
+  ForeignRun t;
+  ASSERT_TRUE(ReadNet(t, "n.ged", testing::Text({"0 HEAD", "0 @I1@ INDI", "1 SEX M", "1 FAMS @F1@", "0 @I2@ INDI",
+                                                 "1 SEX F", "1 FAMS @FX@", "0 @F1@ FAM", "1 HUSB @I1@", "1 MARR",
+                                                 "2 DATE 1900", "0 @FX@ FAM", "1 WIFE @I2@", "1 MARR", "2 DATE 1950",
+                                                 "0 TRLR"})));
+  ASSERT_EQ(t.p.nets.CurrentNetwork->dimen, 2);
+  const vec* marriage = t.p.Vectors.VectorList->nasl->nasl;
+  EXPECT_EQ(Values(marriage), (std::vector<double>{1900, 1950}));
+}
+
 TEST(GedcomPgraphs, DamagedFilesLeaveNothingHalfRead) {
-  for (const char* f : {"gedcom/pgraph.ged", "gedcom/pgraphbig.ged", "gedcom/ore.ged"})
+  for (const char* f : {"gedcom/pgraph.ged", "gedcom/pgraphbig.ged", "gedcom/ore.ged", "gedcom/zero.ged"})
     for (bool bipartite : {false, true})
       testing::ExpectSoundOnDamage("p.ged", Fixture(f), [bipartite](Program& p) {
         p.state.GedcomBipartitePgraph = bipartite;

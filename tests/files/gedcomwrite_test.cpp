@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "files/gedcomwrite.h"
 #include "files/netwrite.h"
 #include "foreign_testing.h"
@@ -73,6 +76,50 @@ TEST(OreGedcomWriter, ReadBackAsAnOreGraph) {
                                                   {2, 3, false, 1, 1, ""},
                                                   {1, 5, false, 1, 1, ""},
                                                   {4, 5, false, 1, 1, ""}}));
+}
+
+// Counts of the parent arcs (tail, head) of a network: every arc that is not a marriage line.
+std::map<std::pair<int, int>, int> ParentArcs(const Network& net) {
+  std::map<std::pair<int, int>, int> out;
+  for (const LineData& d : LinesOf(net))
+    if (!d.edge) ++out[{d.from, d.to}];
+  return out;
+}
+
+TEST(OreGedcomWriter, AChildIsListedOncePerFamily) {
+  // Mary (2) married John (1) and then Tom (3); Kid (4) has two arcs from her, one for each marriage,
+  // and one from each husband. Lone (5) has two arcs from Ann (6), who is married to no one.
+  ForeignRun t;
+  NewCurrentNetwork(t.p.nets, 6, 0);
+  Network& net = *t.p.nets.CurrentNetwork;
+  Describe(net, 1, "John", " triangle");
+  Describe(net, 2, "Mary", " ellipse");
+  Describe(net, 3, "Tom", " triangle");
+  Describe(net, 4, "Kid", " triangle");
+  Describe(net, 5, "Lone", " ellipse");
+  Describe(net, 6, "Ann", " ellipse");
+  AddLine(net, 1, 2, 1, 3, 1, true);
+  AddLine(net, 2, 3, 1, 3, 1, true);
+  AddLine(net, 1, 4, 1, 1, 1, false);
+  AddLine(net, 2, 4, 1, 1, 1, false);
+  AddLine(net, 3, 4, 1, 1, 1, false);
+  AddLine(net, 2, 4, 1, 1, 1, false);
+  AddLine(net, 6, 5, 1, 1, 1, false);
+  AddLine(net, 6, 5, 1, 1, 1, false);
+  const std::string name = t.dir / "o.ged";
+  WriteNetworkFile(t.p, net, name, 10, true);
+  const std::vector<std::string> lines = FileLines(name);
+  const std::vector<std::string> tail(std::find(lines.begin(), lines.end(), "0 @F1@ FAM"), lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"0 @F1@ FAM", " 1 HUSB @I1@", " 1 WIFE @I2@", " 1 CHIL @I4@",
+                                            "0 @F2@ FAM", " 1 HUSB @I3@", " 1 WIFE @I2@", " 1 CHIL @I4@",
+                                            "0 @F3@ FAM", " 1 WIFE @I6@", " 1 CHIL @I5@", "0 TRLR"}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), " 1 FAMC @F3@"), 1);
+  // Read back, each family gives its child one arc from each parent: Mary's two arcs come back, one per
+  // marriage; Ann's two arcs stand for her one single-parent family and come back as one.
+  t.p.state.GedcomAsPgraph = false;
+  ASSERT_TRUE(ReadNet(t, "o.ged", testing::ReadFile(name)));
+  const std::map<std::pair<int, int>, int> want = {{{1, 4}, 1}, {{2, 4}, 2}, {{3, 4}, 1}, {{6, 5}, 1}};
+  EXPECT_EQ(ParentArcs(*t.p.nets.CurrentNetwork), want);
 }
 
 TEST(OreGedcomWriter, ANetworkWithoutLinesGivesIndividualsOnly) {

@@ -85,7 +85,49 @@ TEST(MdlMol, RingOfSixCarbons) {
   EXPECT_TRUE(Messages(t).empty());
 }
 
-TEST(MdlMol, DamagedFilesLeaveNothingHalfRead) { testing::ExpectSoundOnDamage("ring.dat", Fixture("mdlmol/ring.dat")); }
+// Real MOL and SDF files carry a name, a number or nothing on their title line: the counts line, the
+// fourth, tells the molecule.
+TEST(MdlMol, ToldByItsCountsLineWhateverItsTitle) {
+  const std::string body = testing::Fixture("mdlmol/titled.sdf");
+  const std::string rest = body.substr(body.find("\r\n") + 2);
+  for (const std::string title : {"2244", "DL-alanine", "", "*Vertices 9", "0 HEAD", "t.sdf"}) {
+    ForeignRun t;
+    ASSERT_TRUE(ReadNet(t, "t.sdf", title + "\r\n" + rest)) << title;
+    const Network& net = *t.p.nets.CurrentNetwork;
+    EXPECT_EQ(net.dimen, 3) << title;
+    EXPECT_EQ(V(t, 1).id, "O");
+    EXPECT_EQ(V(t, 2).id, "C");
+    EXPECT_EQ(V(t, 3).id, "N");
+    EXPECT_DOUBLE_EQ(V(t, 3).x, 4.269);
+    EXPECT_DOUBLE_EQ(V(t, 1).y, -0.155);
+    EXPECT_EQ(LinesOf(net), (std::vector<LineData>{{1, 2, true, 1, 1, ""}, {2, 3, true, 1, 1, ""}})) << title;
+    EXPECT_TRUE(Messages(t).empty()) << title;
+  }
+}
+
+// A file that holds no vertex section and nothing of another format gives no network, and says so,
+// however large the numbers that begin its lines.
+TEST(MdlMol, AFileOfNoFormatGivesNoNetworkAndSaysSo) {
+  using testing::Text;
+  const std::string cases[] = {
+      Text({"5288826", "  -OEChem-12172602002D", "", "  0  0  0     0  0            999 V3000", "M  END"}),
+      Text({"12 0.1 0.2 3", "3 0.5 0.5", ""}),
+      Text({"1000000", "", "*Arcs", "1 2"}),
+  };
+  for (const std::string& bytes : cases) {
+    ForeignRun t;
+    EXPECT_FALSE(ReadNet(t, "x.txt", bytes)) << bytes;
+    EXPECT_EQ(Messages(t), (std::vector<std::string>{"I do not understand that format!"})) << bytes;
+    EXPECT_EQ(t.p.nets.NetworkList, nullptr);
+    EXPECT_EQ(t.p.nets.NextNetworkNumber, 1);
+    EXPECT_EQ(t.Log().find(" RDN "), std::string::npos);
+  }
+}
+
+TEST(MdlMol, DamagedFilesLeaveNothingHalfRead) {
+  testing::ExpectSoundOnDamage("ring.dat", Fixture("mdlmol/ring.dat"));
+  testing::ExpectSoundOnDamage("t.sdf", Fixture("mdlmol/titled.sdf"));
+}
 
 }  // namespace
 }  // namespace tulvo

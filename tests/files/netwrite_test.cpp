@@ -248,7 +248,7 @@ TEST(WriteNetwork, TheDlWriterWritesTheHeaderAndTheMatricesFollow) {
   AddLine(net, 1, 2, 1, 1, 3, false);
   AddLine(net, 2, 1, 1, 2, 1, false);
   t.p.NetFormats.writers.ucinetDlHeader = [](Program& p, const Network&, NetworkWriteState& ws) {
-    WriteOutputLine(p, "DL N=2 NM=" + std::to_string(ws.maxRelation - ws.minRelation + 1));
+    WriteOutputLine(p, "DL N=2 NM=" + std::to_string(ws.relations.size()));
   };
   EXPECT_EQ(Write(t, net, "a.dat", 7), Text({"DL N=2 NM=2", Blanks(10) + "0.000" + Blanks(10) + "3.000",
                                          Blanks(10) + "0.000" + Blanks(10) + "0.000",

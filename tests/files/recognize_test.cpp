@@ -64,6 +64,39 @@ TEST(DetectNetworkFormat, FormatsAndSizes) {
   }
 }
 
+TEST(DetectNetworkFormat, MolFilesByTheirCountsLineAndSizesOnTheDlLine) {
+  struct Case {
+    std::string name, content;
+    uint8_t format;
+    int n, n1;
+  };
+  const std::string counts = "  3  2  0  0  0  0  0  0  0  0999 V2000";
+  const std::vector<Case> cases = {
+      {"a.sdf", Text({"2244", "  -OEChem-", "", counts, "x"}), kMdlMol, 3, 0},
+      {"a.sdf", Text({"DL-alanine", "", "", counts + "  "}), kMdlMol, 3, 0},
+      {"a.mol", Text({"", "", "", " 12 11  0  0  0  0  0  0  0  0999 v2000"}), kMdlMol, 12, 0},
+      // Not a counts line: fields that are no numbers, or a V2000 on another line.
+      {"a.sdf", Text({"2244", "", "", "  x  2  0  0  0  0  0  0  0  0999 V2000"}), kOwnFormat, 0, 0},
+      {"a.sdf", Text({"2244", "", "", "", counts}), kOwnFormat, 0, 0},
+      {"a.dat", Text({"dl n=5"}), kUcinetDl, 5, 0},
+      {"a.dat", Text({"DL N=5 FORMAT=FULLMATRIX", "N=7"}), kUcinetDl, 5, 0},
+      {"a.dat", Text({"DL nr=2, nc=3"}), kUcinetDl, 5, 2},
+      {"a.dat", Text({"DL DIM 4 4 2"}), kUcinetDl, 4, 0},
+      {"a.dat", Text({"DL FORMAT=FULLMATRIX", "N=7"}), kUcinetDl, 7, 0},
+      // Counts from lines of no format, then no vertex section: nothing to read.
+      {"a.txt", Text({"5288826", "", "text"}), kOwnFormat, 0, 0},
+      {"g.vgr", Text({"3 0.1 0.2 1", "12 0.3 0.3 2", ""}), kOwnFormat, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    Detected d = Detect(t, c.name, c.content);
+    EXPECT_EQ(int(d.format), int(c.format)) << c.content;
+    EXPECT_EQ(d.n, c.n) << c.content;
+    EXPECT_EQ(d.n1, c.n1) << c.content;
+    EXPECT_EQ(d.ok, c.n > 0) << c.content;
+  }
+}
+
 TEST(DetectNetworkFormat, CommentsBeforeTheVerticesLineGoToTheReport) {
   TestRun t;
   Detect(t, "a.net", Text({"% made by hand", "%&#233;", "*Vertices 2"}));

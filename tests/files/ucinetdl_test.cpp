@@ -75,6 +75,52 @@ TEST(UcinetDl, BadOrMissingEntriesEndTheReadAndLeaveNothing) {
   }
 }
 
+// The size on the "DL" line, as most programs write it, reads like the same file with the size on a
+// line of its own; every line of the file is counted once.
+TEST(UcinetDl, TheSizeOnTheDlLineReadsLikeItsTwoLineForm) {
+  using testing::Text;
+  const struct {
+    std::string oneLine, twoLines;
+    int lines;  // of the one-line form
+  } cases[] = {
+      {Fixture("ucinetdl/oneline.dat"),
+       Text({"dl", "n=3", "format=fullmatrix", "labels:", "Ann", "\"Bob\"", "Cy", "data:", "0 1 0", "0 0 2", "3 0 0"}),
+       9},
+      {Text({"DL N=2 NM=2 FORMAT=FULLMATRIX", "DATA:", "0 1", "0 0", "1 0", "0 0"}),
+       Text({"DL", "N=2 NM=2", "DATA:", "0 1", "0 0", "1 0", "0 0"}), 6},
+      {Text({"dl nr=2, nc=3", "row labels:", "r1", "r2", "data:", "0 1 0", "2 0 0"}),
+       Text({"dl", "nr=2, nc=3", "row labels:", "r1", "r2", "data:", "0 1 0", "2 0 0"}), 7},
+      {Text({"DL\tDIM 2 2", "DATA:", "1 1", "0 1"}), Text({"DL", "DIM 2 2", "DATA:", "1 1", "0 1"}), 4},
+      // Other words on the "DL" line: the size still comes from the next line.
+      {Text({"DL FORMAT=FULLMATRIX", "N=2", "DATA:", "0 1", "1 0"}), Text({"DL", "N=2", "DATA:", "0 1", "1 0"}), 5},
+  };
+  for (const auto& c : cases) {
+    ForeignRun one, two;
+    ASSERT_TRUE(ReadNet(one, "a.dat", c.oneLine)) << c.oneLine;
+    ASSERT_TRUE(ReadNet(two, "a.dat", c.twoLines)) << c.twoLines;
+    const Network& a = *one.p.nets.CurrentNetwork;
+    const Network& b = *two.p.nets.CurrentNetwork;
+    EXPECT_EQ(a.dimen, b.dimen) << c.oneLine;
+    EXPECT_EQ(a.dimen2, b.dimen2) << c.oneLine;
+    std::string title = b.vsebina;
+    title.replace(title.find(two.dir / "a.dat"), (two.dir / "a.dat").size(), one.dir / "a.dat");
+    EXPECT_EQ(a.vsebina, title) << c.oneLine;
+    EXPECT_EQ(a.mulnet, b.mulnet) << c.oneLine;
+    EXPECT_EQ(LinesOf(a), LinesOf(b)) << c.oneLine;
+    EXPECT_FALSE(LinesOf(a).empty()) << c.oneLine;
+    for (int v = 1; v <= a.dimen; ++v) EXPECT_EQ(a.vd[size_t(v)]->id, b.vd[size_t(v)]->id) << c.oneLine;
+    const std::string count = std::to_string(c.lines);
+    EXPECT_TRUE(testing::ReportHas(one, std::string(15 - count.size(), ' ') + count + " lines read.")) << c.oneLine;
+    EXPECT_TRUE(Messages(one).empty()) << c.oneLine;
+  }
+  // The fixture by hand: labels from the block, a loop-free matrix of three arcs.
+  ForeignRun t;
+  ASSERT_TRUE(ReadNet(t, "b.dat", Fixture("ucinetdl/oneline.dat")));
+  EXPECT_EQ(V(t, 2).id, "Bob");
+  EXPECT_EQ(LinesOf(*t.p.nets.CurrentNetwork),
+            (std::vector<LineData>{{1, 2, false, 1, 1, ""}, {2, 3, false, 2, 1, ""}, {3, 1, false, 3, 1, ""}}));
+}
+
 TEST(UcinetDl, DamagedFilesLeaveNothingHalfRead) {
   testing::ExpectSoundOnDamage("a.dat", Fixture("ucinetdl/onemode.txt"));
   testing::ExpectSoundOnDamage("b.dat", Fixture("ucinetdl/twomode.dat"));

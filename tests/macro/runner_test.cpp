@@ -38,7 +38,13 @@ TEST(MacroRunner, UnknownKeywordStopsTheRunWithItsLine) {
 TEST(MacroRunner, EveryKindLetterWithAnUnknownKeywordFails) {
   for (const char* line : {"N 1 XYZ", "C 1 XYZ", "P 1 XYZ", "E 1 XYZ", "S 1 XYZ", "H 1 XYZ", "V 1 XYZ"}) {
     MacroRun r;
-    EXPECT_FALSE(r.Play(Lines({line}))) << line;
+    if (line[0] == 'E') {
+      // An E line maps its network before it reads the keyword: network 1 is the macro's parameter.
+      r.AddNetwork(2);
+      EXPECT_FALSE(r.Play(Lines({"NETBEGIN 2", "NETPARAM 1", "", line}))) << line;
+    } else {
+      EXPECT_FALSE(r.Play(Lines({line}))) << line;
+    }
     EXPECT_EQ(r.Boxes(), Strings({"Information: Unknown command: " + std::string(line), kAbnormal}));
   }
 }
@@ -106,12 +112,21 @@ TEST(MacroRunner, ExitLogsItsLineAndEndsTheProgramAtOnce) {
 
 // Their commands are not available yet: the lines are unknown commands and stop the run.
 TEST(MacroRunner, DirectivesWithoutTheirCommandAreUnknown) {
-  for (const char* line : {"MEMORYSTATUS", "GIVENZ ON", "LOADINI \"my.ini\"", "SAVEINI \"my.ini\""}) {
+  for (const char* line : {"LOADINI \"my.ini\"", "SAVEINI \"my.ini\""}) {
     MacroRun r;
     EXPECT_FALSE(r.Play(Lines({line, "MSG after"}))) << line;
     EXPECT_EQ(r.Boxes(), Strings({"Information: Unknown command: " + std::string(line), kAbnormal}));
     EXPECT_FALSE(Contains(r.Report(), "after"));
   }
+}
+
+// Info > Memory: its report, and its own line in the log.
+TEST(MacroRunner, MemoryStatusReportsAndLogsItsLineInAnyCase) {
+  MacroRun r;
+  EXPECT_TRUE(r.Play(Lines({"MEMORYSTATUS", "memorystatus"})));
+  EXPECT_EQ(r.LoggedLines(), Strings({"MEMORYSTATUS", "MEMORYSTATUS"}));
+  EXPECT_TRUE(Contains(r.Report(), "Global Memory Status, 64bit OS"));
+  EXPECT_TRUE(r.Boxes().empty());
 }
 
 std::vector<std::string> ReportAfterHeader(const MacroRun& r) {

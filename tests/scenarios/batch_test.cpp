@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "fixture.h"
 
@@ -26,9 +27,10 @@ struct Outcome {
 };
 
 // Starts the program in the directory with QT_QPA_PLATFORM=offscreen and waits at most a minute.
-Outcome RunBatch(const TempDir& dir) {
+Outcome RunBatch(const TempDir& dir, const std::vector<std::string>& args = {}) {
 #ifndef TULVO_BINARY
   (void)dir;
+  (void)args;
   return {};
 #else
   const std::string errFile = dir / "stderr.txt";
@@ -38,8 +40,10 @@ Outcome RunBatch(const TempDir& dir) {
     int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) dup2(fd, 2);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    char* argv[] = {const_cast<char*>(TULVO_BINARY), nullptr};
-    execv(TULVO_BINARY, argv);
+    std::vector<char*> argv{const_cast<char*>(TULVO_BINARY)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TULVO_BINARY, argv.data());
     _exit(127);
   }
   Outcome out;
@@ -98,6 +102,22 @@ TEST_F(Batch, AnUnknownCommandEndsTheProgramWithStatusOneAndItsMessages) {
   EXPECT_NE(o.err.find("Unknown command: N 1 NOSUCH 3"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("Abnormal termination of running macro file!"), std::string::npos) << o.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "copy.net"));
+}
+
+TEST_F(Batch, AFileNamedOnTheCommandLineThatDoesNotLoadEndsTheProgramWithStatusOne) {
+  WriteFile(dir / "bad.net", "*Vertices 2\r\n*Arcs\r\n1 x\r\n");
+  for (const char* name : {"missing.net", "bad.net", "missing.tuv"}) {
+    Outcome o = RunBatch(dir, {name});
+    EXPECT_EQ(o.status, 1) << name << ": " << o.err;
+  }
+  EXPECT_EQ(RunBatch(dir, {"net.net"}).status, 0);
+}
+
+TEST_F(Batch, AWriteThatFailsEndsTheProgramWithStatusOne) {
+  WriteFile(dir / "tulvo.log", "N 1 RDN \"net.net\" (2)\r\nN 1 WN \"no/such/dir/copy.net\" 3 (2)\r\n");
+  Outcome o = RunBatch(dir);
+  EXPECT_EQ(o.status, 1) << o.err;
+  EXPECT_NE(o.err.find("It is not possible to write to file no/such/dir/copy.net"), std::string::npos) << o.err;
 }
 
 }  // namespace

@@ -96,35 +96,52 @@ std::optional<FontSpec> ScriptedDialogs::PickFont(const FontSpec& initial) {
   return f;
 }
 
-void StderrDialogs::Warning(const std::string& m) { out_ << "Warning: " << m << "\n"; }
-void StderrDialogs::Information(const std::string& m) { out_ << "Information: " << m << "\n"; }
+namespace {
+
+// Texts of boxes can carry data (file names, labels): control characters become blanks on the terminal,
+// a line break between two lines of a message one blank.
+std::string Printable(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out.push_back(c < 32 || c == 127 ? ' ' : char(c));
+  }
+  return out;
+}
+
+}  // namespace
+
+void StderrDialogs::Warning(const std::string& m) { out_ << "Warning: " << Printable(m) << "\n"; }
+void StderrDialogs::Information(const std::string& m) { out_ << "Information: " << Printable(m) << "\n"; }
 bool StderrDialogs::YesNo(const std::string& m) {
-  out_ << "Question: " << m << " -> No\n";
+  out_ << "Question: " << Printable(m) << " -> No\n";
   return false;
 }
 bool StderrDialogs::OkCancel(const std::string& m) {
-  out_ << "Question: " << m << " -> Cancel\n";
+  out_ << "Question: " << Printable(m) << " -> Cancel\n";
   return false;
 }
 BoxAnswer StderrDialogs::OkCancelRetryAll(const std::string& m, int, int) {
-  out_ << "Question: " << m << " -> Cancel\n";
+  out_ << "Question: " << Printable(m) << " -> Cancel\n";
   return BoxAnswer::Cancel;
 }
 std::optional<std::string> StderrDialogs::InputBox(const std::string& caption, const std::string& prompt,
                                                    const std::string&) {
-  out_ << "Input: " << caption << ": " << prompt << " -> Cancel\n";
+  out_ << "Input: " << Printable(caption) << ": " << Printable(prompt) << " -> Cancel\n";
   return std::nullopt;
 }
 bool StderrDialogs::DoOpenFile(FileDialogSpec& spec) {
-  out_ << "Open file: " << spec.title << " -> Cancel\n";
+  out_ << "Open file: " << Printable(spec.title) << " -> Cancel\n";
   return false;
 }
 bool StderrDialogs::DoSaveFile(FileDialogSpec& spec) {
-  out_ << "Save file: " << spec.title << " -> Cancel\n";
+  out_ << "Save file: " << Printable(spec.title) << " -> Cancel\n";
   return false;
 }
 std::optional<std::string> StderrDialogs::PickDirectory(const std::string& caption, const std::string&) {
-  out_ << "Directory: " << caption << " -> Cancel\n";
+  out_ << "Directory: " << Printable(caption) << " -> Cancel\n";
   return std::nullopt;
 }
 std::optional<int> StderrDialogs::PickColor(int) {

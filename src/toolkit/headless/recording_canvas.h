@@ -68,4 +68,14 @@ class RecordingBitmap : public Bitmap {
   RecordingCanvas canvas_;
 };
 
+// A surface whose canvas records; it counts the presents and beeps.
+class RecordingSurface : public Surface {
+ public:
+  RecordingCanvas canvas;
+  int presents = 0, beeps = 0;
+  Canvas& ClientCanvas() override { return canvas; }
+  void Present() override { ++presents; }
+  void Beep() override { ++beeps; }
+};
+
 }  // namespace tulvo::tk

@@ -154,6 +154,18 @@ class QtBinding::FormMirror : public Peer {
     return it == actions_.end() ? nullptr : it->second;
   }
   Canvas* ClientCanvas();
+  // What was drawn on the client canvas, shown now rather than at the next turn of the event loop.
+  void PresentNow();
+  class MirrorSurface : public Surface {
+   public:
+    explicit MirrorSurface(FormMirror* m) : m_(m) {}
+    Canvas& ClientCanvas() override { return *m_->ClientCanvas(); }
+    void Present() override { m_->PresentNow(); }
+    void Beep() override { QApplication::beep(); }
+   private:
+    FormMirror* m_;
+  };
+  MirrorSurface surface{this};
   bool Owns(const Component& c) const {
     return &c == &form || &c == &form.Menu() || controls_.count(&c) != 0 || actions_.count(&c) != 0;
   }
@@ -481,6 +493,13 @@ Canvas* QtBinding::FormMirror::ClientCanvas() {
     ResizeBacking(client_);
   }
   return &canvas_;
+}
+
+void QtBinding::FormMirror::PresentNow() {
+  canvas_.Flush();
+  if (painting_ || client_ == nullptr || !backingUsed_) return;
+  needPaint_ = false;  // the picture was just drawn whole
+  if (client_->isVisible()) client_->repaint();
 }
 
 void QtBinding::FormMirror::ResizeBacking(QWidget* area) {
@@ -1257,6 +1276,11 @@ QWidget* QtBinding::Widget(const Control& control) const {
 QAction* QtBinding::Action(const MenuItem& item) const {
   FormMirror* m = MirrorOf(item);
   return m == nullptr ? nullptr : m->ActionOf(item);
+}
+
+Surface* QtBinding::FormSurface(Form& form) {
+  FormMirror* m = MirrorOf(form);
+  return m == nullptr ? nullptr : &m->surface;
 }
 
 Canvas* QtBinding::FormCanvas(Form& form) {

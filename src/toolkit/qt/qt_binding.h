@@ -43,6 +43,8 @@ class QtBinding {
   // The canvas of the form's client area. What is drawn on it is kept in a picture of the client size and
   // shown at once; OnPaint gets the same canvas when the window first shows and after it was resized.
   Canvas* FormCanvas(Form& form);
+  // The same canvas as a surface, whose Present shows what was drawn at once (nullptr when not attached).
+  Surface* FormSurface(Form& form);
 
   class FormMirror;
 

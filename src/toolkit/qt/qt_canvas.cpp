@@ -58,10 +58,13 @@ void QtCanvas::SetImage(QImage* image) {
 
 void QtCanvas::SetPainter(QPainter* painter) {
   Flush();
+  applied_ = nullptr;
   external_ = painter;
 }
 
 void QtCanvas::Flush() {
+  applied_ = nullptr;
+  fontSet_ = false;
   if (own_) {
     own_->end();
     own_.reset();
@@ -81,14 +84,25 @@ QPainter* QtCanvas::Begin() {
     }
     p = own_.get();
   }
-  p->setRenderHint(QPainter::Antialiasing, false);
-  QPen qpen(ToQColor(pen.color), std::max(0, pen.width), pen.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine,
-            Qt::RoundCap, Qt::RoundJoin);
-  p->setPen(qpen);
-  if (brush.style == BrushStyle::Clear)
-    p->setBrush(Qt::NoBrush);
-  else
-    p->setBrush(ToQColor(brush.color));
+  // Pen and brush are set only when they differ from what this painter has: a paint of many small shapes
+  // would otherwise spend most of its time making pens.
+  if (p != applied_ || !(pen == appliedPen_)) {
+    p->setRenderHint(QPainter::Antialiasing, false);
+    // A pen of one pixel is drawn as Qt's cosmetic pen, which takes the raster engine's fast path.
+    const bool thin = pen.width <= 1;
+    QPen qpen(ToQColor(pen.color), thin ? 0 : pen.width, pen.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine,
+              thin ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin);
+    p->setPen(qpen);
+    appliedPen_ = pen;
+  }
+  if (p != applied_ || !(brush == appliedBrush_)) {
+    if (brush.style == BrushStyle::Clear)
+      p->setBrush(Qt::NoBrush);
+    else
+      p->setBrush(ToQColor(brush.color));
+    appliedBrush_ = brush;
+  }
+  applied_ = p;
   return p;
 }
 
@@ -153,11 +167,17 @@ void QtCanvas::TextOut(int x, int y, const std::string& text) {
   QPainter* p = Begin();
   if (p == nullptr) return;
   const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
-  p->setFont(PixelFont());
+  if (!(font == appliedFont_) || pixelsPerInch != appliedPpi_ || !fontSet_) {
+    p->setFont(PixelFont());
+    appliedFont_ = font;
+    appliedPpi_ = pixelsPerInch;
+    fontSet_ = true;
+  }
   const QFontMetrics fm = p->fontMetrics();
   if (brush.style != BrushStyle::Clear)
     p->fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), ToQColor(brush.color));
   p->setPen(ToQColor(font.color));
+  appliedPen_.color = -1;  // the text's pen stands in the painter now
   p->drawText(x, y + fm.ascent(), s);
   Changed();
 }
@@ -201,6 +221,22 @@ bool QtBitmap::SaveBmp(const std::string& path) {
   canvas_.Flush();
   if (image_.isNull()) return false;
   return image_.save(QString::fromUtf8(path.data(), qsizetype(path.size())), "BMP");
+}
+
+QtImageSurface::QtImageSurface(const Form& form) : form_(form) {}
+QtImageSurface::~QtImageSurface() = default;
+
+Canvas& QtImageSurface::ClientCanvas() {
+  const QSize want(std::max(1, form_.ClientWidth()), std::max(1, form_.ClientHeight()));
+  if (image_.size() != want) {
+    canvas_.Flush();
+    QImage next(want, QImage::Format_RGB32);
+    next.fill(Qt::white);
+    image_ = std::move(next);
+    canvas_.SetImage(&image_);
+    canvas_.pixelsPerInch = 96;
+  }
+  return canvas_;
 }
 
 }  // namespace tulvo::tk

@@ -67,6 +67,13 @@ class QtCanvas : public Canvas {
   std::unique_ptr<QPainter> own_;  // open on image_
   QPainter* external_ = nullptr;
   std::function<void()> onChange_;
+  // What the painter in use was last given (applied_ null: nothing yet).
+  QPainter* applied_ = nullptr;
+  Pen appliedPen_;
+  Brush appliedBrush_;
+  FontSpec appliedFont_;
+  int appliedPpi_ = 0;
+  bool fontSet_ = false;
 };
 
 // A bitmap on a QImage, white when made.
@@ -85,6 +92,26 @@ class QtBitmap : public Bitmap {
   }
 
  private:
+  QImage image_;
+  QtCanvas canvas_;
+};
+
+// A surface without a window: a picture of the form's client size (resized when the form's size changes),
+// for runs without a display, so that bitmaps exported there hold the drawing.
+class QtImageSurface : public Surface {
+ public:
+  explicit QtImageSurface(const Form& form);
+  ~QtImageSurface() override;
+  Canvas& ClientCanvas() override;
+  void Present() override { canvas_.Flush(); }
+  void Beep() override {}
+  const QImage& Image() {
+    canvas_.Flush();
+    return image_;
+  }
+
+ private:
+  const Form& form_;
   QImage image_;
   QtCanvas canvas_;
 };

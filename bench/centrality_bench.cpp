@@ -1,0 +1,226 @@
+// The centralities on large networks against the reading of their input and against NetworkX on the
+// same networks, measured in the same run: a network of 1,000,000 vertices and 10,000,000 edges (random
+// distinct pairs) is written in the program's own format and read back; on it CC1, hubs and authorities
+// (to convergence) and one closeness search run. Betweenness runs on 100,000 vertices and 1,000,000 edges
+// from a sample of sources (every source costs the same search), and the time of all n sources is
+// extrapolated from it. NetworkX (Debian's python3-networkx) reads edge lists of the same networks and
+// runs the same computations (betweenness from the same number of sampled sources); its times stand
+// beside ours as nx_s. TULVO_BENCH_NX=0 leaves the library out; TULVO_BENCH_SCALE=k divides the sizes by k.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <string>
+
+#include "analysis/centrality.h"
+#include "analysis/coefficients.h"
+#include "analysis/hubauth.h"
+#include "bench_run.h"
+#include "files/netread.h"
+#include "files/netwrite.h"
+#include "run/program.h"
+
+namespace {
+
+using namespace tulvo;
+
+// TULVO_BENCH_SCALE=k divides every size by k (a quicker run, with the library too).
+int Scale() {
+  const char* s = std::getenv("TULVO_BENCH_SCALE");
+  const int k = s ? std::atoi(s) : 1;
+  return k >= 1 ? k : 1;
+}
+const int kVertices = 1000000 / Scale();
+const int64_t kEdges = 10000000 / Scale();
+const int kSmallVertices = 100000 / Scale();
+const int64_t kSmallEdges = 1000000 / Scale();
+constexpr int kSources = 200;
+
+struct Run : BenchRun {
+  Run() : BenchRun("centrality-bench") {}
+  double readSeconds = 0;
+  std::map<std::string, double> library;  // NetworkX's seconds by name
+  Network* small = nullptr;
+};
+
+Run& TheRun() {
+  static Run* run = [] {
+    Run* r = new Run;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(TheRun().dir, ec);
+    });
+    return r;
+  }();
+  return *run;
+}
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// Distinct pairs a < b, in random order.
+std::vector<std::pair<int, int>> RandomPairs(int n, int64_t m, uint32_t seed) {
+  std::mt19937_64 gen(seed);
+  std::vector<uint64_t> keys;
+  keys.reserve(size_t(m) + size_t(m) / 50);
+  while (int64_t(keys.size()) < m) {
+    while (int64_t(keys.size()) < m + m / 100) {
+      const int a = 1 + int(gen() % uint64_t(n)), b = 1 + int(gen() % uint64_t(n));
+      if (a != b) keys.push_back((uint64_t(std::min(a, b)) << 32) | uint64_t(std::max(a, b)));
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  }
+  std::shuffle(keys.begin(), keys.end(), gen);
+  keys.resize(size_t(m));
+  std::vector<std::pair<int, int>> pairs;
+  pairs.reserve(keys.size());
+  for (uint64_t k : keys) pairs.emplace_back(int(k >> 32), int(k & 0xFFFFFFFFu));
+  return pairs;
+}
+
+void WriteEdgeList(const std::string& name, const std::vector<std::pair<int, int>>& pairs) {
+  std::FILE* f = std::fopen(name.c_str(), "w");
+  for (const auto& [a, b] : pairs) std::fprintf(f, "%d %d\n", a, b);
+  std::fclose(f);
+}
+
+// The betweenness network, made once (also when its benchmark runs alone).
+void MakeSmallNetwork(Run& r, const std::string& medium) {
+  if (r.small) return;
+  const auto few = RandomPairs(kSmallVertices, kSmallEdges, 110);
+  WriteEdgeList(medium, few);
+  NewCurrentNetwork(r.p.nets, kSmallVertices, 0);
+  r.small = r.p.nets.CurrentNetwork;
+  r.small->ReserveLines(few.size());
+  for (const auto& [a, b] : few) AddLine(*r.small, a, b, 1, 1, 1, true);
+}
+
+void RunLibrary(Run& r, const std::string& large, const std::string& medium) {
+  const char* flag = std::getenv("TULVO_BENCH_NX");
+  if (flag && std::string(flag) == "0") return;
+  const std::string script = std::string(TULVO_BENCH_DIR) + "/centrality_nx.py";
+  const std::string out = r.dir + "/nx.txt";
+  const std::string command = "/usr/bin/python3 '" + script + "' '" + large + "' '" + medium + "' " +
+                              std::to_string(kSources) + " " + std::to_string(kSmallVertices) + " > '" + out + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) std::cerr << "NetworkX run failed (python3-networkx installed?)\n";
+  std::ifstream in(out);
+  std::string name;
+  double s;
+  while (in >> name >> s) r.library[name] = s;
+}
+
+void BM_ReadNetworkFile(benchmark::State& state) {
+  Run& r = TheRun();
+  const std::string large = r.dir + "/large.txt", medium = r.dir + "/medium.txt";
+  {
+    const auto pairs = RandomPairs(kVertices, kEdges, 24);
+    NewCurrentNetwork(r.p.nets, kVertices, 0);
+    Network& net = *r.p.nets.CurrentNetwork;
+    net.ReserveLines(pairs.size());
+    for (const auto& [a, b] : pairs) AddLine(net, a, b, 1, 1, 1, true);
+    WriteNetworkFile(r.p, net, r.file, 0, true);
+    WriteEdgeList(large, pairs);
+    Network* gone = r.p.nets.CurrentNetwork;
+    DisposeNetwork(r.p.nets, gone, true);
+    MakeSmallNetwork(r, medium);
+  }
+  RunLibrary(r, large, medium);
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    uint8_t format = 0;
+    int rows = 0;
+    if (!ReadNetworkFile(r.p, r.file, format, rows, true)) state.SkipWithError("the file was not read");
+    r.readSeconds = Seconds(start);
+    state.SetIterationTime(r.readSeconds);
+    state.counters["lines"] = double(r.p.nets.CurrentNetwork->LineCount());
+    state.counters["nx_s"] = r.library["nx_read"];
+  }
+}
+
+template <class F>
+void Measure(benchmark::State& state, const char* library, F&& command) {
+  Run& r = TheRun();
+  if (r.p.nets.CurrentNetwork == nullptr) {
+    state.SkipWithError("no network");
+    return;
+  }
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    command(r.p);
+    const double s = Seconds(start);
+    state.SetIterationTime(s);
+    state.counters["read_s"] = r.readSeconds;
+    state.counters["of_read"] = s / r.readSeconds;
+    if (r.library.count(library)) state.counters["nx_s"] = r.library[library];
+  }
+}
+
+void BM_ClusteringCoefficientsCC1(benchmark::State& state) {
+  Measure(state, "nx_cc1", [&](Program& p) {
+    if (!ComputeClusteringCoefficients(p, false)) state.SkipWithError("refused");
+    state.counters["transitivity"] = p.CommandResults[2];
+  });
+}
+
+void BM_HubsAuthoritiesToConvergence(benchmark::State& state) {
+  Measure(state, "nx_hubs", [&](Program& p) {
+    std::vector<double> hubs, authorities;
+    state.counters["iterations"] = IterateHubsAuthorities(p, *p.nets.CurrentNetwork, Epsilon, false, hubs, authorities);
+  });
+}
+
+void BM_OneClosenessSearch(benchmark::State& state) {
+  Measure(state, "nx_closeness_search", [&](Program& p) {
+    const Network& net = *p.nets.CurrentNetwork;
+    auto start = std::chrono::steady_clock::now();
+    LineWalks w;
+    CollectLineWalks(net, DirAll, WalkOrder::AtPointer, false, w);
+    state.counters["walks_s"] = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    BreadthFirstSearch search(net.dimen);
+    search.Run(w, 1, 0);
+    state.counters["search_s"] = Seconds(start);
+    state.counters["reached"] = search.reached;
+  });
+}
+
+void BM_BetweennessSample(benchmark::State& state) {
+  Run& r = TheRun();
+  MakeSmallNetwork(r, r.dir + "/medium.txt");
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    LineWalks w;
+    CollectLineWalks(*r.small, DirOut, WalkOrder::AtPointer, false, w);
+    BetweennessSweep sweep(w, kSmallVertices);
+    std::vector<double> bc(size_t(kSmallVertices) + 1, 0.0);
+    const int step = kSmallVertices / kSources;
+    for (int s = 1; s <= kSmallVertices; s += step) sweep.AddSource(s, bc);
+    const double seconds = Seconds(start);
+    state.SetIterationTime(seconds);
+    state.counters["sources"] = kSources;
+    state.counters["all_sources_s"] = seconds * kSmallVertices / kSources;
+    if (r.library.count("nx_betweenness_sample")) {
+      state.counters["nx_s"] = r.library["nx_betweenness_sample"];
+      state.counters["nx_all_sources_s"] = r.library["nx_betweenness_sample"] * kSmallVertices / kSources;
+    }
+  }
+}
+
+BENCHMARK(BM_ReadNetworkFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClusteringCoefficientsCC1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubsAuthoritiesToConvergence)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneClosenessSearch)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BetweennessSample)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,125 @@
+// Painting a network of 10,000 vertices and 100,000 lines onto the drawing window's off-screen picture,
+// and the circular layouts of 1,000,000 vertices.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "bench_run.h"
+#include "drawing/draw.h"
+#include "drawing/drawlay.h"
+#include "drawing/paint.h"
+#include "model/network.h"
+#include "model/partition.h"
+#include "toolkit/headless/recording_canvas.h"
+
+#ifdef TULVO_BENCH_QT
+#include <QGuiApplication>
+
+#include "toolkit/qt/qt_canvas.h"
+#endif
+
+namespace tulvo {
+namespace {
+
+// n vertices at random places, m arcs and edges between random ends; logging off.
+void MakeNetwork(BenchRun& r, int n, int m) {
+  NewCurrentNetwork(r.p.nets, n, 0);
+  Network& net = *r.p.nets.CurrentNetwork;
+  tk::Random random;
+  random.seed = 12345;
+  for (int v = 1; v <= n; ++v) {
+    net.vd[size_t(v)]->x = 0.02 + 0.96 * random.NextReal();
+    net.vd[size_t(v)]->y = 0.02 + 0.96 * random.NextReal();
+  }
+  net.ReserveLines(size_t(m));
+  for (int k = 0; k < m; ++k) {
+    const int a = int(random.Next(uint32_t(n))) + 1, b = int(random.Next(uint32_t(n))) + 1;
+    AddLine(net, a, b, 1, 1, 1, k % 2 == 0);
+  }
+  r.p.state.LogFile.clear();
+}
+
+// A canvas that draws nothing: the painter's own cost.
+class NullCanvas : public tk::RecordingCanvas {
+ public:
+  void Polyline(const std::vector<tk::Point>&) override {}
+  void Polygon(const std::vector<tk::Point>&) override {}
+  void Ellipse(int, int, int, int) override {}
+  void Rectangle(int, int, int, int) override {}
+  void FillRect(int, int, int, int) override {}
+  void TextOut(int, int, const std::string&) override {}
+ protected:
+  void DoMoveTo(int, int) override {}
+  void DoLine(tk::Point, tk::Point) override {}
+};
+
+class NullSurface : public tk::Surface {
+ public:
+  NullCanvas canvas;
+  tk::Canvas& ClientCanvas() override { return canvas; }
+  void Present() override {}
+  void Beep() override {}
+};
+
+void BM_PaintPainterOnly(benchmark::State& state) {
+  BenchRun r("paint");
+  MakeNetwork(r, 10000, 100000);
+  NullSurface surface;
+  r.p.Form8->SetSurface(&surface);
+  for (auto _ : state) DrawNetwork(r.p, 1, true);
+  r.p.Form8->SetSurface(nullptr);
+}
+BENCHMARK(BM_PaintPainterOnly)->Unit(benchmark::kMillisecond);
+
+#ifdef TULVO_BENCH_QT
+void BM_PaintOffScreenImage(benchmark::State& state) {
+  BenchRun r("paintqt");
+  MakeNetwork(r, 10000, 100000);
+  tk::QtImageSurface surface(*r.p.Form8);
+  r.p.Form8->SetSurface(&surface);
+  r.p.Form8->MarkVerticesUsing = 10;  // no paint on the resizes
+  r.p.Form8->SetClientWidth(1000);
+  r.p.Form8->SetClientHeight(800);
+  r.p.Form8->MarkVerticesUsing = 1;
+  for (auto _ : state) {
+    r.p.Form8->PaintOffScreen = true;  // into a bitmap of the client size, then copied to the window
+    DrawNetwork(r.p, int(state.range(0)), true);
+    benchmark::DoNotOptimize(surface.Image().constBits());
+  }
+  r.p.Form8->SetSurface(nullptr);
+  state.SetLabel(state.range(0) == 1 ? "labels and arrows" : "no labels, no arrows");
+}
+BENCHMARK(BM_PaintOffScreenImage)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+#endif
+
+void BM_CircularLayouts(benchmark::State& state) {
+  BenchRun r("circle");
+  const int n = 1000000;
+  NewCurrentNetwork(r.p.nets, n, 0);
+  r.p.state.LogFile.clear();
+  kazclu& part = r.p.Partitions.CurrentPartition;
+  NewPartition(r.p, r.p.Partitions.PartitionList, part, n, true);
+  for (int v = 1; v <= n; ++v) part->p[size_t(v)] = int((int64_t(v) * 7919) % 1000) - 500;
+  const int kind = int(state.range(0));
+  for (auto _ : state) {
+    if (kind == 0) LayoutCircularOriginal(r.p);
+    else if (kind == 1) LayoutCircularRandom(r.p);
+    else LayoutCircularByPartition(r.p);
+  }
+  state.SetLabel(kind == 0 ? "original" : kind == 1 ? "random" : "by partition of 1000 classes");
+}
+BENCHMARK(BM_CircularLayouts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tulvo
+
+int main(int argc, char** argv) {
+#ifdef TULVO_BENCH_QT
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+#endif
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

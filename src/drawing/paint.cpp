@@ -1,0 +1,680 @@
+#include "drawing/paint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "drawing/draw.h"
+#include "drawing/drawlay.h"
+#include "model/cluster.h"
+#include "model/heapsort.h"
+#include "model/logline.h"
+#include "model/network.h"
+#include "model/partition.h"
+#include "model/prompts.h"
+#include "model/text.h"
+#include "model/vector.h"
+#include "run/program.h"
+#include "toolkit/canvas.h"
+
+namespace tulvo {
+
+namespace {
+
+// Rounding to the nearest integer, halves to even; far-off values are held inside the pixel range so
+// that a layout far outside the square never overflows.
+int Round(double v) {
+  if (!(v > -1e9)) return -1000000000;  // also NaN
+  if (v > 1e9) return 1000000000;
+  return int(std::nearbyint(v));
+}
+
+double ValueOf(const vec* v, int i) {
+  if (v == nullptr || i < 1 || i >= int(v->p.size())) return 0;
+  return v->p[size_t(i)];
+}
+
+int ClassOf(const clu1* c, int i) {
+  if (c == nullptr || i < 1 || i >= int(c->p.size())) return 0;
+  return c->p[size_t(i)];
+}
+
+bool Fits(const clu1* c, int n) { return c != nullptr && c->dimen == n; }
+bool Fits(const vec* v, int n) { return v != nullptr && v->dimen == n; }
+
+const std::string& DescriptionOf(const Network& net, int v) {
+  static const std::string empty;
+  if (v < 1 || v > net.dimen || !net.vd[size_t(v)] || !net.vd[size_t(v)]->opis) return empty;
+  return net.vd[size_t(v)]->opis->text;
+}
+
+bool Contains(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
+
+// The characters from position `start` (1-based), `count` of them, counted in UTF-8 characters.
+std::string SubLabel(const std::string& s, int start, int count) {
+  if (count <= 0 || start < 1) return {};
+  size_t i = 0;
+  for (int k = 1; k < start && i < s.size(); ++k) i += Utf8CharLength(s, i);
+  size_t j = i;
+  for (int k = 0; k < count && j < s.size(); ++k) j += Utf8CharLength(s, j);
+  return s.substr(i, j - i);
+}
+
+int CharCount(const std::string& s) {
+  int n = 0;
+  for (size_t i = 0; i < s.size(); i += Utf8CharLength(s, i)) ++n;
+  return n;
+}
+
+// The text cut at every backslash-n; the rest after each cut is kept to at most 1000 characters.
+std::vector<std::string> TextParts(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find("\\n", start);
+    std::string part = text.substr(start, at == std::string::npos ? std::string::npos : at - start);
+    if (!parts.empty()) part = SubLabel(part, 1, 1000);
+    parts.push_back(std::move(part));
+    if (at == std::string::npos) break;
+    start = at + 2;
+  }
+  return parts;
+}
+
+bool PassesRelations(const TForm8& f, int relation) {
+  return f.SelectedRelations.empty() || InRangeList(relation, f.SelectedRelations);
+}
+
+// What one paint (or one primitive called from outside a paint) draws with.
+struct Painter {
+  Program& p;
+  TForm8& f;
+  Network& net;
+  tk::Canvas& c;
+  int n;
+  std::vector<char> inCluster;  // Mark Cluster Only: membership of the current cluster, built once
+
+  Painter(Program& prog, tk::Canvas& canvas)
+      : p(prog), f(*prog.Form8), net(*prog.nets.CurrentNetwork), c(canvas), n(net.dimen) {
+    const skupina* cl = p.Clusters.CurrentCluster;
+    if (f.SelectedGroup1.Checked() && cl != nullptr) {
+      inCluster.assign(size_t(n) + 1, 0);
+      if (cl->k != nullptr) {
+        const stacktype* q = cl->k;
+        do {
+          q = q->nasl;
+          if (q->id >= 1 && q->id <= n) inCluster[size_t(q->id)] = 1;
+        } while (q != cl->k);
+      }
+    }
+  }
+
+  int Px(double x) const { return WorldToPixelX(f, x); }
+  int Py(double y) const { return WorldToPixelY(f, y); }
+  const tulvo::Vertex& V(int v) const { return *net.vd[size_t(v)]; }
+
+  bool MarkCluster(int v) const {
+    if (!f.SelectedGroup1.Checked() || p.Clusters.CurrentCluster == nullptr) return true;
+    return v >= 1 && v < int(inCluster.size()) && inCluster[size_t(v)];
+  }
+
+  int LinePenColor(int colour, const std::string& desc, int colourMode, int relation, double value) {
+    if (f.Greyscale1.Checked()) return ColorNameToColor(LineValueToGrayName(value, f.MaxAbsLineValue), colour);
+    if (colourMode == 2 && !desc.empty()) return GetDescriptionColor(" c ", desc, colour);
+    if (colourMode == 3) return GetClassColor(relation, f.Colors.RelationColors).i;
+    return colour;
+  }
+
+  void PaintVertex(int v, int mode, bool erase);
+  void PaintLine(int i, int j, int relation, bool erase, int colour, const std::string& desc, int mode, int colourMode,
+            double value);
+  void ShortenedLine(int ax, int ay, int bx, int by, double e, double fs);
+  void PaintArrow(int tail, int head, int relation, bool erase, const std::string& desc, double value, int colourMode);
+  void PaintLineLabel(const std::string& text, const tulvo::Line& L);
+  void PaintGrid();
+};
+
+void Painter::PaintVertex(int v, int mode, bool erase) {
+  if (v < 1 || v > n || !net.vd[size_t(v)]) return;
+  const tulvo::Vertex& vx = V(v);
+  const std::string& desc = DescriptionOf(net, v);
+  c.pen.width = Round(f.SizeofVertexBorder);
+  c.pen.style = tk::PenStyle::Solid;
+  c.brush.style = tk::BrushStyle::Solid;
+  if (erase) {
+    c.pen.color = c.brush.color = f.BackGroundColor;
+  } else {
+    c.pen.color = f.VertexBorderColor;
+    if (f.AsDefinedonInputFile1.Checked() && !desc.empty())
+      c.pen.color = GetDescriptionColor(" bc ", desc, f.VertexBorderColor);
+    if (f.DrawWithPartition)
+      c.brush.color = GetClassColor(ClassOf(p.Partitions.CurrentPartition, v), f.Colors.PartitionColors).i;
+    else if (f.DefinedonInputFile1.Checked() && !desc.empty())
+      c.brush.color = GetDescriptionColor(" ic ", desc, f.VertexColor);
+    else
+      c.brush.color = f.VertexColor;
+  }
+  const double sx = VertexSize(p, v, 0), sy = VertexSize(p, v, 1);
+  if (f.Drawvertex1.Checked() && (sx == 0 || sy == 0)) return;
+  const int px = Px(vx.x), py = Py(vx.y);
+  enum { Box, Diamond, Triangle, Empty, Ellipse } shape = Ellipse;
+  if (Contains(desc, "box")) shape = Box;
+  else if (Contains(desc, "diamond")) shape = Diamond;
+  else if (Contains(desc, "triangle")) shape = Triangle;
+  else if (Contains(desc, "empty")) shape = Empty;
+  switch (shape) {
+    case Box: c.Rectangle(Round(px - sx), Round(py - sy), Round(px + sx), Round(py + sy)); break;
+    case Diamond:
+      c.Polygon({{Round(px - 1.4 * sx), py}, {px, Round(py - 1.4 * sy)}, {Round(px + 1.4 * sx), py},
+                 {px, Round(py + 1.4 * sy)}});
+      break;
+    case Triangle:
+      c.Polygon({{Round(px - 1.05 * sx), Round(py + 1.05 * sy)}, {px, Round(py - 1.2 * sy)},
+                 {Round(px + 1.05 * sx), Round(py + 1.05 * sy)}});
+      break;
+    case Empty: break;
+    case Ellipse: c.Ellipse(Round(px - sx), Round(py - sy), Round(px + sx), Round(py + sy)); break;
+  }
+  // The text.
+  const clu1* third = p.Partitions.ThirdPartition;
+  const bool thirdOn = f.UseThirdPartitionforFontSize1.Checked() && Fits(third, n);
+  if (thirdOn && ClassOf(third, v) == 0) return;
+  std::string text;
+  if (f.VectorValues1.Checked() && Fits(p.Vectors.CurrentVector, n)) {
+    text = "[" + RealToText(ValueOf(p.Vectors.CurrentVector, v), 0, f.DecimalPlaces);
+    if (Fits(p.Vectors.SecondVector, n)) text += "," + RealToText(ValueOf(p.Vectors.SecondVector, v), 0, f.DecimalPlaces);
+    text += "] ";
+  }
+  if (f.PartitionClasses1.Checked() && Fits(p.Partitions.CurrentPartition, n))
+    text = "(" + IntToText(ClassOf(p.Partitions.CurrentPartition, v)) + ") " + text;
+  if (!(erase || MarkCluster(v))) return;
+  if (erase) {
+    c.font.color = f.BackGroundColor;
+  } else {
+    c.font.color = vx.z < 0.499 ? 8421504 : f.FontColor;
+    if (f.SecondPartitionforFont1.Checked() && Fits(p.Partitions.SecondPartition, n))
+      c.font.color = GetClassColor(ClassOf(p.Partitions.SecondPartition, v), f.Colors.PartitionColors2).i;
+  }
+  if (mode == 1) text += SubLabel(vx.id, f.LabelStart, f.LabelStop - f.LabelStart + 1);
+  else if (mode == 2) text += IntToText(v);
+  if (text.empty()) return;
+  c.font.size = Round(f.SizeofFont);
+  c.brush.color = f.BackGroundColor;
+  c.brush.style = tk::BrushStyle::Solid;
+  double h = f.SizeofFont;
+  if (thirdOn) {
+    const int cls = ClassOf(third, v);
+    c.font.size = Round(f.SizeofFont + cls);
+    h = f.SizeofFont + cls;
+  }
+  const double lineHeight = h * (c.pixelsPerInch / 72.0 + 0.15);
+  const std::vector<std::string> parts = TextParts(text);
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const double o = double(k) * lineHeight;
+    int x, y;
+    if (shape == Diamond) {
+      x = Round(px + 1.4 * sx + 1);
+      y = Round(py + 1 + o);
+    } else if (shape == Triangle) {
+      x = Round(px + 1.05 * sx + 1);
+      y = Round(py + 1.05 * sy + o + 1);
+    } else {
+      x = Round(px + sx + 1);
+      y = Round(py + 1 + o);
+    }
+    c.TextOut(x, y, parts[k]);
+  }
+}
+
+void Painter::PaintLine(int i, int j, int relation, bool erase, int colour, const std::string& desc, int mode,
+                   int colourMode, double value) {
+  if (i == j) return;
+  c.brush.color = f.BackGroundColor;
+  c.brush.style = tk::BrushStyle::Solid;
+  c.pen.style = value < 0 ? tk::PenStyle::Dot : tk::PenStyle::Solid;
+  if (mode != 4 && !desc.empty()) {
+    if (Contains(desc, "p Dots")) c.pen.style = tk::PenStyle::Dot;
+    if (Contains(desc, "p Solid")) c.pen.style = tk::PenStyle::Solid;
+  }
+  c.pen.color = erase ? f.BackGroundColor : LinePenColor(colour, desc, colourMode, relation, value);
+  const double w = f.DifferentWidths2.Checked() ? f.SizeofLines * std::fabs(value) : f.SizeofLines;
+  c.pen.width = std::clamp(Round(w), 0, 10000);
+  double g, fs;
+  if (f.Realsizes1.Checked() || p.Vectors.SecondVector != nullptr) {
+    g = std::min(VertexSize(p, i, 0), VertexSize(p, i, 1));
+    fs = std::min(VertexSize(p, j, 0), VertexSize(p, j, 1));
+  } else {
+    g = VertexBaseSize(p, i, 0);
+    fs = VertexBaseSize(p, j, 0);
+  }
+  if (f.Dreaattachedlines1.Checked() && (g == 0 || fs == 0)) {
+    c.pen.style = tk::PenStyle::Solid;
+    return;
+  }
+  const std::string& di = DescriptionOf(net, i);
+  const std::string& dj = DescriptionOf(net, j);
+  if (Contains(di, "triangle")) g /= 2.5;
+  else if (Contains(di, "empty")) g = 0;
+  if (Contains(dj, "triangle")) fs /= 2.5;
+  else if (Contains(dj, "empty")) fs = 0;
+  ShortenedLine(Px(V(i).x), Py(V(i).y), Px(V(j).x), Py(V(j).y), g, fs);
+  c.pen.style = tk::PenStyle::Solid;
+}
+
+void Painter::ShortenedLine(int ax, int ay, int bx, int by, double e, double fs) {
+  double sx = ax, sy = ay, ex = bx, ey = by;
+  const double dirx = bx > ax ? 1 : -1, diry = by > ay ? 1 : -1;
+  if (ax != bx && ay != by) {
+    const double t = std::atan(std::fabs(double(by - ay) / double(bx - ax)));
+    sx += dirx * e * std::cos(t);
+    ex -= dirx * fs * std::cos(t);
+    sy += diry * e * std::sin(t);
+    ey -= diry * fs * std::sin(t);
+  } else if (ay == by && ax != bx) {
+    sx += dirx * e;
+    ex -= dirx * fs;
+  } else if (ax == bx && ay != by) {
+    sy += diry * e;
+    ey -= diry * fs;
+  }
+  const double dx = sx - bx, dy = sy - by;
+  if (dx * dx + dy * dy > fs * fs) c.Line(Round(sx), Round(sy), Round(ex), Round(ey));
+}
+
+void Painter::PaintArrow(int tail, int head, int relation, bool erase, const std::string& desc, double value,
+                    int colourMode) {
+  if (f.Dreaattachedlines1.Checked() && (VertexSize(p, tail, 0) == 0 || VertexSize(p, head, 0) == 0)) return;
+  if (erase) {
+    c.pen.color = c.brush.color = f.BackGroundColor;
+  } else {
+    c.pen.color = LinePenColor(f.ArcColor, desc, colourMode, relation, value);
+    c.brush.color = c.pen.color;
+  }
+  c.brush.style = tk::BrushStyle::Solid;
+  c.pen.style = tk::PenStyle::Solid;
+  double L = f.SizeofArrows;
+  if (f.DifferentWidths2.Checked()) L *= std::fabs(value);
+  c.pen.width = 1;
+  const int xa = Px(V(tail).x), ya = Py(V(tail).y), xb = Px(V(head).x), yb = Py(V(head).y);
+  const int rt = Round(std::max(VertexSize(p, tail, 0) + 1, VertexSize(p, tail, 1) + 1));
+  int D = Round(std::max(VertexSize(p, head, 0) + 1, VertexSize(p, head, 1) + 1));
+  if (f.Arrowsinthemiddle1.Checked()) {
+    const double d = std::sqrt(double(xb - xa) * (xb - xa) + double(yb - ya) * (yb - ya));
+    D = Round((d - 1.4 * D - 1.4 * rt) / 2 + 1.4 * D - L / 2);
+  }
+  const int RL = Round(L);
+  tk::Point T, B;
+  double m = 0;
+  if (xa == xb) {
+    const int s = ya < yb ? -1 : 1;
+    T = {xb, yb + s * D};
+    B = {xb, yb + s * (D + RL)};
+  } else if (ya == yb) {
+    const int s = xa < xb ? -1 : 1;
+    T = {xb + s * D, yb};
+    B = {xb + s * (D + RL), yb};
+  } else {
+    m = double(yb - ya) / double(xb - xa);
+    const double t = std::atan(std::fabs(m));
+    const int sx = xa < xb ? -1 : 1, sy = ya < yb ? -1 : 1;
+    T = {xb + sx * Round(std::cos(t) * D), yb + sy * Round(std::sin(t) * D)};
+    B = {xb + sx * Round(std::cos(t) * (RL + D)), yb + sy * Round(std::sin(t) * (RL + D))};
+  }
+  const double w = L / 3;
+  double u, s;
+  if (ya == yb) {
+    u = 0;
+    s = w;
+  } else if (xa == xb) {
+    u = w;
+    s = 0;
+  } else {
+    u = std::sqrt(w * w / (1 / (m * m) + 1));
+    s = Round(u / m);
+  }
+  const tk::Point P1{B.x + Round(u), B.y - Round(s)}, P2{B.x - Round(u), B.y + Round(s)};
+  c.Polygon({T, P1, P2});
+}
+
+void Painter::PaintLineLabel(const std::string& text, const tulvo::Line& L) {
+  const double h = f.SizeofFont * (c.pixelsPerInch / 72.0 + 0.15);
+  const double xi = Px(V(L.i).x), yi = Py(V(L.i).y), xj = Px(V(L.j).x), yj = Py(V(L.j).y);
+  const std::vector<std::string> parts = TextParts(text);
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const double o = double(k) * h;
+    const double chars = CharCount(parts[k]);
+    int x, y;
+    if (L.edge) {
+      x = Round(xi / 2 + xj / 2 - 3.1 * chars);
+      y = Round(yi / 2 + yj / 2 + o + 1);
+    } else if (L.smer) {
+      x = Round(xi / 3 + 2 * xj / 3 - 3.1 * chars);
+      y = Round(yi / 3 + 2 * yj / 3 + o + 1);
+    } else {
+      x = Round(2 * xi / 3 + xj / 3 - 3.1 * chars);
+      y = Round(2 * yi / 3 + yj / 3 + o + 1);
+    }
+    c.TextOut(x, y, parts[k]);
+  }
+}
+
+void Painter::PaintGrid() {
+  auto dot = [this](double a, double b) {
+    const int px = Px(a), py = Py(b);
+    c.Ellipse(px - 1, py - 1, px + 1, py + 1);
+  };
+  const double gx = f.SnapStepX, gy = f.SnapStepY;
+  if (gx > 0 && gy > 0) {
+    c.pen.color = c.brush.color = 16711680;
+    c.pen.style = tk::PenStyle::Solid;
+    c.pen.width = 1;
+    c.brush.style = tk::BrushStyle::Solid;
+    const long cols = std::lround(std::min(1 / gx - 1, 1e5)), rows = std::lround(std::min(1 / gy - 1, 1e5));
+    for (long a = 1; a <= cols; ++a)
+      for (long b = 1; b <= rows; ++b) dot(double(a) * gx, double(b) * gy);
+  } else if (gx < 0 && gy < 0) {
+    c.pen.color = c.brush.color = 16711680;
+    c.pen.style = tk::PenStyle::Solid;
+    c.pen.width = 1;
+    c.brush.style = tk::BrushStyle::Solid;
+    const double dr = std::fabs(gx), dt = std::fabs(gy);
+    if (dr < 1e-6 || dt < 1e-6) return;  // steps that would never end
+    for (long k = 0;; ++k) {
+      const double r = double(k) * dr;
+      if (r > 0.5 + Epsilon) break;
+      for (long q = 0;; ++q) {
+        const double t = double(q) * dt;
+        if (t >= 2 * M_PI) break;
+        dot(0.5 + r * std::cos(t), 0.5 + r * std::sin(t));
+      }
+    }
+  }
+}
+
+bool CanDraw(const Program& p) {
+  const Network* net = p.nets.CurrentNetwork;
+  return p.Form8 != nullptr && net != nullptr && net->HasVertexData() && net->dimen >= 1 &&
+         net->dimen <= p.state.MaxVerticesToDraw;
+}
+
+// Writes the bitmap to a scratch file beside the target and renames it over the target.
+bool SaveBitmapFile(tk::Bitmap& bitmap, const std::string& name) {
+  const std::string tmp = name + ".tmp~";
+  if (!bitmap.SaveBmp(tmp)) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, name, ec);
+  if (ec) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int WorldToPixelX(const TForm8& f, double x) {
+  return Round((x - f.ViewXMin) / (f.ViewXMax - f.ViewXMin) * f.ClientWidth());
+}
+int WorldToPixelY(const TForm8& f, double y) {
+  return Round((y - f.ViewYMin) / (f.ViewYMax - f.ViewYMin) * f.ClientHeight());
+}
+double PixelToWorldX(const TForm8& f, int px) {
+  return px * (f.ViewXMax - f.ViewXMin) / f.ClientWidth() + f.ViewXMin;
+}
+double PixelToWorldY(const TForm8& f, int py) {
+  return py * (f.ViewYMax - f.ViewYMin) / f.ClientHeight() + f.ViewYMin;
+}
+
+void ApplyRealXYProportions(TForm8& f) {
+  if (!f.RealProportions1.Checked()) return;
+  const double w = f.ViewXMax - f.ViewXMin, h = f.ViewYMax - f.ViewYMin;
+  if (!(w > 0) || !(h > 0)) return;
+  if (w > h)
+    f.SetClientHeight(Round(h / w * f.ClientWidth()));
+  else
+    f.SetClientWidth(Round(w / h * f.ClientHeight()));
+}
+
+double VertexBaseSize(Program& p, int v, int axis) {
+  const TForm8& f = *p.Form8;
+  const Network* net = p.nets.CurrentNetwork;
+  double a = f.SizeofVertices;
+  if (f.DrawWithVector) {
+    if (p.Vectors.SecondVector != nullptr)
+      a = f.SizeofVertices * std::fabs(ValueOf(axis == 0 ? p.Vectors.CurrentVector : p.Vectors.SecondVector, v));
+    else
+      a = f.SizeofVertices * std::sqrt(std::fabs(ValueOf(p.Vectors.CurrentVector, v)));
+  }
+  if (f.Fixedsizes1.Checked() && net != nullptr && v >= 1 && v <= net->dimen && net->vd[size_t(v)]) {
+    const double z = net->vd[size_t(v)]->z;
+    a = z < -1 ? a * 0.2 : a * (z + 1) / 1.5;
+  }
+  return a;
+}
+
+double VertexSize(Program& p, int v, int axis) {
+  double a = VertexBaseSize(p, v, axis);
+  const Network* net = p.nets.CurrentNetwork;
+  if (!p.Form8->Realsizes1.Checked() || net == nullptr) return a;
+  const std::string& desc = DescriptionOf(*net, v);
+  if (desc.empty()) return a;
+  const size_t at = desc.find(axis == 0 ? "x_fact" : "y_fact");
+  if (at == std::string::npos) return a;
+  int pos = int(at) + 1;
+  ScanSpaceToken(desc, pos);
+  const std::string factor = ScanSpaceToken(desc, pos);
+  return a * double(TextToSingle(factor));
+}
+
+void DrawVertex(Program& p, int v, int mode, bool erase) {
+  if (!CanDraw(p)) return;
+  tk::Canvas& c = p.Form8->Surface().ClientCanvas();
+  c.font.name = p.state.FontName;
+  Painter(p, c).PaintVertex(v, mode, erase);
+}
+
+void ReduceLineAndArrowSizes(Program& p) {
+  TForm8& f = *p.Form8;
+  const Network* net = p.nets.CurrentNetwork;
+  if (net == nullptr || net->l == NoLine) return;
+  double m = 0;
+  const bool edges = f.Edges2.Checked(), arcs = f.Arcs1.Checked();
+  ForEachLine(*net, [&](LineRef, const tulvo::Line& L) {
+    if ((L.edge && edges) || (!L.edge && arcs)) m = std::max(m, std::fabs(L.val));
+  });
+  if (m * f.SizeofLines > 200) {
+    f.SizeofLines = std::min(f.SizeofLines, 190 / m);
+    ShowWarning(p.dialogs, "Widths of lines reduced!");
+  }
+  if (arcs && m * f.SizeofArrows > 600) {
+    f.SizeofArrows = std::min(f.SizeofArrows, 590 / m);
+    ShowWarning(p.dialogs, "Sizes of arrows reduced!");
+  }
+}
+
+void ReduceVertexSizes(Program& p) {
+  TForm8& f = *p.Form8;
+  const Network* net = p.nets.CurrentNetwork;
+  if (net == nullptr || f.SizeofVertices == 0) return;  // a ratio to a size of 0 means nothing
+  double r = 0;
+  for (int v = 1; v <= net->dimen; ++v)
+    for (int axis = 0; axis < 2; ++axis) r = std::max(r, VertexSize(p, v, axis) / f.SizeofVertices);
+  if (r * f.SizeofVertices > 200) {
+    f.SizeofVertices = std::min(f.SizeofVertices, 190 / r);
+    ShowWarning(p.dialogs, "Sizes of vertices reduced!");
+  }
+}
+
+std::string DrawnObjectNumbers(Program& p) {
+  const TForm8& f = *p.Form8;
+  const int n = p.nets.CurrentNetwork ? p.nets.CurrentNetwork->dimen : 0;
+  auto number = [](const auto* o) { return o != nullptr ? o->oznaka_tabele : 0; };
+  const int part = f.DrawWithPartition ? number(p.Partitions.CurrentPartition) : 0;
+  const int v = f.DrawWithVector ? number(p.Vectors.CurrentVector) : 0;
+  const int v2 = f.DrawWithVector ? number(p.Vectors.SecondVector) : 0;
+  const int p2 = f.SecondPartitionforFont1.Checked() && Fits(p.Partitions.SecondPartition, n)
+                     ? p.Partitions.SecondPartition->oznaka_tabele : 0;
+  const int p3 = f.UseThirdPartitionforFontSize1.Checked() && Fits(p.Partitions.ThirdPartition, n)
+                     ? p.Partitions.ThirdPartition->oznaka_tabele : 0;
+  return IntToText(part) + " " + IntToText(v) + " " + IntToText(v2) + " " + IntToText(p2) + " " + IntToText(p3);
+}
+
+void WriteDrawMacroLine(Program& p) {
+  if (p.nets.CurrentNetwork == nullptr || p.Form8 == nullptr) return;
+  AppendToLog(p, "E " + IntToText(p.nets.CurrentNetwork->oznaka_tabele) + " DRAW " + DrawnObjectNumbers(p));
+}
+
+void DrawNetwork(Program& p, int mode, bool show) {
+  if (p.Form8 == nullptr) return;
+  TForm8& f = *p.Form8;
+  // 1. Guard.
+  if (!CanDraw(p)) {
+    f.PaintOffScreen = false;
+    return;
+  }
+  Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen;
+  // 2. Partition and vectors, before any size is computed.
+  if (!Fits(p.Partitions.CurrentPartition, n)) f.DrawWithPartition = false;
+  if (f.DrawWithVector) {
+    if (f.DrawTag != 2) p.Vectors.SecondVector = nullptr;
+    if (!Fits(p.Vectors.CurrentVector, n)) {
+      f.DrawWithVector = false;
+    } else if (f.DrawTag == 1) {
+      p.Vectors.SecondVector = FindVectorByTitle(p, p.Selectors().Drugivekt.Text());
+      if (p.Vectors.SecondVector != nullptr && p.Vectors.SecondVector->dimen != n) p.Vectors.SecondVector = nullptr;
+    }
+  }
+  // 3. Automatic size.
+  if (f.ofVertices1.Checked()) {
+    if (f.SizeofVertices <= 0) f.SizeofVertices = 4;
+    double s = 0;
+    for (int v = 1; v <= n; ++v) s += VertexSize(p, v, 0) + VertexSize(p, v, 1);
+    if (s > 0 && std::isfinite(s)) f.SizeofVertices = f.SizeofVertices / (s / (2.0 * n)) * 4;
+  }
+  // 4.
+  if (f.DifferentWidths2.Checked()) ReduceLineAndArrowSizes(p);
+  // 5. A network that was never laid out goes on the circle.
+  if (net.vd[1] && net.vd[1]->x == 0 && net.vd[1]->y == 0) LayoutCircularOriginal(p);
+  // 6.
+  if (f.DrawWithVector || f.Realsizes1.Checked()) ReduceVertexSizes(p);
+  // 7. Depth order.
+  std::vector<double> zs(size_t(n) + 1, 0.0);
+  for (int v = 1; v <= n; ++v) zs[size_t(v)] = net.vd[size_t(v)] ? net.vd[size_t(v)]->z : 0.5;
+  std::vector<int> order;
+  SortRealsAscending(zs, order, n);
+  // 8. Menu items that follow the view and the partition.
+  const bool zoomedX = f.ViewXMin != 0 || f.ViewXMax != 1;
+  f.Selectedgrouponly1.SetVisible(zoomedX);
+  for (tk::MenuItem* m : {&f.Free1, &f.FreeonComponents1, &f.Fixfirstandlast1, &f.Fixoneinthemiddle1, &f.Spin1})
+    m->SetVisible(!zoomedX);
+  f.Fixselectedvertices1.SetVisible(!zoomedX && f.DrawWithPartition);
+  if (!f.Zoomed()) {
+    f.ZoomStack.clear();
+    f.ZoomOut1.SetVisible(false);
+  }
+  for (tk::MenuItem* m : {&f.usingPartition1, &f.Layers1, &f.Grasp1, &f.Partition2}) m->SetVisible(f.DrawWithPartition);
+  // 9. The canvas.
+  tk::Surface& surface = f.Surface();
+  tk::Canvas& window = surface.ClientCanvas();
+  std::unique_ptr<tk::Bitmap> bitmap;
+  if (f.PaintOffScreen) bitmap = window.NewBitmap(f.ClientWidth(), f.ClientHeight());
+  tk::Canvas& c = bitmap ? bitmap->GetCanvas() : window;
+  c.font.name = p.state.FontName;
+  if (show || bitmap) {
+    if (show) {
+      f.Show();
+      std::string caption = net.vsebina;
+      if (f.DrawWithPartition) caption += " / C" + p.Partitions.CurrentPartition->vsebina;
+      if (f.DrawWithVector) {
+        caption += " / V" + p.Vectors.CurrentVector->vsebina;
+        if (p.Vectors.SecondVector != nullptr) caption += " / V" + p.Vectors.SecondVector->vsebina;
+      }
+      f.SetCaption(caption);
+    }
+    c.brush.color = c.pen.color = f.BackGroundColor;
+    c.brush.style = tk::BrushStyle::Solid;
+    c.FillRect(0, 0, f.ClientWidth(), f.ClientHeight());
+  }
+  Painter painter(p, c);
+  // 10.
+  painter.PaintGrid();
+  // 11. Line texts, painted first: the vertices and lines may cover them.
+  f.MaxAbsLineValue = 1e-7;
+  const bool edges = f.Edges2.Checked(), arcs = f.Arcs1.Checked();
+  if (net.l != NoLine) {
+    c.brush.color = f.BackGroundColor;
+    c.brush.style = tk::BrushStyle::Solid;
+    c.font.size = Round(f.SizeofFont);
+    c.font.color = f.FontLinesColor;
+    const bool labels = f.withLabels1.Checked(), values = !labels && f.withValues1.Checked();
+    if (labels || values || f.Greyscale1.Checked()) {
+      ForEachLine(net, [&](LineRef e, const tulvo::Line& L) {
+        if ((labels || values) && PassesRelations(f, L.nnum) && ((L.edge && edges) || (!L.edge && arcs))) {
+          const bool ends = !f.Dreaattachedlines1.Checked() || (VertexSize(p, L.i, 0) != 0 && VertexSize(p, L.j, 0) != 0);
+          if (labels) {
+            const std::string& desc = net.LineLabel(e);
+            const size_t at = desc.find(" l ");
+            if (at != std::string::npos && ends) {
+              int pos = int(at) + 4;
+              painter.PaintLineLabel(ScanQuotedToken(desc, pos), L);
+            }
+          } else if (ends) {
+            const double a = std::fabs(L.val);
+            painter.PaintLineLabel(a - std::trunc(a) < 1e-5 ? RealToText(L.val, 0, 0) : RealToText(L.val, 0, f.DecimalPlaces), L);
+          }
+        }
+        f.MaxAbsLineValue = std::max(f.MaxAbsLineValue, std::fabs(L.val));
+      });
+    }
+  }
+  // 12. Vertices behind the lines.
+  for (int k = 1; k <= n; ++k) {
+    const int v = order[size_t(k)];
+    if (net.vd[size_t(v)] && net.vd[size_t(v)]->z < 0.4999 && net.vd[size_t(v)]->x <= 1) painter.PaintVertex(v, mode, false);
+  }
+  // 13. Lines in the order of the list of all lines.
+  const int edgeMode = f.Edges1.Tag, arcMode = f.Lines1.Tag;
+  ForEachLine(net, [&](LineRef e, const tulvo::Line& L) {
+    if (!PassesRelations(f, L.nnum)) return;
+    if (net.vd[size_t(L.i)]->x > 1 && net.vd[size_t(L.j)]->x > 1) return;
+    const std::string& desc = net.LineLabel(e);
+    if (L.edge) {
+      if (edges) painter.PaintLine(L.i, L.j, L.nnum, false, f.EdgeColor, desc, mode, edgeMode, L.val);
+    } else if (arcs) {
+      painter.PaintLine(L.i, L.j, L.nnum, false, f.ArcColor, desc, mode, arcMode, L.val);
+      if (mode < 4 && L.i != L.j) {
+        int tail, head;
+        GetArcEnds(L, tail, head);
+        painter.PaintArrow(tail, head, L.nnum, false, desc, L.val, arcMode);
+      }
+    }
+  });
+  // 14. Vertices in front.
+  for (int k = 1; k <= n; ++k) {
+    const int v = order[size_t(k)];
+    if (net.vd[size_t(v)] && net.vd[size_t(v)]->z >= 0.4999 && net.vd[size_t(v)]->x <= 1) painter.PaintVertex(v, mode, false);
+  }
+  // 15. The bitmap.
+  if (bitmap) {
+    window.Draw(0, 0, *bitmap);
+    if (!f.BitmapFileName.empty()) {
+      if (SaveBitmapFile(*bitmap, f.BitmapFileName))
+        AppendToLog(p, "E " + IntToText(net.oznaka_tabele) + " BITMAP " + DrawnObjectNumbers(p) + " \"" +
+                           f.BitmapFileName + "\"");
+      else
+        ShowWarning(p.dialogs, "It is not possible to write to file " + f.BitmapFileName);
+    }
+    bitmap.reset();
+    f.PaintOffScreen = false;
+  }
+  surface.Present();
+}
+
+}  // namespace tulvo

@@ -1,0 +1,395 @@
+#include "partitions/partcombine.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "model/logline.h"
+#include "model/partfile.h"
+#include "model/prompts.h"
+#include "model/rangelist.h"
+#include "model/report.h"
+#include "model/state.h"
+#include "model/text.h"
+#include "partitions/results.h"
+#include "run/program.h"
+
+namespace tulvo {
+
+namespace {
+
+const char kSameDimensions[] = "Select two partitions of same dimensions first!";
+const char kTwoPartitions[] = "Select two partitions first!";
+
+bool IsMissing(int c) { return c >= kMissingClass; }
+
+void Show(Program& p, tk::ComboBox& selector) { AddTitleToSelector(selector, p.Partitions.CurrentPartition->vsebina); }
+
+std::string Pair(const clu1& a, const clu1& b) { return Num(a.oznaka_tabele) + " " + Num(b.oznaka_tabele); }
+
+// The current partition and the one titled `secondTitle`, of one dimension; else the warning.
+bool TwoOfSameDimension(Program& p, const std::string& secondTitle, const clu1*& c1, const clu1*& c2) {
+  c1 = p.Partitions.CurrentPartition;
+  c2 = FindPartitionByTitle(p, secondTitle);
+  if (c1 == nullptr || c2 == nullptr || c1->dimen != c2->dimen) {
+    ShowWarning(p.dialogs, kSameDimensions);
+    return false;
+  }
+  return true;
+}
+
+bool AskClusterList(Program& p, const std::string& defaultList, std::string& list) {
+  std::string answer = defaultList;
+  if (!InputCommaList(p.dialogs, "Select clusters", "Example: 1-3,6,10-15", answer)) return false;
+  list = "[" + answer + "]";
+  return true;
+}
+
+// Numbers 0, 1, 2 ... for the classes of a partition in the order of their first vertex: a table over the
+// range of the classes when it is not much larger than the partition, else a hash map.
+int DenseClassIds(const clu1& c, std::vector<uint64_t>& pairs, int shift) {
+  const int n = c.dimen;
+  int64_t lo = INT64_MAX, hi = INT64_MIN;
+  for (int v = 1; v <= n; ++v) lo = std::min<int64_t>(lo, c.p[size_t(v)]), hi = std::max<int64_t>(hi, c.p[size_t(v)]);
+  int k = 0;
+  if (n > 0 && hi - lo <= 4 * int64_t(n) + 1024) {
+    std::vector<int> table(size_t(hi - lo + 1), -1);
+    for (int v = 1; v <= n; ++v) {
+      int& t = table[size_t(c.p[size_t(v)] - lo)];
+      if (t < 0) t = k++;
+      pairs[size_t(v)] |= uint64_t(uint32_t(t)) << shift;
+    }
+  } else {
+    std::unordered_map<int, int> table;
+    for (int v = 1; v <= n; ++v) {
+      auto [it, fresh] = table.try_emplace(c.p[size_t(v)], k);
+      if (fresh) ++k;
+      pairs[size_t(v)] |= uint64_t(uint32_t(it->second)) << shift;
+    }
+  }
+  return k;
+}
+
+// first[v] := the first vertex whose pair of classes (in c1, c2) equals v's. The vertices are grouped by
+// their class in c1 (a counting sort, vertex order kept inside a group); inside a group a stamp per class
+// of c2 finds the first vertex of each pair. Linear in n and the numbers of classes.
+void FirstVertexOfPair(const clu1& c1, const clu1& c2, std::vector<int>& first) {
+  const int n = c1.dimen;
+  std::vector<uint64_t> pairs(size_t(n) + 1, 0);  // class id in c1 in the high half, in c2 in the low half
+  const int k1 = DenseClassIds(c1, pairs, 32);
+  const int k2 = DenseClassIds(c2, pairs, 0);
+  std::vector<int> start(size_t(k1) + 1, 0);
+  for (int v = 1; v <= n; ++v) ++start[size_t(pairs[size_t(v)] >> 32) + 1];
+  for (int x = 1; x <= k1; ++x) start[size_t(x)] += start[size_t(x) - 1];
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int v = 1; v <= n; ++v) order[size_t(start[size_t(pairs[size_t(v)] >> 32)]++)] = v;
+  std::vector<int> stamp(size_t(k2), -1), firstOf(size_t(k2), 0);
+  for (int v : order) {
+    const int x = int(pairs[size_t(v)] >> 32), y = int(uint32_t(pairs[size_t(v)]));
+    if (stamp[size_t(y)] != x) {
+      stamp[size_t(y)] = x;
+      firstOf[size_t(y)] = v;
+    }
+    first[size_t(v)] = firstOf[size_t(y)];
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- front ends
+
+void AskExtractPartition(Program& p, const std::string& secondTitle, tk::ComboBox& selector,
+                         const std::string& defaultList) {
+  const clu1 *c1, *c2;
+  if (!TwoOfSameDimension(p, secondTitle, c1, c2)) return;
+  std::string list;
+  if (!AskClusterList(p, defaultList, list)) return;
+  if (ExtractPartition(p, *c1, *c2, list)) Show(p, selector);
+}
+
+void AskMergePartitions(Program& p, const std::string& secondTitle, const std::string& thirdTitle,
+                        tk::ComboBox& selector) {
+  const clu1* c1 = p.Partitions.CurrentPartition;
+  const clu1* c2 = FindPartitionByTitle(p, secondTitle);
+  const clu1* c3 = FindPartitionByTitle(p, thirdTitle);
+  if (c1 == nullptr || c2 == nullptr || c3 == nullptr || c1->dimen != c2->dimen || c1->dimen != c3->dimen) {
+    ShowWarning(p.dialogs, "Select three partitions of same dimensions first!");
+    return;
+  }
+  if (MergePartitions(p, *c1, *c2, *c3)) Show(p, selector);
+}
+
+void AskCoverPartition(Program& p, const std::string& secondTitle, tk::ComboBox& selector) {
+  const clu1 *c1, *c2;
+  if (!TwoOfSameDimension(p, secondTitle, c1, c2)) return;
+  int k = 0;
+  if (!InputInteger(p.dialogs, "Select cluster number", "", k)) return;
+  if (CoverPartition(p, *c1, *c2, k)) Show(p, selector);
+}
+
+void AskCombinePartitions(Program& p, const std::string& secondTitle, tk::ComboBox& selector, int way) {
+  const clu1 *c1, *c2;
+  if (!TwoOfSameDimension(p, secondTitle, c1, c2)) return;
+  bool made = way == CombineAdd   ? AddPartitions(p, *c1, *c2)
+              : way == CombineMin ? MinPartitions(p, *c1, *c2)
+                                  : MaxPartitions(p, *c1, *c2);
+  if (made) Show(p, selector);
+}
+
+void AskFusePartitions(Program& p, const std::string& secondTitle, tk::ComboBox& selector) {
+  const clu1* c1 = p.Partitions.CurrentPartition;
+  const clu1* c2 = FindPartitionByTitle(p, secondTitle);
+  if (c1 == nullptr || c2 == nullptr) {
+    ShowWarning(p.dialogs, kTwoPartitions);
+    return;
+  }
+  if (FusePartitions(p, *c1, *c2)) Show(p, selector);
+}
+
+void AskExpandPartition(Program& p, const std::string& secondTitle, tk::ComboBox& selector) {
+  const clu1* c1 = p.Partitions.CurrentPartition;
+  const clu1* c2 = FindPartitionByTitle(p, secondTitle);
+  if (c1 == nullptr || c2 == nullptr || c1->dimen > c2->dimen) {
+    ShowWarning(p.dialogs,
+                "Select two partitions first - dimension of first must be lower or equal as dimension of second!");
+    return;
+  }
+  int k = 0;
+  if (!InputInteger(p.dialogs, "Do no shrink selected cluster", "Select cluster which was not shrunk", k)) return;
+  if (ExpandPartition(p, *c1, *c2, k)) Show(p, selector);
+}
+
+bool AskInsertPartition(Program& p, const std::string& secondTitle, const std::string& thirdTitle,
+                        tk::ComboBox& selector, const std::string& defaultList) {
+  const clu1* c1 = FindPartitionByTitle(p, secondTitle);
+  const clu1* c2 = FindPartitionByTitle(p, thirdTitle);
+  if (c1 == nullptr || c2 == nullptr || c1->dimen != c2->dimen) {
+    ShowWarning(p.dialogs, kTwoPartitions);
+    return false;
+  }
+  std::string list;
+  if (!AskClusterList(p, defaultList, list)) return false;
+  if (!InsertPartition(p, *c1, *c2, list)) return false;
+  Show(p, selector);
+  return true;
+}
+
+void AskIntersectPartitions(Program& p, const std::string& secondTitle, tk::ComboBox& selector) {
+  const clu1 *c1, *c2;
+  if (!TwoOfSameDimension(p, secondTitle, c1, c2)) return;
+  if (IntersectPartitions(p, *c1, *c2)) Show(p, selector);
+}
+
+// ---------------------------------------------------------------- execute routines
+
+clu1& ExtractPartitionByRanges(Program& p, const clu1& c1, const clu1& c2, const std::string& list) {
+  RangeList ranges;
+  ParseRangeList(list, ranges);
+  const int n2 = c2.dimen;
+  std::vector<char> in(size_t(n2) + 1, 0);
+  int n = 0;
+  for (int i = 1; i <= n2; ++i)
+    if (InRangeList(c2.p[size_t(i)], ranges)) in[size_t(i)] = 1, ++n;
+  clu1& w = NewResultPartition(p, n);
+  int j = 0;
+  for (int i = 1; i <= n2; ++i)
+    if (in[size_t(i)]) w.p[size_t(++j)] = c1.p[size_t(i)];
+  return w;
+}
+
+bool ExtractPartition(Program& p, const clu1& c1, const clu1& c2, const std::string& list) {
+  if (c1.dimen < c2.dimen) return false;
+  clu1& w = ExtractPartitionByRanges(p, c1, c2, list);
+  const int n = w.dimen;
+  w.vsebina = Num(w.oznaka_tabele) + ". Extracting from C" + Num(c1.oznaka_tabele) + " vertices determined by C" +
+              Num(c2.oznaka_tabele) + " " + list + SizeText(n);
+  AppendToLog(p, "C " + Num(w.oznaka_tabele) + " EXTP " + Pair(c1, c2) + " " + list + SizeText(n));
+  return true;
+}
+
+bool MergePartitions(Program& p, const clu1& c1, const clu1& c2, const clu1& c3) {
+  const int n = c1.dimen;
+  if (c2.dimen != n || c3.dimen != n) return false;
+  clu1& w = NewResultPartition(p, n);
+  for (int i = 1; i <= n; ++i) w.p[size_t(i)] = c3.p[size_t(i)] != 0 ? c2.p[size_t(i)] : c1.p[size_t(i)];
+  w.vsebina = Num(w.oznaka_tabele) + ". Merge C" + Num(c1.oznaka_tabele) + " and C" + Num(c2.oznaka_tabele) +
+              " according to C" + Num(c3.oznaka_tabele) + SizeText(n);
+  AppendToLog(p, "C " + Num(w.oznaka_tabele) + " MERGEP " + Pair(c1, c2) + " " + Num(c3.oznaka_tabele) + SizeText(n));
+  return true;
+}
+
+bool CoverPartition(Program& p, const clu1& c1, const clu1& c2, int k) {
+  const int n = c1.dimen;
+  if (c2.dimen != n) return false;
+  clu1& w = NewResultPartition(p, n);
+  for (int i = 1; i <= n; ++i) w.p[size_t(i)] = c2.p[size_t(i)] != 0 ? k : c1.p[size_t(i)];
+  w.vsebina = Num(w.oznaka_tabele) + ". Cover C" + Num(c1.oznaka_tabele) + " with C" + Num(c2.oznaka_tabele) +
+              " as cluster " + Num(k) + SizeText(n);
+  AppendToLog(p, "C " + Num(w.oznaka_tabele) + " COVERWITHP " + Pair(c1, c2) + " " + Num(k) + SizeText(n));
+  return true;
+}
+
+bool AddPartitions(Program& p, const clu1& c1, const clu1& c2) {
+  const int n = c1.dimen;
+  if (c2.dimen != n) return false;
+  // Two valid classes are below 999999998 each, so only negative classes can leave the integers.
+  for (int i = 1; i <= n; ++i) {
+    const int a = c1.p[size_t(i)], b = c2.p[size_t(i)];
+    if (!IsMissing(a) && !IsMissing(b) && int64_t(a) + b < INT_MIN) {
+      ShowWarning(p.dialogs, "Sum of classes of vertex " + Num(i) + " is too small!");
+      return false;
+    }
+  }
+  clu1& w = NewResultPartition(p, n);
+  for (int i = 1; i <= n; ++i) {
+    const int a = c1.p[size_t(i)], b = c2.p[size_t(i)];
+    w.p[size_t(i)] = (IsMissing(a) || IsMissing(b)) ? kMissingClass : a + b;
+  }
+  w.vsebina = Num(w.oznaka_tabele) + ". Sum of C" + Num(c1.oznaka_tabele) + " and C" + Num(c2.oznaka_tabele) +
+              SizeText(n);
+  AppendToLog(p, "C " + Num(w.oznaka_tabele) + " ADDP " + Pair(c1, c2) + SizeText(n));
+  return true;
+}
+
+bool MinPartitions(Program& p, const clu1& c1, const clu1& c2) {
+  const int n = c1.dimen;
+  if (c2.dimen != n) return false;
+  clu1& w = NewResultPartition(p, n);
+  for (int i = 1; i <= n; ++i) w.p[size_t(i)] = std::min(c1.p[size_t(i)], c2.p[size_t(i)]);
+  w.vsebina = Num(w.oznaka_tabele) + ". Min of C" + Num(c1.oznaka_tabele) + " and C" + Num(c2.oznaka_tabele) +
+              SizeText(n);
+  AppendToLog(p, "C " + Num(w.oznaka_tabele) + " MINP " + Pair(c1, c2) + SizeText(n));
+  return true;
+}
+
+bool MaxPartitions(Program& p, const clu1& c1, const clu1& c2) {
+  const int n = c1.dimen;
+  if (c2.dimen != n) return false;
+  clu1& w = NewResultPartition(p, n);
+  for (int i = 1; i <= n; ++i) {
+    const int a = c1.p[size_t(i)], b = c2.p[size_t(i)];
+    w.p[size_t(i)] = IsMissing(a) ? b : IsMissing(b) ? a : std::max(a, b);
+  }
+  w.vsebina = Num(w.oznaka_tabele) + ". Max of C" + Num(c1.oznaka_tabele) + " and C" + Num(c2.oznaka_tabele) +
+              SizeText(n);
+  AppendToLog(p, "C " + Num(w.oznaka_tabele) + " MAXP " + Pair(c1, c2) + SizeText(n));
+  return true;
+}
+
+bool FusePartitions(Program& p, const clu1& c1, const clu1& c2) {
+  const int n1 = c1.dimen, n2 = c2.dimen;
+  if (!CheckResultDimension(p, int64_t(n1) + n2)) return false;
+  int64_t a = -int64_t(InfiniteInt), b = InfiniteInt;
+  for (int i = 1; i <= n1; ++i) a = std::max<int64_t>(a, c1.p[size_t(i)]);
+  for (int i = 1; i <= n2; ++i) b = std::min<int64_t>(b, c2.p[size_t(i)]);
+  const int64_t shift = b > a ? 0 : a + (b == 0 ? 1 : 0);
+  // The shifted classes are computed in 64 bits; a class that would not fit is refused, not wrapped.
+  for (int i = 1; i <= n2; ++i) {
+    const int64_t v = c2.p[size_t(i)] + shift;
+    if (v > INT_MAX || v < INT_MIN) {
+      ShowWarning(p.dialogs, "Classes of the fused partition are too large!");
+      return false;
+    }
+  }
+  const int n = n1 + n2;
+  clu1& w = NewResultPartition(p, n);
+  for (int i = 1; i <= n1; ++i) w.p[size_t(i)] = c1.p[size_t(i)];
+  for (int i = 1; i <= n2; ++i) w.p[size_t(n1 + i)] = int(c2.p[size_t(i)] + shift);
+  w.vsebina = Num(w.oznaka_tabele) + ". Fusion of C" + Num(c1.oznaka_tabele) + " and C" + Num(c2.oznaka_tabele) +
+              SizeText(n);
+  AppendToLog(p, "C " + Num(w.oznaka_tabele) + " FUSEP " + Pair(c1, c2) + SizeText(n));
+  return true;
+}
+
+bool ExpandPartition(Program& p, const clu1& c1, const clu1& c2, int k) {
+  const int n1 = c1.dimen, n2 = c2.dimen;
+  if (n1 > n2) return false;
+  // The shrunk network's numbering of c2 with the classes k and 0 exchanged, computed on a copy: c2
+  // itself is never changed.
+  std::vector<int> swapped(size_t(n2) + 1, 0), m(size_t(n2) + 1, 0);
+  for (int v = 1; v <= n2; ++v) {
+    const int c = c2.p[size_t(v)];
+    swapped[size_t(v)] = k == 0 ? c : c == k ? 0 : c == 0 ? k : c;
+  }
+  int total = 0, without = 0;
+  CanonicalRenumberZerosApart(swapped, m, n2, total, without);
+  clu1& w = NewResultPartition(p, n2);
+  for (int v = 1; v <= n2; ++v) {
+    const int j = m[size_t(v)];
+    if (j > n1) {
+      ShowWarning(p.dialogs, "Number in second partition too big!");
+      break;
+    }
+    if (j < 1) {  // a negative class of c2 names no vertex of the shrunk network
+      ShowWarning(p.dialogs, "Negative number in second partition!");
+      break;
+    }
+    w.p[size_t(v)] = c1.p[size_t(j)];
+  }
+  w.vsebina = Num(w.oznaka_tabele) + ". Expanding C" + Num(c1.oznaka_tabele) + " according to C" +
+              Num(c2.oznaka_tabele) + " [" + Num(k) + "]" + SizeText(n2);
+  AppendToLog(p, "C " + Num(w.oznaka_tabele) + " EXPP " + Pair(c1, c2) + " " + Num(k) + SizeText(n2));
+  return true;
+}
+
+bool InsertPartition(Program& p, const clu1& c1, const clu1& c2, const std::string& list) {
+  const clu1* e = p.Partitions.CurrentPartition;
+  if (e == nullptr || c1.dimen != c2.dimen) return false;
+  RangeList ranges;
+  ParseRangeList(list, ranges);
+  const int n = c2.dimen;
+  int m = 0;
+  for (int i = 1; i <= n; ++i)
+    if (InRangeList(c2.p[size_t(i)], ranges)) ++m;
+  if (m != e->dimen) {
+    p.dialogs.Information(
+        "Current partition was not obtained by extracting selected clusters from first partition according to "
+        "second partition!");
+    return false;
+  }
+  clu1& w = NewResultPartition(p, n);
+  int j = 0;
+  for (int i = 1; i <= n; ++i)
+    w.p[size_t(i)] = InRangeList(c2.p[size_t(i)], ranges) ? e->p[size_t(++j)] : c1.p[size_t(i)];
+  w.vsebina = Num(w.oznaka_tabele) + ". Inserting C" + Num(e->oznaka_tabele) + " into C" + Num(c1.oznaka_tabele) +
+              " according to C" + Num(c2.oznaka_tabele) + " " + list + SizeText(n);
+  AppendToLog(p, "C " + Num(w.oznaka_tabele) + " EXPPEXT " + Pair(c1, c2) + " " + Num(e->oznaka_tabele) + " " + list +
+                     SizeText(n));
+  return true;
+}
+
+bool IntersectPartitions(Program& p, const clu1& c1, const clu1& c2) {
+  const int n = c1.dimen;
+  if (c2.dimen != n) return false;
+  const std::string rule(30, '-');
+  BeginReport(p, "Intersection of Partitions");
+  ReportLine(p, rule);
+  ReportLine(p, "Intersect     First    Second  ");
+  ReportLine(p, rule);
+  clu1& w = NewResultPartition(p, n);
+  // Each pair of classes gets its number at its first vertex, so the classes are numbered in the order
+  // of their first vertices and the report lists them in that order. w first holds for each vertex the
+  // first vertex of its pair, then, in vertex order, the class (a first vertex comes before the others).
+  FirstVertexOfPair(c1, c2, w.p);
+  int t = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int f = w.p[size_t(i)];
+    if (f == i) {
+      w.p[size_t(i)] = ++t;
+      ReportLine(p, IntToTextWidth(t, 9) + IntToTextWidth(c1.p[size_t(i)], NumberWidth) +
+                        IntToTextWidth(c2.p[size_t(i)], NumberWidth));
+    } else {
+      w.p[size_t(i)] = w.p[size_t(f)];
+    }
+  }
+  w.vsebina = Num(w.oznaka_tabele) + ". Intersection of C" + Num(c1.oznaka_tabele) + " and C" +
+              Num(c2.oznaka_tabele) + SizeText(n);
+  AppendToLog(p, "C " + Num(w.oznaka_tabele) + " INTERSECTP " + Pair(c1, c2) + SizeText(n));
+  ReportLine(p, rule);
+  EndReport(p);
+  return true;
+}
+
+}  // namespace tulvo

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "drawing/drawlay.h"
+#include "drawing/paint.h"
+#include "drawing_testing.h"
+#include "toolkit/headless/recording_canvas.h"
+
+namespace tulvo {
+namespace {
+
+using Kind = tk::CanvasOp::Kind;
+using testing::DrawRun;
+
+// The kinds of the recorded shape operations, in order, as letters: E ellipse, L line, P polygon,
+// R rectangle, T text, F fill.
+std::string Sequence(const tk::RecordingCanvas& c) {
+  std::string s;
+  for (const tk::CanvasOp& op : c.ops) {
+    switch (op.kind) {
+      case Kind::Ellipse: s += 'E'; break;
+      case Kind::LineTo: s += 'L'; break;
+      case Kind::Polygon: s += 'P'; break;
+      case Kind::Rectangle: s += 'R'; break;
+      case Kind::TextOut: s += 'T'; break;
+      case Kind::FillRect: s += 'F'; break;
+      default: break;
+    }
+  }
+  return s;
+}
+
+TEST(Painting, ANetworkWithoutCoordinatesGoesOnTheCircleAtItsFirstPaint) {
+  DrawRun t;
+  t.AddNetwork(4);
+  DrawNetwork(t.p, 1, true);
+  EXPECT_NEAR(t.V(1).x, 0.1, 1e-12);
+  EXPECT_NEAR(t.V(4).y, 0.9, 1e-12);
+  EXPECT_EQ(t.Logged(), (std::vector<std::string>{"E 1 CIRCULAR"}));
+  EXPECT_TRUE(t.f().Visible());
+  EXPECT_EQ(t.f().Caption(), "1. net (4)");
+}
+
+TEST(Painting, PixelsFollowTheViewAndTheClientSize) {
+  DrawRun t;
+  t.AddNetwork(1, {{0.5, 0.5}});
+  ASSERT_EQ(t.f().ClientWidth(), 629);
+  ASSERT_EQ(t.f().ClientHeight(), 295);
+  EXPECT_EQ(WorldToPixelX(t.f(), 0.5), 314);  // 314.5 rounds to even
+  EXPECT_EQ(WorldToPixelY(t.f(), 0.5), 148);  // 147.5 rounds to even
+  DrawNetwork(t.p, 0, true);
+  const auto ellipses = t.canvas().OpsOf(Kind::Ellipse);
+  ASSERT_EQ(ellipses.size(), 1u);
+  EXPECT_EQ(ellipses[0]->points, (std::vector<tk::Point>{{310, 144}, {318, 152}}));
+  EXPECT_EQ(ellipses[0]->brush.color, 255);  // VertexColor
+  // Zoomed into the upper left quarter the same vertex sits at the lower right corner.
+  t.f().ViewXMax = t.f().ViewYMax = 0.5;
+  EXPECT_EQ(WorldToPixelX(t.f(), 0.5), 629);
+  EXPECT_NEAR(PixelToWorldX(t.f(), 629), 0.5, 1e-12);
+}
+
+TEST(Painting, DepthOrderLinesAndArrows) {
+  DrawRun t;
+  Network& net = t.AddNetwork(3, {{0.2, 0.2}, {0.8, 0.2}, {0.5, 0.8}});
+  t.V(1).z = 0.4998;  // behind the lines
+  t.V(2).z = 0.4999;  // in front
+  t.V(3).z = 0.9;
+  AddLine(net, 1, 2, 1, 1, 1, false);  // an arc from 1 to 2
+  DrawNetwork(t.p, 0, true);
+  EXPECT_EQ(Sequence(t.canvas()), "FELPEE");
+  const auto polys = t.canvas().OpsOf(Kind::Polygon);
+  ASSERT_EQ(polys.size(), 1u);
+  // The tip of the arrow sits D = Round(4 * (0.4999 + 1) / 1.5 + 1) = 5 pixels before vertex 2.
+  EXPECT_EQ(polys[0]->points[0], (tk::Point{WorldToPixelX(t.f(), 0.8) - 5, WorldToPixelY(t.f(), 0.2)}));
+  // Marking modes from 4 on draw no arrow heads.
+  t.canvas().ops.clear();
+  DrawNetwork(t.p, 4, true);
+  EXPECT_TRUE(t.canvas().OpsOf(Kind::Polygon).empty());
+}
+
+TEST(Painting, VerticesBeyondTheRightEdgeAreNotPaintedNorLinesBetweenThem) {
+  DrawRun t;
+  Network& net = t.AddNetwork(3, {{0.2, 0.2}, {1.2, 0.2}, {1.5, 0.8}});
+  AddLine(net, 1, 2, 1, 1, 1, true);
+  AddLine(net, 2, 3, 1, 1, 1, true);
+  DrawNetwork(t.p, 0, true);
+  EXPECT_EQ(t.canvas().OpsOf(Kind::Ellipse).size(), 1u);
+  EXPECT_EQ(t.canvas().OpsOf(Kind::LineTo).size(), 1u);
+  EXPECT_EQ(t.canvas().OpsOf(Kind::LineTo)[0]->pen.color, 16711680);  // EdgeColor
+}
+
+TEST(Painting, TheLimitOfVerticesToDrawIsInclusive) {
+  DrawRun t;
+  t.p.state.MaxVerticesToDraw = 3;
+  t.AddNetwork(3, {{0.1, 0.1}, {0.2, 0.2}, {0.3, 0.3}});
+  DrawNetwork(t.p, 0, true);
+  EXPECT_EQ(t.canvas().OpsOf(Kind::Ellipse).size(), 3u);
+  t.canvas().ops.clear();
+  t.AddNetwork(4, {{0.1, 0.1}});
+  DrawNetwork(t.p, 0, true);
+  EXPECT_TRUE(t.canvas().ops.empty());
+}
+
+TEST(Painting, LabelsSubLabelsAndPrefixes) {
+  DrawRun t;
+  t.AddNetwork(1, {{0.5, 0.5}});
+  t.V(1).id = "Vertex12";
+  t.f().LabelStart = 3;
+  t.f().LabelStop = 5;
+  DrawNetwork(t.p, 1, true);
+  auto texts = t.canvas().OpsOf(Kind::TextOut);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, "rte");
+  EXPECT_EQ(texts[0]->points[0], (tk::Point{314 + 5, 148 + 1}));
+  EXPECT_EQ(texts[0]->brush.color, t.f().BackGroundColor);  // on a box of the background
+  t.AddPartition({7});
+  t.AddVector({2.5});
+  t.f().PartitionClasses1.Click();
+  t.canvas().ops.clear();
+  DrawNetwork(t.p, 2, true);
+  texts = t.canvas().OpsOf(Kind::TextOut);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, "(7) 1");
+  // The two prefixes exclude each other; in mode 0 the prefix alone is written.
+  t.f().VectorValues1.Click();
+  EXPECT_FALSE(t.f().PartitionClasses1.Checked());
+  t.canvas().ops.clear();
+  DrawNetwork(t.p, 0, true);
+  texts = t.canvas().OpsOf(Kind::TextOut);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, "[2.50] ");
+}
+
+TEST(Painting, LabelsBreakAtBackslashN) {
+  DrawRun t;
+  t.AddNetwork(1, {{0.5, 0.5}});
+  t.V(1).id = "one\\ntwo";
+  DrawNetwork(t.p, 1, true);
+  const auto texts = t.canvas().OpsOf(Kind::TextOut);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0]->text, "one");
+  EXPECT_EQ(texts[1]->text, "two");
+  // One line height lower: 8 * (96 / 72 + 0.15) = 11.87 pixels.
+  EXPECT_EQ(texts[1]->points[0].y - texts[0]->points[0].y, 12);
+}
+
+TEST(Painting, PartitionAndDescriptionColours) {
+  DrawRun t;
+  Network& net = t.AddNetwork(2, {{0.2, 0.2}, {0.8, 0.8}});
+  net.vd[2]->opis = NewDescCell("box ic RGB(0,0,1)");
+  t.f().DefinedonInputFile1.SetChecked(true);
+  DrawNetwork(t.p, 0, true);
+  ASSERT_EQ(t.canvas().OpsOf(Kind::Rectangle).size(), 1u);
+  EXPECT_EQ(t.canvas().OpsOf(Kind::Rectangle)[0]->brush.color, 16711680);  // blue, not green
+  t.AddPartition({1, 2});
+  t.f().DrawWithPartition = true;
+  t.canvas().ops.clear();
+  DrawNetwork(t.p, 0, true);
+  EXPECT_EQ(t.canvas().OpsOf(Kind::Ellipse)[0]->brush.color, 65535);     // class 1 yellow
+  EXPECT_EQ(t.canvas().OpsOf(Kind::Rectangle)[0]->brush.color, 65407);   // class 2 lime green
+  EXPECT_EQ(t.f().Caption(), "1. net (2) / C1. part (2)");
+}
+
+TEST(Painting, DottedLinesFromNegativeValuesAndDescriptions) {
+  DrawRun t;
+  Network& net = t.AddNetwork(4, {{0.1, 0.1}, {0.9, 0.1}, {0.1, 0.9}, {0.9, 0.9}});
+  AddLine(net, 1, 2, 1, 1, -1, false);
+  AddLine(net, 3, 4, 1, 1, 1, false, " p Dots");
+  AddLine(net, 1, 3, 1, 1, -1, false, " p Solid");
+  auto styles = [&](int mode) {
+    t.canvas().ops.clear();
+    DrawNetwork(t.p, mode, true);
+    std::string s;
+    for (const auto* op : t.canvas().OpsOf(Kind::LineTo)) s += op->pen.style == tk::PenStyle::Dot ? 'd' : 's';
+    return s;
+  };
+  EXPECT_EQ(styles(5), "dds");
+  EXPECT_EQ(styles(4), "dsd");
+}
+
+TEST(Painting, ASelectedVectorOfAnotherSizeTurnsVectorsOff) {
+  DrawRun t;
+  t.AddNetwork(2, {{0.2, 0.2}, {0.8, 0.8}});
+  t.AddVector({1, 2, 3});
+  t.f().DrawWithVector = true;
+  DrawNetwork(t.p, 0, true);
+  EXPECT_FALSE(t.f().DrawWithVector);
+  EXPECT_EQ(t.f().Caption(), "1. net (2)");
+}
+
+TEST(Painting, OneVectorSizesByTheSquareRootTwoByWidthAndHeight) {
+  DrawRun t;
+  t.AddNetwork(1, {{0.5, 0.5}});
+  t.AddVector({4});
+  vec& first = *t.p.Vectors.CurrentVector;
+  t.f().DrawWithVector = true;
+  EXPECT_DOUBLE_EQ(VertexSize(t.p, 1, 0), 8);
+  t.AddVector({3});
+  t.p.Vectors.SecondVector = t.p.Vectors.CurrentVector;
+  t.p.Vectors.CurrentVector = &first;
+  EXPECT_DOUBLE_EQ(VertexSize(t.p, 1, 0), 16);
+  EXPECT_DOUBLE_EQ(VertexSize(t.p, 1, 1), 12);
+  t.V(1).z = -2;  // far behind: a fifth
+  EXPECT_DOUBLE_EQ(VertexSize(t.p, 1, 1), 12 * 0.2);
+}
+
+TEST(Painting, DifferentWidthsReduceTheArrowsOnce) {
+  DrawRun t;
+  Network& net = t.AddNetwork(2, {{0.2, 0.2}, {0.8, 0.8}});
+  AddLine(net, 1, 2, 1, 1, 100, false);
+  t.f().DifferentWidths2.SetChecked(true);
+  DrawNetwork(t.p, 0, true);
+  EXPECT_EQ(t.f().SizeofLines, 1);
+  EXPECT_NEAR(t.f().SizeofArrows, 5.9, 1e-12);
+  EXPECT_EQ(t.Boxes(), (std::vector<std::string>{"Warning: Sizes of arrows reduced!"}));
+  DrawNetwork(t.p, 0, true);
+  EXPECT_EQ(t.Boxes().size(), 1u);
+}
+
+TEST(Painting, LineLabelsAndValuesComeBeforeTheVertices) {
+  DrawRun t;
+  Network& net = t.AddNetwork(2, {{0.2, 0.5}, {0.8, 0.5}});
+  AddLine(net, 1, 2, 1, 1, 2.5, true, " l \"ab\"");
+  t.f().withLabels1.SetChecked(true);
+  DrawNetwork(t.p, 0, true);
+  const auto texts = t.canvas().OpsOf(Kind::TextOut);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, "ab");
+  EXPECT_EQ(texts[0]->font.color, 128);  // FontLinesColor
+  EXPECT_EQ(Sequence(t.canvas()).substr(0, 2), "FT");
+  t.f().withValues1.SetChecked(true);
+  t.canvas().ops.clear();
+  DrawNetwork(t.p, 0, true);
+  EXPECT_EQ(t.canvas().OpsOf(Kind::TextOut)[0]->text, "2.50");
+}
+
+TEST(Painting, BitmapExportSavesTheFileAndLogsItsLine) {
+  DrawRun t;
+  t.AddNetwork(2, {{0.2, 0.2}, {0.8, 0.8}});
+  t.AddPartition({1, 1});
+  t.f().DrawWithPartition = true;
+  const std::string name = t.dir / "pic.bmp";
+  t.dialogs.Expect(tk::Answer::File(t.dir / "pic"));
+  t.f().Bitmap1Click();
+  EXPECT_EQ(testing::ReadFile(name).substr(0, 2), "BM");
+  EXPECT_EQ(t.Logged(), (std::vector<std::string>{"E 1 BITMAP 1 0 0 0 0 \"" + name + "\""}));
+  EXPECT_FALSE(t.f().PaintOffScreen);
+  EXPECT_TRUE(t.f().BitmapFileName.empty());
+  // The bitmap is copied onto the window.
+  EXPECT_EQ(t.canvas().OpsOf(Kind::Draw).size(), 1u);
+}
+
+TEST(Painting, BitmapOfAnEmptyNetworkSavesNothing) {
+  DrawRun t;
+  t.AddNetwork(0);
+  t.dialogs.Expect(tk::Answer::File(t.dir / "e.bmp"));
+  t.f().Bitmap1Click();
+  EXPECT_EQ(testing::ReadFile(t.dir / "e.bmp"), "");
+  EXPECT_TRUE(t.Logged().empty());
+  EXPECT_FALSE(t.f().PaintOffScreen);
+}
+
+TEST(Painting, DrawLineNamesTheObjectsInUse) {
+  DrawRun t;
+  t.AddNetwork(2, {{0.2, 0.2}, {0.8, 0.8}});
+  t.AddPartition({1, 1});
+  t.AddPartition({1, 1, 1});  // the second partition, of another size
+  t.p.Partitions.SecondPartition = t.p.Partitions.CurrentPartition;
+  t.p.Partitions.CurrentPartition = t.p.Partitions.PartitionList;
+  t.f().SecondPartitionforFont1.SetChecked(true);
+  t.f().DrawWithPartition = true;
+  WriteDrawMacroLine(t.p);
+  EXPECT_EQ(t.Logged(), (std::vector<std::string>{"E 1 DRAW 1 0 0 0 0"}));
+}
+
+}  // namespace
+}  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+TEST(Painting, CoordinatesFarOutsideTheSquareOrNotANumberPaintWithoutOverflow) {
+  testing::DrawRun t;
+  Network& net = t.AddNetwork(3, {{0.5, 0.5}, {-1e300, 1e300}, {0.2, 0.7}});
+  t.V(3).y = std::nan("");
+  AddLine(net, 1, 2, 1, 1, 1, false);
+  AddLine(net, 1, 3, 1, 1, 1, true);
+  DrawNetwork(t.p, 1, true);
+  for (const tk::CanvasOp& op : t.canvas().ops)
+    for (const tk::Point& pt : op.points) {
+      EXPECT_LE(std::abs(pt.x), 1000000100);
+      EXPECT_LE(std::abs(pt.y), 1000000100);
+    }
+  // A view of no width maps everything to the edge instead of dividing by zero into garbage.
+  t.f().ViewXMax = t.f().ViewXMin = 0.5;
+  EXPECT_EQ(WorldToPixelX(t.f(), 0.7), 1000000000);
+}
+
+}  // namespace
+}  // namespace tulvo

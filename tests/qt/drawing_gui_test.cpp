@@ -1,0 +1,94 @@
+// The drawing window painted by Qt: the real window offscreen, and the picture surface of runs without
+// a display, whose bitmaps a replayed session writes again byte for byte.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QWidget>
+
+#include "drawing/draw.h"
+#include "drawing/paint.h"
+#include "files/netread.h"
+#include "fixture.h"
+#include "macro/runner.h"
+#include "mainwindow/unit1.h"
+#include "model/network.h"
+#include "run/sessionlog.h"
+#include "toolkit/qt/qt_binding.h"
+#include "toolkit/qt/qt_canvas.h"
+
+namespace tulvo {
+namespace {
+
+QRgb Rgb(int color) { return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+TEST(DrawingGui, TheWindowShowsTheVerticesAndTheLineAtTheMappedPixels) {
+  testing::TestRun t;
+  NewCurrentNetwork(t.p.nets, 2, 0);
+  Network& net = *t.p.nets.CurrentNetwork;
+  net.vsebina = "1. pair (2)";
+  net.vd[1]->x = 0.2, net.vd[1]->y = 0.5;
+  net.vd[2]->x = 0.8, net.vd[2]->y = 0.5;
+  net.vd[2]->opis = NewDescCell("box ic Green");
+  AddLine(net, 1, 2, 1, 1, 1, true);
+  TForm8& f = *t.p.Form8;
+  f.DefinedonInputFile1.SetChecked(true);
+  tk::QtBinding binding;
+  binding.Attach(f);
+  f.SetSurface(binding.FormSurface(f));
+  DrawNetwork(t.p, 0, true);
+  QCoreApplication::processEvents();
+  DrawNetwork(t.p, 0, true);
+  QWidget* client = binding.Window(f)->centralWidget();
+  ASSERT_NE(client, nullptr);
+  const QImage picture = client->grab().toImage();
+  ASSERT_EQ(picture.width(), f.ClientWidth());
+  ASSERT_EQ(picture.height(), f.ClientHeight());
+  const int y = WorldToPixelY(f, 0.5);
+  EXPECT_EQ(picture.pixel(WorldToPixelX(f, 0.2), y) & 0xFFFFFF, Rgb(f.VertexColor) & 0xFFFFFF);
+  EXPECT_EQ(picture.pixel(WorldToPixelX(f, 0.8), y) & 0xFFFFFF, Rgb(65280) & 0xFFFFFF);
+  EXPECT_EQ(picture.pixel(WorldToPixelX(f, 0.5), y) & 0xFFFFFF, Rgb(f.EdgeColor) & 0xFFFFFF);
+  EXPECT_EQ(picture.pixel(WorldToPixelX(f, 0.5), y + 20) & 0xFFFFFF, Rgb(f.BackGroundColor) & 0xFFFFFF);
+  EXPECT_EQ(binding.Window(f)->windowTitle().toStdString(), "1. pair (2)");
+  f.SetSurface(nullptr);
+  binding.Detach(f);
+}
+
+TEST(DrawingGui, ABitmapOfTheDrawingReplaysByteForByte) {
+  testing::TestRun first;
+  OpenNewSessionLog(first.p);
+  tk::QtImageSurface surface1(*first.p.Form8);
+  first.p.Form8->SetSurface(&surface1);
+  const std::string net = first.dir / "g.net";
+  testing::WriteFile(net, "*Vertices 4\r\n*Arcs\r\n1 2 1\r\n2 3 1\r\n*Edges\r\n3 4 1\r\n");
+  uint8_t format = 0;
+  int rows = 0;
+  ASSERT_TRUE(ReadNetworkFile(first.p, net, format, rows, true));
+  first.p.Form1->Draw1.Click();
+  first.dialogs.Expect(tk::Answer::Typed("45"));
+  first.p.Form8->Rotate1.Click();
+  const std::string bmp = first.dir / "p.bmp";
+  first.dialogs.Expect(tk::Answer::File(bmp));
+  first.p.Form8->Bitmap1.Click();
+  const std::string picture = testing::ReadFile(bmp);
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(bmp)));
+  // The picture holds the drawing: the red vertices on the grey background.
+  int red = 0;
+  for (int yy = 0; yy < image.height(); ++yy)
+    for (int xx = 0; xx < image.width(); ++xx) red += (image.pixel(xx, yy) & 0xFFFFFF) == 0xFF0000;
+  EXPECT_GT(red, 20);
+  first.p.Form8->SetSurface(nullptr);
+
+  testing::TestRun second;
+  tk::QtImageSurface surface2(*second.p.Form8);
+  second.p.Form8->SetSurface(&surface2);
+  testing::WriteFile(bmp, "");
+  ASSERT_TRUE(RunMacroFile(second.p, first.p.state.LogFile, FileRunState(second.p), ""));
+  EXPECT_EQ(testing::ReadFile(bmp), picture);
+  second.p.Form8->SetSurface(nullptr);
+}
+
+}  // namespace
+}  // namespace tulvo

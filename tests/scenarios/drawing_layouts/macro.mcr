@@ -1,0 +1,15 @@
+NETBEGIN 1
+CLUBEGIN 1
+PERBEGIN 1
+CLSBEGIN 1
+HIEBEGIN 1
+VECBEGIN 1
+
+N 1 RDN "net.net" (4)
+E 1 CIRCULAR
+N 1 WN "circle.net" 0 (4)
+E 1 ROTATELAYOUT -90.000
+N 1 WN "turned.net" 0 (4)
+E 1 REFLECTYAXIS
+E 1 DRAW 0 0 0 0 0
+N 1 WN "reflected.net" 0 (4)
