@@ -2,8 +2,8 @@
 # Installs the Debian packages that building and testing need, when they are missing.
 set -euo pipefail
 packages=(cmake g++ make ccache qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
-# The graph-library comparisons of the analysis tests.
-packages+=(python3-networkx python3-scipy)
+# The graph libraries that the analysis and transform tests compare with.
+packages+=(python3-networkx python3-scipy python3-igraph)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -13,6 +13,7 @@
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
 #include "macro/randomlines.h"
+#include "macro/transformlines.h"
 #include "model/prompts.h"
 #include "model/text.h"
 #include "run/program.h"
@@ -139,6 +140,47 @@ const KeywordRow kNetworkRows[] = {
     {"RNDNPUN", 0, MacroRandomUndirectedByPartition},
     {"RNDNPINOUT", 0, MacroRandomDirectedByPartitions},
     {"BIC", 0, MacroBiComponents},
+    // Transforms of one network (transformlines.cpp).
+    {"TRAN", 0, MacroTranspose},
+    {"DEFAULTLAB", 0, MacroDefaultLabels},
+    {"ETOA", 0, MacroEdgesToArcs},
+    {"ATOE", 0, MacroArcsToEdges},
+    {"SIMPLS", 0, MacroSimplifySum},
+    {"SIMPLD", 0, MacroSimplifyNumber},
+    {"SIMPLMIN", 0, MacroSimplifyMin},
+    {"SIMPLMAX", 0, MacroSimplifyMax},
+    {"SIMPLSINGLE", 0, MacroSimplifySingle},
+    {"DLOOPS", 0, MacroDeleteLoops},
+    {"BATOE", 5, MacroBidirectedToEdges},
+    {"BATOA", 5, MacroBidirectedToOneArc},
+    {"REMEDG", 0, MacroRemoveEdges},
+    {"REMARC", 0, MacroRemoveArcs},
+    {"REMUPPER", 0, MacroRemoveUpper},
+    {"REMLOWER", 0, MacroRemoveLower},
+    {"SORTLINE", 0, MacroSortAroundVertices},
+    {"SORTLINEASC", 0, MacroSortAscending},
+    {"SORTLINEDESC", 0, MacroSortDescending},
+    {"TRAN2M", 0, MacroTransposeTwoMode},
+    {"VALTOLAB", 0, MacroValuesToLabels},
+    {"ADDSIBL", 7, MacroSiblingEdges},
+    {"ADDSS", 0, MacroSourceAndSink},
+    {"NCOPY", 0, MacroAddVertices},
+    {"MULLINVAL", 0, MacroMultiplyValues},
+    {"ADDLINVAL", 0, MacroAddToValues},
+    {"MINCONSTLINVAL", 0, MacroMinConstant},
+    {"MAXCONSTLINVAL", 0, MacroMaxConstant},
+    {"POWERLINVAL", 0, MacroPowerValues},
+    {"ABSLINVAL", 0, MacroAbsValues},
+    {"ABSSQRTLINVAL", 0, MacroSqrtAbsValues},
+    {"TRUNCLINVAL", 0, MacroTruncateValues},
+    {"EXPLINVAL", 0, MacroExpValues},
+    {"LNLINVAL", 0, MacroLnValues},
+    {"NORSUMLINVAL", 0, MacroNormalizeSum},
+    {"NORMAXLINVAL", 0, MacroNormalizeMax},
+    {"REMLINL", 0, MacroRemoveBelow},
+    {"REMLINH", 0, MacroRemoveAbove},
+    {"REMLININT", 0, MacroRemoveWithin},
+    {"REMLINVALVERT", 0, MacroKeepExtremeLines},
     // Paths, flows, the critical path, geodesics and the diameter.
     {"SHP1N", 0, MacroShortestPath1N},
     {"SHP1C", 0, MacroShortestPath1C},

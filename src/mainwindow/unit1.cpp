@@ -16,6 +16,7 @@
 #include "mainwindow/partmenu.h"
 #include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
+#include "mainwindow/transformmenu.h"
 #include "model/cluster.h"
 #include "model/guard.h"
 #include "model/intlist.h"
@@ -127,7 +128,68 @@ MainWindow::MainWindow(Program& p)
       Transform1(Net1.Add("Transform1", "Transform")),
       Add1(Transform1.Add("Add1", "Add")),
       VerticesLabelsfromFile1(Add1.Add("VerticesLabelsfromFile1", "Vertex Labels from File")),
+      // Net > Transform on one network (transformmenu.cpp).
+      CopyEnlarge1(Add1.Add("CopyEnlarge1", "Vertices")),
+      Addsourcesink1(Add1.Add("Addsourcesink1", "Source and Sink")),
+      StandardVertexLabels1(Add1.Add("StandardVertexLabels1", "Default Vertex Labels")),
+      PutLineValuestoLabels1(Add1.Add("PutLineValuestoLabels1", "Line Labels as Line Values")),
+      SiblingEdges1(Add1.Add("SiblingEdges1", "Sibling Edges")),
+      Input18(SiblingEdges1.Add("Input18", "Input")),
+      Output19(SiblingEdges1.Add("Output19", "Output")),
+      Transpose1(Transform1.Add("Transpose1", "Transpose")),
+      N1Mode2(Transpose1.Add("N1Mode2", "1-Mode")),
+      N2Mode4(Transpose1.Add("N2Mode4", "2-Mode")),
+      Remove1(Transform1.Add("Remove1", "Remove")),
+      Loops1(Remove1.Add("Loops1", "Loops")),
+      MultipleLines1(Remove1.Add("MultipleLines1", "Multiple Lines")),
+      SumValues1(MultipleLines1.Add("SumValues1", "Sum Values")),
+      DonotSum1(MultipleLines1.Add("DonotSum1", "Number of Lines")),
+      Min1(MultipleLines1.Add("Min1", "Min Value")),
+      Max2(MultipleLines1.Add("Max2", "Max Value")),
+      SingleLine1(MultipleLines1.Add("SingleLine1", "Single Line")),
+      Edges1(Remove1.Add("Edges1", "all Edges")),
+      Arcs1(Remove1.Add("Arcs1", "all Arcs")),
+      LineswithValue1(Remove1.Add("LineswithValue1", "Lines with Value")),
+      lowerthan1(LineswithValue1.Add("lowerthan1", "lower than")),
+      higherthan1(LineswithValue1.Add("higherthan1", "higher than")),
+      withininterval1(LineswithValue1.Add("withininterval1", "within interval")),
+      Triangle1(Remove1.Add("Triangle1", "Triangle")),
+      Upper1(Triangle1.Add("Upper1", "Upper")),
+      Lower1(Triangle1.Add("Lower1", "Lower")),
+      allArcsfromeachVertexexcept1(Remove1.Add("allArcsfromeachVertexexcept1", "all Arcs from each Vertex except")),
+      Ascending1(allArcsfromeachVertexexcept1.Add("Ascending1", "k with Lowest Line Values")),
+      Descending1(allArcsfromeachVertexexcept1.Add("Descending1", "k with Highest Line Values")),
+      Keeplineswithvaluesequaltothekthvalue1(allArcsfromeachVertexexcept1.Add("Keeplineswithvaluesequaltothekthvalue1", "keep Lines with Value equal to the k-th Value")),
+      EdgesArcs1(Transform1.Add("EdgesArcs1", "Edges->Arcs")),
+      ArcsEdges1(Transform1.Add("ArcsEdges1", "Arcs->Edges")),
+      All6(ArcsEdges1.Add("All6", "All")),
+      Bidirectedonly1(ArcsEdges1.Add("Bidirectedonly1", "Bidirected only")),
+      SumValues2(Bidirectedonly1.Add("SumValues2", "Sum Values")),
+      MinValue1(Bidirectedonly1.Add("MinValue1", "Min Value")),
+      MaxValue1(Bidirectedonly1.Add("MaxValue1", "Max Value")),
+      BidirectedArcsArc1(Transform1.Add("BidirectedArcsArc1", "Bidirected Arcs -> Arc")),
+      MaxValue2(BidirectedArcsArc1.Add("MaxValue2", "Select Max Value")),
+      MinValue2(BidirectedArcsArc1.Add("MinValue2", "Select Min Value")),
       LineValues2(Transform1.Add("LineValues2", "Line Values")),
+      Multiplyby2(LineValues2.Add("Multiplyby2", "Multiply by")),
+      AddConstant1(LineValues2.Add("AddConstant1", "Add Constant")),
+      Constant1(LineValues2.Add("Constant1", "Constant")),
+      Min6(Constant1.Add("Min6", "Min")),
+      Max7(Constant1.Add("Max7", "Max")),
+      Absolute1(LineValues2.Add("Absolute1", "Absolute")),
+      AbsoluteSqrt1(LineValues2.Add("AbsoluteSqrt1", "Absolute + Sqrt")),
+      Truncate2(LineValues2.Add("Truncate2", "Truncate")),
+      Exp2(LineValues2.Add("Exp2", "Exp")),
+      Ln2(LineValues2.Add("Ln2", "Ln")),
+      Power2(LineValues2.Add("Power2", "Power")),
+      Normalize1(LineValues2.Add("Normalize1", "Normalize")),
+      Sum3(Normalize1.Add("Sum3", "Sum")),
+      Max5(Normalize1.Add("Max5", "Max")),
+      SortLines1(Transform1.Add("SortLines1", "Sort Lines")),
+      AroundVertices1(SortLines1.Add("AroundVertices1", "Neighbors around Vertices")),
+      LineValues3(SortLines1.Add("LineValues3", "Line Values")),
+      Asc1(LineValues3.Add("Asc1", "Ascending")),
+      Desc1(LineValues3.Add("Desc1", "Descending")),
       Recode1(LineValues2.Add("Recode1", "Recode")),
       Operations1(Menu().Add("Operations1", "&Operations")),
       ExtractfromNetwork1(Operations1.Add("ExtractfromNetwork1", "Extract from Network")),
@@ -316,6 +378,7 @@ MainWindow::MainWindow(Program& p)
   PermButton.OnClick = [this] { PermButtonClick(); };
   Exit1.OnClick = [this] { Close(); };
   netmenu::WireNetMenu(p_, *this);
+  transformmenu::WireTransformMenu(p_, *this);
   pathsmenu::WirePathsMenu(p_, *this);
   infomenu::WireInfoMenu(p_, *this);
   partmenu::WirePartMenu(p_, *this);

@@ -102,8 +102,22 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &ImportantVertices2, &HubsAuyhorities1, &ImportantVertices1, &StructuralHoles1;
   tk::MenuItem &ClusteringCoefficients1, &C11, &C21, &Centers1;
   tk::MenuItem &Transform1, &Add1, &VerticesLabelsfromFile1;
-  // Net > Transform > Line Values > Recode.
-  tk::MenuItem &LineValues2, &Recode1;
+  // Net > Transform on one network: Add items, Transpose, Remove, Edges and Arcs, Bidirected Arcs, Line
+  // Values, Sort Lines (handlers in transformmenu.cpp).
+  tk::MenuItem &CopyEnlarge1, &Addsourcesink1, &StandardVertexLabels1, &PutLineValuestoLabels1;
+  tk::MenuItem &SiblingEdges1, &Input18, &Output19;
+  tk::MenuItem &Transpose1, &N1Mode2, &N2Mode4;
+  tk::MenuItem &Remove1, &Loops1, &MultipleLines1, &SumValues1, &DonotSum1, &Min1, &Max2, &SingleLine1;
+  tk::MenuItem &Edges1, &Arcs1, &LineswithValue1, &lowerthan1, &higherthan1, &withininterval1;
+  tk::MenuItem &Triangle1, &Upper1, &Lower1;
+  tk::MenuItem &allArcsfromeachVertexexcept1, &Ascending1, &Descending1, &Keeplineswithvaluesequaltothekthvalue1;
+  tk::MenuItem &EdgesArcs1, &ArcsEdges1, &All6, &Bidirectedonly1, &SumValues2, &MinValue1, &MaxValue1;
+  tk::MenuItem &BidirectedArcsArc1, &MaxValue2, &MinValue2;
+  tk::MenuItem &LineValues2, &Multiplyby2, &AddConstant1, &Constant1, &Min6, &Max7, &Absolute1, &AbsoluteSqrt1;
+  tk::MenuItem &Truncate2, &Exp2, &Ln2, &Power2, &Normalize1, &Sum3, &Max5;
+  tk::MenuItem &SortLines1, &AroundVertices1, &LineValues3, &Asc1, &Desc1;
+  // Net > Transform > Line Values > Recode (infomenu.cpp).
+  tk::MenuItem &Recode1;
   tk::MenuItem &Operations1, &ExtractfromNetwork1, &toGEDCOM1;
   // Partition, Partitions, Permutation and Permutations menus, the reorder and functional-composition
   // items of Operations, Net > Partitions > Default Labels Partition and the hidden vertices-only file item

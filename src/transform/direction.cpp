@@ -1,0 +1,172 @@
+#include "transform/direction.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "analysis/walks.h"
+#include "model/netcopy.h"
+#include "model/network.h"
+#include "model/prompts.h"
+#include "model/report.h"
+#include "model/text.h"
+#include "run/program.h"
+#include "transform/frame.h"
+#include "transform/pairing.h"
+
+namespace tulvo {
+
+void TransposeNetwork(Program& p, Network*& net, bool makeNew) {
+  const int a = BeginTransform(p, net, makeNew);
+  ReverseAllArcs(*net);
+  FinishTransform(p, *net, a, "Transpose of N", "TRAN");
+}
+
+void TransposeTwoModeNetwork(Program& p, Network*& net) {
+  const Network& old = *net;
+  const int a = old.oznaka_tabele;
+  const int n = old.dimen, rows = old.dimen2, cols = n - rows;
+  Network* result = nullptr;
+  NewNetwork(p.nets, result, n, cols);
+  Network& t = *result;
+  ClearNetworkVertexArrays(p.nets, t);
+  t.mulnet = old.mulnet;
+  // Rows 1..rows move behind the columns, the columns move to the front.
+  auto moved = [rows, cols](int v) { return v <= rows ? v + cols : v - rows; };
+  if (t.HasVertexData() && old.HasVertexData())
+    for (int v = 1; v <= n; ++v) t.vd[size_t(moved(v))] = old.vd[size_t(v)];
+  // Added in list order into a network without lines: the lists that adding them one by one gives.
+  t.ReserveLines(old.LineCount());
+  ForEachLine(old, [&](LineRef, const Line& L) {
+    const int x = moved(L.i), y = moved(L.j);
+    if (L.smer)
+      AppendUnlinkedLine(t, y, x, L.k, L.nnum, L.val, L.edge, L.opis);
+    else
+      AppendUnlinkedLine(t, x, y, L.k, L.nnum, L.val, L.edge, L.opis);
+  });
+  LinkVertexListsInListOrder(t);
+  net = result;
+  SetTransformTitle(t, a, "Transpose of N", " [2-Mode]");
+  LogTransform(p, t, "TRAN2M", a);
+}
+
+void EdgesToArcs(Program& p, Network*& net, bool makeNew) {
+  const int a = BeginTransform(p, net, makeNew);
+  SplitEdgesIntoArcs(*net, true);
+  FinishTransform(p, *net, a, "Edges to Arcs of N", "ETOA");
+}
+
+void ArcsToEdges(Program& p, Network*& net, bool makeNew) {
+  const int a = BeginTransform(p, net, makeNew);
+  ForEachLine(*net, [](LineRef, Line& L) {
+    if (!L.edge) {
+      L.edge = true;
+      L.smer = true;
+    }
+  });
+  FinishTransform(p, *net, a, "Arcs to Edges of N", "ATOE");
+}
+
+namespace {
+
+const char* ModeWord(int mode) { return mode == BidirectedMin ? "MIN" : mode == BidirectedMax ? "MAX" : "SUM"; }
+
+// The progress line of a walk over the vertices, when it is due.
+struct VertexProgress {
+  Program& p;
+  int n;
+  double start;
+  void operator()(int v) const { ReportProgress(p, double(v) / double(n) * 100.0, start); }
+  void Done() const { ReportLine(p, RealToText(100, 7, 2) + "% finished."); }
+};
+
+}  // namespace
+
+void BidirectedArcsToEdges(Program& p, Network*& net, bool makeNew, int mode, bool log) {
+  BeginReport(p, "Converting bidirectional arcs to edges");
+  const double start = p.clock.Now();
+  const int a = BeginTransform(p, net, makeNew);
+  Network& t = *net;
+  VertexProgress progress{p, t.dimen, start};
+  bool marked = false;
+  PairOppositeArcs(t, progress, [&](LineRef r, LineRef q) {
+    Line& R = t.line(r);
+    Line& Q = t.line(q);
+    Q.k = 0;
+    marked = true;
+    R.edge = true;
+    R.smer = true;
+    if (mode == BidirectedMin)
+      R.val = std::min(R.val, Q.val);
+    else if (mode == BidirectedMax)
+      R.val = std::max(R.val, Q.val);
+    else
+      R.val = R.val + Q.val;
+  });
+  if (marked) DeleteMarkedLines(t, 1);
+  progress.Done();
+  const std::string word = ModeWord(mode);
+  SetTransformTitle(t, a, "Bidirected Arcs to Edges (" + word + ") of N");
+  if (log) LogTransform(p, t, "BATOE" + word, a);
+  EndReport(p);
+}
+
+bool BidirectedArcsToOneArc(Program& p, Network*& net, bool makeNew, int mode) {
+  {
+    // Two lines that leave one vertex towards the same neighbour (parallel arcs, or an edge beside an
+    // arc of the same pair) would make the choice ambiguous.
+    const Network& old = *net;
+    LineWalks out;
+    CollectNeighbours(old, DirOut, out);  // the order does not matter here
+    std::vector<int> seen(size_t(old.dimen) + 1, 0);
+    for (int v = 1; v <= old.dimen; ++v) {
+      for (uint64_t k = out.Begin(v); k < out.End(v); ++k) {
+        const int u = out.other[k];
+        if (seen[size_t(u)] == v) {
+          ShowWarning(p.dialogs, "Remove multiple lines first!");
+          return false;
+        }
+        seen[size_t(u)] = v;
+      }
+    }
+  }
+  const int a = BeginTransform(p, net, makeNew);
+  Network& t = *net;
+  const bool keepLarger = mode == 1;
+  bool marked = false;
+  PairOppositeArcs(t, [](int) {}, [&](LineRef r, LineRef q) {
+    Line& R = t.line(r);
+    Line& Q = t.line(q);
+    marked = true;
+    if (R.val > Q.val) {
+      (keepLarger ? Q : R).k = 0;
+    } else if (R.val < Q.val) {
+      (keepLarger ? R : Q).k = 0;
+    } else {
+      Q.k = 0;
+      R.edge = true;
+      R.smer = true;
+    }
+  });
+  if (marked) DeleteMarkedLines(t, 1);
+  SetTransformTitle(t, a, keepLarger ? "Max of Bidirected Arcs of N" : "Min of Bidirected Arcs of N");
+  LogTransform(p, t, keepLarger ? "BATOAMAX" : "BATOAMIN", a);
+  return true;
+}
+
+bool CopyNetworkAddVertices(Program& p, Network*& net, int m) {
+  if (m < 0) {
+    ShowWarning(p.dialogs, "The number of additional vertices must not be negative!");
+    return false;
+  }
+  if (m > INT_MAX - 1 - net->dimen || !FitsInMemory(p, uint64_t(m) * kBytesPerVertex)) {
+    ShowWarning(p.dialogs, kNotEnoughMemory);
+    return false;
+  }
+  const int a = net->oznaka_tabele;
+  CopyNetworkWithVertexData(p.nets, net, m);
+  FinishTransform(p, *net, a, "Copy of N", "NCOPY", " [" + IntToText(m) + "] ");
+  return true;
+}
+
+}  // namespace tulvo
