@@ -33,21 +33,7 @@ struct Run : BenchRun {
   double readSeconds = 0;
 };
 
-Run& TheRun() {
-  static Run* run = [] {
-    Run* r = new Run;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(TheRun().dir, ec);
-    });
-    return r;
-  }();
-  return *run;
-}
-
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
+Run& TheRun() { return SharedRun<Run>(); }
 
 void BM_ReadNetworkFile(benchmark::State& state) {
   Run& r = TheRun();

@@ -2,6 +2,7 @@
 // two benchmarks can run at once), with the session log there and a network file name to use.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -39,5 +40,25 @@ struct BenchRun {
     std::filesystem::remove_all(dir, ec);
   }
 };
+
+// Seconds since `from`.
+inline double Seconds(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The one run of a benchmark program, which its benchmarks share (the network they read is made once);
+// its scratch directory is removed when the program ends.
+template <typename R>
+R& SharedRun() {
+  static R* run = [] {
+    R* r = new R;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(SharedRun<R>().dir, ec);
+    });
+    return r;
+  }();
+  return *run;
+}
 
 }  // namespace tulvo

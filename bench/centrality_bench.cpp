@@ -50,21 +50,7 @@ struct Run : BenchRun {
   Network* small = nullptr;
 };
 
-Run& TheRun() {
-  static Run* run = [] {
-    Run* r = new Run;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(TheRun().dir, ec);
-    });
-    return r;
-  }();
-  return *run;
-}
-
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
+Run& TheRun() { return SharedRun<Run>(); }
 
 // Distinct pairs a < b, in random order.
 std::vector<std::pair<int, int>> RandomPairs(int n, int64_t m, uint32_t seed) {

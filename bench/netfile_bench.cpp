@@ -56,10 +56,6 @@ void ResetPeak() {
   out << "5";
 }
 
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
 // The network is generated and written in a child process, so that the reading process starts without
 // it and its high-water mark is the read's own.
 void BM_WriteNetworkFile(benchmark::State& state) {

@@ -34,21 +34,7 @@ struct Run : BenchRun {
   Network* big = nullptr;
 };
 
-Run& TheRun() {
-  static Run* run = [] {
-    Run* r = new Run;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(TheRun().dir, ec);
-    });
-    return r;
-  }();
-  return *run;
-}
-
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
+Run& TheRun() { return SharedRun<Run>(); }
 
 void RandomArcs(Network& net, int n, int perVertex, uint32_t seed) {
   std::mt19937 gen(seed);

@@ -27,10 +27,6 @@ using namespace tulvo;
 
 constexpr int kVertices = 1000000;
 
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
 // The script beside this file: found from the executable (build/<tree>/ two levels below the sources)
 // or from the compiled file name.
 std::string Script() {

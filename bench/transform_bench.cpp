@@ -63,10 +63,6 @@ Run& Star() {
   return *run;
 }
 
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
 void WriteAndRead(benchmark::State& state, Run& r, const std::function<void(Network&)>& fill, int n) {
   {
     NewCurrentNetwork(r.p.nets, n, 0);
