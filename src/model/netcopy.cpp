@@ -220,13 +220,7 @@ bool PurgeLoopsOrMultipleLines(Core& p, Network*& netVar, bool loops, int mode) 
     // Only lines with the same two ends and relation are ever compared, so each vertex's lines whose
     // smaller end it is are grouped by (other end, relation) and compared within their group, in list
     // order. The outcome is that of comparing every line with every later line of the vertex.
-    struct Entry {
-      int j;
-      int rel;
-      uint32_t pos;
-      LineRef e;
-    };
-    std::vector<Entry> buf;
+    std::vector<ParallelLine> buf;
     const int n = net.dimen;
     for (int v = 1; v <= n; ++v) {
       LineRef t = net.vl[size_t(v)];
@@ -242,42 +236,48 @@ bool PurgeLoopsOrMultipleLines(Core& p, Network*& netVar, bool loops, int mode) 
         e = NextAt(net, e, v);
       }
       if (buf.size() < 2) continue;
-      std::sort(buf.begin(), buf.end(), [](const Entry& a, const Entry& b) {
-        if (a.j != b.j) return a.j < b.j;
-        if (a.rel != b.rel) return a.rel < b.rel;
-        return a.pos < b.pos;
-      });
-      for (size_t g = 0; g < buf.size();) {
-        size_t h = g + 1;
-        while (h < buf.size() && buf[h].j == buf[g].j && buf[h].rel == buf[g].rel) ++h;
-        for (size_t a = g; a + 1 < h; ++a) {
-          Line& P = net.line(buf[a].e);
-          if (P.k == 0) continue;
-          for (size_t b = a + 1; b < h && P.k > 0; ++b) {
-            Line& Q = net.line(buf[b].e);
-            if (Q.smer == P.smer && Q.edge == P.edge) {
-              Q.k = 0;
-              marked = true;
-              switch (mode) {
-                case SumValues:
-                case NumberOfLines: P.val += Q.val; break;
-                case MinValue: P.val = std::min(P.val, Q.val); break;
-                case MaxValue: P.val = std::max(P.val, Q.val); break;
-                default: break;
-              }
-            } else if (Q.edge != P.edge) {
-              (Q.edge ? P : Q).k = 0;
-              marked = true;
-            }
-          }
-        }
-        g = h;
-      }
+      if (MergeParallelLines(net, buf, mode)) marked = true;
     }
   }
   ReportLine(p, RealToText(100, 7, 2) + "% finished.");
   if (marked) DeleteMarkedLines(net, 1);
   EndReport(p);
+  return marked;
+}
+
+bool MergeParallelLines(Network& net, std::vector<ParallelLine>& buf, int mode) {
+  bool marked = false;
+  std::sort(buf.begin(), buf.end(), [](const ParallelLine& a, const ParallelLine& b) {
+    if (a.j != b.j) return a.j < b.j;
+    if (a.rel != b.rel) return a.rel < b.rel;
+    return a.pos < b.pos;
+  });
+  for (size_t g = 0; g < buf.size();) {
+    size_t h = g + 1;
+    while (h < buf.size() && buf[h].j == buf[g].j && buf[h].rel == buf[g].rel) ++h;
+    for (size_t a = g; a + 1 < h; ++a) {
+      Line& P = net.line(buf[a].e);
+      if (P.k == 0) continue;
+      for (size_t b = a + 1; b < h && P.k > 0; ++b) {
+        Line& Q = net.line(buf[b].e);
+        if (Q.smer == P.smer && Q.edge == P.edge) {
+          Q.k = 0;
+          marked = true;
+          switch (mode) {
+            case SumValues:
+            case NumberOfLines: P.val += Q.val; break;
+            case MinValue: P.val = std::min(P.val, Q.val); break;
+            case MaxValue: P.val = std::max(P.val, Q.val); break;
+            default: break;
+          }
+        } else if (Q.edge != P.edge) {
+          (Q.edge ? P : Q).k = 0;
+          marked = true;
+        }
+      }
+    }
+    g = h;
+  }
   return marked;
 }
 

@@ -52,6 +52,20 @@ bool BuildClusterSubnetwork(Networks& nets, Network*& target, const std::vector<
 
 // Ways of merging multiple lines.
 enum PurgeMode { SumValues = 1, NumberOfLines = 2, MinValue = 3, MaxValue = 4, SingleLine = 5 };
+
+// A line of one vertex to an end not smaller than it, for merging multiple lines: the other end, the
+// relation, the position in the vertex's list and the line.
+struct ParallelLine {
+  int j;
+  int rel;
+  uint32_t pos;
+  LineRef e;
+};
+// Merges the multiple lines among one vertex's lines by the purge rules: of lines with the same ends and
+// relation, the first in list order keeps the merged value (sum, number, min or max by the mode) and the
+// later ones of its kind get mark 0; beside an edge, an arc of the same pair gets mark 0 (or the edge,
+// when the edge comes later). Sorts the entries. True when a line was marked.
+bool MergeParallelLines(Network& net, std::vector<ParallelLine>& lines, int mode);
 // Removes loops (loops true) or multiple lines (modes above) in place, in a report block of its own.
 // True when any line was removed.
 bool PurgeLoopsOrMultipleLines(Core& p, Network*& net, bool loops, int mode);

@@ -28,13 +28,7 @@ bool PurgeMultipleLines(Program& p, Network& net, int mode) {
   if (mode == NumberOfLines || mode == SingleLine) ForEachLine(net, [](LineRef, Line& L) { L.val = 1; });
   LineWalks w;
   CollectLineWalks(net, DirAll, WalkOrder::InOrder, true, w);
-  struct Entry {
-    int j;
-    int rel;
-    uint32_t pos;
-    LineRef e;
-  };
-  std::vector<Entry> buf;
+  std::vector<ParallelLine> buf;
   bool marked = false;
   const int n = net.dimen;
   for (int v = 1; v <= n; ++v) {
@@ -50,37 +44,7 @@ bool PurgeMultipleLines(Program& p, Network& net, int mode) {
       buf.push_back({L.j, L.nnum, uint32_t(k - b), w.line[k]});
     }
     if (buf.size() < 2) continue;
-    std::sort(buf.begin(), buf.end(), [](const Entry& x, const Entry& y) {
-      if (x.j != y.j) return x.j < y.j;
-      if (x.rel != y.rel) return x.rel < y.rel;
-      return x.pos < y.pos;
-    });
-    for (size_t g = 0; g < buf.size();) {
-      size_t h = g + 1;
-      while (h < buf.size() && buf[h].j == buf[g].j && buf[h].rel == buf[g].rel) ++h;
-      for (size_t x = g; x + 1 < h; ++x) {
-        Line& P = net.line(buf[x].e);
-        if (P.k == 0) continue;
-        for (size_t y = x + 1; y < h && P.k > 0; ++y) {
-          Line& Q = net.line(buf[y].e);
-          if (Q.smer == P.smer && Q.edge == P.edge) {
-            Q.k = 0;
-            marked = true;
-            switch (mode) {
-              case SumValues:
-              case NumberOfLines: P.val += Q.val; break;
-              case MinValue: P.val = std::min(P.val, Q.val); break;
-              case MaxValue: P.val = std::max(P.val, Q.val); break;
-              default: break;
-            }
-          } else if (Q.edge != P.edge) {
-            (Q.edge ? P : Q).k = 0;
-            marked = true;
-          }
-        }
-      }
-      g = h;
-    }
+    if (MergeParallelLines(net, buf, mode)) marked = true;
   }
   ReportLine(p, RealToText(100, 7, 2) + "% finished.");
   if (marked) DeleteMarkedLines(net, 1);
