@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
+#include "files/netread.h"
 #include "mainwindow/application.h"
 #include "run/program.h"
 #include "toolkit/headless/headless.h"
@@ -59,6 +62,18 @@ R& SharedRun() {
     return r;
   }();
   return *run;
+}
+
+// One timed read of the run's network file as File > Network > Read reads it: the iteration's time is
+// the read's, which is returned.
+inline double TimedNetworkRead(benchmark::State& state, BenchRun& r) {
+  auto start = std::chrono::steady_clock::now();
+  uint8_t format = 0;
+  int rows = 0;
+  if (!ReadNetworkFile(r.p, r.file, format, rows, true)) state.SkipWithError("the file was not read");
+  const double s = Seconds(start);
+  state.SetIterationTime(s);
+  return s;
 }
 
 }  // namespace tulvo

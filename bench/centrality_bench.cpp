@@ -121,12 +121,7 @@ void BM_ReadNetworkFile(benchmark::State& state) {
   }
   RunLibrary(r, large, medium);
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    uint8_t format = 0;
-    int rows = 0;
-    if (!ReadNetworkFile(r.p, r.file, format, rows, true)) state.SkipWithError("the file was not read");
-    r.readSeconds = Seconds(start);
-    state.SetIterationTime(r.readSeconds);
+    r.readSeconds = TimedNetworkRead(state, r);
     state.counters["lines"] = double(r.p.nets.CurrentNetwork->LineCount());
     state.counters["nx_s"] = r.library["nx_read"];
   }

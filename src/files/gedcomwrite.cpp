@@ -167,7 +167,7 @@ bool ExtractClustersToGedcom(Program& p, const std::string& input, const std::st
   netfile::LineSource in;
   // The output replaces an earlier file only when it is complete (a failed extraction keeps the old one).
   ObjectFile out;
-  if (!in.Open(input, false) || !WritableFileName(output) || !out.Create(output, false)) {
+  if (!in.Open(input, false) || !out.Create(output, false)) {
     bool ok = true;
     FailWithMessage(p, "Cannot open file " + (in.IsOpen() ? output : input), ok);
     EndReport(p);

@@ -404,9 +404,7 @@ bool WriteNetworkFile(Program& p, const Network& net, const std::string& fileNam
     p.FileIsUtf8 = p.Form9->SaveUnicode.Checked();
     if (code == 2 || code == 6 || code == 8 || code == 9 || code == 10 || code == 255) p.FileIsUtf8 = false;
     bool created = false;
-    if (WritableFileName(ws.fileName))
-      for (int attempt = 0; attempt < 1000 && !created; ++attempt)
-        created = p.DataFile.Create(ws.fileName, p.FileIsUtf8);
+    for (int attempt = 0; attempt < 1000 && !created; ++attempt) created = p.DataFile.Create(ws.fileName, p.FileIsUtf8);
     if (!created) {
       bool ok = true;
       FailWithMessage(p, "It is not possible to write to file " + ws.fileName, ok);

@@ -41,8 +41,7 @@ bool WriteProjectFile(Program& p, const std::string& fileName) {
   p.FileIsUtf8 = p.Form9->SaveUnicode.Checked();
   // The old file stays as it is until the new one is complete.
   bool created = false;
-  if (WritableFileName(fileName))
-    for (int attempt = 0; attempt < 1000 && !created; ++attempt) created = p.DataFile.Create(fileName, p.FileIsUtf8);
+  for (int attempt = 0; attempt < 1000 && !created; ++attempt) created = p.DataFile.Create(fileName, p.FileIsUtf8);
   if (!created) {
     bool ok = true;
     FailWithMessage(p, "It is not possible to write to file " + fileName, ok);

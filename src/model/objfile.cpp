@@ -119,6 +119,8 @@ void ObjectFile::StartWriting(std::FILE* f, bool utf8) {
 
 bool ObjectFile::Create(const std::string& path, bool utf8) {
   Abandon();
+  // A name that a macro line could not carry is refused by every writer alike.
+  if (!WritableFileName(path)) return false;
   std::string scratch;
   std::FILE* f = tk::CreateReplacement(path, scratch);
   if (f == nullptr) return false;
@@ -304,8 +306,7 @@ bool CreateObjectFileForWriting(Core& p, const std::string& name, const std::str
   p.FileIsUtf8 = p.Form9->SaveUnicode.Checked();
   // The old file stays as it is until the new one is complete (see ObjectFile::Create).
   bool created = false;
-  if (WritableFileName(name))
-    for (int attempt = 0; attempt < 1000 && !created; ++attempt) created = p.DataFile.Create(name, p.FileIsUtf8);
+  for (int attempt = 0; attempt < 1000 && !created; ++attempt) created = p.DataFile.Create(name, p.FileIsUtf8);
   if (!created) {
     bool ok = true;
     FailWithMessage(p, "It is not possible to write to file " + name, ok);

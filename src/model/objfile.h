@@ -38,7 +38,7 @@ class ObjectFile {
   // Starts a file that replaces `path` whole (writing the byte-order mark when utf8): the text goes to a
   // scratch file beside it, which Close renames over the old file once everything was written. A write
   // that fails or is abandoned leaves the old file as it was and no partial file. False when the scratch
-  // file cannot be made.
+  // file cannot be made, or when the name holds a double quote or a line break (WritableFileName).
   bool Create(const std::string& path, bool utf8);
   // Creates a new empty file where nothing of that name exists yet (no file, directory or link); written
   // in place. False when the name is taken.

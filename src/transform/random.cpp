@@ -35,6 +35,27 @@ Network& StartNetwork(Program& p, int n, int rows, bool onCircle) {
   return net;
 }
 
+void AppendRandomArcsFrom(Program& p, Network& net, int i, int k, bool simple, std::vector<int>& stamp) {
+  const int n = net.dimen;
+  if (simple) {
+    for (int added = 0; added < k;) {
+      const int t = int(p.random.Next(uint32_t(n))) + 1;
+      if (t == i || stamp[size_t(t)] == i) continue;
+      stamp[size_t(t)] = i;
+      AppendLine(net, i, t, false);
+      ++added;
+    }
+    if (i % 500000 == 0) ReportLine(p, RealToText(100.0 * i / n, 10, 2) + "% vertices finished.");
+  } else {
+    for (int s = 0; s < k; ++s) {
+      int t;
+      do t = int(p.random.Next(uint32_t(n))) + 1;
+      while (t == i);
+      AppendLine(net, i, t, false);
+    }
+  }
+}
+
 PairTable::PairTable(uint64_t expected) {
   uint64_t cap = 16;
   while (cap < 2 * expected) cap *= 2;
@@ -163,24 +184,7 @@ bool GenerateRandomByOutDegree(Program& p, int n, int min, int max, bool simple)
     std::vector<int> stamp(simple ? size_t(n) + 1 : 0, 0);
     const uint32_t span = uint32_t(int64_t(max) - min + 1);
     for (int i = 1; i <= n; ++i) {
-      const int k = min + int(p.random.Next(span));
-      if (simple) {
-        for (int added = 0; added < k;) {
-          const int t = int(p.random.Next(uint32_t(n))) + 1;
-          if (t == i || stamp[size_t(t)] == i) continue;
-          stamp[size_t(t)] = i;
-          AppendLine(net, i, t, false);
-          ++added;
-        }
-        if (i % 500000 == 0) ReportLine(p, RealToText(100.0 * i / n, 10, 2) + "% vertices finished.");
-      } else {
-        for (int s = 0; s < k; ++s) {
-          int t;
-          do t = int(p.random.Next(uint32_t(n))) + 1;
-          while (t == i);
-          AppendLine(net, i, t, false);
-        }
-      }
+      AppendRandomArcsFrom(p, net, i, min + int(p.random.Next(span)), simple, stamp);
     }
     FinishLines(net);
   }

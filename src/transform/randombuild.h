@@ -35,6 +35,11 @@ inline void AppendLine(Network& net, int a, int b, bool edge) {
 }
 inline void FinishLines(Network& net) { LinkVertexListsInListOrder(net); }
 
+// Appends k random arcs from vertex i of the n vertices, never a loop; simple: never the same arc twice
+// (stamp, of n + 1 entries, is set to i for every head i reaches; all arcs from i are made in one call).
+// Reports every 500,000th vertex of a simple network.
+void AppendRandomArcsFrom(Program& p, Network& net, int i, int k, bool simple, std::vector<int>& stamp);
+
 // The key of an ordered pair of vertex numbers; never 0 for vertices from 1 on.
 inline uint64_t PairKey(int64_t a, int64_t b) { return (uint64_t(a) << 32) | uint64_t(b); }
 

@@ -64,24 +64,7 @@ bool MakeRandomNetworkByPartition(Program& p, bool output, bool simple) {
   net.ReserveLines(size_t(sum));
   std::vector<int> stamp(simple ? size_t(n) + 1 : 0, 0);  // stamp[t] == i: the arc i -> t is there
   for (int i = 1; i <= n; ++i) {
-    const int k = c.p[size_t(i)];
-    if (simple) {
-      for (int added = 0; added < k;) {
-        const int t = int(p.random.Next(uint32_t(n))) + 1;
-        if (t == i || stamp[size_t(t)] == i) continue;
-        stamp[size_t(t)] = i;
-        AppendLine(net, i, t, false);
-        ++added;
-      }
-      if (i % 500000 == 0) ReportLine(p, RealToText(100.0 * i / n, 10, 2) + "% vertices finished.");
-    } else {
-      for (int s = 0; s < k; ++s) {
-        int t;
-        do t = int(p.random.Next(uint32_t(n))) + 1;
-        while (t == i);
-        AppendLine(net, i, t, false);
-      }
-    }
+    AppendRandomArcsFrom(p, net, i, c.p[size_t(i)], simple, stamp);
   }
   FinishLines(net);
   EndReport(p);
