@@ -259,13 +259,13 @@ bool MacroNetworkTimesVector(MacroLine& m) {
 bool MacroPutCoordinate(MacroLine& m) {
   if (!MapVector(m) || !MapNetwork(m)) return false;
   const int kind = LowByte(m.Integer());
-  const bool makeNew = LowByte(m.Integer()) == 1;
+  const bool makeNew = LowByte(m.Integer()) != 0;
   return PutCoordinateFromVector(m.p, kind, makeNew);
 }
 
 bool MacroPutLoops(MacroLine& m) {
   if (!MapVector(m) || !MapNetwork(m)) return false;
-  const bool makeNew = (MacroInteger(ScanQuotedToken(m.line, m.pos)) & 0xFF) == 1;
+  const bool makeNew = (MacroInteger(ScanQuotedToken(m.line, m.pos)) & 0xFF) != 0;
   return PutLoopsFromVector(m.p, makeNew, OptionAt(m, 8) == 'E');
 }
 
@@ -285,13 +285,13 @@ bool MacroLineValuesFromVectors(MacroLine& m) {
   if (!MapVector(m)) return false;
   vec* second = Current(m);
   const int op = LowByte(m.Integer());
-  const bool makeNew = LowByte(m.Integer()) == 1;
+  const bool makeNew = LowByte(m.Integer()) != 0;
   return SetLineValuesFromVectors(m.p, *first, *second, op, makeNew);
 }
 
 bool MacroRemoveInsideByVector(MacroLine& m) {
   if (!MapNetwork(m) || !m.MapPartitionOperand() || !MapVector(m)) return false;
-  const bool makeNew = LowByte(m.Integer()) == 1;
+  const bool makeNew = LowByte(m.Integer()) != 0;
   return RemoveInsideLinesByVector(m.p, makeNew, OptionAt(m, 10) == 'L');
 }
 

@@ -1,6 +1,7 @@
 #include "partitions/veccommands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "partitions/vecnetwork.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -403,14 +404,31 @@ bool MultiplyLineValuesByVector(Program& p, int side) {
   side = side == 1 ? 1 : 0;
   const vec& V = *Vp;
   const int old = src->oznaka_tabele;
-  Network& net = Target(p, true, true);
-  SplitEdgesIntoArcs(net, true);
+  // The copy with records of its own, its edges split into two arcs, built in bulk: the source's lines
+  // in the order of its list of all lines (an edge as the arc from i to j), then the opposite arc of
+  // every edge in the same order, each vertex's list in that order. That is the network that copying and
+  // then adding each opposite arc with AddLine gives.
+  Network* made = p.nets.CurrentNetwork;
+  CopyNetwork(p.nets, made, 0, false);
+  if (p.nets.StandardEdition && made->HasVertexData() && src->HasVertexData())
+    for (int v = 1; v <= src->dimen; ++v)
+      if (src->vd[size_t(v)]) made->vd[size_t(v)] = CopyVertexRecord(*src->vd[size_t(v)]);
+  p.nets.CurrentNetwork = made;
+  Network& net = *made;
+  size_t edges = 0;
+  ForEachLine(*src, [&edges](LineRef, const Line& L) { edges += L.edge; });
+  net.ReserveLines(size_t(src->LineCount()) + edges);
   const double* x = V.p.data();
-  ForEachLine(net, [x, side](LineRef, Line& L) {
+  auto times = [x, side](int a, int b) { return x[side == 1 ? a : b]; };
+  ForEachLine(*src, [&](LineRef, const Line& L) {
     int a, b;
-    GetArcEnds(L, a, b);
-    L.val = NotNaN(L.val * x[side == 1 ? a : b]);
+    InitialAndTerminal(L, a, b);
+    AppendUnlinkedLine(net, a, b, L.k, L.nnum, NotNaN(L.val * times(a, b)), false, L.opis);
   });
+  ForEachLine(*src, [&](LineRef, const Line& L) {
+    if (L.edge) AppendUnlinkedLine(net, L.j, L.i, L.k, L.nnum, NotNaN(L.val * times(L.j, L.i)), false, L.opis);
+  });
+  LinkVertexListsInListOrder(net);
   const std::string N = Num(net.oznaka_tabele);
   net.vsebina = N + (side == 1 ? ". Rows of N" : ". Columns of N") + Num(old) + " \"multiplied\" by V" +
                 Num(V.oznaka_tabele) + SizeText(net.dimen);
@@ -531,14 +549,19 @@ bool MakeTwoModeNetworkFromVector(Program& p, bool row) {
   BeginReport(p, row ? "Transforming Vector to 2-Mode Network (Row)" : "Transforming Vector to 2-Mode Network (Col)");
   NewCurrentNetwork(p.nets, m + 1, row ? 1 : m);
   Network& net = *p.nets.CurrentNetwork;
+  // In bulk: the lists that adding the lines one by one gives.
+  size_t count = 0;
+  for (int v = 1; v <= m; ++v) count += V.p[size_t(v)] > 0;
+  net.ReserveLines(count);
   for (int v = 1; v <= m; ++v) {
     const double x = V.p[size_t(v)];
     if (!(x > 0)) continue;
     if (row)
-      AddLine(net, 1, v + 1, 1, 1, x, true);
+      AppendUnlinkedLine(net, 1, v + 1, 1, 1, x, true, 0);
     else
-      AddLine(net, v, m + 1, 1, 1, x, true);
+      AppendUnlinkedLine(net, v, m + 1, 1, 1, x, true, 0);
   }
+  LinkVertexListsInListOrder(net);
   const std::string N = Num(net.oznaka_tabele), Vn = Num(V.oznaka_tabele);
   const char* which = row ? "Row" : "Col";
   net.vsebina = N + ". 2-Mode Network (" + which + ") obtained from V" + Vn + SizeText(m + 1);

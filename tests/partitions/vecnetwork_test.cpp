@@ -399,3 +399,67 @@ TEST(NetworksFromVectors, RemovingLinesInsideClustersByTheirVectorValue) {
 
 }  // namespace
 }  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+// A line as seen from a vertex: the other end, whether it goes out, its value, relation and label.
+struct Seen {
+  int other;
+  bool out;
+  double value;
+  int relation;
+  uint32_t label;
+  bool operator==(const Seen&) const = default;
+};
+
+std::vector<std::vector<Seen>> Walks(const Network& net) {
+  std::vector<std::vector<Seen>> out(size_t(net.dimen) + 1);
+  for (int v = 1; v <= net.dimen; ++v) {
+    const LineRef start = net.vl[size_t(v)];
+    for (LineRef e = FirstLineAt(net, start, v, DirAll); e; e = NextLineAt(net, start, e, v, DirAll)) {
+      const Line& L = net.line(e);
+      out[size_t(v)].push_back({OtherLineEnd(L, v), LineGoesOut(L, v), L.val, L.nnum, L.opis});
+    }
+  }
+  return out;
+}
+
+TEST(NetworksFromVectors, VectorTimesNetworkEqualsCopyingAndSplittingTheEdges) {
+  std::mt19937 gen(11);
+  for (int round = 0; round < 4; ++round) {
+    testing::VecRun r;
+    const int n = 30;
+    std::vector<NetLine> lines;
+    for (int k = 0; k < 200; ++k)
+      lines.push_back({1 + int(gen() % n), 1 + int(gen() % n), gen() % 2 == 0, double(1 + gen() % 9)});
+    Network& net = r.Net(n, lines);
+    if (round % 2) SortVertexListsByNeighbour(net, [](uint32_t) {});
+    Reals values(n);
+    for (double& x : values) x = double(gen() % 7) - 3;
+    vec& V = r.Vec(values);
+    const int side = round < 2 ? 1 : 0;
+    ASSERT_TRUE(MultiplyLineValuesByVector(r.p, side));
+    Network& made = *r.p.nets.CurrentNetwork;
+    Network* ref = &net;
+    CopyNetworkWithVertexData(r.p.nets, ref, 0);
+    SplitEdgesIntoArcs(*ref, true);
+    ForEachLine(*ref, [&](LineRef, Line& L) {
+      int a, b;
+      GetArcEnds(L, a, b);
+      L.val *= V.p[size_t(side == 1 ? a : b)];
+    });
+    EXPECT_EQ(Walks(made), Walks(*ref));
+    std::vector<NetLine> got = VecRun::LinesOf(made), want = VecRun::LinesOf(*ref);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].a, want[k].a);
+      EXPECT_EQ(got[k].b, want[k].b);
+      EXPECT_EQ(got[k].value, want[k].value);
+    }
+    EXPECT_NE(made.vd[1].get(), net.vd[1].get());  // records of its own
+  }
+}
+
+}  // namespace
+}  // namespace tulvo
