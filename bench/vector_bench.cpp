@@ -159,6 +159,8 @@ VECTOR_BENCH(ClassifyByIntervals, &Run::x, {
   ClassifyVectorByIntervals(r.p, *r.x, classes, kValues, 0.5, 0.01);
 });
 VECTOR_BENCH(TwoModeNetworkRow, &Run::x, MakeTwoModeNetworkFromVector(r.p, true));
+// For comparison: an empty network of the same 10,000,001 default vertices.
+VECTOR_BENCH(NewNetworkOfTheSameSize, &Run::x, NewCurrentNetwork(r.p.nets, kValues + 1, 1));
 // The network of 1M vertices and 10M lines with a vector of 1M values.
 VECTOR_BENCH(SumNeighboursAll, &Run::v, { r.p.nets.DirectionMode = DirAll; SumNeighbourValues(r.p, true, true); });
 VECTOR_BENCH(SumNeighboursIn, &Run::v, { r.p.nets.DirectionMode = DirIn; SumNeighbourValues(r.p, false, true); });
