@@ -14,6 +14,7 @@
 #include "macro/pathlines.h"
 #include "macro/randomlines.h"
 #include "macro/transformlines.h"
+#include "macro/vectorlines.h"
 #include "model/prompts.h"
 #include "model/text.h"
 #include "run/program.h"
@@ -203,6 +204,15 @@ const KeywordRow kNetworkRows[] = {
     {"NETINDICES", 0, MacroNetworkIndices},
     {"INFOLINES", 0, MacroLineValuesInfo},
     {"RECODEN", 0, MacroRecodeLineValues},
+    // Networks changed or made from vectors (vectorlines.cpp).
+    {"PUTCOORD", 0, MacroPutCoordinate},
+    {"PUTLOOPS", 8, MacroPutLoops},
+    {"VECNET", 6, MacroVectorTimesNetwork},
+    {"VEC2MNET", 8, MacroVectorTimesTwoMode},
+    {"NETVECT", 0, MacroLineValuesFromVectors},
+    {"REMLINCLUV", 10, MacroRemoveInsideByVector},
+    {"VEC2MROW", 0, MacroTwoModeRow},
+    {"VEC2MCOL", 0, MacroTwoModeCol},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
+#include "macro/vectorlines.h"
 #include "model/vector.h"
 #include "run/program.h"
 
@@ -51,6 +52,44 @@ const KeywordRow kVectorRows[] = {
     {"DISTRDISTCLS", 0, MacroDistancesFromCluster},
     {"DISTRDISTALL", 0, MacroDistancesFromAll},
     {"INFOVEC", 7, MacroVectorInfo},
+    // Vector transforms, two-vector operations, constants, statistics, conversions and vertex values
+    // from networks (vectorlines.cpp).
+    {"VECSUM", 0, MacroSumNeighbours},
+    {"VECMIN", 0, MacroMinNeighbours},
+    {"VECMAX", 0, MacroMaxNeighbours},
+    {"LINESUM", 0, MacroSumLineValues},
+    {"LINEMIN", 0, MacroMinLineValues},
+    {"LINEMAX", 0, MacroMaxLineValues},
+    {"GETLOOPS", 0, MacroGetLoops},
+    {"GETCOORD", 0, MacroGetCoordinate},
+    {"GETALLCOORD", 0, MacroGetAllCoordinates},
+    {"NETVEC", 0, MacroNetworkTimesVector},
+    {"INFO2VEC", 0, MacroCorrelation},
+    {"MUL1VEC", 0, MacroMultiplyVector},
+    {"ADDCONSTVEC", 0, MacroAddConstantVector},
+    {"POWER1VEC", 0, MacroPowerVector},
+    {"ABS1VEC", 0, MacroAbsoluteVector},
+    {"INV1VEC", 0, MacroInverseVector},
+    {"EXP1VEC", 0, MacroExpVector},
+    {"LN1VEC", 0, MacroLnVector},
+    {"SQRT1VEC", 0, MacroSqrtVector},
+    {"TRUNC1VEC", 0, MacroTruncateVector},
+    {"NORSUM1VEC", 0, MacroNormalizeSumVector},
+    {"NORMAX1VEC", 0, MacroNormalizeMaxVector},
+    {"STAND1VEC", 0, MacroStandardizeVector},
+    {"REORVECT", 0, MacroReorderVector},
+    {"ADDV", 0, MacroAddVectors},
+    {"SUBV", 0, MacroSubtractVectors},
+    {"MULV", 0, MacroMultiplyVectors},
+    {"DIVV", 0, MacroDivideVectors},
+    {"MINV", 0, MacroMinVectors},
+    {"MAXV", 0, MacroMaxVectors},
+    {"FUSEV", 0, MacroFuseVectors},
+    {"LINREG", 0, MacroRegression},
+    {"CARTPOL", 7, MacroCartesianToPolar},
+    {"POLCART", 7, MacroPolarToCartesian},
+    {"IDVEC", 0, MacroIdentityVector},
+    {"CONSTANTVEC", 0, MacroConstantVector},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
 #include "mainwindow/transformmenu.h"
+#include "mainwindow/vecmenu.h"
 #include "model/cluster.h"
 #include "model/guard.h"
 #include "model/intlist.h"
@@ -303,6 +304,95 @@ MainWindow::MainWindow(Program& p)
       Ulmar1(Menu().Add("Ulmar1", "Ulmar")),
       WriteStandard1(Ulmar1.Add("WriteStandard1", "PARTITION: Write Numbers of Vertices that are in Selected Clusters as "
                                                   "Default Vertex Labels to File")),
+      // Vector commands (vecmenu.cpp).
+      VectorMenu1(Menu().Add("VectorMenu1", "&Vector")),
+      CreateNullVector1(VectorMenu1.Add("CreateNullVector1", "Create Constant Vector")),
+      Make2ModeNetwork1(VectorMenu1.Add("Make2ModeNetwork1", "Make 2-Mode Network")),
+      Row1(Make2ModeNetwork1.Add("Row1", "Row")),
+      col1(Make2ModeNetwork1.Add("col1", "Col")),
+      VectorTransform1(VectorMenu1.Add("VectorTransform1", "Transform")),
+      Multiplyby1(VectorTransform1.Add("Multiplyby1", "Multiply by")),
+      AddConstant2(VectorTransform1.Add("AddConstant2", "Add Constant")),
+      Abs1(VectorTransform1.Add("Abs1", "Absolute")),
+      Sqrt1(VectorTransform1.Add("Sqrt1", "Absolute + Sqrt")),
+      Truncate1(VectorTransform1.Add("Truncate1", "Truncate")),
+      Exp1(VectorTransform1.Add("Exp1", "Exp")),
+      Ln1(VectorTransform1.Add("Ln1", "Ln")),
+      Power1(VectorTransform1.Add("Power1", "Power")),
+      Normalize2(VectorTransform1.Add("Normalize2", "Normalize")),
+      Sum1(Normalize2.Add("Sum1", "Sum")),
+      Max1(Normalize2.Add("Max1", "Max")),
+      Standardize1(Normalize2.Add("Standardize1", "Standardize")),
+      Invert1(VectorTransform1.Add("Invert1", "Invert")),
+      VectorsMenu1(Menu().Add("VectorsMenu1", "Vectors")),
+      AddVectors1(VectorsMenu1.Add("AddVectors1", "Add Vectors")),
+      Subtract1(VectorsMenu1.Add("Subtract1", "Subtract Second from First")),
+      MultiplyVectors1(VectorsMenu1.Add("MultiplyVectors1", "Multiply Vectors")),
+      DivideFirstbySecond1(VectorsMenu1.Add("DivideFirstbySecond1", "Divide First by Second")),
+      MinV1V21(VectorsMenu1.Add("MinV1V21", "Min (V1, V2)")),
+      MaxV1V21(VectorsMenu1.Add("MaxV1V21", "Max (V1, V2)")),
+      FuseVectors1(VectorsMenu1.Add("FuseVectors1", "Fuse Vectors")),
+      LinearRegression1(VectorsMenu1.Add("LinearRegression1", "Linear Regression")),
+      Info2(VectorsMenu1.Add("Info2", "Info")),
+      VectorsTransform1(VectorsMenu1.Add("VectorsTransform1", "Transform")),
+      CartesianPolar2(VectorsTransform1.Add("CartesianPolar2", "Cartesian -> Polar")),
+      PolarCartesian1(VectorsTransform1.Add("PolarCartesian1", "Polar ->  Cartesian")),
+      Getdiagonal1(NetVector1.Add("Getdiagonal1", "Get Loops")),
+      GetCoordinate1(NetVector1.Add("GetCoordinate1", "Get Coordinate")),
+      x1(GetCoordinate1.Add("x1", "x")),
+      y1(GetCoordinate1.Add("y1", "y")),
+      z1(GetCoordinate1.Add("z1", "z")),
+      aLL7(GetCoordinate1.Add("aLL7", "All")),
+      SummingupValuesofLines1(NetVector1.Add("SummingupValuesofLines1", "Summing up Values of Lines")),
+      Input22(SummingupValuesofLines1.Add("Input22", "Input")),
+      Output23(SummingupValuesofLines1.Add("Output23", "Output")),
+      All25(SummingupValuesofLines1.Add("All25", "All")),
+      MinofValuesofLines1(NetVector1.Add("MinofValuesofLines1", "Min of Values of Lines")),
+      Input23(MinofValuesofLines1.Add("Input23", "Input")),
+      Output24(MinofValuesofLines1.Add("Output24", "Output")),
+      All26(MinofValuesofLines1.Add("All26", "All")),
+      MaxofValuesofLines1(NetVector1.Add("MaxofValuesofLines1", "Max of Values of Lines")),
+      Min4(MaxofValuesofLines1.Add("Min4", "Input")),
+      Output25(MaxofValuesofLines1.Add("Output25", "Output")),
+      All27(MaxofValuesofLines1.Add("All27", "All")),
+      NetworkVector1(OperationsVector1.Add("NetworkVector1", "Network * Vector")),
+      VectorNetwork1(OperationsVector1.Add("VectorNetwork1", "Vector # Network")),
+      Input21(VectorNetwork1.Add("Input21", "Input")),
+      Output22(VectorNetwork1.Add("Output22", "Output")),
+      SummingupNeighbours1(OperationsVector1.Add("SummingupNeighbours1", "Summing up Neighbours")),
+      Input6(SummingupNeighbours1.Add("Input6", "Input")),
+      Output7(SummingupNeighbours1.Add("Output7", "Output")),
+      All8(SummingupNeighbours1.Add("All8", "All")),
+      MinofNeighbours1(OperationsVector1.Add("MinofNeighbours1", "Min of Neighbours")),
+      Input7(MinofNeighbours1.Add("Input7", "Input")),
+      Output8(MinofNeighbours1.Add("Output8", "Output")),
+      All9(MinofNeighbours1.Add("All9", "All")),
+      MaxofNeighbours1(OperationsVector1.Add("MaxofNeighbours1", "Max of Neighbours")),
+      Input8(MaxofNeighbours1.Add("Input8", "Input")),
+      Output9(MaxofNeighbours1.Add("Output9", "Output")),
+      All10(MaxofNeighbours1.Add("All10", "All")),
+      PutLoops1(OperationsVector1.Add("PutLoops1", "Put Loops")),
+      asArcs1(PutLoops1.Add("asArcs1", "as Arcs")),
+      asEdges1(PutLoops1.Add("asEdges1", "as Edges")),
+      PutCoordinate1(OperationsVector1.Add("PutCoordinate1", "Put Coordinate")),
+      x2(PutCoordinate1.Add("x2", "x")),
+      y2(PutCoordinate1.Add("y2", "y")),
+      z2(PutCoordinate1.Add("z2", "z")),
+      Radius1(PutCoordinate1.Add("Radius1", "Radius")),
+      Radius2(Radius1.Add("Radius2", "Lower -> Higher")),
+      HigherLower2(Radius1.Add("HigherLower2", "Higher -> Lower")),
+      Angle1(PutCoordinate1.Add("Angle1", "Angle")),
+      OperationsTransform1(Operations1.Add("OperationsTransform1", "Transform")),
+      VectorsLineValues1(OperationsTransform1.Add("VectorsLineValues1", "Vector(s) -> Line Values")),
+      Add4(VectorsLineValues1.Add("Add4", "Add")),
+      Subtract2(VectorsLineValues1.Add("Subtract2", "Subtract")),
+      Multiply1(VectorsLineValues1.Add("Multiply1", "Multiply")),
+      Divide1(VectorsLineValues1.Add("Divide1", "Divide")),
+      RemoveLines2(OperationsTransform1.Add("RemoveLines2", "Remove Lines")),
+      InsideClusterswithvalue1(RemoveLines2.Add("InsideClusterswithvalue1", "Inside Clusters with value")),
+      lowerthanVector1(InsideClusterswithvalue1.Add("lowerthanVector1", "lower than Vector value")),
+      higherthanVector1(InsideClusterswithvalue1.Add("higherthanVector1", "higher than Vector value")),
+      Vector4(Reorder1.Add("Vector4", "Vector")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -385,6 +475,7 @@ MainWindow::MainWindow(Program& p)
   drawmenu::WireDrawMenu(p_, *this);
   randommenu::WireRandomMenu(p_, *this);
   centralitymenu::WireCentralityMenu(p_, *this);
+  vecmenu::WireVecMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

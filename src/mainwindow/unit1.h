@@ -154,6 +154,27 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &VertexLabelVertexNumber1, &Clustering3, &Vector3, &Hierarchy4, &Memory1, &About1;
   tk::MenuItem& Ulmar1;
   tk::MenuItem& WriteStandard1;  // in Ulmar1: the vertices-only file of selected clusters (partmenu.cpp)
+  // Vector commands: the Vector and Vectors menus, the vertex values of Net > Vector, Operations > Vector
+  // with networks, Operations > Transform by vectors and Operations > Reorder > Vector (vecmenu.cpp).
+  tk::MenuItem &VectorMenu1, &CreateNullVector1, &Make2ModeNetwork1, &Row1, &col1;
+  tk::MenuItem &VectorTransform1, &Multiplyby1, &AddConstant2, &Abs1, &Sqrt1, &Truncate1, &Exp1, &Ln1, &Power1;
+  tk::MenuItem &Normalize2, &Sum1, &Max1, &Standardize1, &Invert1;
+  tk::MenuItem &VectorsMenu1, &AddVectors1, &Subtract1, &MultiplyVectors1, &DivideFirstbySecond1, &MinV1V21;
+  tk::MenuItem &MaxV1V21, &FuseVectors1, &LinearRegression1, &Info2, &VectorsTransform1, &CartesianPolar2;
+  tk::MenuItem &PolarCartesian1;
+  tk::MenuItem &Getdiagonal1, &GetCoordinate1, &x1, &y1, &z1, &aLL7;
+  tk::MenuItem &SummingupValuesofLines1, &Input22, &Output23, &All25;
+  tk::MenuItem &MinofValuesofLines1, &Input23, &Output24, &All26;
+  tk::MenuItem &MaxofValuesofLines1, &Min4, &Output25, &All27;
+  tk::MenuItem &NetworkVector1, &VectorNetwork1, &Input21, &Output22;
+  tk::MenuItem &SummingupNeighbours1, &Input6, &Output7, &All8;
+  tk::MenuItem &MinofNeighbours1, &Input7, &Output8, &All9;
+  tk::MenuItem &MaxofNeighbours1, &Input8, &Output9, &All10;
+  tk::MenuItem &PutLoops1, &asArcs1, &asEdges1;
+  tk::MenuItem &PutCoordinate1, &x2, &y2, &z2, &Radius1, &Radius2, &HigherLower2, &Angle1;
+  tk::MenuItem &OperationsTransform1, &VectorsLineValues1, &Add4, &Subtract2, &Multiply1, &Divide1;
+  tk::MenuItem &RemoveLines2, &InsideClusterswithvalue1, &lowerthanVector1, &higherthanVector1;
+  tk::MenuItem &Vector4;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
