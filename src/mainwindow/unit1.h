@@ -154,6 +154,12 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &VertexLabelVertexNumber1, &Clustering3, &Vector3, &Hierarchy4, &Memory1, &About1;
   tk::MenuItem& Ulmar1;
   tk::MenuItem& WriteStandard1;  // in Ulmar1: the vertices-only file of selected clusters (partmenu.cpp)
+  // File menu on every kind of object (objectfilemenu.cpp): Network > Edit and Dispose; Read, Save and
+  // Dispose of partitions, vectors, permutations, clusters and hierarchies; Show Report Window, Refresh
+  // Objects; and in Ulmar1 the F12 network save.
+  tk::MenuItem &Edit1, &Dispose1, &FilePartition1, &Read2, &Save3, &Dispose2, &FileVector1, &Read6, &Save6, &Dispose6;
+  tk::MenuItem &FilePermutation1, &Read3, &Save1, &Dispose3, &FileCluster1, &Read4, &Save4, &Dispose4;
+  tk::MenuItem &FileHierarchy1, &Read5, &Save5, &Dispose5, &ShowReportWindow1, &RefreshObjects1, &NETWORKWrite1;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
