@@ -1,5 +1,6 @@
 #include "drawing/dodforma.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -106,6 +107,39 @@ void TForm2::FormatRow(LineRef e, std::string& out) const {
   }
 }
 
+size_t TForm2::RowLength(LineRef e) const {
+  const Network& net = *listed_;
+  const Line& L = net.line(e);
+  if (L.opis) {
+    // Rows with a line label are rare: they are measured by formatting them.
+    std::string text;
+    FormatRow(e, text);
+    return text.size();
+  }
+  int first, second;
+  if (L.edge) {
+    first = L.i;
+    second = L.j;
+  } else {
+    GetArcEnds(L, first, second);
+  }
+  auto digits = [](int64_t v) {
+    char buf[24];
+    return size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf);
+  };
+  size_t len = std::max<size_t>(digits(L.nnum), NumberWidth) + 3 + std::max<size_t>(digits(first), NumberWidth) + 1 +
+               std::max<size_t>(digits(second), NumberWidth + 1) + 5;
+  // The value with four decimals, as RealToText writes it (a value that rounds to zero has no sign).
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, L.val, std::chars_format::fixed, 4);
+  size_t value = r.ec == std::errc() ? size_t(r.ptr - buf) : Value4(L.val).size();
+  if (buf[0] == '-' && std::fabs(L.val) < 0.00005) --value;
+  len += value + 1;
+  if (net.HasVertexData() && net.vd[size_t(first)] && net.vd[size_t(second)])
+    len += 3 + net.vd[size_t(first)]->id.size() + 1 + net.vd[size_t(second)]->id.size();
+  return len;
+}
+
 std::string TForm2::Row(int i) const {
   if (i == int(rows_.size())) return kNewlineRow;
   if (i < 0 || i > int(rows_.size())) return {};
@@ -136,7 +170,6 @@ void TForm2::ListVertexLines(int v, int selectRow) {
   Show();
   int extent = 0;
   int target = -1;
-  std::string text;
   const LineRef start = net->vl[size_t(v)];
   const double perChar = double(p_.state.FontSize) * 1.2;
   for (int pass = 0; pass < 3; ++pass) {
@@ -154,8 +187,7 @@ void TForm2::ListVertexLines(int v, int selectRow) {
         take = pass == 0 ? head == v : tail == v && L.i != L.j;
       }
       if (!take) continue;
-      FormatRow(e, text);
-      const int width = int(std::lround(double(text.size()) * perChar));
+      const int width = int(std::lround(double(RowLength(e)) * perChar));
       if (width > extent) extent = width;
       const int other = L.i == v ? L.j : L.i;
       if (selectRow < 0 && other == -selectRow) target = int(rows_.size());

@@ -57,6 +57,8 @@ class TForm2 : public tk::Form {
     double value = 0;
   };
   void FormatRow(LineRef e, std::string& out) const;
+  // The length of the row FormatRow makes, found without making it (the widest row sets the scroll range).
+  size_t RowLength(LineRef e) const;
   bool ReadRow(int i, RowFields& f) const;
   void AddLineAt(int v);
   void DeleteRowLine(int v, int row);

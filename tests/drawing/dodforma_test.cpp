@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "drawing/dodforma.h"
@@ -232,6 +233,26 @@ TEST(VertexLineEditor, AppendToReportTakesTheRowsUnderTheCaption) {
   auto at = std::find(report.begin(), report.end(), t.w().Caption());
   ASSERT_NE(at, report.end());
   EXPECT_NE(std::find(at, report.end(), "      Newline"), report.end());
+}
+
+TEST(VertexLineEditor, TheScrollRangeFollowsTheWidestRow) {
+  // Each row alone, so that the range is that row's own width: length x font size x 1.2, rounded.
+  const double values[] = {1.0, -0.00001, 0.00005, -2.5, 123456.78905, 1e12, -999999.99996};
+  for (double value : values) {
+    Editor t;
+    Network& n = t.AddNetwork(12);
+    n.vd[12]->id = "a much longer label";
+    AddLine(n, 12, 1, 1, -7, value, false);
+    t.w().ListVertexLines(1, 0);
+    const std::string row = t.w().Row(0);
+    EXPECT_EQ(t.w().Lineslist.HorizontalExtent(), int(std::lround(double(row.size()) * t.p.state.FontSize * 1.2)))
+        << value << ": " << row;
+  }
+  Editor t;
+  Network& n = t.AddNetwork(3);
+  AddLine(n, 2, 1, 1, 1, 1.0, true, "x l \"labelled line\"");
+  t.w().ListVertexLines(1, 0);
+  EXPECT_EQ(t.w().Lineslist.HorizontalExtent(), int(std::lround(double(t.w().Row(0).size()) * t.p.state.FontSize * 1.2)));
 }
 
 }  // namespace
