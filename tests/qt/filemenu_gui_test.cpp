@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QListView>
 #include <QScrollBar>
+#include <QMainWindow>
 #include <QToolButton>
 
 #include <filesystem>
@@ -16,8 +17,15 @@
 #include "drawing/dodforma.h"
 #include "macro/macro_testing.h"
 #include "macro/runner.h"
+#include "model/cluster.h"
+#include "model/intlist.h"
 #include "model/network.h"
 #include "toolkit/qt/qt_binding.h"
+
+// The window system's way into the shortcut map, which a key press takes before it reaches a widget.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(), bool autorep = false,
+                                               ushort count = 1);
 
 namespace tulvo {
 namespace {
@@ -156,6 +164,31 @@ TEST(FileMenuGui, TheVertexLineEditorShowsItsRowsThroughAVirtualList) {
   EXPECT_EQ(model->rowCount(), lines + 2);
   EXPECT_EQ(t.LoggedLines().back(), "E 1 ADDE [3,1] (3)");
   binding.Detach(f);
+}
+
+TEST(FileMenuGui, F12ReachesTheItemOfTheHiddenMenu) {
+  MacroRun t;
+  t.AddNetwork(2);
+  kazsku& c = t.p.Clusters.CurrentCluster;
+  NewCluster(t.p, t.p.Clusters.ClusterList, c);
+  AppendCircular(c->k, 1);
+  AppendCircular(c->k, 2);
+  c->dimen = 2;
+  MainWindow& w = *t.p.Form1;
+  w.Ulmar1.SetVisible(false);
+  tk::QtBinding binding;
+  binding.Attach(w);
+  w.Show();
+  QMainWindow* window = binding.Window(w);
+  ASSERT_NE(window, nullptr);
+  window->activateWindow();
+  QCoreApplication::processEvents();
+  t.dialogs.Expect(Answer{Answer::Cancel});
+  qt_sendShortcutOverrideEvent(window, 0, Qt::Key_F12, Qt::NoModifier);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+  EXPECT_NE(t.dialogs.shown[0].text.find("Tulvo Arcs/Edges (*.net)"), std::string::npos);
+  binding.Detach(w);
 }
 
 }  // namespace

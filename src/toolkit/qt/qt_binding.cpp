@@ -623,7 +623,12 @@ void QtBinding::FormMirror::AddMenuItem(QWidget* container, MenuItem& item) {
     }
     group->addAction(a);
   }
-  if (!item.ShortCut.empty()) a->setShortcut(QKeySequence::fromString(Q(item.ShortCut), QKeySequence::PortableText));
+  if (!item.ShortCut.empty()) {
+    a->setShortcut(QKeySequence::fromString(Q(item.ShortCut), QKeySequence::PortableText));
+    // The window holds it too, so that the shortcut works while its menu is hidden (the hidden menu's
+    // items are reached only by their keys); the item's own visibility still switches it off.
+    window_->addAction(a);
+  }
   actions_[&item] = a;
   item.SetPeer(this);
   UpdateAction(item, a);
