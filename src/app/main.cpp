@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
     if (!batch) {
       binding.Attach(*p.Form1);
       binding.Attach(*p.Form2);
+      binding.Attach(*p.Form3);
+      binding.Attach(*p.Form5);
       binding.Attach(*p.Form4);
       binding.Attach(*p.Form8);
       p.Form8->SetSurface(binding.FormSurface(*p.Form8));

@@ -37,13 +37,20 @@ bool AskSaveName(Program& p, tk::FileDialogSpec& dialog, const char* filter, boo
 // when it has them, else plain ones made for it.
 ObjectView ViewFaceOf(tk::Form& window) {
   auto* memo = dynamic_cast<tk::Memo*>(window.FindComponent("Memo1"));
-  if (memo == nullptr) memo = &window.Make<tk::Memo>("Memo1");
+  if (memo == nullptr) {
+    memo = &window.Make<tk::Memo>("Memo1");
+    memo->ReadOnly = true;
+    memo->SetBounds(0, 0, window.ClientWidth(), window.ClientHeight());
+  }
   tk::MenuItem* file = window.Menu().Find("File1");
   if (file == nullptr) file = &window.Menu().Add("File1", "File");
   tk::MenuItem* redisplay = window.Menu().Find("Redisplay1");
   if (redisplay == nullptr) redisplay = &window.Menu().Add("Redisplay1", "Redisplay");
   auto* editor = dynamic_cast<tk::Control*>(window.FindComponent("StringGrid1"));
-  if (editor == nullptr) editor = &window.Make<tk::StringGrid>("StringGrid1");
+  if (editor == nullptr) {
+    editor = &window.Make<tk::StringGrid>("StringGrid1");
+    editor->SetVisible(false);
+  }
   return {window, *memo, *file, *redisplay, *editor};
 }
 
@@ -141,6 +148,9 @@ void ShowPermutationView(Program& p, clu1* permutation) {
 namespace objectfilemenu {
 
 void WireObjectFileMenu(Program& p, MainWindow& w) {
+  // The view faces of the partition and permutation windows exist before a backend shows the windows.
+  for (tk::Form* f : {p.Form3.get(), p.Form5.get()})
+    if (f != nullptr) ViewFaceOf(*f);
   // Each speed button does what its menu item does.
   w.Edit1.OnClick = w.SpeedButton7.OnClick = [&p] {
     if (p.nets.CurrentNetwork) AskEditVertexLines(p);
