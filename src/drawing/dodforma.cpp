@@ -212,6 +212,19 @@ bool TForm2::ReadRow(int i, RowFields& f) const {
   int pos = 41;
   f.valueText = ScanSpaceToken(row, pos);
   f.value = TextToReal(f.valueText);
+  // A relation number or an end wider than its columns shifts the row: the line's own record then holds.
+  const Line& L = listed_->line(rows_[size_t(i)]);
+  int first = L.i, second = L.j;
+  if (!L.edge) GetArcEnds(L, first, second);
+  if (f.relation != L.nnum || f.first != first || f.second != second || f.edge != L.edge) {
+    f.relation = L.nnum;
+    f.first = first;
+    f.second = second;
+    f.edge = L.edge;
+    f.kind = L.edge ? '-' : '.';
+    f.valueText = Value4(L.val);
+    f.value = L.val;
+  }
   return true;
 }
 

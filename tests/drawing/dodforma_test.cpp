@@ -255,5 +255,18 @@ TEST(VertexLineEditor, TheScrollRangeFollowsTheWidestRow) {
   EXPECT_EQ(t.w().Lineslist.HorizontalExtent(), int(std::lround(double(t.w().Row(0).size()) * t.p.state.FontSize * 1.2)));
 }
 
+TEST(VertexLineEditor, ARelationNumberWiderThanItsColumnsStillNamesItsLine) {
+  Editor t;
+  Network& n = t.AddNetwork(4);
+  AddLine(n, 2, 3, 1, 1, 1.0, false);
+  AddLine(n, 2, 4, 1, -2000000000, 1.0, false);
+  t.w().ListVertexLines(2, 1);
+  t.dialogs.Expect(Answer{Answer::Yes});
+  t.w().Lineslist.OnDblClick();
+  EXPECT_EQ(t.dialogs.shown.back().text, "Delete line: rel=-2000000000, 2.4, val= 1.0000 ?");
+  EXPECT_EQ(n.LineCount(), 1u);
+  EXPECT_NE(FindLine(n, 2, 3, true, false), NoLine);
+}
+
 }  // namespace
 }  // namespace tulvo
