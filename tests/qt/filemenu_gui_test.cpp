@@ -111,6 +111,39 @@ TEST(FileMenuGui, EveryKindIsReadAndSavedFromItsItemsAndButtonsAsItsMacroRowsDo)
     EXPECT_EQ(combo->count(), 1) << c->Name();
   }
   const Strings menu = Commands(a);
+  // Once more with the other control of each command: the same files.
+  std::filesystem::create_directories(a.dir / "again");
+  struct Pass {
+    tk::SpeedButton& read;
+    const char* input;
+    tk::MenuItem& save;
+    const char* output;
+  } again[] = {{w.SpeedButton1, "net.net", w.Save2, "n.net"},   {w.SpeedButton13, "vec.vec", w.Save6, "v.vec"},
+               {w.SpeedButton8, "cl.cls", w.Save4, "s.cls"}};
+  for (Pass& k : again) {
+    a.dialogs.Expect(Answer::File(a.dir / k.input));
+    press(k.read);
+    a.dialogs.Expect(Answer::File(a.dir / (std::string("again/") + k.output), 1));
+    if (&k.save == &w.Save6) a.dialogs.Expect(Answer{Answer::No});  // a cluster with members is current now
+    trigger(k.save);
+  }
+  struct Pass2 {
+    tk::MenuItem& read;
+    const char* input;
+    tk::SpeedButton& save;
+    const char* output;
+  } again2[] = {{w.Read2, "part.clu", w.SpeedButton6, "p.clu"},
+                {w.Read3, "perm.per", w.SpeedButton4, "q.per"},
+                {w.Read5, "tree.hie", w.SpeedButton11, "h.hie"}};
+  for (Pass2& k : again2) {
+    a.dialogs.Expect(Answer::File(a.dir / k.input));
+    trigger(k.read);
+    a.dialogs.Expect(Answer::File(a.dir / (std::string("again/") + k.output)));
+    press(k.save);
+  }
+  EXPECT_TRUE(a.dialogs.script.empty());
+  for (const char* name : kOutputs)
+    EXPECT_EQ(ReadFile(a.dir / (std::string("again/") + name)), ReadFile(a.dir / (std::string("out/") + name))) << name;
   binding.Detach(w);
   const Strings keywords = {"N 1 RDN ", "N 1 WN ", "C 1 RDC ", "C 1 WC ", "V 1 RDV ", "V 1 WV ",
                             "P 1 RDP ", "P 1 WP ", "S 1 RDS ", "S 1 WS ", "H 1 RDH ", "H 1 WH "};
