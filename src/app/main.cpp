@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
     p.Form8->SetSurface(&drawingPicture);
     if (!batch) {
       binding.Attach(*p.Form1);
+      binding.Attach(*p.Form2);
+      binding.Attach(*p.Form3);
+      binding.Attach(*p.Form5);
       binding.Attach(*p.Form4);
       binding.Attach(*p.Form8);
       p.Form8->SetSurface(binding.FormSurface(*p.Form8));

@@ -6,6 +6,7 @@
 #include "drawing/drawlay.h"
 #include "drawing/paint.h"
 #include "macro/interpreters.h"
+#include "macro/lineeditlines.h"
 #include "model/network.h"
 #include "model/partition.h"
 #include "model/vector.h"
@@ -165,6 +166,8 @@ bool InterpretDrawCommand(Program& p, const std::string& line, const MacroRunSta
   m.head = m.Token();
   if (!m.Map('N', m.HeadNumber(), run.NetworkStart)) return false;
   m.keyword = m.Token();
+  for (const KeywordRow& row : LineEditRows())
+    if (KeywordMatches(row, m.keyword)) return row.run(m);
   if (p.Form8 != nullptr)
     for (const KeywordRow& row : kDrawRows)
       if (KeywordMatches(row, m.keyword)) return row.run(m);

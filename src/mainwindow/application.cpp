@@ -1,5 +1,6 @@
 #include "mainwindow/application.h"
 
+#include "drawing/dodforma.h"
 #include "drawing/draw.h"
 #include "files/foreign.h"
 #include "mainwindow/unit1.h"
@@ -9,6 +10,8 @@ namespace tulvo {
 
 Application::Application(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : Program(d, c, e) {
   InstallForeignFormats(NetFormats);
+  // The network window with its view and editor faces.
+  Form2 = std::make_unique<TForm2>(*this);
   main_ = std::make_unique<MainWindow>(*this);
   Form1 = main_.get();
   Main = main_.get();

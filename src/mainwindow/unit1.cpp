@@ -13,6 +13,7 @@
 #include "mainwindow/filemenu.h"
 #include "mainwindow/infomenu.h"
 #include "mainwindow/netmenu.h"
+#include "mainwindow/objectfilemenu.h"
 #include "mainwindow/partmenu.h"
 #include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
@@ -393,6 +394,32 @@ MainWindow::MainWindow(Program& p)
       lowerthanVector1(InsideClusterswithvalue1.Add("lowerthanVector1", "lower than Vector value")),
       higherthanVector1(InsideClusterswithvalue1.Add("higherthanVector1", "higher than Vector value")),
       Vector4(Reorder1.Add("Vector4", "Vector")),
+      // File menu on every kind of object (objectfilemenu.cpp).
+      Edit1(Network1.AddBefore(Save2, "Edit1", "&Edit")),
+      Dispose1(Network1.Add("Dispose1", "&Dispose")),
+      FilePartition1(File1.AddBefore(ProjectFile1, "FilePartition1", "&Partition")),
+      Read2(FilePartition1.Add("Read2", "&Read")),
+      Save3(FilePartition1.Add("Save3", "&Save")),
+      Dispose2(FilePartition1.Add("Dispose2", "&Dispose")),
+      FileVector1(File1.AddBefore(ProjectFile1, "FileVector1", "&Vector")),
+      Read6(FileVector1.Add("Read6", "&Read")),
+      Save6(FileVector1.Add("Save6", "&Save")),
+      Dispose6(FileVector1.Add("Dispose6", "&Dispose")),
+      FilePermutation1(File1.AddBefore(ProjectFile1, "FilePermutation1", "P&ermutation")),
+      Read3(FilePermutation1.Add("Read3", "&Read")),
+      Save1(FilePermutation1.Add("Save1", "&Save")),
+      Dispose3(FilePermutation1.Add("Dispose3", "&Dispose")),
+      FileCluster1(File1.AddBefore(ProjectFile1, "FileCluster1", "&Cluster")),
+      Read4(FileCluster1.Add("Read4", "&Read")),
+      Save4(FileCluster1.Add("Save4", "&Save")),
+      Dispose4(FileCluster1.Add("Dispose4", "&Dispose")),
+      FileHierarchy1(File1.AddBefore(ProjectFile1, "FileHierarchy1", "&Hierarchy")),
+      Read5(FileHierarchy1.Add("Read5", "&Read")),
+      Save5(FileHierarchy1.Add("Save5", "&Save")),
+      Dispose5(FileHierarchy1.Add("Dispose5", "&Dispose")),
+      ShowReportWindow1(File1.AddBefore(Exit1, "ShowReportWindow1", "Show Report Window")),
+      RefreshObjects1(File1.AddBefore(Exit1, "RefreshObjects1", "Refresh Objects")),
+      NETWORKWrite1(Ulmar1.Add("NETWORKWrite1", "NETWORK: Save Network with Cluster Values as Vertex Labels")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -476,6 +503,7 @@ MainWindow::MainWindow(Program& p)
   randommenu::WireRandomMenu(p_, *this);
   centralitymenu::WireCentralityMenu(p_, *this);
   vecmenu::WireVecMenu(p_, *this);
+  objectfilemenu::WireObjectFileMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

@@ -175,6 +175,12 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &OperationsTransform1, &VectorsLineValues1, &Add4, &Subtract2, &Multiply1, &Divide1;
   tk::MenuItem &RemoveLines2, &InsideClusterswithvalue1, &lowerthanVector1, &higherthanVector1;
   tk::MenuItem &Vector4;
+  // File menu on every kind of object (objectfilemenu.cpp): Network > Edit and Dispose; Read, Save and
+  // Dispose of partitions, vectors, permutations, clusters and hierarchies; Show Report Window, Refresh
+  // Objects; and in Ulmar1 the F12 network save.
+  tk::MenuItem &Edit1, &Dispose1, &FilePartition1, &Read2, &Save3, &Dispose2, &FileVector1, &Read6, &Save6, &Dispose6;
+  tk::MenuItem &FilePermutation1, &Read3, &Save1, &Dispose3, &FileCluster1, &Read4, &Save4, &Dispose4;
+  tk::MenuItem &FileHierarchy1, &Read5, &Save5, &Dispose5, &ShowReportWindow1, &RefreshObjects1, &NETWORKWrite1;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;

@@ -1,5 +1,7 @@
 #include "toolkit/components.h"
 
+#include <algorithm>
+
 namespace tulvo::tk {
 
 void MenuItem::SetChecked(bool b) {
@@ -26,6 +28,14 @@ MenuItem& MenuItem::Add(std::string name, std::string caption) {
   items_.back()->parent_ = this;
   Notify(Prop::Children);
   return *items_.back();
+}
+
+MenuItem& MenuItem::AddBefore(const MenuItem& sibling, std::string name, std::string caption) {
+  auto at = std::find_if(items_.begin(), items_.end(), [&](const auto& it) { return it.get() == &sibling; });
+  at = items_.insert(at, std::make_unique<MenuItem>(std::move(name), std::move(caption)));
+  (*at)->parent_ = this;
+  Notify(Prop::Children);
+  return **at;
 }
 
 MenuItem* MenuItem::Find(const std::string& name) {

@@ -100,6 +100,8 @@ class MenuItem : public Component {
   void Click();
 
   MenuItem& Add(std::string name, std::string caption);
+  // Adds the item just before one of this item's children (at the end when it is not a child).
+  MenuItem& AddBefore(const MenuItem& sibling, std::string name, std::string caption);
   const std::vector<std::unique_ptr<MenuItem>>& Items() const { return items_; }
   MenuItem* Parent() const { return parent_; }
   MenuItem* Find(const std::string& name);  // this item or a descendant by component name
@@ -175,7 +177,12 @@ class Button : public CaptionControl {
   void Click() { if (OnClick) OnClick(); }
 };
 
-class SpeedButton : public Button { public: using Button::Button; };
+class SpeedButton : public Button {
+ public:
+  using Button::Button;
+  // The picture on the button: "open", "save" or "edit" (the platform's standard icons); empty for none.
+  std::string Glyph;
+};
 
 class CheckBox : public CaptionControl {
  public:
@@ -412,6 +419,63 @@ class Form : public Component {
   MenuItem menu_{"MainMenu1"};
   std::vector<std::unique_ptr<Component>> owned_;
   std::vector<Control*> controls_;
+};
+
+// ---------------------------------------------------------------- virtual lists
+
+// A list box whose rows are not stored: it holds their count and a routine that formats row i (0-based)
+// when it is asked for it. A backend asks only for the rows it shows, so a list of a million rows costs
+// nothing until it is scrolled. Rows are replaced as a whole (SetRows); the selection is one row or none.
+class VirtualListBox : public Control {
+ public:
+  using Control::Control;
+  int Count() const { return count_; }
+  // New rows; the selection is cleared and the list scrolled to its top.
+  void SetRows(int count, std::function<std::string(int)> row) {
+    count_ = count < 0 ? 0 : count;
+    row_ = std::move(row);
+    itemIndex_ = -1;
+    top_ = 0;
+    Notify(Prop::Items);
+  }
+  void Clear() { SetRows(0, nullptr); }
+  std::string Row(int i) const { return i >= 0 && i < count_ && row_ ? row_(i) : std::string(); }
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int i) {
+    itemIndex_ = i >= 0 && i < count_ ? i : -1;
+    Notify(Prop::ItemIndex);
+  }
+  // The first row shown; setting it scrolls the list (the backend also reports a user's scrolling here).
+  int TopIndex() const { return top_; }
+  void SetTopIndex(int i) {
+    top_ = i < 0 ? 0 : i >= count_ ? (count_ > 0 ? count_ - 1 : 0) : i;
+    Notify(Prop::Cells);
+  }
+  void TakeUserTopIndex(int i) { top_ = i; }
+  // The width in pixels over which the rows scroll sideways (the widest row).
+  int HorizontalExtent() const { return extent_; }
+  void SetHorizontalExtent(int pixels) {
+    extent_ = pixels;
+    Notify(Prop::Caption);
+  }
+  // A user's choice of a row: the selection, then OnClick.
+  void Select(int i) {
+    itemIndex_ = i >= 0 && i < count_ ? i : -1;
+    if (OnClick) OnClick();
+  }
+  // A mouse button released over the list: 1 left, 2 right, 3 middle.
+  void MouseUp(int button) {
+    if (OnMouseUp) OnMouseUp(button);
+  }
+  std::function<void()> OnClick;
+  std::function<void(int button)> OnMouseUp;
+
+ private:
+  int count_ = 0;
+  std::function<std::string(int)> row_;
+  int itemIndex_ = -1;
+  int top_ = 0;
+  int extent_ = 0;
 };
 
 }  // namespace tulvo::tk

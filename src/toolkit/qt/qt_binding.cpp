@@ -1,4 +1,5 @@
 #include "toolkit/qt/qt_binding.h"
+#include "toolkit/qt/qt_virtuallist.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -622,7 +623,12 @@ void QtBinding::FormMirror::AddMenuItem(QWidget* container, MenuItem& item) {
     }
     group->addAction(a);
   }
-  if (!item.ShortCut.empty()) a->setShortcut(QKeySequence::fromString(Q(item.ShortCut), QKeySequence::PortableText));
+  if (!item.ShortCut.empty()) {
+    a->setShortcut(QKeySequence::fromString(Q(item.ShortCut), QKeySequence::PortableText));
+    // The window holds it too, so that the shortcut works while its menu is hidden (the hidden menu's
+    // items are reached only by their keys); the item's own visibility still switches it off.
+    window_->addAction(a);
+  }
   actions_[&item] = a;
   item.SetPeer(this);
   UpdateAction(item, a);
@@ -666,7 +672,10 @@ void QtBinding::FormMirror::CreateWidget(Control& c) {
   QWidget* parent = client_;
   auto live = [this] { return Live(); };
 
-  if (auto* m = dynamic_cast<Memo*>(&c)) {
+  if (auto* vl = dynamic_cast<VirtualListBox*>(&c)) {
+    e.kind = Kind::Other;
+    e.widget = MakeVirtualListWidget(parent, *vl, live);
+  } else if (auto* m = dynamic_cast<Memo*>(&c)) {
     auto* w = new QPlainTextEdit(parent);
     e.kind = Kind::Memo;
     QObject::connect(w, &QPlainTextEdit::textChanged, w, [this, m, w] {
@@ -785,6 +794,7 @@ void QtBinding::FormMirror::CreateWidget(Control& c) {
   } else if (auto* sb = dynamic_cast<SpeedButton*>(&c)) {
     auto* w = new QToolButton(parent);
     e.kind = Kind::Button;
+    if (!sb->Glyph.empty()) w->setIcon(SpeedButtonIcon(w, sb->Glyph));
     QObject::connect(w, &QToolButton::clicked, w, [this, sb] {
       if (Live()) sb->Click();
     });
@@ -1034,7 +1044,9 @@ void QtBinding::FormMirror::Apply(Entry& e, Prop what, int index) {
     case Kind::Paint:
       if (what == Prop::Text) w->update();
       break;
-    case Kind::Other: break;
+    case Kind::Other:
+      if (auto* vl = dynamic_cast<VirtualListBox*>(&c)) ApplyVirtualList(w, *vl, what);
+      break;
   }
 }
 
