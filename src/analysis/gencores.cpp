@@ -131,18 +131,100 @@ class ExactSums {
     if (!ok) return false;
     if (low == INT_MAX) {
       scale_ = 0;
+      down_ = up_ = 1;
       return true;
     }
     int high;
     std::frexp(total, &high);
     scale_ = low;
-    return high + 1 - low <= 125;
+    // Powers of two within the range of normal doubles scale by a multiplication, which is exact.
+    if (scale_ > -1000 && scale_ < 1000) {
+      down_ = std::ldexp(1.0, -scale_);
+      up_ = std::ldexp(1.0, scale_);
+    }
+    bits_ = high + 1 - low;
+    return bits_ <= 125;
   }
-  __int128 Fixed(double x) const { return __int128(std::ldexp(x, -scale_)); }
-  double Real(__int128 a) const { return std::ldexp(double(a), scale_); }
+  // The sums fit in 63 bits.
+  bool Narrow() const { return bits_ <= 62; }
+  int64_t Fixed64(double x) const { return up_ != 0 ? int64_t(x * down_) : int64_t(std::ldexp(x, -scale_)); }
+  double Real64(int64_t a) const { return up_ != 0 ? double(a) * up_ : std::ldexp(double(a), scale_); }
+  __int128 Fixed(double x) const { return __int128(up_ != 0 ? x * down_ : std::ldexp(x, -scale_)); }
+  double Real(__int128 a) const {
+    const int64_t small = int64_t(a);
+    const double d = __int128(small) == a ? double(small) : double(a);
+    return up_ != 0 ? d * up_ : std::ldexp(d, scale_);
+  }
 
  private:
-  int scale_ = 0;
+  int scale_ = 0, bits_ = 0;
+  double down_ = 0, up_ = 0;
+};
+
+// The sums of the values of every vertex's input lines and of its output lines, held exactly where the
+// values allow it (in 63 bits, else 126), else as running sums of reals.
+class DirectedSums {
+ public:
+  void Prepare(const Network& net) {
+    const size_t n = size_t(net.dimen) + 1;
+    mode_ = !exact_.Prepare(net) ? kReal : exact_.Narrow() ? kNarrow : kWide;
+    if (mode_ == kNarrow) in64_.assign(n, 0), out64_.assign(n, 0);
+    if (mode_ == kWide) in128_.assign(n, 0), out128_.assign(n, 0);
+    if (mode_ == kReal) inR_.assign(n, 0), outR_.assign(n, 0);
+  }
+  void Add(int v, double x, bool in, bool out) { Change(size_t(v), x, in, out, 1); }
+  // The values of the walk's entries in the units of the sums.
+  void PrepareEntries(const BigArray<double>& val) {
+    if (mode_ != kNarrow) return;
+    entry64_.resize(val.size());
+    for (size_t e = 0; e < val.size(); ++e) entry64_[e] = exact_.Fixed64(val[e]);
+  }
+  // Takes the line of entry e (value x) away from the sums of v that it counts in.
+  void Take(int v, size_t e, double x, bool in, bool out) {
+    const size_t i = size_t(v);
+    if (mode_ == kNarrow) {
+      if (in) in64_[i] -= entry64_[e];
+      if (out) out64_[i] -= entry64_[e];
+    } else {
+      Change(i, x, in, out, -1);
+    }
+  }
+  // The larger of the two sums.
+  double Value(int v) const {
+    const size_t i = size_t(v);
+    switch (mode_) {
+      case kNarrow: return exact_.Real64(std::max(in64_[i], out64_[i]));
+      case kWide: return exact_.Real(std::max(in128_[i], out128_[i]));
+      default: return std::max(inR_[i], outR_[i]);
+    }
+  }
+
+ private:
+  void Change(size_t i, double x, bool in, bool out, int sign) {
+    switch (mode_) {
+      case kNarrow: {
+        const int64_t a = sign * exact_.Fixed64(x);
+        if (in) in64_[i] += a;
+        if (out) out64_[i] += a;
+        break;
+      }
+      case kWide: {
+        const __int128 a = sign * exact_.Fixed(x);
+        if (in) in128_[i] += a;
+        if (out) out128_[i] += a;
+        break;
+      }
+      default:
+        if (in) inR_[i] += sign * x;
+        if (out) outR_[i] += sign * x;
+        break;
+    }
+  }
+  enum Mode { kReal, kNarrow, kWide } mode_ = kReal;
+  ExactSums exact_;
+  BigArray<int64_t> in64_, out64_, entry64_;
+  BigArray<__int128> in128_, out128_;
+  BigArray<double> inR_, outR_;
 };
 
 // The binary min-heap of the vertices still present, with the value of each position beside it so that
@@ -207,10 +289,7 @@ void PeelGeneralizedCores(const Network& net, int f, std::vector<double>& h, Pro
   BigArray<uint64_t> sortedFirst;     // ... and where each vertex's entries begin
   BigArray<uint64_t> next;            // ... the first entry that may still lead to a vertex present
   BigArray<int32_t> inCount, outCount, allCount;
-  ExactSums exact;
-  bool exactSums = false;
-  BigArray<__int128> inFixed, outFixed;
-  BigArray<double> inReal, outReal;
+  DirectedSums sums;
 
   switch (spec.kind) {
     case Kind::Count:
@@ -278,40 +357,20 @@ void PeelGeneralizedCores(const Network& net, int f, std::vector<double>& h, Pro
       break;
     }
     case Kind::MaxSum: {
-      exactSums = exact.Prepare(net);
-      if (exactSums) {
-        inFixed.assign(size_t(n) + 1, 0);
-        outFixed.assign(size_t(n) + 1, 0);
-      } else {
-        inReal.assign(size_t(n) + 1, 0);
-        outReal.assign(size_t(n) + 1, 0);
-      }
-      auto add = [&](BigArray<__int128>& fixed, BigArray<double>& real, int v, double x) {
-        if (exactSums)
-          fixed[size_t(v)] += exact.Fixed(x);
-        else
-          real[size_t(v)] += x;
-      };
+      sums.Prepare(net);
       ForEachLine(net, [&](LineRef, const Line& L) {
         if (L.i == L.j) {
-          add(inFixed, inReal, L.i, L.val);
-          add(outFixed, outReal, L.i, L.val);
+          sums.Add(L.i, L.val, true, true);
           return;
         }
         int t, hd;
         GetArcEnds(L, t, hd);
-        add(inFixed, inReal, hd, L.val);
-        add(outFixed, outReal, t, L.val);
-        if (L.edge) {
-          add(inFixed, inReal, t, L.val);
-          add(outFixed, outReal, hd, L.val);
-        }
+        sums.Add(hd, L.val, true, L.edge);
+        sums.Add(t, L.val, L.edge, true);
       });
-      for (int v = 1; v <= n; ++v) {
-        const size_t x = size_t(v);
-        h[x] = exactSums ? std::max(exact.Real(inFixed[x]), exact.Real(outFixed[x])) : std::max(inReal[x], outReal[x]);
-      }
+      for (int v = 1; v <= n; ++v) h[size_t(v)] = sums.Value(v);
       BuildWalk(net, DirAll, true, true, walk);
+      sums.PrepareEntries(walk.val);
       break;
     }
   }
@@ -346,20 +405,14 @@ void PeelGeneralizedCores(const Network& net, int f, std::vector<double>& h, Pro
       if (u == v) continue;
       const size_t x = size_t(u);
       if (spec.kind == Kind::MaxCount || spec.kind == Kind::MaxSum) {
-        // The counters follow every line that goes, whatever the neighbour's value.
-        if (heap.Position(u) != -1) {
-          const uint8_t fl = walk.flags[e];
-          if (spec.kind == Kind::MaxCount) {
-            if (fl & kIntoOther) --inCount[x];
-            if (fl & kOutOfOther) --outCount[x];
-          } else if (exactSums) {
-            const __int128 a = exact.Fixed(walk.val[e]);
-            if (fl & kIntoOther) inFixed[x] -= a;
-            if (fl & kOutOfOther) outFixed[x] -= a;
-          } else {
-            if (fl & kIntoOther) inReal[x] -= walk.val[e];
-            if (fl & kOutOfOther) outReal[x] -= walk.val[e];
-          }
+        // The counters follow every line that goes, whatever the neighbour's value (those of a vertex
+        // already removed are not read again).
+        const uint8_t fl = walk.flags[e];
+        if (spec.kind == Kind::MaxCount) {
+          if (fl & kIntoOther) --inCount[x];
+          if (fl & kOutOfOther) --outCount[x];
+        } else {
+          sums.Take(u, e, walk.val[e], fl & kIntoOther, fl & kOutOfOther);
         }
       }
       if (!(h[x] > hv)) continue;
@@ -370,9 +423,7 @@ void PeelGeneralizedCores(const Network& net, int f, std::vector<double>& h, Pro
         case Kind::Sum: nu = h[x] - walk.val[e]; break;
         case Kind::Max: nu = h[x] > walk.val[e] ? h[x] : recomputeMax(u); break;
         case Kind::MaxCount: nu = std::max(inCount[x], outCount[x]); break;
-        default:
-          nu = exactSums ? std::max(exact.Real(inFixed[x]), exact.Real(outFixed[x])) : std::max(inReal[x], outReal[x]);
-          break;
+        default: nu = sums.Value(u); break;
       }
       if (hv > nu) nu = hv;
       h[x] = nu;
