@@ -23,18 +23,50 @@ namespace {
 
 std::string Num(int64_t v) { return IntToText(v); }
 
-// The ends of a line, carried through the sort by value.
-struct Ends {
-  int32_t i, j;
-};
-
 // Whether a root of the merge tree becomes an island: its size within the bounds, valid and, in the
 // simple variant, with a single peak.
 bool Accepted(int size, int minSize, int maxSize, bool valid, bool simple, uint8_t state) {
   return size <= maxSize && valid && (!simple || state != 2);
 }
 
+// The program's heap sort (model/heapsort.h, descending) on records that hold their keys: the same
+// comparisons and the same moves, so equal values end in the same order, with one memory access where
+// the sort of two arrays makes two.
+void HeapSortDescending(ValuedEnds* a, int n) {
+  if (n < 2) return;
+  int l = n / 2 + 1;
+  while (n > 1) {
+    ValuedEnds x;
+    if (l > 1) {
+      --l;
+      x = a[l];
+    } else {
+      x = a[n];
+      a[n] = a[1];
+      --n;
+    }
+    int i = l;
+    int j = 2 * l;
+    while (j <= n) {
+      if (j < n && a[j].val >= a[j + 1].val) ++j;
+      if (x.val <= a[j].val) break;
+      a[i] = a[j];
+      i = j;
+      j = 2 * j;
+    }
+    a[i] = x;
+  }
+}
+
 }  // namespace
+
+void SortLinesForIslands(const Network& net, std::vector<ValuedEnds>& lines) {
+  const int m = int(net.LineCount());
+  lines.assign(size_t(m) + 1, ValuedEnds{0, 0, 0});
+  int c = 0;
+  ForEachLine(net, [&](LineRef, const Line& L) { lines[size_t(++c)] = {L.val, L.i, L.j}; });
+  HeapSortDescending(lines.data(), m);
+}
 
 void ComputeLineIslands(Program& p, int minSize, int maxSize, bool simple, int networkMode) {
   BeginReport(p, "Computing islands [Line Weights]");
@@ -42,18 +74,8 @@ void ComputeLineIslands(Program& p, int minSize, int maxSize, bool simple, int n
   const int n = input->dimen;
   const int m = int(input->LineCount());
 
-  // The lines in the order of the list of all lines, then by value, largest first.
-  std::vector<double> value(size_t(m) + 1, 0.0);
-  std::vector<Ends> ends(size_t(m) + 1, Ends{0, 0});
-  {
-    int c = 0;
-    ForEachLine(*input, [&](LineRef, const Line& L) {
-      ++c;
-      value[size_t(c)] = L.val;
-      ends[size_t(c)] = {L.i, L.j};
-    });
-  }
-  HeapSortCarried(value.data(), ends.data(), m, true);
+  std::vector<ValuedEnds> sorted;
+  SortLinesForIslands(*input, sorted);
 
   kazclu part = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   kazvec height = NewVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, n);
@@ -63,20 +85,29 @@ void ComputeLineIslands(Program& p, int minSize, int maxSize, bool simple, int n
   BigArray<int32_t> size(nodes, 1), line(nodes, -1), left(nodes, -1), right(nodes, -1), parent(nodes, -1);
   BigArray<uint8_t> state(nodes, 0), valid(nodes, 1);
   int created = n;
+  // The root of x's tree. The nodes passed are linked to the root directly: the links serve only to find
+  // roots until the cut, which sets them anew from the top, so the shortcut changes no result and keeps
+  // the lines that fall inside one part (most of them, once the parts are large) from walking long paths.
   auto rootOf = [&](int x) {
-    while (parent[size_t(x)] != -1) x = parent[size_t(x)];
-    return x;
+    int r = x;
+    while (parent[size_t(r)] != -1) r = parent[size_t(r)];
+    while (x != r) {
+      const int up = parent[size_t(x)];
+      if (up != r) parent[size_t(x)] = r;
+      x = up;
+    }
+    return r;
   };
   // The value of the line that made node x (x a merge).
-  auto lineValue = [&](int x) { return value[size_t(line[size_t(x)])]; };
+  auto lineValue = [&](int x) { return sorted[size_t(line[size_t(x)])].val; };
   {
     ProgressTicker ticker(p, true);
     for (int q = 1; q <= m; ++q) {
       ticker.Check(double(q) / m * 100.0);
-      const int a = ends[size_t(q)].i, b = ends[size_t(q)].j;
+      const int a = sorted[size_t(q)].i, b = sorted[size_t(q)].j;
       const int g = rootOf(a), f = rootOf(b);
       if (g == f) continue;
-      const double w = value[size_t(q)];
+      const double w = sorted[size_t(q)].val;
       const int v = ++created;
       const size_t x = size_t(v);
       parent[x] = -1;
@@ -134,7 +165,7 @@ void ComputeLineIslands(Program& p, int minSize, int maxSize, bool simple, int n
       c = cls[size_t(passed)];
     }
     cls[x] = c;
-    const Ends& e = ends[size_t(line[x])];
+    const ValuedEnds& e = sorted[size_t(line[x])];
     const double h = c != 0 ? lineValue(passed) : 0.0;
     part->p[size_t(e.i)] = c;
     part->p[size_t(e.j)] = c;

@@ -8,9 +8,22 @@
 // and then cut it from the top down.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace tulvo {
 
 class Program;
+struct Network;
+
+// A line's value and its ends i and j.
+struct ValuedEnds {
+  double val;
+  int32_t i, j;
+};
+// lines[1..m] := the lines of the network by value, largest first, equal values in the order that the
+// program's heap sort leaves the list of all lines (the order of SortLinesByValueDesc).
+void SortLinesForIslands(const Network& net, std::vector<ValuedEnds>& lines);
 
 // ISLANDSLW: islands by the line values of the current network: a new current partition of the
 // islands and a new current vector of their heights (0 outside islands). networkMode 2: nothing more;

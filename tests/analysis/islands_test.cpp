@@ -122,6 +122,28 @@ TEST(VertexIslands, AVectorOfAnotherSizeIsRefused) {
   EXPECT_EQ(t.p.Partitions.PartitionList, nullptr);
 }
 
+TEST(LineIslands, LinesAreSortedAsTheProgramsHeapSortLeavesThem) {
+  std::mt19937 gen(4109);
+  for (int round = 0; round < 20; ++round) {
+    TestRun t;
+    const int n = 2 + int(gen() % 30), m = int(gen() % 200);
+    std::vector<L> lines;
+    for (int k = 0; k < m; ++k) lines.push_back({1 + int(gen() % n), 1 + int(gen() % n), false, double(gen() % 4)});
+    const Network& net = MakeNetwork(t, n, lines);
+    std::vector<LineRef> order;
+    int count = 0;
+    CollectLinesByValue(net, 2, count, order);
+    std::vector<ValuedEnds> sorted;
+    SortLinesForIslands(net, sorted);
+    ASSERT_EQ(sorted.size(), size_t(count) + 1);
+    for (int q = 1; q <= count; ++q) {
+      const Line& L = net.line(order[size_t(q)]);
+      EXPECT_EQ(sorted[size_t(q)].val, L.val);
+      EXPECT_EQ(std::make_pair(sorted[size_t(q)].i, sorted[size_t(q)].j), std::make_pair(L.i, L.j)) << q;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- brute force
 
 using Set = std::vector<int>;  // sorted vertex numbers
