@@ -2,7 +2,8 @@
 // 10,000,000 arcs (ten per vertex, to random heads, values 1 to 9) is written in the program's own format
 // and read back; on the network read every PCore function, the line islands and the vertex islands are
 // computed, each reported with its time as a share of the read time of the same run ("of_read"). Then
-// the same commands run on a star of 1,000,000 edges (values 1 to 9), whose hub holds every line.
+// the same commands run on a star of 1,000,000 edges (values 1 to 9), whose hub holds every line, and
+// the 2-mode core peel runs on a path whose passes number in the hundreds of thousands.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -136,6 +137,30 @@ void BM_VertexIslands(benchmark::State& state) {
   });
 }
 
+// A 2-mode path of 1,000,000 vertices, rows and columns in turn along it, peeled with (2, 2): the ends
+// go, and every pass frees the next vertex on each side, so the passes number about n / 2. The passes
+// visit only the vertices that fell below their threshold.
+void BM_TwoModeCoreChain(benchmark::State& state) {
+  Run& r = TheRun();
+  const int rows = kVertices / 2;
+  NewCurrentNetwork(r.p.nets, 2 * rows, rows);
+  Network& net = *r.p.nets.CurrentNetwork;
+  net.ReserveLines(size_t(2 * rows));
+  for (int t = 1; t <= rows; ++t) {
+    AddLine(net, t, rows + t, 1, 1, 1, true);                // row t - column t
+    if (t < rows) AddLine(net, rows + t, t + 1, 1, 1, 1, true);  // column t - row t + 1
+  }
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    std::vector<int> deg;
+    const int passes = PeelTwoModeCore(r.p, deg, 2, 2);
+    state.SetIterationTime(Seconds(start));
+    state.counters["passes"] = passes;
+  }
+  Network* gone = &net;
+  DisposeNetwork(r.p.nets, gone, true);
+}
+
 BENCHMARK(BM_ReadNetworkFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PCore)
     ->ArgsProduct({benchmark::CreateDenseRange(1, 12, 1), {0, 1}})
@@ -144,6 +169,7 @@ BENCHMARK(BM_PCore)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineIslands)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VertexIslands)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoModeCoreChain)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
