@@ -9,6 +9,7 @@
 #include "files/recognize.h"
 #include "files/vertexlabels.h"
 #include "macro/analysislines.h"
+#include "macro/corelines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
@@ -141,6 +142,7 @@ const KeywordRow kNetworkRows[] = {
     {"RNDNPUN", 0, MacroRandomUndirectedByPartition},
     {"RNDNPINOUT", 0, MacroRandomDirectedByPartitions},
     {"BIC", 0, MacroBiComponents},
+    {"CORE2MOVER", 0, MacroTwoModeCoreReview},
     // Transforms of one network (transformlines.cpp).
     {"TRAN", 0, MacroTranspose},
     {"DEFAULTLAB", 0, MacroDefaultLabels},

@@ -1,6 +1,7 @@
 // C lines: the commands whose result is a partition, and those that read, write and dispose partitions.
 #include "macro/analysislines.h"
 #include "macro/centralitylines.h"
+#include "macro/corelines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "macro/partitionlines.h"
@@ -50,10 +51,14 @@ const KeywordRow kPartitionRows[] = {
     {"CORE", 0, MacroCorePartition},
     {"VALCORET", 0, MacroValuedCoresByVector},
     {"VALCORES", 0, MacroValuedCoresByStep},
+    {"CORE2M", 0, MacroTwoModeCores},
+    {"CORE2MS", 0, MacroTwoModeValuedCores},
     {"DEP", 0, MacroDepthPartition},
     {"HUBSAUTH", 0, MacroHubsAuthorities},
     {"IMPVERT", 0, MacroImportantVertices},
     {"DIFFUS", 0, MacroDiffusionPartition},
+    {"ISLANDSLW", 9, MacroLineIslands},
+    {"ISLANDSVW", 9, MacroVertexIslands},
     {"NEIG", 0, MacroKNeighbours},
     {"NEIS", 0, MacroKNeighboursOfCluster},
     {"INFOCLU", 7, MacroPartitionInfo},

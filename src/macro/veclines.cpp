@@ -1,5 +1,6 @@
 // V lines: the commands whose result is a vector, and those that read, write and dispose vectors.
 #include "macro/centralitylines.h"
+#include "macro/corelines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
@@ -51,6 +52,8 @@ const KeywordRow kVectorRows[] = {
     {"NEIS", 0, MacroKNeighbourVectorsOfCluster},
     {"DISTRDISTCLS", 0, MacroDistancesFromCluster},
     {"DISTRDISTALL", 0, MacroDistancesFromAll},
+    {"PCORE", 0, MacroPCores},
+    {"CORE2MBORDER", 0, MacroTwoModeCoreBorder},
     {"INFOVEC", 7, MacroVectorInfo},
     // Vector transforms, two-vector operations, constants, statistics, conversions and vertex values
     // from networks (vectorlines.cpp).

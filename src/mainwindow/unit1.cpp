@@ -9,6 +9,7 @@
 #include "files/recognize.h"
 #include "macro/player.h"
 #include "mainwindow/centralitymenu.h"
+#include "mainwindow/coremenu.h"
 #include "mainwindow/drawmenu.h"
 #include "mainwindow/filemenu.h"
 #include "mainwindow/infomenu.h"
@@ -420,6 +421,39 @@ MainWindow::MainWindow(Program& p)
       ShowReportWindow1(File1.AddBefore(Exit1, "ShowReportWindow1", "Show Report Window")),
       RefreshObjects1(File1.AddBefore(Exit1, "RefreshObjects1", "Refresh Objects")),
       NETWORKWrite1(Ulmar1.Add("NETWORKWrite1", "NETWORK: Save Network with Cluster Values as Vertex Labels")),
+      // Generalized cores, 2-mode cores, islands and neighbour colours (coremenu.cpp).
+      N2Mode6(Core1.Add("N2Mode6", "2-Mode")),
+      N2ModeOverview1(Core1.Add("N2ModeOverview1", "2-Mode Review")),
+      N2ModeBorder1(Core1.Add("N2ModeBorder1", "2-Mode Border")),
+      Value2Mode1(ValuedCore1.Add("Value2Mode1", "2-Mode")),
+      Islands1(Partitions1.Add("Islands1", "Islands")),
+      LineWeights1(Islands1.Add("LineWeights1", "Line Weights")),
+      LineWeightsSimple1(Islands1.Add("LineWeightsSimple1", "Line Weights [Simple]")),
+      RemoveCorrespondingLinesfromNetwork1(
+          Islands1.Add("RemoveCorrespondingLinesfromNetwork1", "Generate Network with Islands")),
+      PCore1(NetVector1.Add("PCore1", "PCore")),
+      PCoreDegree1(PCore1.Add("PCoreDegree1", "Degree")),
+      Input25(PCoreDegree1.Add("Input25", "Input")),
+      Output27(PCoreDegree1.Add("Output27", "Output")),
+      All29(PCoreDegree1.Add("All29", "All")),
+      InputOutput1(PCoreDegree1.Add("InputOutput1", "Input+Output")),
+      MaxInputOutput1(PCoreDegree1.Add("MaxInputOutput1", "Max(Input,Output)")),
+      PCoreSum1(PCore1.Add("PCoreSum1", "Sum")),
+      Input26(PCoreSum1.Add("Input26", "Input")),
+      Output28(PCoreSum1.Add("Output28", "Output")),
+      All30(PCoreSum1.Add("All30", "All")),
+      MaxInputOutput2(PCoreSum1.Add("MaxInputOutput2", "Max(Input,Output)")),
+      PCoreMax1(PCore1.Add("PCoreMax1", "Max")),
+      Input27(PCoreMax1.Add("Input27", "Input")),
+      Output29(PCoreMax1.Add("Output29", "Output")),
+      All31(PCoreMax1.Add("All31", "All")),
+      Islands2(OperationsVector1.Add("Islands2", "Islands")),
+      VertexWeights1(Islands2.Add("VertexWeights1", "Vertex Weights")),
+      VertexWeights21(Islands2.Add("VertexWeights21", "Vertex Weights [Simple]")),
+      CountNeighbourColors1(Operations1.Add("CountNeighbourColors1", "Count Neighbour Colors")),
+      Input15(CountNeighbourColors1.Add("Input15", "Input")),
+      Output16(CountNeighbourColors1.Add("Output16", "Output")),
+      All19(CountNeighbourColors1.Add("All19", "All")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -504,6 +538,7 @@ MainWindow::MainWindow(Program& p)
   centralitymenu::WireCentralityMenu(p_, *this);
   vecmenu::WireVecMenu(p_, *this);
   objectfilemenu::WireObjectFileMenu(p_, *this);
+  coremenu::WireCoreMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

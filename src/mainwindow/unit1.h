@@ -181,6 +181,14 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &Edit1, &Dispose1, &FilePartition1, &Read2, &Save3, &Dispose2, &FileVector1, &Read6, &Save6, &Dispose6;
   tk::MenuItem &FilePermutation1, &Read3, &Save1, &Dispose3, &FileCluster1, &Read4, &Save4, &Dispose4;
   tk::MenuItem &FileHierarchy1, &Read5, &Save5, &Dispose5, &ShowReportWindow1, &RefreshObjects1, &NETWORKWrite1;
+  // Generalized cores, 2-mode cores, islands and neighbour colours (coremenu.cpp).
+  tk::MenuItem &N2Mode6, &N2ModeOverview1, &N2ModeBorder1, &Value2Mode1;
+  tk::MenuItem &Islands1, &LineWeights1, &LineWeightsSimple1, &RemoveCorrespondingLinesfromNetwork1;
+  tk::MenuItem &PCore1, &PCoreDegree1, &Input25, &Output27, &All29, &InputOutput1, &MaxInputOutput1;
+  tk::MenuItem &PCoreSum1, &Input26, &Output28, &All30, &MaxInputOutput2;
+  tk::MenuItem &PCoreMax1, &Input27, &Output29, &All31;
+  tk::MenuItem &Islands2, &VertexWeights1, &VertexWeights21;
+  tk::MenuItem &CountNeighbourColors1, &Input15, &Output16, &All19;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
