@@ -599,8 +599,8 @@ int NumberComponents(Program& p, std::vector<int>& comp, std::vector<int>& sizes
   clu1 found;
   found.p = std::move(raw);
   found.dimen = n;
+  comp.assign(size_t(n) + 1, 0);
   RenumberClustersBySize(found, comp, n);
-  comp.resize(size_t(n) + 1);
   sizes.assign(size_t(k) + 1, 0);
   for (int v = 1; v <= n; ++v)
     if (comp[size_t(v)] >= 1 && comp[size_t(v)] <= k) ++sizes[size_t(comp[size_t(v)])];

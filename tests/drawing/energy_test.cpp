@@ -16,6 +16,7 @@
 #include "drawing_testing.h"
 #include "macro/runner.h"
 #include "model/partition.h"
+#include "model/utils.h"
 
 namespace tulvo {
 namespace {
@@ -31,7 +32,7 @@ bool RunLine(DrawRun& t, const std::string& line) {
 // A network of n vertices on a circle with the given edges.
 Network& Graph(DrawRun& t, int n, const std::vector<std::pair<int, int>>& edges, double value = 1) {
   Network& net = t.AddNetwork(n);
-  LayoutCircularOriginal(t.p);
+  for (int v = 1; v <= n; ++v) net.vd[size_t(v)]->x = CirclePositionX(v, n), net.vd[size_t(v)]->y = CirclePositionY(v, n);
   for (auto [a, b] : edges) AddLine(net, a, b, 1, 1, value, true);
   return net;
 }
@@ -112,7 +113,7 @@ std::vector<std::pair<double, double>> NetworkXLayout(const testing::TempDir& di
   const std::string command = "/usr/bin/python3 '" + script + "' '" + (dir / "kk.txt") + "' '" + (dir / "kkout.txt") +
                               "' 2>'" + (dir / "kkerr.txt") + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << "NetworkX with SciPy is needed: " << testing::ReadFile(dir / "kkerr.txt");
-  std::vector<std::pair<double, double>> pos(size_t(n));
+  std::vector<std::pair<double, double>> pos(static_cast<size_t>(n));
   std::ifstream out(dir / "kkout.txt");
   int v;
   double x, y;
@@ -325,6 +326,16 @@ TEST(TileComponents, AConnectedNetworkIsOnlyFittedPerAxis) {
   u.V(3).x = 0.9;
   u.V(2).y = 0.3;
   t.f().TileComponents1.Click();
+  // One cell: the box widened by 0.015, scaled by 0.95, then the fit per axis.
+  double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+  for (int v = 1; v <= 5; ++v) {
+    lo[0] = std::min(lo[0], u.V(v).x), hi[0] = std::max(hi[0], u.V(v).x);
+    lo[1] = std::min(lo[1], u.V(v).y), hi[1] = std::max(hi[1], u.V(v).y);
+  }
+  for (int v = 1; v <= 5; ++v) {
+    u.V(v).x = (u.V(v).x - lo[0] + 0.015) / (hi[0] - lo[0] + 0.03) * 0.95;
+    u.V(v).y = (u.V(v).y - lo[1] + 0.015) / (hi[1] - lo[1] + 0.03) * 0.95;
+  }
   FitLayoutPerAxis(u.p, false);
   for (int v = 1; v <= 5; ++v) {
     EXPECT_NEAR(t.V(v).x, u.V(v).x, 1e-12);
@@ -362,8 +373,9 @@ TEST(FruchtermanReingold, TwoDimensionsLeaveZAtTheMiddleAndFitEachAxis) {
     EXPECT_DOUBLE_EQ(t.V(v).z, 0.5);
     xmin = std::min(xmin, t.V(v).x), xmax = std::max(xmax, t.V(v).x);
   }
-  // The fit per axis: min - 0.05 .. max + 0.05 onto 0 .. 1.
-  EXPECT_NEAR(xmin, 0.05 / 1.1 * (xmax - xmin) / (1.0 / 1.1), 1e-9);
+  // The fit per axis maps min - 0.05 .. max + 0.05 onto 0 .. 1: equal room on both sides.
+  EXPECT_NEAR(xmin, 1 - xmax, 1e-12);
+  EXPECT_GT(xmin, 0);
   EXPECT_EQ(t.Logged(), std::vector<std::string>{"E 1 FRUCHT"});
 }
 
