@@ -365,27 +365,27 @@ bool CanLayOut(const Program& p) {
          net->HasVertexData() && net->l != NoLine;
 }
 
-void LayoutKamadaKawai(Program& p, const std::string& fixedText) {
+uint64_t LayoutKamadaKawai(Program& p, const std::string& fixedText) {
   Network* net = LayoutNetwork(p);
-  if (net == nullptr) return;
+  if (net == nullptr) return 0;
   TForm8& f = *p.Form8;
   const int n = net->dimen;
   const bool group = fixedText == "G", selected = fixedText == "F";
   if ((group || selected) &&
       (p.Partitions.CurrentPartition == nullptr || p.Partitions.CurrentPartition->dimen < n)) {
     ShowWarning(p.dialogs, "Network and Partition of equal size needed!");
-    return;
+    return 0;
   }
   // Distances.
   Matrix D = AllocateMatrix(n);
   if (!D) {
     RefuseMatrix(p, n);
-    return;
+    return 0;
   }
   std::vector<int> localOf(size_t(n) + 1);
   for (int v = 1; v <= n; ++v) localOf[size_t(v)] = v - 1;
   const double dmax = Distances(*net, localOf, n, f.LineValueMode, 1.0, D.get());
-  if (dmax <= 0) return;  // no two different vertices joined: no spring has a length
+  if (dmax <= 0) return 0;  // no two different vertices joined: no spring has a length
   KamadaKawai kk(p);
   kk.n = n;
   kk.D = D.get();
@@ -401,7 +401,7 @@ void LayoutKamadaKawai(Program& p, const std::string& fixedText) {
       if (c.p[size_t(v)] > 0) kk.fixed[size_t(v - 1)] = 1, ++count;
     if (count == n) {
       ShowWarning(p.dialogs, "No vertices in cluster 0 - positions of all vertices are fixed!");
-      return;
+      return 0;
     }
   }
   SetStartingPositions(p, f.StartPositionMode, fixedText, false, f.Givenz1.Checked());
@@ -453,20 +453,21 @@ void LayoutKamadaKawai(Program& p, const std::string& fixedText) {
       x.y = (x.y - ymin) / (ymax - ymin) * (saved.ymax - saved.ymin) + saved.ymin;
     }
     f.ViewXMin = saved.xmin, f.ViewYMin = saved.ymin, f.ViewXMax = saved.xmax, f.ViewYMax = saved.ymax;
-    return;
+    return kk.iterations;
   }
   if (selected)
     f.ViewXMin = saved.xmin, f.ViewYMin = saved.ymin, f.ViewXMax = saved.xmax, f.ViewYMax = saved.ymax;
   else
     FitLayoutXY(p);
   Paint(p, true, true);
+  return kk.iterations;
 }
 
 // ---------------------------------------------------------------- Fruchterman-Reingold
 
-void LayoutFruchtermanReingold(Program& p, bool threeD) {
+uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
   Network* net = LayoutNetwork(p);
-  if (net == nullptr) return;
+  if (net == nullptr) return 0;
   TForm8& f = *p.Form8;
   const int n = net->dimen;
   SetStartingPositions(p, f.StartPositionMode, " ", threeD, f.Givenz1.Checked());
@@ -584,6 +585,7 @@ void LayoutFruchtermanReingold(Program& p, bool threeD) {
   store();
   FitLayoutPerAxis(p, false);
   Paint(p, true, true);
+  return uint64_t(iteration);
 }
 
 // ---------------------------------------------------------------- components

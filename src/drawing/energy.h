@@ -23,9 +23,10 @@ void RunEnergyLayout(Program& p, int mode);
 // Whether the current network passes the dispatcher's check.
 bool CanLayOut(const Program& p);
 
-// The fixed-vertex text: blank-separated triples "vertex x y", or "G" or "F".
-void LayoutKamadaKawai(Program& p, const std::string& fixedText);
-void LayoutFruchtermanReingold(Program& p, bool threeD);
+// The fixed-vertex text: blank-separated triples "vertex x y", or "G" or "F". Both return the number of
+// iterations run (0 when nothing was laid out).
+uint64_t LayoutKamadaKawai(Program& p, const std::string& fixedText);
+uint64_t LayoutFruchtermanReingold(Program& p, bool threeD);
 void LayoutKamadaKawaiComponents(Program& p);
 void TileComponents(Program& p, bool log);
 
