@@ -758,7 +758,8 @@ void TForm8::ReadDrawWindowSettings(const std::string& fileName) {
     } else if (key == "Seconds" || key == "&Seconds") {
       Wait1.SetCaption(line);
     } else if (key == "FruchtFaktor") {
-      FruchtFaktor = SingleOf(value);
+      const double factor = SingleOf(value);
+      if (factor != 0 && std::isfinite(factor)) FruchtFaktor = factor;  // 0 would leave no spring length
     } else if (key == "Form8.Left") {
       SetLeft(iv);
     } else if (key == "Form8.Top") {

@@ -470,10 +470,14 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
   if (net == nullptr) return 0;
   TForm8& f = *p.Form8;
   const int n = net->dimen;
-  SetStartingPositions(p, f.StartPositionMode, " ", threeD, f.Givenz1.Checked());
-  double t = 1.0 / 30;
   const double k = std::fabs(f.FruchtFaktor) * 0.62 * std::sqrt(1.0 / n);
   const double k2 = k * k;
+  if (!(k > 0) || !std::isfinite(k2) || k2 == 0) {  // a factor of 0 (from a settings file): no spring length
+    ShowWarning(p.dialogs, "Optimal distance among vertices must not be 0!");
+    return 0;
+  }
+  SetStartingPositions(p, f.StartPositionMode, " ", threeD, f.Givenz1.Checked());
+  double t = 1.0 / 30;
   // Positions and displacements as contiguous arrays (index v - 1).
   const size_t N = size_t(n);
   std::vector<double> X(N), Y(N), Z(N), dX(N), dY(N), dZ(N);
@@ -757,11 +761,8 @@ void RunEnergyLayout(Program& p, int mode) {
       break;
     case 2: LayoutKamadaKawai(p, "1 0.15 0.85 " + IntToText(n) + " 0.85 0.15"); break;
     case 3: {
-      int v = f.Fixoneinthemiddle1.Tag > 0 ? f.Fixoneinthemiddle1.Tag : 1;
-      if (InputVertex(p, v, "Select vertex")) {
-        f.Fixoneinthemiddle1.Tag = v;
-        LayoutKamadaKawai(p, IntToText(v) + " 0.5 0.5");
-      }
+      int v = 1;
+      if (InputVertex(p, v, "Select vertex")) LayoutKamadaKawai(p, IntToText(v) + " 0.5 0.5");
       break;
     }
     case 4: LayoutKamadaKawai(p, "G"); break;
@@ -797,7 +798,10 @@ void LayoutSelectedGroup(Program& p) {
   clu1* savedPart = p.Partitions.CurrentPartition;
   const bool withPartition = f.DrawWithPartition, withVector = f.DrawWithVector;
   BuildSelectedAreaSubnetwork(p);
-  if (p.nets.CurrentNetwork == savedNet) {  // nothing was made
+  if (p.nets.CurrentNetwork == savedNet) {  // no subnetwork was made: its partition goes too
+    kazclu made = p.Partitions.CurrentPartition;
+    if (made != nullptr && made != savedPart)
+      DisposePartition(p, p.Partitions.PartitionList, made, "partition ", false, true);
     p.Partitions.CurrentPartition = savedPart;
     return;
   }

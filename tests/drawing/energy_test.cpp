@@ -404,6 +404,19 @@ TEST(FruchtermanReingold, FactorAsksAgainForANegativeValueAndKeepsTheOldForZero)
   EXPECT_EQ(t.f().FruchtFaktor, 3);
 }
 
+TEST(FruchtermanReingold, AFactorOfZeroFromTheSettingsFileIsNotTakenAndNeverDividesByZero) {
+  DrawRun t;
+  Graph(t, 5, Path(5));
+  testing::WriteFile(t.dir / "s.ini", "FruchtFaktor 0\r\n");
+  t.f().ReadDrawWindowSettings(t.dir / "s.ini");
+  EXPECT_EQ(t.f().FruchtFaktor, 1.0);
+  t.f().FruchtFaktor = 0;
+  const auto before = Coordinates(t);
+  EXPECT_EQ(LayoutFruchtermanReingold(t.p, false), 0u);
+  EXPECT_EQ(Coordinates(t), before);
+  EXPECT_EQ(t.Boxes(), std::vector<std::string>{"Warning: Optimal distance among vertices must not be 0!"});
+}
+
 TEST(EnergyOptions, ThePeriodDialogRewritesTheCaptionAlsoWhenCancelled) {
   DrawRun t;
   t.dialogs.Expect(tk::Answer::Typed("12"));
