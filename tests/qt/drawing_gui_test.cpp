@@ -4,7 +4,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+
+#include <cmath>
 #include <QImage>
 #include <QMainWindow>
 #include <QWidget>
@@ -145,6 +149,20 @@ TEST(DrawingGui, TheMouseDragsAVertexAndZoomsInTheQtWindow) {
   f.Fixfirstandlast1.SetDefault(true);
   EXPECT_FALSE(binding.Action(f.Free1)->font().bold());
   EXPECT_TRUE(binding.Action(f.Fixfirstandlast1)->font().bold());
+  // Back to the whole view: a line-up scroll of the horizontal bar turns the layout about y, a typed z
+  // about z.
+  f.ZoomOut1.Click();
+  f.NavigationToolbarOnOff1.Click();
+  auto* bar = qobject_cast<QScrollBar*>(binding.Widget(f.ScrollBar1));
+  ASSERT_NE(bar, nullptr);
+  const double x0 = net.vd[1]->x, z0 = net.vd[1]->z;
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  const double a = 2 * M_PI / 180;
+  EXPECT_NEAR(net.vd[1]->x - 0.5, (x0 - 0.5) * std::cos(a) + (z0 - 0.5) * std::sin(a), 1e-12);
+  const double x1 = net.vd[1]->x, y1 = net.vd[1]->y;
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z");
+  QCoreApplication::sendEvent(binding.Window(f), &key);
+  EXPECT_NEAR(net.vd[1]->x - 0.5, (x1 - 0.5) * std::cos(a) + (y1 - 0.5) * std::sin(a), 1e-12);
   f.SetSurface(nullptr);
   binding.Detach(f);
 }

@@ -1062,6 +1062,8 @@ void QtBinding::FormMirror::Apply(Entry& e, Prop what, int index) {
         auto& sc = static_cast<ScrollBar&>(c);
         auto* bar = static_cast<QScrollBar*>(w);
         bar->setRange(std::min(sc.Min, sc.Max), std::max(sc.Min, sc.Max));
+        bar->setSingleStep(std::max(1, sc.SmallChange));
+        bar->setPageStep(std::max(1, sc.LargeChange));
         bar->setValue(sc.Position());
       }
       break;
