@@ -522,23 +522,54 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
     std::fill(dX.begin(), dX.end(), 0.0);
     std::fill(dY.begin(), dY.end(), 0.0);
     std::fill(dZ.begin(), dZ.end(), 0.0);
-    // Repulsion of every pair: disp(i) collects its terms in the order of j.
-    for (int i = 0; i + 1 < n; ++i) {
-      const double xi = X[size_t(i)], yi = Y[size_t(i)], zi = Z[size_t(i)];
-      double ax = dX[size_t(i)], ay = dY[size_t(i)], az = dZ[size_t(i)];
+    // Repulsion of every pair, in the order i < j: disp(i) collects its terms in the order of j, and
+    // disp(j) loses row i's term before row i + 1's. Two rows run together (their sums are independent
+    // chains), which keeps every sum in that order.
+    {
       double* __restrict jx = dX.data();
       double* __restrict jy = dY.data();
       double* __restrict jz = dZ.data();
       const double* __restrict px = X.data();
       const double* __restrict py = Y.data();
       const double* __restrict pz = Z.data();
-      for (int j = i + 1; j < n; ++j) {
-        const double ex = xi - px[j], ey = yi - py[j], ez = zi - pz[j];
-        const double q = k2 / (ex * ex + ey * ey + ez * ez + 0.01);
-        ax += ex * q, ay += ey * q, az += ez * q;
-        jx[j] -= ex * q, jy[j] -= ey * q, jz[j] -= ez * q;
+      int i = 0;
+      for (; i + 2 < n; i += 2) {
+        const int i1 = i + 1;
+        const double xa = px[i], ya = py[i], za = pz[i], xb = px[i1], yb = py[i1], zb = pz[i1];
+        double ax = jx[i], ay = jy[i], az = jz[i];
+        {  // the pair (i, i + 1) first, so that disp(i + 1) holds it before its own row starts
+          const double ex = xa - xb, ey = ya - yb, ez = za - zb;
+          const double q = k2 / (ex * ex + ey * ey + ez * ez + 0.01);
+          ax += ex * q, ay += ey * q, az += ez * q;
+          jx[i1] -= ex * q, jy[i1] -= ey * q, jz[i1] -= ez * q;
+        }
+        double bx = jx[i1], by = jy[i1], bz = jz[i1];
+        for (int j = i + 2; j < n; ++j) {
+          const double xj = px[j], yj = py[j], zj = pz[j];
+          const double ex = xa - xj, ey = ya - yj, ez = za - zj;
+          const double q = k2 / (ex * ex + ey * ey + ez * ez + 0.01);
+          const double fx = xb - xj, fy = yb - yj, fz = zb - zj;
+          const double r = k2 / (fx * fx + fy * fy + fz * fz + 0.01);
+          ax += ex * q, ay += ey * q, az += ez * q;
+          bx += fx * r, by += fy * r, bz += fz * r;
+          jx[j] = jx[j] - ex * q - fx * r;
+          jy[j] = jy[j] - ey * q - fy * r;
+          jz[j] = jz[j] - ez * q - fz * r;
+        }
+        jx[i] = ax, jy[i] = ay, jz[i] = az;
+        jx[i1] = bx, jy[i1] = by, jz[i1] = bz;
       }
-      dX[size_t(i)] = ax, dY[size_t(i)] = ay, dZ[size_t(i)] = az;
+      for (; i + 1 < n; ++i) {
+        const double xi = px[i], yi = py[i], zi = pz[i];
+        double ax = jx[i], ay = jy[i], az = jz[i];
+        for (int j = i + 1; j < n; ++j) {
+          const double ex = xi - px[j], ey = yi - py[j], ez = zi - pz[j];
+          const double q = k2 / (ex * ex + ey * ey + ez * ez + 0.01);
+          ax += ex * q, ay += ey * q, az += ez * q;
+          jx[j] -= ex * q, jy[j] -= ey * q, jz[j] -= ez * q;
+        }
+        jx[i] = ax, jy[i] = ay, jz[i] = az;
+      }
     }
     // Attraction along the lines.
     for (const Spring& s : springs) {
