@@ -231,10 +231,21 @@ TForm8::TForm8(Program& p)
       Info1(Menu().Add("Info1", "Info")),
       Wait2(Menu().Add("Wait2", "Wait")),
       Component1(Menu().Add("Component1", "Component")),
+      FruchtermanReingold1(Energy1.Add("FruchtermanReingold1", "Fruchterman Reingold")),
+      N2D2Frucht(FruchtermanReingold1.Add("N2D2Frucht", "2D")),
+      N3D2(FruchtermanReingold1.Add("N3D2", "3D")),
+      Factor1(FruchtermanReingold1.Add("Factor1", "Factor")),
+      TileComponents1(Layout1.Add("TileComponents1", "Tile Components")),
+      N3DSpin1(Spin1.Add("N3DSpin1", "Spin around")),
+      Normal1(Spin1.Add("Normal1", "Normal")),
+      Minstep1(Move1.Add("Minstep1", "Grid ")),
+      Circles1(Move1.Add("Circles1", "Circles")),
+      NavigationToolbarOnOff1(Move1.Add("NavigationToolbarOnOff1", "ScrollBar On/Off")),
       p_(p),
       recording_(std::make_unique<tk::RecordingSurface>()) {
   BuildMenu();
   WireMenu();
+  WireInteraction();
   SetLeft(487);
   SetTop(5);
   SetClientWidth(629);
@@ -747,7 +758,8 @@ void TForm8::ReadDrawWindowSettings(const std::string& fileName) {
     } else if (key == "Seconds" || key == "&Seconds") {
       Wait1.SetCaption(line);
     } else if (key == "FruchtFaktor") {
-      FruchtFaktor = SingleOf(value);
+      const double factor = SingleOf(value);
+      if (factor != 0 && std::isfinite(factor)) FruchtFaktor = factor;  // 0 would leave no spring length
     } else if (key == "Form8.Left") {
       SetLeft(iv);
     } else if (key == "Form8.Top") {

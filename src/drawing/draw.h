@@ -104,6 +104,10 @@ class TForm8 : public tk::Form {
   tk::MenuItem &Move1, &Fix1, &x2, &y2, &radius1, &Grasp1, &ClosestClassonly1, &ClosestClassandHigher1,
       &ClosestClassandLower1;
   tk::MenuItem &Info1, &Wait2, &Component1;
+  // Energy layouts, Tile Components, Spin, Move snapping and the scroll bars (drawinteract.cpp). The 2D
+  // Fruchterman-Reingold item is N2D2Frucht: N2D2 is the Export > 2D submenu.
+  tk::MenuItem &FruchtermanReingold1, &N2D2Frucht, &N3D2, &Factor1, &TileComponents1, &N3DSpin1, &Normal1,
+      &Minstep1, &Circles1, &NavigationToolbarOnOff1;
 
   // ---- hooks
   void FormCreate();
@@ -134,7 +138,45 @@ class TForm8 : public tk::Form {
   void ShowSubLabel1Click();
   void Bitmap1Click();
 
+  // ---- the energy layouts, Previous/Next, the mouse, zoom, scroll bars, keys and spin (drawinteract.cpp)
+  static constexpr int NoMouseTarget = 2147483640;
+  int MouseTarget = NoMouseTarget;  // what a press holds until its release
+  double SavedView[4] = {0, 0, 1, 1};
+  int LastMouseX = 0, LastMouseY = 0;
+  bool EditFromDrawing = false;
+  int Gesture = 0;    // of the press being held: 1 vertex drag, 2 class drag, 3 zoom, 4 class click
+  int DragClass = 0;  // the class of a class drag
+  // The pauses of Previous/Next (seconds; they sleep) and the opener of a vertex's web link; tests
+  // replace them.
+  std::function<void(double)> SleepSeconds;
+  std::function<void(const std::string&)> OpenLink;
+  void MoveVertexBy(int v, double dx, double dy);
+  void FormMouseDown(tk::MouseButton button, tk::ShiftState shift, int X, int Y);
+  void FormMouseMove(tk::ShiftState shift, int X, int Y);
+  void FormMouseUp(tk::MouseButton button, tk::ShiftState shift, int X, int Y);
+  void FormKeyPress(char& key);
+  void ScrollBar1Scroll(tk::ScrollCode code, int& position);
+  void ScrollBar2Scroll(tk::ScrollCode code, int& position);
+  int FindVertexAtPoint(int X, int Y);
+  void DrawRubberBand();
+  void ZoomOut1Click();
+  void Minstep1Click();
+  void Circles1Click();
+  void N3DSpin1Click();
+  bool Normal1Click();
+  void Stepindegrees21Click();
+  double SpinStep() const;  // from the caption of Stepindegrees21
+  void SpinLayout3D(int angle, double step);
+  void StepDrawnObjects(bool forward);
+  void DrawNextObject();
+  void DrawPreviousObject();
+  void Maxnumber1Click();
+  void Wait1Click();
+  void Factor1Click();
+  void Stopevery30sek1Click();
+
  private:
+  void WireInteraction();
   void BuildMenu();
   void WireMenu();
   Program& p_;

@@ -1,9 +1,11 @@
 // E lines: the layouts, layout transforms, drawings and bitmaps of the drawing window. The frame maps the
 // network number first (the network becomes current), then looks the keyword up in the table.
+#include <cmath>
 #include <string>
 
 #include "drawing/draw.h"
 #include "drawing/drawlay.h"
+#include "drawing/energy.h"
 #include "drawing/paint.h"
 #include "macro/interpreters.h"
 #include "macro/lineeditlines.h"
@@ -142,6 +144,40 @@ bool Rotate(MacroLine& m) {
   return Repaint(m);
 }
 
+// The energy layouts: one further token is read and ignored; the window is shown first unless drawing
+// is off; the layout writes its own line.
+bool Energy(MacroLine& m, int mode) {
+  m.Token();
+  if (!m.p.state.DrawWindowOff) m.p.Form8->Show();
+  RunEnergyLayout(m.p, mode);
+  return true;
+}
+bool Kamada(MacroLine& m) { return Energy(m, 1); }
+bool KamadaComp(MacroLine& m) { return Energy(m, 8); }
+bool Frucht(MacroLine& m) { return Energy(m, 7); }
+bool Frucht3D(MacroLine& m) { return Energy(m, 6); }
+
+bool Tile(MacroLine& m) {
+  TileComponents(m.p, true);
+  return Repaint(m);
+}
+
+// ROT3D x y z angle step: the axis of the line (made a unit vector), then the spin. An axis of length 0
+// keeps the window's axis.
+bool Rot3D(MacroLine& m) {
+  TForm8& f = *m.p.Form8;
+  double a[3];
+  for (double& v : a) v = SignedReal(m);
+  const int angle = MacroInteger(m.SignedToken());
+  const double step = SignedReal(m);
+  const double len = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+  if (len > 0 && std::isfinite(len))
+    for (int k = 0; k < 3; ++k) f.SpinAxis[k] = a[k] / len;
+  if (!m.p.state.DrawWindowOff) DrawNetwork(m.p, f.MarkVerticesUsing, true);
+  f.SpinLayout3D(angle, step);
+  return true;
+}
+
 // In the order in which the keywords are tested.
 const KeywordRow kDrawRows[] = {
     {"BITMAP", 0, Bitmap},
@@ -156,6 +192,13 @@ const KeywordRow kDrawRows[] = {
     {"TRANSLATELAYOUT", 0, Translate},
     {"REFLECTYAXIS", 0, Reflect},
     {"ROTATELAYOUT", 0, Rotate},
+    // The energy layouts, the tiling of components and the 3D spin.
+    {"KAMADA", 0, Kamada},
+    {"KAMADACOMP", 0, KamadaComp},
+    {"FRUCHT", 0, Frucht},
+    {"FRUCHT3D", 0, Frucht3D},
+    {"TILE", 0, Tile},
+    {"ROT3D", 0, Rot3D},
 };
 
 }  // namespace

@@ -1,4 +1,6 @@
 // C lines: the commands whose result is a partition, and those that read, write and dispose partitions.
+#include <string>
+
 #include "macro/analysislines.h"
 #include "macro/centralitylines.h"
 #include "macro/corelines.h"
@@ -6,6 +8,7 @@
 #include "macro/interpreters.h"
 #include "macro/partitionlines.h"
 #include "macro/pathlines.h"
+#include "model/logline.h"
 #include "model/partfile.h"
 #include "model/partition.h"
 #include "run/program.h"
@@ -34,6 +37,22 @@ bool Dispose(MacroLine& m, bool giveBack) {
 }
 bool DisposeKeep(MacroLine& m) { return Dispose(m, false); }
 bool DisposeGiveBack(MacroLine& m) { return Dispose(m, true); }
+
+// PUT: one vertex's class, as the partition editor and the class clicks of the drawing window set it;
+// the line is logged again as it came. A vertex outside the partition fails the line.
+bool PutClass(MacroLine& m) {
+  if (!m.MapHead('C', m.run.PartitionStart)) return false;
+  clu1& c = *m.p.Partitions.CurrentPartition;
+  const int v = m.Integer();
+  const int value = MacroInteger(m.SignedToken());
+  if (v < 1 || v > c.dimen) {
+    m.p.dialogs.Information("Vertex " + std::to_string(v) + " is not in the partition: " + m.line);
+    return false;
+  }
+  c.p[size_t(v)] = value;
+  AppendToLog(m.p, m.line);
+  return true;
+}
 
 // In the order in which the keywords are tested.
 const KeywordRow kPartitionRows[] = {
@@ -79,6 +98,7 @@ const KeywordRow kPartitionRows[] = {
     {"CONSTANTC", 0, MacroConstantPartition},
     {"RANDOMC2M", 0, MacroRandomTwoModePartition},
     {"RANDOMC", 0, MacroRandomPartition},
+    {"PUT", 0, PutClass},
     {"CAN", 0, MacroCanonicalPartition},
     {"CANDECR", 0, MacroCanonicalByFrequencies},
     {"REORPART", 0, MacroReorderPartition},

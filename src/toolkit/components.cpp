@@ -134,3 +134,25 @@ Component* Form::FindComponent(const std::string& name) {
 }
 
 }  // namespace tulvo::tk
+
+namespace tulvo::tk {
+
+void MenuItem::SetDefault(bool b) {
+  if (b && parent_ != nullptr) {
+    for (auto& sib : parent_->items_) {
+      if (sib.get() != this && sib->default_) {
+        sib->default_ = false;
+        sib->Notify(Prop::Default);
+      }
+    }
+  }
+  default_ = b;
+  Notify(Prop::Default);
+}
+
+void ScrollBar::Scroll(ScrollCode code, int position) {
+  if (OnScroll) OnScroll(code, position);
+  if (position != pos_) SetPosition(position);
+}
+
+}  // namespace tulvo::tk

@@ -33,6 +33,7 @@ enum class Prop {
   Children,    // a child component or menu item was added
   Cells,
   Raise,       // bring the window to the front
+  Default,     // a menu item's default (bold) mark
 };
 
 // A backend's mirror of one component.
@@ -106,9 +107,15 @@ class MenuItem : public Component {
   MenuItem* Parent() const { return parent_; }
   MenuItem* Find(const std::string& name);  // this item or a descendant by component name
 
+  // The default item of a submenu is shown in bold; a submenu has at most one: marking an item clears
+  // the mark of its siblings.
+  bool Default() const { return default_; }
+  void SetDefault(bool b);
+
  private:
   std::string caption_, hint_;
   bool checked_ = false, visible_ = true, enabled_ = true;
+  bool default_ = false;
   std::vector<std::unique_ptr<MenuItem>> items_;
   MenuItem* parent_ = nullptr;
 };
@@ -336,6 +343,9 @@ class TreeView : public Control {
   TreeNode root_;
 };
 
+// What a user did to a scroll bar.
+enum class ScrollCode { LineUp, LineDown, PageUp, PageDown, Position, Track, Top, Bottom, EndScroll };
+
 class ScrollBar : public Control {
  public:
   using Control::Control;
@@ -343,6 +353,11 @@ class ScrollBar : public Control {
   int Position() const { return pos_; }
   void SetPosition(int p) { pos_ = p; Notify(Prop::ItemIndex); if (OnChange) OnChange(); }
   std::function<void()> OnChange;
+  int SmallChange = 1, LargeChange = 1;
+  // A user's scroll: the handler sees the code and the position the bar is going to (it may change it);
+  // then the bar takes that position.
+  std::function<void(ScrollCode, int&)> OnScroll;
+  void Scroll(ScrollCode code, int position);
  private:
   int pos_ = 0;
 };
@@ -356,6 +371,17 @@ class PaintBox : public Control {
 };
 
 // ---------------------------------------------------------------- forms
+
+// Mouse buttons, and the modifier keys and buttons held during a mouse event.
+enum class MouseButton { Left, Right, Middle };
+struct ShiftState {
+  bool shift = false, alt = false, ctrl = false;
+  bool left = false, right = false, middle = false;
+  // Exactly this modifier key and no other.
+  bool ShiftAlone() const { return shift && !alt && !ctrl; }
+  bool AltAlone() const { return alt && !shift && !ctrl; }
+  bool CtrlAlone() const { return ctrl && !shift && !alt; }
+};
 
 class Form : public Component {
  public:
@@ -410,6 +436,16 @@ class Form : public Component {
   std::function<void()> OnCreate, OnShow, OnActivate, OnClose, OnResize;
   std::function<void(bool& canClose)> OnCloseQuery;
   std::function<void(Canvas&)> OnPaint;
+
+  // The mouse over the client area (pixel positions in it) and the keys typed while the window has
+  // the focus and no control of it takes them.
+  std::function<void(MouseButton, ShiftState, int x, int y)> OnMouseDown, OnMouseUp;
+  std::function<void(ShiftState, int x, int y)> OnMouseMove;
+  std::function<void(char&)> OnKeyPress;
+  void MouseDown(MouseButton b, ShiftState s, int x, int y) { if (OnMouseDown) OnMouseDown(b, s, x, y); }
+  void MouseMove(ShiftState s, int x, int y) { if (OnMouseMove) OnMouseMove(s, x, y); }
+  void MouseUp(MouseButton b, ShiftState s, int x, int y) { if (OnMouseUp) OnMouseUp(b, s, x, y); }
+  void KeyPress(char& c) { if (OnKeyPress) OnKeyPress(c); }
 
  private:
   static constexpr int kMenuHeight = 20;

@@ -2,7 +2,13 @@
 // a display, whose bitmaps a replayed session writes again byte for byte.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <cmath>
 #include <QImage>
 #include <QMainWindow>
 #include <QWidget>
@@ -88,6 +94,77 @@ TEST(DrawingGui, ABitmapOfTheDrawingReplaysByteForByte) {
   ASSERT_TRUE(RunMacroFile(second.p, first.p.state.LogFile, FileRunState(second.p), ""));
   EXPECT_EQ(testing::ReadFile(bmp), picture);
   second.p.Form8->SetSurface(nullptr);
+}
+
+}  // namespace
+}  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, keys);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+TEST(DrawingGui, TheMouseDragsAVertexAndZoomsInTheQtWindow) {
+  testing::TestRun t;
+  NewCurrentNetwork(t.p.nets, 2, 0);
+  Network& net = *t.p.nets.CurrentNetwork;
+  net.vsebina = "1. pair (2)";
+  net.vd[1]->x = 0.3, net.vd[1]->y = 0.5;
+  net.vd[2]->x = 0.8, net.vd[2]->y = 0.5;
+  AddLine(net, 1, 2, 1, 1, 1, true);
+  TForm8& f = *t.p.Form8;
+  tk::QtBinding binding;
+  binding.Attach(f);
+  f.SetSurface(binding.FormSurface(f));
+  DrawNetwork(t.p, 0, true);
+  QCoreApplication::processEvents();
+  QWidget* client = binding.Window(f)->centralWidget();
+  ASSERT_NE(client, nullptr);
+  // Drag vertex 1 by 40 pixels to the right.
+  const QPoint from(WorldToPixelX(f, 0.3), WorldToPixelY(f, 0.5));
+  const QPoint to = from + QPoint(40, 0);
+  SendMouse(client, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(client, QEvent::MouseMove, from + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+  SendMouse(client, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  SendMouse(client, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  EXPECT_DOUBLE_EQ(net.vd[1]->x, PixelToWorldX(f, to.x()));
+  EXPECT_DOUBLE_EQ(net.vd[1]->y, PixelToWorldY(f, from.y()));
+  QCoreApplication::processEvents();
+  const QImage picture = client->grab().toImage();
+  EXPECT_EQ(picture.pixel(to) & 0xFFFFFF, Rgb(f.VertexColor) & 0xFFFFFF);
+  // Zoom into the left half with the right button.
+  const int w = f.ClientWidth(), h = f.ClientHeight();
+  SendMouse(client, QEvent::MouseButtonPress, QPoint(1, 1), Qt::RightButton, Qt::RightButton);
+  SendMouse(client, QEvent::MouseMove, QPoint(w / 2, h - 2), Qt::NoButton, Qt::RightButton);
+  SendMouse(client, QEvent::MouseButtonRelease, QPoint(w / 2, h - 2), Qt::RightButton, Qt::NoButton);
+  EXPECT_NEAR(f.ViewXMax, double(w / 2) / w, 1e-12);
+  EXPECT_EQ(f.ZoomStack.size(), 1u);
+  EXPECT_TRUE(binding.Action(f.ZoomOut1)->isVisible());
+  // The default item of the Kamada-Kawai submenu is bold.
+  EXPECT_TRUE(binding.Action(f.Free1)->font().bold());
+  f.Fixfirstandlast1.SetDefault(true);
+  EXPECT_FALSE(binding.Action(f.Free1)->font().bold());
+  EXPECT_TRUE(binding.Action(f.Fixfirstandlast1)->font().bold());
+  // Back to the whole view: a line-up scroll of the horizontal bar turns the layout about y, a typed z
+  // about z.
+  f.ZoomOut1.Click();
+  f.NavigationToolbarOnOff1.Click();
+  auto* bar = qobject_cast<QScrollBar*>(binding.Widget(f.ScrollBar1));
+  ASSERT_NE(bar, nullptr);
+  const double x0 = net.vd[1]->x, z0 = net.vd[1]->z;
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  const double a = 2 * M_PI / 180;
+  EXPECT_NEAR(net.vd[1]->x - 0.5, (x0 - 0.5) * std::cos(a) + (z0 - 0.5) * std::sin(a), 1e-12);
+  const double x1 = net.vd[1]->x, y1 = net.vd[1]->y;
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z");
+  QCoreApplication::sendEvent(binding.Window(f), &key);
+  EXPECT_NEAR(net.vd[1]->x - 0.5, (x1 - 0.5) * std::cos(a) + (y1 - 0.5) * std::sin(a), 1e-12);
+  f.SetSurface(nullptr);
+  binding.Detach(f);
 }
 
 }  // namespace

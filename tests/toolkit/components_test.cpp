@@ -164,3 +164,62 @@ TEST(Platform, MemoryStatusAndTempFiles) {
 
 }  // namespace
 }  // namespace tulvo::tk
+
+namespace tulvo::tk {
+namespace {
+
+TEST(MenuItem, ASubmenuHasAtMostOneDefaultItem) {
+  MenuItem root("root");
+  MenuItem& a = root.Add("a", "A");
+  MenuItem& b = root.Add("b", "B");
+  MenuItem& c = b.Add("c", "C");  // another submenu keeps its own default
+  c.SetDefault(true);
+  a.SetDefault(true);
+  b.SetDefault(true);
+  EXPECT_FALSE(a.Default());
+  EXPECT_TRUE(b.Default());
+  EXPECT_TRUE(c.Default());
+  b.SetDefault(false);
+  EXPECT_FALSE(b.Default());
+}
+
+TEST(ScrollBar, AScrollTellsTheCodeAndTheHandlerMayChangeThePosition) {
+  ScrollBar bar("bar");
+  std::vector<ScrollCode> seen;
+  bar.OnScroll = [&seen](ScrollCode code, int& pos) {
+    seen.push_back(code);
+    if (pos > 50) pos = 50;
+  };
+  bar.Scroll(ScrollCode::LineDown, 10);
+  bar.Scroll(ScrollCode::Track, 90);
+  EXPECT_EQ(bar.Position(), 50);
+  EXPECT_EQ(seen, (std::vector<ScrollCode>{ScrollCode::LineDown, ScrollCode::Track}));
+}
+
+TEST(Form, MouseAndKeyEventsReachTheirHandlers) {
+  Form f("f");
+  std::vector<std::string> got;
+  f.OnMouseDown = [&](MouseButton b, ShiftState s, int x, int y) {
+    got.push_back("down " + std::to_string(int(b)) + (s.ShiftAlone() ? " shift" : "") + " " + std::to_string(x) + "," +
+                  std::to_string(y));
+  };
+  f.OnMouseMove = [&](ShiftState s, int x, int) { got.push_back(std::string("move ") + (s.left ? "left " : "") + std::to_string(x)); };
+  f.OnMouseUp = [&](MouseButton, ShiftState s, int, int) { got.push_back(s.AltAlone() ? "up alt" : "up"); };
+  f.OnKeyPress = [&](char& k) { got.push_back(std::string("key ") + k); };
+  ShiftState shift;
+  shift.shift = true;
+  f.MouseDown(MouseButton::Right, shift, 3, 4);
+  ShiftState left;
+  left.left = true;
+  f.MouseMove(left, 7, 8);
+  ShiftState alt;
+  alt.alt = true;
+  alt.ctrl = true;
+  f.MouseUp(MouseButton::Left, alt, 0, 0);
+  char k = 's';
+  f.KeyPress(k);
+  EXPECT_EQ(got, (std::vector<std::string>{"down 1 shift 3,4", "move left 7", "up", "key s"}));
+}
+
+}  // namespace
+}  // namespace tulvo::tk

@@ -181,6 +181,8 @@ class QtBinding::FormMirror : public Peer {
   }
   void UserMoved(QPoint p);
   void UserResized(QSize client);
+  void UserMouse(QMouseEvent* e, int kind);  // 0 press, 1 move, 2 release
+  bool UserKey(QKeyEvent* e);
   bool FilterEvent(QObject* o, QEvent* e);
   void PaintClient(QWidget* area, QPainter& p);
   void ResizeBacking(QWidget* area);
@@ -266,6 +268,9 @@ class QtBinding::FormMirror::WindowWidget : public QMainWindow {
     if (e->type() == QEvent::WindowActivate) m_->UserActivated();
     return QMainWindow::event(e);
   }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!m_->UserKey(e)) QMainWindow::keyPressEvent(e);
+  }
 
  private:
   FormMirror* m_;
@@ -285,6 +290,9 @@ class QtBinding::FormMirror::ClientWidget : public QWidget {
     m_->ResizeBacking(this);
     m_->UserResized(size());
   }
+  void mousePressEvent(QMouseEvent* e) override { m_->UserMouse(e, 0); }
+  void mouseMoveEvent(QMouseEvent* e) override { m_->UserMouse(e, 1); }
+  void mouseReleaseEvent(QMouseEvent* e) override { m_->UserMouse(e, 2); }
 
  private:
   FormMirror* m_;
@@ -359,6 +367,7 @@ QtBinding::FormMirror::FormMirror(Form& f) : form(f) {
   window_->setObjectName(Q(form.Name()));
   client_ = new ClientWidget(this);
   client_->setObjectName(Q(form.Name() + ".client"));
+  client_->setFocusPolicy(Qt::ClickFocus);
   window_->setCentralWidget(client_);
   filter_ = std::make_unique<Filter>(this);
   canvas_.SetOnChange([this] {
@@ -644,6 +653,11 @@ void QtBinding::FormMirror::UpdateAction(MenuItem& item, QAction* a) {
   a->setEnabled(item.Enabled());
   a->setStatusTip(LongHint(item.Hint()));
   a->setToolTip(ShortHint(item.Hint()));
+  if (a->font().bold() != item.Default()) {
+    QFont font = a->font();
+    font.setBold(item.Default());
+    a->setFont(font);
+  }
 }
 
 // Qt has toggled the clicked action already; the items' own marks are what counts.
@@ -815,7 +829,27 @@ void QtBinding::FormMirror::CreateWidget(Control& c) {
     auto* w = new QScrollBar(parent);
     e.kind = Kind::Scroll;
     QObject::connect(w, &QScrollBar::valueChanged, w, [this, sc](int v) {
-      if (Live()) sc->SetPosition(v);
+      if (Live() && v != sc->Position()) sc->SetPosition(v);
+    });
+    // A user's scroll comes to the program with its code before the bar moves.
+    QObject::connect(w, &QAbstractSlider::actionTriggered, w, [this, sc, w](int action) {
+      if (!Live() || !sc->OnScroll) return;
+      ScrollCode code = ScrollCode::Position;
+      switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: code = ScrollCode::LineUp; break;
+        case QAbstractSlider::SliderSingleStepAdd: code = ScrollCode::LineDown; break;
+        case QAbstractSlider::SliderPageStepSub: code = ScrollCode::PageUp; break;
+        case QAbstractSlider::SliderPageStepAdd: code = ScrollCode::PageDown; break;
+        case QAbstractSlider::SliderToMinimum: code = ScrollCode::Top; break;
+        case QAbstractSlider::SliderToMaximum: code = ScrollCode::Bottom; break;
+        case QAbstractSlider::SliderMove: code = ScrollCode::Track; break;
+        default: break;
+      }
+      sc->Scroll(code, w->sliderPosition());
+      if (alive_) {
+        Guard g(updating_);
+        w->setSliderPosition(sc->Position());
+      }
     });
     e.widget = w;
   } else if (auto* pb = dynamic_cast<PaintBox*>(&c)) {
@@ -1038,6 +1072,8 @@ void QtBinding::FormMirror::Apply(Entry& e, Prop what, int index) {
         auto& sc = static_cast<ScrollBar&>(c);
         auto* bar = static_cast<QScrollBar*>(w);
         bar->setRange(std::min(sc.Min, sc.Max), std::max(sc.Min, sc.Max));
+        bar->setSingleStep(std::max(1, sc.SmallChange));
+        bar->setPageStep(std::max(1, sc.LargeChange));
         bar->setValue(sc.Position());
       }
       break;
@@ -1244,6 +1280,53 @@ bool QtBinding::FormMirror::KeyPress(QObject* o, Control& c, QKeyEvent* ev) {
   resendingKey_ = true;
   QCoreApplication::sendEvent(o, &replacement);
   resendingKey_ = false;
+  return true;
+}
+
+// ---- the mouse over the client area, and the keys of the window
+
+namespace {
+
+ShiftState ShiftOf(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
+  ShiftState s;
+  s.shift = m.testFlag(Qt::ShiftModifier);
+  s.alt = m.testFlag(Qt::AltModifier);
+  s.ctrl = m.testFlag(Qt::ControlModifier);
+  s.left = b.testFlag(Qt::LeftButton);
+  s.right = b.testFlag(Qt::RightButton);
+  s.middle = b.testFlag(Qt::MiddleButton);
+  return s;
+}
+
+}  // namespace
+
+void QtBinding::FormMirror::UserMouse(QMouseEvent* e, int kind) {
+  if (!Live()) return;
+  const QPoint at = e->position().toPoint();
+  const ShiftState s = ShiftOf(e->modifiers(), e->buttons());
+  if (kind == 1) {
+    form.MouseMove(s, at.x(), at.y());
+    return;
+  }
+  MouseButton b;
+  switch (e->button()) {
+    case Qt::LeftButton: b = MouseButton::Left; break;
+    case Qt::RightButton: b = MouseButton::Right; break;
+    case Qt::MiddleButton: b = MouseButton::Middle; break;
+    default: return;
+  }
+  if (kind == 0)
+    form.MouseDown(b, s, at.x(), at.y());
+  else
+    form.MouseUp(b, s, at.x(), at.y());
+}
+
+bool QtBinding::FormMirror::UserKey(QKeyEvent* e) {
+  if (!Live() || !form.OnKeyPress) return false;
+  const QString t = e->text();
+  if (t.size() != 1 || t[0].unicode() >= 128) return false;
+  char ch = char(t[0].unicode());
+  form.KeyPress(ch);
   return true;
 }
 

@@ -1,0 +1,856 @@
+#include "drawing/energy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <new>
+#include <queue>
+#include <utility>
+#include <vector>
+
+#include "analysis/components.h"
+#include "analysis/walks.h"
+#include "drawing/draw.h"
+#include "drawing/drawlay.h"
+#include "drawing/paint.h"
+#include "model/logline.h"
+#include "model/network.h"
+#include "model/partition.h"
+#include "model/prompts.h"
+#include "model/state.h"
+#include "model/text.h"
+#include "model/vertexprompt.h"
+#include "run/program.h"
+
+namespace tulvo {
+
+namespace {
+
+constexpr double kSmall = 0.0005;
+constexpr double kInfinite = InfiniteInt;
+
+// ---------------------------------------------------------------- repaints and the interrupt check
+
+void Paint(Program& p, bool offScreen, bool show) {
+  if (p.Form8 == nullptr || p.state.DrawWindowOff) return;
+  if (offScreen) p.Form8->PaintOffScreen = true;
+  DrawNetwork(p, p.Form8->MarkVerticesUsing, show);
+}
+
+// Once per iteration: true when the layout is to stop. `first` runs when the period has passed (the
+// repaint, for Fruchterman-Reingold also the fit), `yes` after the answer Yes.
+bool InterruptStops(Program& p, const std::string& prompt, const std::function<void()>& first,
+                    const std::function<void()>& yes) {
+  TForm8& f = *p.Form8;
+  if (!f.Stopevery30sek1.Checked()) return false;
+  if (!(p.clock.Now() - p.LastProgressTime > double(f.InterruptSeconds) / 86400.0)) return false;
+  first();
+  if (f.Stopafterfirstinterrupt1.Checked() || p.state.DrawWindowOff) return true;
+  if (!AskYesNo(p.dialogs, prompt)) return true;
+  p.LastProgressTime = p.clock.Now();
+  if (yes) yes();
+  return false;
+}
+
+// ---------------------------------------------------------------- distances
+
+// The symmetric distance matrix of `len` vertices, row-major from 0; InfiniteInt for pairs not joined.
+using Matrix = std::unique_ptr<double[]>;
+
+Matrix AllocateMatrix(int len) {
+  if (!KamadaKawaiMatrixFits(len)) return nullptr;
+  return Matrix(new (std::nothrow) double[size_t(len) * size_t(len)]);
+}
+
+// Neighbour lists of local vertices 0..len-1 with the summed line weights per pair (lines of any kind
+// and direction between the same two vertices added up, loops left out).
+struct WeightedAdjacency {
+  std::vector<uint32_t> first;  // len + 1
+  std::vector<int> other;
+  std::vector<double> weight;
+};
+
+// Breadth-first distances from every vertex over the neighbour lists (unweighted).
+void BreadthFirstDistances(const WeightedAdjacency& a, int len, double* D) {
+  std::vector<int> queue(size_t(len) + 1);
+  for (int s = 0; s < len; ++s) {
+    double* row = D + size_t(s) * size_t(len);
+    std::fill(row, row + len, -1.0);
+    row[s] = 0;
+    size_t head = 0, tail = 0;
+    queue[tail++] = s;
+    while (head < tail) {
+      const int b = queue[head++];
+      const double next = row[b] + 1;
+      for (uint32_t k = a.first[size_t(b)]; k < a.first[size_t(b) + 1]; ++k) {
+        const int c = a.other[k];
+        if (row[c] < 0) {
+          row[c] = next;
+          queue[tail++] = c;
+        }
+      }
+    }
+    for (int c = 0; c < len; ++c)
+      if (row[c] <= 0) row[c] = kInfinite;
+    row[s] = 0;
+  }
+}
+
+// Shortest path sums over the summed line weights from every vertex (the closure of the direct
+// distances: one search per vertex instead of the triple loop, the same distances).
+void ShortestPathDistances(const WeightedAdjacency& a, int len, double* D) {
+  using Item = std::pair<double, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> heap;
+  for (int s = 0; s < len; ++s) {
+    double* row = D + size_t(s) * size_t(len);
+    std::fill(row, row + len, kInfinite);
+    row[s] = 0;
+    heap.push({0.0, s});
+    while (!heap.empty()) {
+      const auto [d, b] = heap.top();
+      heap.pop();
+      if (d > row[b]) continue;
+      for (uint32_t k = a.first[size_t(b)]; k < a.first[size_t(b) + 1]; ++k) {
+        const int c = a.other[k];
+        const double nd = d + a.weight[k];
+        if (nd < row[c]) {
+          row[c] = nd;
+          heap.push({nd, c});
+        }
+      }
+    }
+  }
+}
+
+// The neighbour lists of the vertices `local` (global numbers, local index = position) of the network.
+// Under line values each pair's weight is the sum of its lines' values (at least 0.1 each), times
+// `meetings` (2 when each line counts from both ends), inverted under Similarities.
+WeightedAdjacency BuildAdjacency(const Network& net, const std::vector<int>& localOf, int len, char mode,
+                                 double meetings) {
+  WeightedAdjacency a;
+  // Pairs (a < b, local) with their summed values.
+  std::vector<std::pair<uint64_t, double>> pairs;
+  ForEachLine(net, [&](LineRef, const Line& L) {
+    if (L.i == L.j) return;
+    const int u = localOf[size_t(L.i)], v = localOf[size_t(L.j)];
+    if (u < 0 || v < 0) return;
+    const double val = L.val > 0.1 ? L.val : 0.1;
+    const uint64_t lo = uint64_t(std::min(u, v)), hi = uint64_t(std::max(u, v));
+    pairs.push_back({lo << 32 | hi, val});
+  });
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  struct Edge {
+    int u, v;
+    double w;
+  };
+  std::vector<Edge> edges;
+  for (size_t k = 0; k < pairs.size();) {
+    size_t e = k;
+    double sum = 0;
+    while (e < pairs.size() && pairs[e].first == pairs[k].first) sum += pairs[e++].second;
+    double w = sum * meetings;
+    if (mode == 's' && w != 0) w = 1 / w;
+    edges.push_back({int(pairs[k].first >> 32), int(pairs[k].first & 0xFFFFFFFFu), w});
+    k = e;
+  }
+  a.first.assign(size_t(len) + 1, 0);
+  for (const Edge& e : edges) ++a.first[size_t(e.u) + 1], ++a.first[size_t(e.v) + 1];
+  for (int v = 0; v < len; ++v) a.first[size_t(v) + 1] += a.first[size_t(v)];
+  a.other.resize(edges.size() * 2);
+  a.weight.resize(edges.size() * 2);
+  std::vector<uint32_t> at(a.first.begin(), a.first.end() - 1);
+  for (const Edge& e : edges) {
+    a.other[at[size_t(e.u)]] = e.v, a.weight[at[size_t(e.u)]++] = e.w;
+    a.other[at[size_t(e.v)]] = e.u, a.weight[at[size_t(e.v)]++] = e.w;
+  }
+  return a;
+}
+
+// Fills D for the local vertices; returns Dmax, the largest finite distance of two different vertices.
+double Distances(const Network& net, const std::vector<int>& localOf, int len, char mode, double meetings,
+                 double* D) {
+  const WeightedAdjacency a = BuildAdjacency(net, localOf, len, mode, meetings);
+  if (mode == 'n')
+    BreadthFirstDistances(a, len, D);
+  else
+    ShortestPathDistances(a, len, D);
+  double dmax = 0;
+  const size_t all = size_t(len) * size_t(len);
+  for (size_t k = 0; k < all; ++k)
+    if (D[k] < kInfinite && D[k] > dmax) dmax = D[k];
+  return dmax;
+}
+
+// ---------------------------------------------------------------- the Kamada-Kawai iteration
+
+struct KamadaKawai {
+  Program& p;
+  int n = 0;
+  const double* D = nullptr;
+  double Lx = 0, Ly = 0;
+  std::vector<double> X, Y, gx, gy, delta;
+  std::vector<char> fixed;
+  std::function<void()> sync;  // the local coordinates to the vertex records (before a repaint)
+  std::string prompt = "Still want to continue?";
+  bool interrupted = false;
+  uint64_t iterations = 0;
+
+  explicit KamadaKawai(Program& prog) : p(prog) {}
+
+  void Gradient(int m, double& sx, double& sy) const {
+    const double xm = X[size_t(m)], ym = Y[size_t(m)];
+    const double* row = D + size_t(m) * size_t(n);
+    double ax = 0, ay = 0;
+    for (int i = 0; i < n; ++i) {
+      if (i == m) continue;
+      const double dx = xm - X[size_t(i)], dy = ym - Y[size_t(i)], d = row[i];
+      double c = std::sqrt(dx * dx + dy * dy);
+      if (c < kSmall) c = kSmall;
+      ax += dx * (1 / d - Lx / c) / d;
+      ay += dy * (1 / d - Ly / c) / d;
+    }
+    sx = ax;
+    sy = ay;
+  }
+
+  // The second derivatives of m's energy, and with grad also its gradient, at m's position.
+  void Hessian(int m, double& hxx, double& hyy, double& hxy, double* sx, double* sy) const {
+    const double xm = X[size_t(m)], ym = Y[size_t(m)];
+    const double* row = D + size_t(m) * size_t(n);
+    double a = 0, b = 0, e = 0, ax = 0, ay = 0;
+    for (int i = 0; i < n; ++i) {
+      if (i == m) continue;
+      const double dx = xm - X[size_t(i)], dy = ym - Y[size_t(i)], d = row[i];
+      double c = std::sqrt(dx * dx + dy * dy);
+      if (c < kSmall) c = kSmall;
+      const double c3d = c * c * c * d;
+      a += 1 / (d * d) - Lx * dy * dy / c3d;
+      b += 1 / (d * d) - Ly * dx * dx / c3d;
+      e += Ly * dx * dy / c3d;
+      if (sx != nullptr) {
+        ax += dx * (1 / d - Lx / c) / d;
+        ay += dy * (1 / d - Ly / c) / d;
+      }
+    }
+    hxx = a;
+    hyy = b;
+    hxy = e;
+    if (sx != nullptr) *sx = ax, *sy = ay;
+  }
+
+  // Runs the iteration; `repaints` for the repaints at iterations 10, 20 and every 30th.
+  void Run(bool repaints) {
+    gx.assign(size_t(n), 0);
+    gy.assign(size_t(n), 0);
+    delta.assign(size_t(n), 0);
+    for (int m = 0; m < n; ++m) {
+      Gradient(m, gx[size_t(m)], gy[size_t(m)]);
+      delta[size_t(m)] = std::sqrt(gx[size_t(m)] * gx[size_t(m)] + gy[size_t(m)] * gy[size_t(m)]);
+    }
+    int first = 0;
+    while (first < n && fixed[size_t(first)]) ++first;
+    if (first == n) return;  // every vertex fixed: nothing to move
+    const uint64_t limit = 20 * uint64_t(n) * uint64_t(n);
+    uint64_t t = 0;
+    bool go = true;
+    int last = -1, repeats = 0;
+    while (t <= limit && go) {
+      ++t;
+      int m = first;
+      for (int i = first + 1; i < n; ++i)
+        if (delta[size_t(i)] > delta[size_t(m)] && !fixed[size_t(i)]) m = i;
+      if (m == last) {
+        if (++repeats > 3) go = false;
+      } else {
+        repeats = 0;
+        last = m;
+      }
+      if (delta[size_t(m)] < kSmall) {
+        go = false;
+        continue;
+      }
+      if (InterruptStops(
+              p, prompt,
+              [this] {
+                if (sync) sync();
+                Paint(p, true, false);
+              },
+              [this] {
+                if (sync) sync();
+                Paint(p, true, true);
+              })) {
+        go = false;
+        interrupted = true;
+        continue;
+      }
+      const double x0 = X[size_t(m)], y0 = Y[size_t(m)];
+      double hxx, hyy, hxy;
+      Hessian(m, hxx, hyy, hxy, nullptr, nullptr);
+      for (int step = 0; step < 5; ++step) {
+        const double xs = X[size_t(m)], ys = Y[size_t(m)];
+        double det = hxx * hyy - hxy * hxy;
+        if (std::fabs(det) < kSmall) det = det > 0 ? kSmall : -kSmall;
+        const double gxm = gx[size_t(m)], gym = gy[size_t(m)];
+        X[size_t(m)] += (gym * hxy - gxm * hyy) / det;
+        Y[size_t(m)] += (gxm * hxy - gym * hxx) / det;
+        Hessian(m, hxx, hyy, hxy, &gx[size_t(m)], &gy[size_t(m)]);
+        delta[size_t(m)] = std::sqrt(gx[size_t(m)] * gx[size_t(m)] + gy[size_t(m)] * gy[size_t(m)]);
+        if (std::fabs(X[size_t(m)] - xs) < kSmall && std::fabs(Y[size_t(m)] - ys) < kSmall) break;
+      }
+      if (repaints && (t % 30 == 0 || t == 10 || t == 20) && !p.state.DrawWindowOff) {
+        if (sync) sync();
+        Paint(p, true, false);
+      }
+      // The other vertices' gradients follow m's move: one term out, one term in.
+      const double x1 = X[size_t(m)], y1 = Y[size_t(m)];
+      const double* row = D + size_t(m) * size_t(n);
+      for (int j = 0; j < n; ++j) {
+        if (j == m) continue;
+        const double d = row[j], xj = X[size_t(j)], yj = Y[size_t(j)];
+        double dx = xj - x0, dy = yj - y0;
+        double c = std::sqrt(dx * dx + dy * dy);
+        if (c < kSmall) c = kSmall;
+        double ax = gx[size_t(j)] - dx * (1 / d - Lx / c) / d;
+        double ay = gy[size_t(j)] - dy * (1 / d - Ly / c) / d;
+        dx = xj - x1;
+        dy = yj - y1;
+        c = std::sqrt(dx * dx + dy * dy);
+        if (c < kSmall) c = kSmall;
+        ax += dx * (1 / d - Lx / c) / d;
+        ay += dy * (1 / d - Ly / c) / d;
+        gx[size_t(j)] = ax;
+        gy[size_t(j)] = ay;
+        delta[size_t(j)] = std::sqrt(ax * ax + ay * ay);
+      }
+    }
+    iterations = t;
+  }
+};
+
+Network* LayoutNetwork(Program& p) {
+  Network* net = p.nets.CurrentNetwork;
+  if (p.Form8 == nullptr || net == nullptr || !net->HasVertexData() || net->dimen < 1) return nullptr;
+  for (int v = 1; v <= net->dimen; ++v)
+    if (!net->vd[size_t(v)]) return nullptr;
+  return net;
+}
+
+void RefuseMatrix(Program& p, int n) {
+  ShowWarning(p.dialogs, "Not enough memory for the distances among " + IntToText(n) +
+                             " vertices (" + IntToText(int(std::min<uint64_t>(KamadaKawaiMatrixBytes(n) >> 20, InfiniteInt))) +
+                             " MB)!");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- public
+
+uint64_t KamadaKawaiMatrixBytes(int n) { return n <= 0 ? 0 : uint64_t(n) * uint64_t(n) * sizeof(double); }
+
+bool KamadaKawaiMatrixFits(int n) {
+  const uint64_t bytes = KamadaKawaiMatrixBytes(n);
+  if (bytes / sizeof(double) / uint64_t(std::max(n, 1)) != uint64_t(std::max(n, 0))) return false;
+  if (bytes > uint64_t(std::numeric_limits<ptrdiff_t>::max())) return false;
+  if (auto m = tk::ReadMemoryStatus(); m && m->availablePhysical > 0 && bytes > m->availablePhysical) return false;
+  if (auto room = tk::ProcessMemoryRoom(); room && bytes > *room) return false;
+  return true;
+}
+
+bool CanLayOut(const Program& p) {
+  const Network* net = p.nets.CurrentNetwork;
+  return p.Form8 != nullptr && net != nullptr && net->dimen >= 1 && net->dimen <= p.state.MaxVerticesToDraw &&
+         net->HasVertexData() && net->l != NoLine;
+}
+
+uint64_t LayoutKamadaKawai(Program& p, const std::string& fixedText) {
+  Network* net = LayoutNetwork(p);
+  if (net == nullptr) return 0;
+  TForm8& f = *p.Form8;
+  const int n = net->dimen;
+  const bool group = fixedText == "G", selected = fixedText == "F";
+  if ((group || selected) &&
+      (p.Partitions.CurrentPartition == nullptr || p.Partitions.CurrentPartition->dimen < n)) {
+    ShowWarning(p.dialogs, "Network and Partition of equal size needed!");
+    return 0;
+  }
+  // Distances.
+  Matrix D = AllocateMatrix(n);
+  if (!D) {
+    RefuseMatrix(p, n);
+    return 0;
+  }
+  std::vector<int> localOf(size_t(n) + 1);
+  for (int v = 1; v <= n; ++v) localOf[size_t(v)] = v - 1;
+  const double dmax = Distances(*net, localOf, n, f.LineValueMode, 1.0, D.get());
+  if (dmax <= 0) return 0;  // no two different vertices joined: no spring has a length
+  KamadaKawai kk(p);
+  kk.n = n;
+  kk.D = D.get();
+  kk.Lx = (f.ViewXMax - f.ViewXMin) / dmax;
+  kk.Ly = (f.ViewYMax - f.ViewYMin) / dmax;
+  kk.fixed.assign(size_t(n), 0);
+  // Preparation.
+  ViewRect saved{f.ViewXMin, f.ViewYMin, f.ViewXMax, f.ViewYMax};
+  if (group || selected) {
+    clu1& c = *p.Partitions.CurrentPartition;
+    int count = 0;
+    for (int v = 1; v <= n; ++v)
+      if (c.p[size_t(v)] > 0) kk.fixed[size_t(v - 1)] = 1, ++count;
+    if (count == n) {
+      ShowWarning(p.dialogs, "No vertices in cluster 0 - positions of all vertices are fixed!");
+      return 0;
+    }
+  }
+  SetStartingPositions(p, f.StartPositionMode, fixedText, false, f.Givenz1.Checked());
+  if (group || selected) {
+    f.ViewXMin = f.ViewYMin = 0.001;
+    f.ViewXMax = f.ViewYMax = 0.999;
+    clu1& c = *p.Partitions.CurrentPartition;
+    c.dimen = n;
+    c.p.resize(size_t(n) + 1);
+    for (int v = 1; v <= n; ++v) c.p[size_t(v)] = c.p[size_t(v)] == INT32_MIN ? INT32_MAX : std::abs(c.p[size_t(v)]);
+  } else {
+    int pos = 1;
+    std::vector<std::string> tokens;
+    for (std::string t = ScanRangeToken(fixedText, pos); !t.empty(); t = ScanRangeToken(fixedText, pos))
+      tokens.push_back(t);
+    for (size_t k = 0; k + 2 < tokens.size(); k += 3) {
+      const int v = TextToInt(tokens[k]);
+      if (v < 1 || v > n) continue;
+      kk.fixed[size_t(v - 1)] = 1;
+      net->vd[size_t(v)]->x = TextToReal(tokens[k + 1]);
+      net->vd[size_t(v)]->y = TextToReal(tokens[k + 2]);
+    }
+  }
+  Paint(p, false, true);
+  p.LastProgressTime = p.clock.Now();
+  kk.X.resize(size_t(n));
+  kk.Y.resize(size_t(n));
+  for (int v = 1; v <= n; ++v) kk.X[size_t(v - 1)] = net->vd[size_t(v)]->x, kk.Y[size_t(v - 1)] = net->vd[size_t(v)]->y;
+  kk.sync = [&kk, net, n] {
+    for (int v = 1; v <= n; ++v) net->vd[size_t(v)]->x = kk.X[size_t(v - 1)], net->vd[size_t(v)]->y = kk.Y[size_t(v - 1)];
+  };
+  kk.Run(true);
+  kk.sync();
+  D.reset();
+  // Ending.
+  if (group) {
+    const clu1& c = *p.Partitions.CurrentPartition;
+    double xmin = kInfinite, xmax = -kInfinite, ymin = kInfinite, ymax = -kInfinite;
+    for (int v = 1; v <= n; ++v) {
+      if (c.p[size_t(v)] == AreaNeighbourClass) continue;
+      const Vertex& x = *net->vd[size_t(v)];
+      xmin = std::min(xmin, x.x), xmax = std::max(xmax, x.x), ymin = std::min(ymin, x.y), ymax = std::max(ymax, x.y);
+    }
+    xmin -= 0.01, xmax += 0.01, ymin -= 0.01, ymax += 0.01;
+    for (int v = 1; v <= n; ++v) {
+      if (c.p[size_t(v)] == AreaNeighbourClass) continue;
+      Vertex& x = *net->vd[size_t(v)];
+      x.x = (x.x - xmin) / (xmax - xmin) * (saved.xmax - saved.xmin) + saved.xmin;
+      x.y = (x.y - ymin) / (ymax - ymin) * (saved.ymax - saved.ymin) + saved.ymin;
+    }
+    f.ViewXMin = saved.xmin, f.ViewYMin = saved.ymin, f.ViewXMax = saved.xmax, f.ViewYMax = saved.ymax;
+    return kk.iterations;
+  }
+  if (selected)
+    f.ViewXMin = saved.xmin, f.ViewYMin = saved.ymin, f.ViewXMax = saved.xmax, f.ViewYMax = saved.ymax;
+  else
+    FitLayoutXY(p);
+  Paint(p, true, true);
+  return kk.iterations;
+}
+
+// ---------------------------------------------------------------- Fruchterman-Reingold
+
+uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
+  Network* net = LayoutNetwork(p);
+  if (net == nullptr) return 0;
+  TForm8& f = *p.Form8;
+  const int n = net->dimen;
+  const double k = std::fabs(f.FruchtFaktor) * 0.62 * std::sqrt(1.0 / n);
+  const double k2 = k * k;
+  if (!(k > 0) || !std::isfinite(k2) || k2 == 0) {  // a factor of 0 (from a settings file): no spring length
+    ShowWarning(p.dialogs, "Optimal distance among vertices must not be 0!");
+    return 0;
+  }
+  SetStartingPositions(p, f.StartPositionMode, " ", threeD, f.Givenz1.Checked());
+  double t = 1.0 / 30;
+  // Positions and displacements as contiguous arrays (index v - 1).
+  const size_t N = size_t(n);
+  std::vector<double> X(N), Y(N), Z(N), dX(N), dY(N), dZ(N);
+  std::vector<double> pX(N, 1.0), pY(N, 1.0), pZ(N, 1.0);
+  std::vector<double> oX(N, 0.0), oY(N, 0.0), oZ(N, 0.0);
+  auto load = [&] {
+    for (int v = 0; v < n; ++v) {
+      const Vertex& x = *net->vd[size_t(v) + 1];
+      X[size_t(v)] = x.x, Y[size_t(v)] = x.y, Z[size_t(v)] = x.z;
+    }
+  };
+  auto store = [&] {
+    for (int v = 0; v < n; ++v) {
+      Vertex& x = *net->vd[size_t(v) + 1];
+      x.x = X[size_t(v)], x.y = Y[size_t(v)], x.z = Z[size_t(v)];
+    }
+  };
+  // The lines once: ends and 1/(k w^2).
+  struct Spring {
+    int a, b;
+    double inv;
+  };
+  std::vector<Spring> springs;
+  ForEachLine(*net, [&](LineRef, const Line& L) {
+    double w = L.val > 0.1 ? L.val : 0.1;
+    if (f.LineValueMode == 'n') w = 1;
+    else if (f.LineValueMode == 's') w = 1 / w;
+    springs.push_back({L.i - 1, L.j - 1, k * w * w});
+  });
+  auto fit = [&] {
+    store();
+    FitLayoutPerAxis(p, false);
+    load();
+  };
+  load();
+  p.LastProgressTime = p.clock.Now();
+  int iteration = 0;
+  bool stop = false;
+  const double limit = 10 * Epsilon;
+  while (iteration < 1000 && !stop) {
+    ++iteration;
+    std::fill(dX.begin(), dX.end(), 0.0);
+    std::fill(dY.begin(), dY.end(), 0.0);
+    std::fill(dZ.begin(), dZ.end(), 0.0);
+    // Repulsion of every pair, in the order i < j: disp(i) collects its terms in the order of j, and
+    // disp(j) loses row i's term before row i + 1's. Two rows run together (their sums are independent
+    // chains), which keeps every sum in that order.
+    {
+      double* __restrict jx = dX.data();
+      double* __restrict jy = dY.data();
+      double* __restrict jz = dZ.data();
+      const double* __restrict px = X.data();
+      const double* __restrict py = Y.data();
+      const double* __restrict pz = Z.data();
+      int i = 0;
+      for (; i + 2 < n; i += 2) {
+        const int i1 = i + 1;
+        const double xa = px[i], ya = py[i], za = pz[i], xb = px[i1], yb = py[i1], zb = pz[i1];
+        double ax = jx[i], ay = jy[i], az = jz[i];
+        {  // the pair (i, i + 1) first, so that disp(i + 1) holds it before its own row starts
+          const double ex = xa - xb, ey = ya - yb, ez = za - zb;
+          const double q = k2 / (ex * ex + ey * ey + ez * ez + 0.01);
+          ax += ex * q, ay += ey * q, az += ez * q;
+          jx[i1] -= ex * q, jy[i1] -= ey * q, jz[i1] -= ez * q;
+        }
+        double bx = jx[i1], by = jy[i1], bz = jz[i1];
+        for (int j = i + 2; j < n; ++j) {
+          const double xj = px[j], yj = py[j], zj = pz[j];
+          const double ex = xa - xj, ey = ya - yj, ez = za - zj;
+          const double q = k2 / (ex * ex + ey * ey + ez * ez + 0.01);
+          const double fx = xb - xj, fy = yb - yj, fz = zb - zj;
+          const double r = k2 / (fx * fx + fy * fy + fz * fz + 0.01);
+          ax += ex * q, ay += ey * q, az += ez * q;
+          bx += fx * r, by += fy * r, bz += fz * r;
+          jx[j] = jx[j] - ex * q - fx * r;
+          jy[j] = jy[j] - ey * q - fy * r;
+          jz[j] = jz[j] - ez * q - fz * r;
+        }
+        jx[i] = ax, jy[i] = ay, jz[i] = az;
+        jx[i1] = bx, jy[i1] = by, jz[i1] = bz;
+      }
+      for (; i + 1 < n; ++i) {
+        const double xi = px[i], yi = py[i], zi = pz[i];
+        double ax = jx[i], ay = jy[i], az = jz[i];
+        for (int j = i + 1; j < n; ++j) {
+          const double ex = xi - px[j], ey = yi - py[j], ez = zi - pz[j];
+          const double q = k2 / (ex * ex + ey * ey + ez * ez + 0.01);
+          ax += ex * q, ay += ey * q, az += ez * q;
+          jx[j] -= ex * q, jy[j] -= ey * q, jz[j] -= ez * q;
+        }
+        jx[i] = ax, jy[i] = ay, jz[i] = az;
+      }
+    }
+    // Attraction along the lines.
+    for (const Spring& s : springs) {
+      const double ex = X[size_t(s.a)] - X[size_t(s.b)], ey = Y[size_t(s.a)] - Y[size_t(s.b)],
+                   ez = Z[size_t(s.a)] - Z[size_t(s.b)];
+      const double q = (ex * ex + ey * ey + ez * ez + 0.01) / s.inv;
+      dX[size_t(s.b)] += ex * q, dY[size_t(s.b)] += ey * q, dZ[size_t(s.b)] += ez * q;
+      dX[size_t(s.a)] -= ex * q, dY[size_t(s.a)] -= ey * q, dZ[size_t(s.a)] -= ez * q;
+    }
+    // The moves.
+    const double temp = std::sqrt(3 * t * t + 0.01);
+    for (int i = 0; i < n; ++i) {
+      oX[size_t(i)] = pX[size_t(i)], oY[size_t(i)] = pY[size_t(i)], oZ[size_t(i)] = pZ[size_t(i)];
+      pX[size_t(i)] = X[size_t(i)], pY[size_t(i)] = Y[size_t(i)], pZ[size_t(i)] = Z[size_t(i)];
+      const double len = std::sqrt(dX[size_t(i)] * dX[size_t(i)] + dY[size_t(i)] * dY[size_t(i)] +
+                                   dZ[size_t(i)] * dZ[size_t(i)] + 0.01);
+      double step = std::min(len, temp) * 0.5;
+      if (iteration > 30) step /= 5;
+      if (step > 0) {
+        X[size_t(i)] += dX[size_t(i)] * step / len;
+        Y[size_t(i)] += dY[size_t(i)] * step / len;
+        if (threeD) Z[size_t(i)] += dZ[size_t(i)] * step / len;
+      }
+    }
+    // Convergence: against the positions two moves ago (a swing), else against the last ones.
+    auto still = [&](const std::vector<double>& a, const std::vector<double>& b, const std::vector<double>& c) {
+      for (int i = 0; i < n; ++i)
+        if (std::fabs(X[size_t(i)] - a[size_t(i)]) > limit || std::fabs(Y[size_t(i)] - b[size_t(i)]) > limit ||
+            std::fabs(Z[size_t(i)] - c[size_t(i)]) > limit)
+          return false;
+      return true;
+    };
+    stop = still(oX, oY, oZ) || still(pX, pY, pZ);
+    t = (1 - iteration / 1000.0) / 30;
+    if (iteration % 30 == 0 || iteration == 10 || iteration == 20) {
+      fit();
+      if (!p.state.DrawWindowOff) Paint(p, true, false);
+    }
+    if (InterruptStops(
+            p, "Still want to continue?",
+            [&] {
+              fit();
+              Paint(p, true, false);
+            },
+            nullptr))
+      stop = true;
+  }
+  store();
+  FitLayoutPerAxis(p, false);
+  Paint(p, true, true);
+  return uint64_t(iteration);
+}
+
+// ---------------------------------------------------------------- components
+
+namespace {
+
+// Weak components numbered 1..k by decreasing size; returns k and fills sizes[1..k].
+int NumberComponents(Program& p, std::vector<int>& comp, std::vector<int>& sizes) {
+  const int n = p.nets.CurrentNetwork->dimen;
+  std::vector<int> raw;
+  int largest = 0;
+  const int k = FindComponents(p, raw, 2, 1, largest, false);
+  clu1 found;
+  found.p = std::move(raw);
+  found.dimen = n;
+  comp.assign(size_t(n) + 1, 0);
+  RenumberClustersBySize(found, comp, n);
+  sizes.assign(size_t(k) + 1, 0);
+  for (int v = 1; v <= n; ++v)
+    if (comp[size_t(v)] >= 1 && comp[size_t(v)] <= k) ++sizes[size_t(comp[size_t(v)])];
+  return k;
+}
+
+}  // namespace
+
+void TileComponents(Program& p, bool log) {
+  Network* net = LayoutNetwork(p);
+  if (net == nullptr) return;
+  const int n = net->dimen;
+  std::vector<int> comp, size;
+  const int k = NumberComponents(p, comp, size);
+  if (k < 1) return;
+  const int s = int(std::ceil(std::sqrt(double(k)) - 1e-12));
+  auto root = [&](int c) { return std::sqrt(double(size[size_t(std::min(c, k))])); };
+  double H = 0;
+  for (int c = 1; c <= k; c += s) H += root(c);
+  std::vector<double> xmin(size_t(k) + 1, kInfinite), xmax(size_t(k) + 1, -kInfinite), ymin(size_t(k) + 1, kInfinite),
+      ymax(size_t(k) + 1, -kInfinite);
+  for (int v = 1; v <= n; ++v) {
+    const int c = comp[size_t(v)];
+    const Vertex& x = *net->vd[size_t(v)];
+    xmin[size_t(c)] = std::min(xmin[size_t(c)], x.x), xmax[size_t(c)] = std::max(xmax[size_t(c)], x.x);
+    ymin[size_t(c)] = std::min(ymin[size_t(c)], x.y), ymax[size_t(c)] = std::max(ymax[size_t(c)], x.y);
+  }
+  for (int c = 1; c <= k; ++c) xmin[size_t(c)] -= 0.015, xmax[size_t(c)] += 0.015, ymin[size_t(c)] -= 0.015, ymax[size_t(c)] += 0.015;
+  // Per row: the offsets of the rows and the widths; per cell: the offset within its row.
+  const int rows = (k + s - 1) / s;
+  std::vector<double> yoff(size_t(rows), 0), W(size_t(rows), 0), xoff(size_t(k) + 1, 0);
+  double above = 0;
+  for (int r = 0; r < rows; ++r) {
+    yoff[size_t(r)] = above / H;
+    above += root(r * s + 1);
+    double w = 0;
+    for (int j = r * s + 1; j <= r * s + s; ++j) w += root(j);
+    W[size_t(r)] = w;
+    double left = 0;
+    for (int j = r * s + 1; j <= std::min(r * s + s, k); ++j) {
+      xoff[size_t(j)] = left / w;
+      left += root(j);
+    }
+  }
+  for (int v = 1; v <= n; ++v) {
+    const int c = comp[size_t(v)];
+    const int r = (c - 1) / s;
+    Vertex& x = *net->vd[size_t(v)];
+    x.x = ((x.x - xmin[size_t(c)]) / (xmax[size_t(c)] - xmin[size_t(c)]) * root(c) / W[size_t(r)] + xoff[size_t(c)]) * 0.95;
+    x.y = ((x.y - ymin[size_t(c)]) / (ymax[size_t(c)] - ymin[size_t(c)]) * root(c) / H + yoff[size_t(r)]) * 0.95;
+  }
+  FitLayoutPerAxis(p, false);
+  if (log) AppendToLog(p, "E " + IntToText(net->oznaka_tabele) + " TILE");
+}
+
+void LayoutKamadaKawaiComponents(Program& p) {
+  Network* net = LayoutNetwork(p);
+  if (net == nullptr) return;
+  TForm8& f = *p.Form8;
+  const int n = net->dimen;
+  p.LastProgressTime = p.clock.Now();
+  std::vector<int> comp, size;
+  const int k = NumberComponents(p, comp, size);
+  if (k < 1) return;
+  SetStartingPositions(p, f.StartPositionMode, " ", false, f.Givenz1.Checked());
+  Matrix D = AllocateMatrix(size[1]);
+  if (!D) {
+    RefuseMatrix(p, size[1]);
+    return;
+  }
+  Paint(p, false, true);
+  std::string prompt = "Still want to continue?";
+  if (k > 1) {
+    prompt = "Continue optimizing this Component?";
+    f.Component1.SetVisible(true);
+  }
+  bool abort = false;
+  // The vertices of each component in increasing number.
+  std::vector<int> start(size_t(k) + 2, 0);
+  std::vector<int> members(static_cast<size_t>(n));
+  for (int c = 1; c <= k; ++c) start[size_t(c) + 1] = start[size_t(c)] + size[size_t(c)];
+  {
+    std::vector<int> at(start.begin(), start.end());
+    for (int v = 1; v <= n; ++v) members[size_t(at[size_t(comp[size_t(v)])]++)] = v;
+  }
+  std::vector<int> localOf(size_t(n) + 1, -1);
+  for (int c = 1; c <= k; ++c) {
+    const int len = size[size_t(c)];
+    if (len < 2) continue;
+    f.Component1.SetCaption("Component: " + IntToText(c) + "/" + IntToText(k));
+    const int* mem = members.data() + start[size_t(c)];
+    for (int v = 1; v <= n; ++v)
+      if (comp[size_t(v)] != c) net->vd[size_t(v)]->x += 1000;
+    if (len == 2) {
+      Vertex& a = *net->vd[size_t(mem[0])];
+      Vertex& b = *net->vd[size_t(mem[1])];
+      a.x = double(c) / k + 0.01, a.y = 0.1;
+      b.x = double(c) / k, b.y = 0.2;
+    } else if (len == 3) {
+      const double at[3][2] = {{0.48296, 0.1294}, {-0.2241, 0.8365}, {-0.48296, -0.1294}};
+      for (int q = 0; q < 3; ++q) net->vd[size_t(mem[q])]->x = at[q][0], net->vd[size_t(mem[q])]->y = at[q][1];
+    } else {
+      for (int q = 0; q < len; ++q) localOf[size_t(mem[q])] = q;
+      const double dmax = Distances(*net, localOf, len, f.LineValueMode, 2.0, D.get());
+      for (int q = 0; q < len; ++q) localOf[size_t(mem[q])] = -1;
+      if (dmax > 0) {
+        KamadaKawai kk(p);
+        kk.n = len;
+        kk.D = D.get();
+        kk.Lx = (f.ViewXMax - f.ViewXMin) * 0.6666666666666666 / dmax;
+        kk.Ly = (f.ViewYMax - f.ViewYMin) * 0.6666666666666666 / dmax;
+        kk.fixed.assign(size_t(len), 0);
+        kk.prompt = prompt;
+        kk.X.resize(size_t(len));
+        kk.Y.resize(size_t(len));
+        for (int q = 0; q < len; ++q) kk.X[size_t(q)] = net->vd[size_t(mem[q])]->x, kk.Y[size_t(q)] = net->vd[size_t(mem[q])]->y;
+        kk.sync = [&kk, net, mem, len] {
+          for (int q = 0; q < len; ++q) net->vd[size_t(mem[q])]->x = kk.X[size_t(q)], net->vd[size_t(mem[q])]->y = kk.Y[size_t(q)];
+        };
+        kk.Run(true);
+        kk.sync();
+        abort = kk.interrupted;
+      }
+    }
+    if (abort && c < k && AskYesNo(p.dialogs, "Go on and optimize next Component?")) {
+      abort = false;
+      p.LastProgressTime = p.clock.Now();
+    }
+    for (int v = 1; v <= n; ++v)
+      if (comp[size_t(v)] != c) net->vd[size_t(v)]->x -= 1000;
+    if (abort) break;
+  }
+  D.reset();
+  f.Component1.SetVisible(false);
+  TileComponents(p, false);
+  Paint(p, true, true);
+}
+
+// ---------------------------------------------------------------- the dispatcher
+
+void RunEnergyLayout(Program& p, int mode) {
+  if (!CanLayOut(p)) return;
+  TForm8& f = *p.Form8;
+  const int n = p.nets.CurrentNetwork->dimen;
+  const bool during = f.Redrawduringmoving1.Checked();
+  f.Redrawduringmoving1.SetChecked(false);
+  std::string line;
+  switch (mode) {
+    case 1:
+      LayoutKamadaKawai(p, " ");
+      line = "KAMADA";
+      break;
+    case 2: LayoutKamadaKawai(p, "1 0.15 0.85 " + IntToText(n) + " 0.85 0.15"); break;
+    case 3: {
+      int v = 1;
+      if (InputVertex(p, v, "Select vertex")) LayoutKamadaKawai(p, IntToText(v) + " 0.5 0.5");
+      break;
+    }
+    case 4: LayoutKamadaKawai(p, "G"); break;
+    case 5:
+      if (p.Partitions.CurrentPartition == nullptr || p.Partitions.CurrentPartition->dimen != n)
+        ShowWarning(p.dialogs, "Network and Partition of equal size needed!");
+      else
+        LayoutKamadaKawai(p, "F");
+      break;
+    case 6:
+      LayoutFruchtermanReingold(p, true);
+      line = "FRUCHT3D";
+      break;
+    case 7:
+      LayoutFruchtermanReingold(p, false);
+      line = "FRUCHT";
+      break;
+    case 8:
+      LayoutKamadaKawaiComponents(p);
+      line = "KAMADACOMP";
+      break;
+    default: break;
+  }
+  if (!line.empty() && p.nets.CurrentNetwork != nullptr)
+    AppendToLog(p, "E " + IntToText(p.nets.CurrentNetwork->oznaka_tabele) + " " + line);
+  f.Redrawduringmoving1.SetChecked(during);
+}
+
+void LayoutSelectedGroup(Program& p) {
+  if (p.Form8 == nullptr || !CanLayOut(p)) return;
+  TForm8& f = *p.Form8;
+  Network* savedNet = p.nets.CurrentNetwork;
+  clu1* savedPart = p.Partitions.CurrentPartition;
+  const bool withPartition = f.DrawWithPartition, withVector = f.DrawWithVector;
+  BuildSelectedAreaSubnetwork(p);
+  if (p.nets.CurrentNetwork == savedNet) {  // no subnetwork was made: its partition goes too
+    kazclu made = p.Partitions.CurrentPartition;
+    if (made != nullptr && made != savedPart)
+      DisposePartition(p, p.Partitions.PartitionList, made, "partition ", false, true);
+    p.Partitions.CurrentPartition = savedPart;
+    return;
+  }
+  f.DrawWithPartition = true;
+  RunEnergyLayout(p, 4);
+  f.DrawWithPartition = withPartition;
+  f.DrawWithVector = withVector;
+  kazclu temp = p.Partitions.CurrentPartition;
+  if (temp != nullptr && temp != savedPart) {
+    temp->dimen = savedNet->dimen;
+    temp->p.resize(size_t(savedNet->dimen) + 1, 0);
+    DisposePartition(p, p.Partitions.PartitionList, temp, "partition ", false, true);
+  }
+  Network* sub = p.nets.CurrentNetwork;
+  if (sub != nullptr && sub != savedNet) DisposeNetwork(p, sub, false, true);
+  p.nets.CurrentNetwork = savedNet;
+  p.Partitions.CurrentPartition = savedPart;
+  DrawNetwork(p, f.MarkVerticesUsing, true);
+}
+
+}  // namespace tulvo

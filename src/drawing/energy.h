@@ -1,0 +1,41 @@
+// The energy layouts of the drawing window: Kamada-Kawai (free, with fixed vertices, on a selected
+// area), Kamada-Kawai on each weak component with the tiling of the components, and
+// Fruchterman-Reingold in two and three dimensions; the dispatcher that the menu items, the macro lines
+// and the Previous/Next stepping call, and the interrupt check that all layouts share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tulvo {
+
+class Program;
+
+// The class that marks, in the partition made for "Selected group only", a neighbour of the area.
+inline constexpr int AreaNeighbourClass = 2147483639;
+
+// Modes: 1 free Kamada-Kawai, 2 first and last fixed, 3 one vertex fixed in the middle (asked), 4 the
+// selected group (the caller made the subnetwork), 5 vertices of class above 0 fixed, 6 Fruchterman-
+// Reingold 3D, 7 Fruchterman-Reingold 2D, 8 Kamada-Kawai on components. Modes 1, 6, 7 and 8 log their
+// E line after the layout. A network that cannot be laid out (none, empty, too big to draw, without
+// vertex records or without lines) is silently left alone.
+void RunEnergyLayout(Program& p, int mode);
+// Whether the current network passes the dispatcher's check.
+bool CanLayOut(const Program& p);
+
+// The fixed-vertex text: blank-separated triples "vertex x y", or "G" or "F". Both return the number of
+// iterations run (0 when nothing was laid out).
+uint64_t LayoutKamadaKawai(Program& p, const std::string& fixedText);
+uint64_t LayoutFruchtermanReingold(Program& p, bool threeD);
+void LayoutKamadaKawaiComponents(Program& p);
+void TileComponents(Program& p, bool log);
+
+// "Selected group only": the layout of the vertices inside the view window, with their neighbours
+// outside it held in place, on a temporary subnetwork and partition that are disposed afterwards.
+void LayoutSelectedGroup(Program& p);
+
+// Bytes of the Kamada-Kawai distance matrix of n vertices, and whether it may be allocated here.
+uint64_t KamadaKawaiMatrixBytes(int n);
+bool KamadaKawaiMatrixFits(int n);
+
+}  // namespace tulvo
