@@ -13,6 +13,7 @@
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
 #include "macro/randomlines.h"
+#include "macro/shrinklines.h"
 #include "macro/transformlines.h"
 #include "model/prompts.h"
 #include "model/text.h"
@@ -203,6 +204,24 @@ const KeywordRow kNetworkRows[] = {
     {"NETINDICES", 0, MacroNetworkIndices},
     {"INFOLINES", 0, MacroLineValuesInfo},
     {"RECODEN", 0, MacroRecodeLineValues},
+    // Networks by partitions, clusters, hierarchies and permutations (shrinklines.cpp).
+    {"SHR", 0, MacroShrinkByPartition},
+    {"SHRH", 0, MacroShrinkByHierarchy},
+    {"EXT", 0, MacroExtractByPartition},
+    {"EXT2M", 0, MacroExtractTwoMode},
+    {"REMVERT", 0, MacroRemoveVertices},
+    {"EXTS", 0, MacroExtractByCluster},
+    {"REMLINCLU", 0, MacroRemoveInsideClusters},
+    {"REMBETWCLU", 0, MacroRemoveBetweenClusters},
+    {"REMBTW2CLUE", 0, MacroRemoveEdgesBetweenTwo},
+    {"REMBTW2CLUA", 0, MacroRemoveArcsBetweenTwo},
+    {"ETOAINC", 0, MacroDirectIncreasing},
+    {"ETOADEC", 0, MacroDirectDecreasing},
+    {"REOR", 0, MacroReorderNetwork},
+    {"VERTCLUST", 0, MacroArcsVertexToCluster},
+    {"CLUSTVERT", 0, MacroArcsClusterToVertex},
+    {"PART2MODE", 0, MacroTwoModeFromPartition},
+    {"PART2MODENET", 0, MacroTwoModeFromPartitionNet},
 };
 
 }  // namespace

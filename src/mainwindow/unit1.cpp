@@ -16,6 +16,7 @@
 #include "mainwindow/partmenu.h"
 #include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
+#include "mainwindow/shrinkmenu.h"
 #include "mainwindow/transformmenu.h"
 #include "model/cluster.h"
 #include "model/guard.h"
@@ -303,6 +304,30 @@ MainWindow::MainWindow(Program& p)
       Ulmar1(Menu().Add("Ulmar1", "Ulmar")),
       WriteStandard1(Ulmar1.Add("WriteStandard1", "PARTITION: Write Numbers of Vertices that are in Selected Clusters as "
                                                   "Default Vertex Labels to File")),
+      // Networks by partitions (shrinkmenu.cpp).
+      ShrinkNetwork1(Operations1.Add("ShrinkNetwork1", "Shrink  Network")),
+      Partition1(ShrinkNetwork1.Add("Partition1", "Partition")),
+      Hierarchy2(ShrinkNetwork1.Add("Hierarchy2", "Hierarchy")),
+      Cluster3(ExtractfromNetwork1.Add("Cluster3", "Cluster")),
+      asTwo1(ExtractfromNetwork1.Add("asTwo1", "2-Mode Network")),
+      OperationsTransform1(Operations1.Add("OperationsTransform1", "Transform")),
+      RemoveLines1(OperationsTransform1.Add("RemoveLines1", "Remove Lines")),
+      RemoveLinesInsideClusters1(RemoveLines1.Add("RemoveLinesInsideClusters1", "Inside Clusters")),
+      LinesBetweenClusters1(RemoveLines1.Add("LinesBetweenClusters1", "Between Clusters")),
+      BetweenTwoClusters1(RemoveLines1.Add("BetweenTwoClusters1", "Between Two Clusters")),
+      Arcs2(BetweenTwoClusters1.Add("Arcs2", "Arcs")),
+      Edges2(BetweenTwoClusters1.Add("Edges2", "Edges")),
+      OperationsAdd1(OperationsTransform1.Add("OperationsAdd1", "Add")),
+      ArcsfromVertextoCluster1(OperationsAdd1.Add("ArcsfromVertextoCluster1", "Arcs from Vertex to Cluster")),
+      ArcsfromClustertoVertex1(OperationsAdd1.Add("ArcsfromClustertoVertex1", "Arcs from Cluster to Vertex")),
+      Direction1(OperationsTransform1.Add("Direction1", "Direction")),
+      EarlierLater1(Direction1.Add("EarlierLater1", "Lower -> Higher")),
+      HigherLower1(Direction1.Add("HigherLower1", "Higher -> Lower")),
+      Network2(Reorder1.Add("Network2", "Network")),
+      selectedvertices1(Remove1.Add("selectedvertices1", "Selected Vertices")),
+      TwoModeNetwork1(MakeNetwork1.Add("TwoModeNetwork1", "2-Mode Network")),
+      ExixtedClassesOnly1(TwoModeNetwork1.Add("ExixtedClassesOnly1", "Existing Clusters only")),
+      All33(TwoModeNetwork1.Add("All33", "All")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -385,6 +410,7 @@ MainWindow::MainWindow(Program& p)
   drawmenu::WireDrawMenu(p_, *this);
   randommenu::WireRandomMenu(p_, *this);
   centralitymenu::WireCentralityMenu(p_, *this);
+  shrinkmenu::WireShrinkMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

@@ -154,6 +154,15 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &VertexLabelVertexNumber1, &Clustering3, &Vector3, &Hierarchy4, &Memory1, &About1;
   tk::MenuItem& Ulmar1;
   tk::MenuItem& WriteStandard1;  // in Ulmar1: the vertices-only file of selected clusters (partmenu.cpp)
+  // Networks by partitions (shrinkmenu.cpp): Operations > Shrink Network, Extract from Network > Cluster and
+  // 2-Mode Network, Transform > Remove Lines, Add and Direction, Reorder > Network; Net > Transform >
+  // Remove > Selected Vertices; Partition > Make Network > 2-Mode Network.
+  tk::MenuItem &ShrinkNetwork1, &Partition1, &Hierarchy2, &Cluster3, &asTwo1, &OperationsTransform1;
+  tk::MenuItem &RemoveLines1, &RemoveLinesInsideClusters1, &LinesBetweenClusters1, &BetweenTwoClusters1, &Arcs2,
+      &Edges2;
+  tk::MenuItem &OperationsAdd1, &ArcsfromVertextoCluster1, &ArcsfromClustertoVertex1;
+  tk::MenuItem &Direction1, &EarlierLater1, &HigherLower1, &Network2, &selectedvertices1;
+  tk::MenuItem &TwoModeNetwork1, &ExixtedClassesOnly1, &All33;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
