@@ -100,7 +100,7 @@ void Direct(Program& p, bool increasing) {
 
 void ArcsVertexClusterCommand(Program& p, bool toCluster) {
   const skupina* c = p.Clusters.CurrentCluster;
-  if (!Current(p) || !c || c->dimen < 1) {
+  if (!Current(p) || !c || !c->k) {
     ShowWarning(p.dialogs, "Network and Cluster needed!");
     return;
   }
