@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "model/hierarchy.h"
 #include "model/logline.h"
@@ -28,14 +29,21 @@ const std::string kEmptyDescription = " empty x_fact 0.01 y_fact 0.01";
 // ---------------------------------------------------------------- merged lines
 
 // The lines of the new network that merged lines went into, found by their ends, kind, direction and
-// relation. Open addressing on 64-bit slots: the high half a fingerprint of the key, the low half the
-// line; the key itself is read back from the line only when the fingerprints agree.
+// relation. Open addressing on 64-bit slots: the high half a 32-bit fingerprint of the key, which also
+// gives the slot where the search starts, the low half the line. The key itself is read back from the
+// line only when the fingerprints agree, and the table grows without reading any line.
 class MergeTable {
  public:
-  explicit MergeTable(const Network& net) : net_(net), slots_(1024, 0), mask_(1023) {}
+  // Room for `count` keys without growing.
+  MergeTable(const Network& net, size_t count) : net_(net) {
+    size_t size = 1024;
+    while (size * 3 < count * 4) size *= 2;
+    slots_.assign(size, 0);
+    mask_ = size - 1;
+  }
 
   // dir: 2 an edge, 1 an arc from i to j (or a loop arc), 0 an arc from j to i.
-  static uint64_t Hash(int i, int j, int rel, int dir) {
+  static uint32_t Fingerprint(int i, int j, int rel, int dir) {
     uint64_t h = (uint64_t(uint32_t(i)) << 32) | uint32_t(j);
     h ^= (uint64_t(uint32_t(rel)) << 2 | uint64_t(dir)) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 33;
@@ -43,14 +51,13 @@ class MergeTable {
     h ^= h >> 33;
     h *= 0xc4ceb9fe1a85ec53ull;
     h ^= h >> 33;
-    return h;
+    return uint32_t(h);
   }
   static int DirOf(const Line& L) { return L.edge ? 2 : (L.i == L.j || L.smer) ? 1 : 0; }
 
   // The line of the key, or 0; `slot` is where it would go.
-  LineRef Find(uint64_t h, int i, int j, int rel, int dir, size_t& slot) const {
-    const uint32_t fp = uint32_t(h >> 32);
-    for (size_t s = size_t(h) & mask_;; s = (s + 1) & mask_) {
+  LineRef Find(uint32_t fp, int i, int j, int rel, int dir, size_t& slot) const {
+    for (size_t s = fp & mask_;; s = (s + 1) & mask_) {
       const uint64_t x = slots_[s];
       if (x == 0) {
         slot = s;
@@ -63,28 +70,29 @@ class MergeTable {
       }
     }
   }
-  void Insert(uint64_t h, size_t slot, LineRef e) {
-    slots_[slot] = (h >> 32 << 32) | e;
-    if (++size_ * 2 > slots_.size()) Grow();
+  void Insert(uint32_t fp, size_t slot, LineRef e) {
+    slots_[slot] = uint64_t(fp) << 32 | e;
+    if (++size_ * 4 > slots_.size() * 3) Grow();
   }
-  void Prefetch(uint64_t h) const { __builtin_prefetch(&slots_[size_t(h) & mask_]); }
+  void Prefetch(uint32_t fp) const { __builtin_prefetch(&slots_[fp & mask_]); }
 
  private:
   void Grow() {
-    std::vector<uint64_t> old(slots_.size() * 2, 0);
+    Slots old(slots_.size() * 2, 0);
     old.swap(slots_);
     mask_ = slots_.size() - 1;
     for (uint64_t x : old) {
       if (x == 0) continue;
-      const Line& L = net_.line(LineRef(x));
-      size_t s = size_t(Hash(L.i, L.j, L.nnum, DirOf(L))) & mask_;
+      size_t s = (x >> 32) & mask_;
       while (slots_[s] != 0) s = (s + 1) & mask_;
       slots_[s] = x;
     }
   }
+  // Mapped in huge pages when large: every search is a random access into the table.
+  using Slots = std::vector<uint64_t, PoolAllocator<uint64_t>>;
   const Network& net_;
-  std::vector<uint64_t> slots_;
-  size_t mask_;
+  Slots slots_;
+  size_t mask_ = 0;
   size_t size_ = 0;
 };
 
@@ -96,68 +104,81 @@ std::string LinesDoneText(Program& p, double percent, double start) {
 // between two unshrunk vertices copied; then every line merged from fewer than `minimum` lines goes.
 void MergeLines(Program& p, const Network& src, Network& dst, const ShrinkClasses& sc, int minimum, double start) {
   if (src.l) {
-    MergeTable table(dst);
+    // Room for a merged line per line, so that neither the table nor the pool grows (a large pool is
+    // mapped memory, which takes room only where lines are written).
+    MergeTable table(dst, src.LineCount());
+    dst.ReserveLines(src.LineCount());
     const double total = double(src.LineCount());
     uint32_t ordinal = 0;
-    // The walk looks a few lines ahead, so that the table's slots for them are on their way to the cache.
-    constexpr int kAhead = 8;
-    LineRef ahead = src.line(src.l).nextl;
-    auto keyOf = [&](const Line& L, int& i, int& j, int& dir) {
-      int a = sc.newv[size_t(L.i)], b = sc.newv[size_t(L.j)];
-      if (!L.edge && !L.smer) std::swap(a, b);  // a tail, b head
-      i = std::min(a, b);
-      j = std::max(a, b);
-      dir = L.edge ? 2 : a <= b ? 1 : 0;
+    // The lines go in batches, in three steps: the batch's lines are collected with their new ends asked
+    // for, then their keys are made and their slots of the table asked for, then they are merged in order.
+    // So the random accesses of a whole batch are on their way to the cache together.
+    struct Key {
+      const Line* L;
+      int tail, head, dir;
+      uint32_t fp;
     };
-    auto prefetch = [&](LineRef e) {
-      const Line& L = src.line(e);
-      if (sc.cls[size_t(L.i)] == 0 && sc.cls[size_t(L.j)] == 0) return;
-      int i, j, dir;
-      keyOf(L, i, j, dir);
-      table.Prefetch(MergeTable::Hash(i, j, L.nnum, dir));
+    // Lines whose mark is not 1, and whether some line has fewer merged lines than the minimum.
+    std::vector<LineRef> raised;
+    bool below = minimum > 1;
+    constexpr size_t kBatch = 64;
+    Key batch[kBatch];
+    size_t filled = 0;
+    auto run = [&] {
+      for (size_t q = 0; q < filled; ++q) {
+        Key& k = batch[q];
+        const Line& L = *k.L;
+        k.tail = sc.newv[size_t(L.i)];
+        k.head = sc.newv[size_t(L.j)];
+        if (!L.edge && !L.smer) std::swap(k.tail, k.head);
+        k.dir = L.edge ? 2 : k.tail <= k.head ? 1 : 0;
+        k.fp = MergeTable::Fingerprint(std::min(k.tail, k.head), std::max(k.tail, k.head), L.nnum, k.dir);
+        // The unshrunk vertices are the new vertices after the clusters; their lines are copied.
+        if (k.tail <= sc.k || k.head <= sc.k) table.Prefetch(k.fp);
+      }
+      for (size_t q = 0; q < filled; ++q) {
+        const Key& k = batch[q];
+        const Line& L = *k.L;
+        if (k.tail > sc.k && k.head > sc.k) {
+          if (sc.border && (*sc.border)[size_t(L.i)] == 1 && (*sc.border)[size_t(L.j)] == 1) continue;
+          const LineRef e = AppendUnlinkedLine(dst, k.tail, k.head, L.k, L.nnum, L.val, L.edge, L.opis);
+          if (L.k < minimum) below = true;
+          if (dst.line(e).k != 1) raised.push_back(e);
+          continue;
+        }
+        const int i = std::min(k.tail, k.head), j = std::max(k.tail, k.head);
+        size_t slot = 0;
+        const LineRef e = table.Find(k.fp, i, j, L.nnum, k.dir, slot);
+        if (e) {
+          Line& M = dst.line(e);
+          if (M.k == 1) raised.push_back(e);
+          if (M.k < kMergedMarkLimit) ++M.k;
+          M.val += L.val;
+        } else {
+          table.Insert(k.fp, slot, AppendUnlinkedLine(dst, k.tail, k.head, 1, L.nnum, L.val, L.edge, 0));
+        }
+      }
+      filled = 0;
     };
-    for (int s = 0; s < kAhead; ++s) {
-      prefetch(ahead);
-      if (ahead == src.l) break;
-      ahead = src.line(ahead).nextl;
-    }
-    bool aheadDone = false;
     ForEachLine(src, [&](LineRef, const Line& L) {
       ++ordinal;
-      if (!aheadDone) {
-        prefetch(ahead);
-        if (ahead == src.l)
-          aheadDone = true;
-        else
-          ahead = src.line(ahead).nextl;
-      }
       if ((ordinal & 0xFFFF) == 0 && p.clock.Now() - p.LastProgressTime > 10.0 / 86400.0) {
         ReportLine(p, LinesDoneText(p, ordinal / total * 100, start));
         p.LastProgressTime = p.clock.Now();
       }
-      const int ci = sc.cls[size_t(L.i)], cj = sc.cls[size_t(L.j)];
-      int tail = sc.newv[size_t(L.i)], head = sc.newv[size_t(L.j)];
-      if (!L.edge && !L.smer) std::swap(tail, head);
-      if (ci == 0 && cj == 0) {
-        if (sc.border && (*sc.border)[size_t(L.i)] == 1 && (*sc.border)[size_t(L.j)] == 1) return;
-        AppendUnlinkedLine(dst, tail, head, L.k, L.nnum, L.val, L.edge, L.opis);
-        return;
-      }
-      int i, j, dir;
-      keyOf(L, i, j, dir);
-      const uint64_t h = MergeTable::Hash(i, j, L.nnum, dir);
-      size_t slot = 0;
-      const LineRef e = table.Find(h, i, j, L.nnum, dir, slot);
-      if (e) {
-        Line& M = dst.line(e);
-        if (M.k < kMergedMarkLimit) ++M.k;
-        M.val += L.val;
-      } else {
-        table.Insert(h, slot, AppendUnlinkedLine(dst, tail, head, 1, L.nnum, L.val, L.edge, 0));
-      }
+      __builtin_prefetch(&sc.newv[size_t(L.i)]);
+      __builtin_prefetch(&sc.newv[size_t(L.j)]);
+      batch[filled++].L = &L;
+      if (filled == kBatch) run();
     });
+    run();
     LinkVertexListsInListOrder(dst);
-    DeleteMarkedLines(dst, minimum);
+    // Merged lines count in their marks; a minimum of 0 or 1 keeps every line, which only needs the
+    // marks set back to 1.
+    if (below)
+      DeleteMarkedLines(dst, minimum);
+    else
+      for (LineRef e : raised) dst.line(e).k = 1;
   }
   ReportLine(p, LinesDoneText(p, 100, start));
 }
