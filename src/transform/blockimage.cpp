@@ -99,33 +99,38 @@ template <class Copy>
 void CountPass(const Network& src, const ShrinkClasses& sc, bool out, Entries& e, Copy&& copy) {
   const size_t n = size_t(src.dimen);
   e.at.assign(n + 2, 0);
-  auto each = [&](auto&& add) {
+  // The unshrunk vertices are the new vertices after the clusters.
+  const int k = sc.k;
+  auto each = [&](bool filling, auto&& add) {
     ForEachLine(src, [&](LineRef, const Line& L) {
-      const int ci = sc.cls[size_t(L.i)], cj = sc.cls[size_t(L.j)];
-      if (ci == 0 && cj == 0) return;
-      if (L.edge) {
-        if (cj) add(L.i, sc.newv[size_t(L.j)]);
-        if (ci) add(L.j, sc.newv[size_t(L.i)]);
+      const int a = sc.newv[size_t(L.i)], b = sc.newv[size_t(L.j)];
+      if (a > k && b > k) {
+        if (filling) copy(L);
         return;
       }
-      int t, h;
-      GetArcEnds(L, t, h);
+      if (L.edge) {
+        if (b <= k) add(L.i, b);
+        if (a <= k) add(L.j, a);
+        return;
+      }
+      // The tail and the head, with their new vertices.
+      int t = L.i, h = L.j, nt = a, nh = b;
+      if (!L.smer) {
+        std::swap(t, h);
+        std::swap(nt, nh);
+      }
       if (out) {
-        if (sc.cls[size_t(h)]) add(t, sc.newv[size_t(h)]);
-      } else if (sc.cls[size_t(t)]) {
-        add(h, sc.newv[size_t(t)]);
+        if (nh <= k) add(t, nh);
+      } else if (nt <= k) {
+        add(h, nt);
       }
     });
   };
-  each([&](int v, int) { ++e.at[size_t(v) + 1]; });
+  each(false, [&](int v, int) { ++e.at[size_t(v) + 1]; });
   for (size_t v = 1; v <= n + 1; ++v) e.at[v] += e.at[v - 1];
   e.other.resize(e.at[n + 1]);
   std::vector<uint32_t> fill(e.at.begin(), e.at.end());
-  each([&](int v, int b) { e.other[fill[size_t(v)]++] = b; });
-  if (out)
-    ForEachLine(src, [&](LineRef, const Line& L) {
-      if (sc.cls[size_t(L.i)] == 0 && sc.cls[size_t(L.j)] == 0) copy(L);
-    });
+  each(out, [&](int v, int b) { e.other[fill[size_t(v)]++] = b; });
 }
 
 // One pass: the answers of the pairs of clusters that lines join (in order of the row cluster, then of
@@ -135,18 +140,28 @@ void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& 
              ClusterTest&& memberTest, VertexTest&& vertexTest, bool vertexTestAtZero, Arc&& arc,
              std::vector<Pair>& pairs) {
   const size_t k = size_t(sc.k);
-  std::vector<int> stampV(k + 1, 0), count(k + 1, 0), stampX(k + 1, 0), nz(k + 1, 0), sat(k + 1, 0);
-  std::vector<int64_t> sum(k + 1, 0);
+  // Per cluster b: the member's count toward b (valid while stamp is the member), and the row cluster's
+  // tallies toward b (valid while stamp is the row cluster). Kept side by side, one access each.
+  struct Count {
+    int stamp = 0, count = 0;
+  };
+  struct Tally {
+    int stamp = 0, nz = 0, sat = 0;
+    int64_t sum = 0;
+  };
+  std::vector<Count> member(k + 1);
+  std::vector<Tally> tally(k + 1);
   std::vector<int> touchedV, touchedX;
   auto gather = [&](int v) {
     for (uint32_t q = e.at[size_t(v)]; q < e.at[size_t(v) + 1]; ++q) {
       const int b = e.other[q];
-      if (stampV[size_t(b)] != v) {
-        stampV[size_t(b)] = v;
-        count[size_t(b)] = 0;
+      Count& m = member[size_t(b)];
+      if (m.stamp != v) {
+        m.stamp = v;
+        m.count = 0;
         touchedV.push_back(b);
       }
-      ++count[size_t(b)];
+      ++m.count;
     }
   };
   for (int w = 1; w <= sc.N; ++w) {
@@ -156,16 +171,15 @@ void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& 
       for (int q = from; q < to; ++q) {
         gather(sc.order[size_t(q)]);
         for (int b : touchedV) {
-          if (stampX[size_t(b)] != w) {
-            stampX[size_t(b)] = w;
-            nz[size_t(b)] = sat[size_t(b)] = 0;
-            sum[size_t(b)] = 0;
+          Tally& x = tally[size_t(b)];
+          if (x.stamp != w) {
+            x = Tally{w, 0, 0, 0};
             touchedX.push_back(b);
           }
-          const int c = count[size_t(b)];
-          ++nz[size_t(b)];
-          if (memberTest(c, size[size_t(b)], b == w)) ++sat[size_t(b)];
-          sum[size_t(b)] += c;
+          const int c = member[size_t(b)].count;
+          ++x.nz;
+          if (memberTest(c, size[size_t(b)], b == w)) ++x.sat;
+          x.sum += c;
         }
         touchedV.clear();
       }
@@ -174,11 +188,12 @@ void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& 
       for (int b : touchedX) {
         bool ok = false;
         const bool atZero = memberTest(0, size[size_t(b)], b == w);
-        const int passing = sat[size_t(b)] + (atZero ? s - nz[size_t(b)] : 0);
+        const Tally& x = tally[size_t(b)];
+        const int passing = x.sat + (atZero ? s - x.nz : 0);
         switch (kind) {
           case Kind::Every: ok = passing == s; break;
           case Kind::Some: ok = passing > 0; break;
-          case Kind::Sum: ok = double(sum[size_t(b)]) >= d * s * (b == w ? s - 1 : size[size_t(b)]); break;
+          case Kind::Sum: ok = double(x.sum) >= d * s * (b == w ? s - 1 : size[size_t(b)]); break;
           default: break;
         }
         pairs.push_back({w, b, ok});
@@ -190,13 +205,13 @@ void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& 
     gather(v);
     if (vertexTestAtZero) {
       for (int b = 1; b <= sc.k; ++b) {
-        const int c = stampV[size_t(b)] == v ? count[size_t(b)] : 0;
+        const int c = member[size_t(b)].stamp == v ? member[size_t(b)].count : 0;
         if (vertexTest(c, size[size_t(b)])) arc(w, b);
       }
     } else {
       std::sort(touchedV.begin(), touchedV.end());
       for (int b : touchedV)
-        if (vertexTest(count[size_t(b)], size[size_t(b)])) arc(w, b);
+        if (vertexTest(member[size_t(b)].count, size[size_t(b)])) arc(w, b);
     }
     touchedV.clear();
   }
