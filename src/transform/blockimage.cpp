@@ -169,6 +169,9 @@ void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& 
     if (w <= sc.k) {
       if (kind == Kind::Skip) continue;
       for (int q = from; q < to; ++q) {
+        // The members' entries lie anywhere: the next members' are asked for ahead.
+        if (size_t(q) + 8 < sc.order.size()) __builtin_prefetch(&e.at[size_t(sc.order[size_t(q) + 8])]);
+        if (size_t(q) + 4 < sc.order.size()) __builtin_prefetch(e.other.data() + e.at[size_t(sc.order[size_t(q) + 4])]);
         gather(sc.order[size_t(q)]);
         for (int b : touchedV) {
           Tally& x = tally[size_t(b)];
