@@ -14,6 +14,7 @@
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
 #include "macro/randomlines.h"
+#include "macro/shrinklines.h"
 #include "macro/transformlines.h"
 #include "macro/vectorlines.h"
 #include "model/prompts.h"
@@ -215,6 +216,24 @@ const KeywordRow kNetworkRows[] = {
     {"REMLINCLUV", 10, MacroRemoveInsideByVector},
     {"VEC2MROW", 0, MacroTwoModeRow},
     {"VEC2MCOL", 0, MacroTwoModeCol},
+    // Networks by partitions, clusters, hierarchies and permutations (shrinklines.cpp).
+    {"SHR", 0, MacroShrinkByPartition},
+    {"SHRH", 0, MacroShrinkByHierarchy},
+    {"EXT", 0, MacroExtractByPartition},
+    {"EXT2M", 0, MacroExtractTwoMode},
+    {"REMVERT", 0, MacroRemoveVertices},
+    {"EXTS", 0, MacroExtractByCluster},
+    {"REMLINCLU", 0, MacroRemoveInsideClusters},
+    {"REMBETWCLU", 0, MacroRemoveBetweenClusters},
+    {"REMBTW2CLUE", 0, MacroRemoveEdgesBetweenTwo},
+    {"REMBTW2CLUA", 0, MacroRemoveArcsBetweenTwo},
+    {"ETOAINC", 0, MacroDirectIncreasing},
+    {"ETOADEC", 0, MacroDirectDecreasing},
+    {"REOR", 0, MacroReorderNetwork},
+    {"VERTCLUST", 0, MacroArcsVertexToCluster},
+    {"CLUSTVERT", 0, MacroArcsClusterToVertex},
+    {"PART2MODE", 0, MacroTwoModeFromPartition},
+    {"PART2MODENET", 0, MacroTwoModeFromPartitionNet},
 };
 
 }  // namespace

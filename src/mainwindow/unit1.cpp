@@ -18,6 +18,7 @@
 #include "mainwindow/partmenu.h"
 #include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
+#include "mainwindow/shrinkmenu.h"
 #include "mainwindow/transformmenu.h"
 #include "mainwindow/vecmenu.h"
 #include "model/cluster.h"
@@ -390,10 +391,6 @@ MainWindow::MainWindow(Program& p)
       Subtract2(VectorsLineValues1.Add("Subtract2", "Subtract")),
       Multiply1(VectorsLineValues1.Add("Multiply1", "Multiply")),
       Divide1(VectorsLineValues1.Add("Divide1", "Divide")),
-      RemoveLines2(OperationsTransform1.Add("RemoveLines2", "Remove Lines")),
-      InsideClusterswithvalue1(RemoveLines2.Add("InsideClusterswithvalue1", "Inside Clusters with value")),
-      lowerthanVector1(InsideClusterswithvalue1.Add("lowerthanVector1", "lower than Vector value")),
-      higherthanVector1(InsideClusterswithvalue1.Add("higherthanVector1", "higher than Vector value")),
       Vector4(Reorder1.Add("Vector4", "Vector")),
       // File menu on every kind of object (objectfilemenu.cpp).
       Edit1(Network1.AddBefore(Save2, "Edit1", "&Edit")),
@@ -454,6 +451,32 @@ MainWindow::MainWindow(Program& p)
       Input15(CountNeighbourColors1.Add("Input15", "Input")),
       Output16(CountNeighbourColors1.Add("Output16", "Output")),
       All19(CountNeighbourColors1.Add("All19", "All")),
+      // Networks by partitions (shrinkmenu.cpp).
+      ShrinkNetwork1(Operations1.Add("ShrinkNetwork1", "Shrink  Network")),
+      Partition1(ShrinkNetwork1.Add("Partition1", "Partition")),
+      Hierarchy2(ShrinkNetwork1.Add("Hierarchy2", "Hierarchy")),
+      Cluster3(ExtractfromNetwork1.Add("Cluster3", "Cluster")),
+      asTwo1(ExtractfromNetwork1.Add("asTwo1", "2-Mode Network")),
+      RemoveLines1(OperationsTransform1.Add("RemoveLines1", "Remove Lines")),
+      RemoveLinesInsideClusters1(RemoveLines1.Add("RemoveLinesInsideClusters1", "Inside Clusters")),
+      LinesBetweenClusters1(RemoveLines1.Add("LinesBetweenClusters1", "Between Clusters")),
+      BetweenTwoClusters1(RemoveLines1.Add("BetweenTwoClusters1", "Between Two Clusters")),
+      Arcs2(BetweenTwoClusters1.Add("Arcs2", "Arcs")),
+      Edges2(BetweenTwoClusters1.Add("Edges2", "Edges")),
+      InsideClusterswithvalue1(RemoveLines1.Add("InsideClusterswithvalue1", "Inside Clusters with value")),
+      lowerthanVector1(InsideClusterswithvalue1.Add("lowerthanVector1", "lower than Vector value")),
+      higherthanVector1(InsideClusterswithvalue1.Add("higherthanVector1", "higher than Vector value")),
+      OperationsAdd1(OperationsTransform1.Add("OperationsAdd1", "Add")),
+      ArcsfromVertextoCluster1(OperationsAdd1.Add("ArcsfromVertextoCluster1", "Arcs from Vertex to Cluster")),
+      ArcsfromClustertoVertex1(OperationsAdd1.Add("ArcsfromClustertoVertex1", "Arcs from Cluster to Vertex")),
+      Direction1(OperationsTransform1.Add("Direction1", "Direction")),
+      EarlierLater1(Direction1.Add("EarlierLater1", "Lower -> Higher")),
+      HigherLower1(Direction1.Add("HigherLower1", "Higher -> Lower")),
+      Network2(Reorder1.Add("Network2", "Network")),
+      selectedvertices1(Remove1.Add("selectedvertices1", "Selected Vertices")),
+      TwoModeNetwork1(MakeNetwork1.Add("TwoModeNetwork1", "2-Mode Network")),
+      ExixtedClassesOnly1(TwoModeNetwork1.Add("ExixtedClassesOnly1", "Existing Clusters only")),
+      All33(TwoModeNetwork1.Add("All33", "All")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -539,6 +562,7 @@ MainWindow::MainWindow(Program& p)
   vecmenu::WireVecMenu(p_, *this);
   objectfilemenu::WireObjectFileMenu(p_, *this);
   coremenu::WireCoreMenu(p_, *this);
+  shrinkmenu::WireShrinkMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

@@ -173,7 +173,6 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &PutLoops1, &asArcs1, &asEdges1;
   tk::MenuItem &PutCoordinate1, &x2, &y2, &z2, &Radius1, &Radius2, &HigherLower2, &Angle1;
   tk::MenuItem &OperationsTransform1, &VectorsLineValues1, &Add4, &Subtract2, &Multiply1, &Divide1;
-  tk::MenuItem &RemoveLines2, &InsideClusterswithvalue1, &lowerthanVector1, &higherthanVector1;
   tk::MenuItem &Vector4;
   // File menu on every kind of object (objectfilemenu.cpp): Network > Edit and Dispose; Read, Save and
   // Dispose of partitions, vectors, permutations, clusters and hierarchies; Show Report Window, Refresh
@@ -189,6 +188,16 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &PCoreMax1, &Input27, &Output29, &All31;
   tk::MenuItem &Islands2, &VertexWeights1, &VertexWeights21;
   tk::MenuItem &CountNeighbourColors1, &Input15, &Output16, &All19;
+  // Networks by partitions (shrinkmenu.cpp): Operations > Shrink Network, Extract from Network > Cluster and
+  // 2-Mode Network, Transform > Remove Lines, Add and Direction, Reorder > Network; Net > Transform >
+  // Remove > Selected Vertices; Partition > Make Network > 2-Mode Network.
+  tk::MenuItem &ShrinkNetwork1, &Partition1, &Hierarchy2, &Cluster3, &asTwo1;
+  tk::MenuItem &RemoveLines1, &RemoveLinesInsideClusters1, &LinesBetweenClusters1, &BetweenTwoClusters1, &Arcs2,
+      &Edges2;
+  tk::MenuItem &InsideClusterswithvalue1, &lowerthanVector1, &higherthanVector1;  // vecmenu.cpp
+  tk::MenuItem &OperationsAdd1, &ArcsfromVertextoCluster1, &ArcsfromClustertoVertex1;
+  tk::MenuItem &Direction1, &EarlierLater1, &HigherLower1, &Network2, &selectedvertices1;
+  tk::MenuItem &TwoModeNetwork1, &ExixtedClassesOnly1, &All33;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;

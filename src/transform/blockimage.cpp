@@ -1,0 +1,310 @@
+#include "transform/blockimage.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "model/core.h"
+#include "model/network.h"
+#include "model/prompts.h"
+#include "model/report.h"
+
+namespace tulvo {
+
+namespace {
+
+// What a pass asks of the members of a cluster toward another cluster: nothing, that no member has a
+// line (Null), that every member or some member passes the test, or the sum of the lines (density).
+enum class Kind { Skip, None, Every, Some, Sum };
+
+Kind OutKind(int t) {
+  switch (t) {
+    case 1: return Kind::None;
+    case 2: case 5: case 7: case 9: return Kind::Every;
+    case 3: return Kind::Some;
+    case 10: return Kind::Sum;
+    default: return Kind::Skip;
+  }
+}
+Kind InKind(int t) {
+  switch (t) {
+    case 4: return Kind::Some;
+    case 6: case 7: case 8: return Kind::Every;
+    default: return Kind::Skip;
+  }
+}
+
+// The member's test in the first pass: c = out(v, B), s = s(B).
+bool ClusterOut(int t, int c, int s, bool diagonal) {
+  switch (t) {
+    case 2: return c >= (diagonal ? s - 1 : s);
+    case 3: return c >= s;
+    case 5: case 7: return c >= 1;
+    case 9: return c == 1;
+    default: return false;
+  }
+}
+// The member's test in the second pass: c = in(w, A), s = s(A).
+bool ClusterIn(int t, int c, int s) {
+  switch (t) {
+    case 4: return c >= s;
+    case 6: case 7: return c >= 1;
+    case 8: return c == 1;
+    default: return false;
+  }
+}
+// An unshrunk vertex's arc to (out) or from (in) cluster B with c lines and s = s(B).
+bool UnshrunkOut(int t, int c, int s, double d) {
+  switch (t) {
+    case 1: return c == 0;
+    case 2: case 3: case 6: case 7: case 8: return c >= s;
+    case 4: case 5: return c >= 1;
+    case 9: return c == 1;
+    default: return double(c) >= d * s;
+  }
+}
+bool UnshrunkIn(int t, int c, int s, double d) {
+  switch (t) {
+    case 1: return c == 0;
+    case 2: case 4: case 5: case 7: case 9: return c >= s;
+    case 3: case 6: return c >= 1;
+    case 8: return c == 1;
+    default: return double(c) >= d * s;
+  }
+}
+
+// The answer for a pair of clusters A, B that no line joins.
+bool Untouched(int t, int a, int b, const std::vector<int>& size, double d) {
+  switch (t) {
+    case 1: return true;
+    case 2: return a == b && size[size_t(a)] == 1;
+    case 10: return 0.0 >= d * size[size_t(a)] * (a == b ? size[size_t(a)] - 1 : size[size_t(b)]);
+    default: return false;
+  }
+}
+
+struct Pair {
+  int x, y;
+  bool ok;
+};
+
+// The counted lines of one pass, by source vertex: for each, the clusters at the other ends.
+struct Entries {
+  std::vector<uint32_t> at;  // 1..n+1: vertex v's entries are other[at[v]..at[v+1])
+  std::vector<int> other;
+};
+
+// Builds the entries of the first (out) or the second (in) pass; `copy` is called for every line between
+// two unshrunk vertices in the order of the list of all lines (first pass only).
+template <class Copy>
+void CountPass(const Network& src, const ShrinkClasses& sc, bool out, Entries& e, Copy&& copy) {
+  const size_t n = size_t(src.dimen);
+  e.at.assign(n + 2, 0);
+  // The unshrunk vertices are the new vertices after the clusters.
+  const int k = sc.k;
+  auto each = [&](bool filling, auto&& add) {
+    ForEachLine(src, [&](LineRef, const Line& L) {
+      const int a = sc.newv[size_t(L.i)], b = sc.newv[size_t(L.j)];
+      if (a > k && b > k) {
+        if (filling) copy(L);
+        return;
+      }
+      if (L.edge) {
+        if (b <= k) add(L.i, b);
+        if (a <= k) add(L.j, a);
+        return;
+      }
+      // The tail and the head, with their new vertices.
+      int t = L.i, h = L.j, nt = a, nh = b;
+      if (!L.smer) {
+        std::swap(t, h);
+        std::swap(nt, nh);
+      }
+      if (out) {
+        if (nh <= k) add(t, nh);
+      } else if (nt <= k) {
+        add(h, nt);
+      }
+    });
+  };
+  each(false, [&](int v, int) { ++e.at[size_t(v) + 1]; });
+  for (size_t v = 1; v <= n + 1; ++v) e.at[v] += e.at[v - 1];
+  e.other.resize(e.at[n + 1]);
+  std::vector<uint32_t> fill(e.at.begin(), e.at.end());
+  each(out, [&](int v, int b) { e.other[fill[size_t(v)]++] = b; });
+}
+
+// One pass: the answers of the pairs of clusters that lines join (in order of the row cluster, then of
+// the other cluster), and the arcs of the unshrunk vertices, in vertex order.
+template <class ClusterTest, class VertexTest, class Arc>
+void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& size, Kind kind, double d,
+             ClusterTest&& memberTest, VertexTest&& vertexTest, bool vertexTestAtZero, Arc&& arc,
+             std::vector<Pair>& pairs) {
+  const size_t k = size_t(sc.k);
+  // Per cluster b: the member's count toward b (valid while stamp is the member), and the row cluster's
+  // tallies toward b (valid while stamp is the row cluster). Kept side by side, one access each.
+  struct Count {
+    int stamp = 0, count = 0;
+  };
+  struct Tally {
+    int stamp = 0, nz = 0, sat = 0;
+    int64_t sum = 0;
+  };
+  std::vector<Count> member(k + 1);
+  std::vector<Tally> tally(k + 1);
+  std::vector<int> touchedV, touchedX;
+  auto gather = [&](int v) {
+    for (uint32_t q = e.at[size_t(v)]; q < e.at[size_t(v) + 1]; ++q) {
+      const int b = e.other[q];
+      Count& m = member[size_t(b)];
+      if (m.stamp != v) {
+        m.stamp = v;
+        m.count = 0;
+        touchedV.push_back(b);
+      }
+      ++m.count;
+    }
+  };
+  for (int w = 1; w <= sc.N; ++w) {
+    const int from = sc.start[size_t(w)], to = sc.start[size_t(w) + 1];
+    if (w <= sc.k) {
+      if (kind == Kind::Skip) continue;
+      for (int q = from; q < to; ++q) {
+        // The members' entries lie anywhere: the next members' are asked for ahead.
+        if (size_t(q) + 8 < sc.order.size()) __builtin_prefetch(&e.at[size_t(sc.order[size_t(q) + 8])]);
+        if (size_t(q) + 4 < sc.order.size()) __builtin_prefetch(e.other.data() + e.at[size_t(sc.order[size_t(q) + 4])]);
+        gather(sc.order[size_t(q)]);
+        for (int b : touchedV) {
+          Tally& x = tally[size_t(b)];
+          if (x.stamp != w) {
+            x = Tally{w, 0, 0, 0};
+            touchedX.push_back(b);
+          }
+          const int c = member[size_t(b)].count;
+          ++x.nz;
+          if (memberTest(c, size[size_t(b)], b == w)) ++x.sat;
+          x.sum += c;
+        }
+        touchedV.clear();
+      }
+      std::sort(touchedX.begin(), touchedX.end());
+      const int s = size[size_t(w)];
+      for (int b : touchedX) {
+        bool ok = false;
+        const bool atZero = memberTest(0, size[size_t(b)], b == w);
+        const Tally& x = tally[size_t(b)];
+        const int passing = x.sat + (atZero ? s - x.nz : 0);
+        switch (kind) {
+          case Kind::Every: ok = passing == s; break;
+          case Kind::Some: ok = passing > 0; break;
+          case Kind::Sum: ok = double(x.sum) >= d * s * (b == w ? s - 1 : size[size_t(b)]); break;
+          default: break;
+        }
+        pairs.push_back({w, b, ok});
+      }
+      touchedX.clear();
+      continue;
+    }
+    const int v = sc.order[size_t(from)];
+    gather(v);
+    if (vertexTestAtZero) {
+      for (int b = 1; b <= sc.k; ++b) {
+        const int c = member[size_t(b)].stamp == v ? member[size_t(b)].count : 0;
+        if (vertexTest(c, size[size_t(b)])) arc(w, b);
+      }
+    } else {
+      std::sort(touchedV.begin(), touchedV.end());
+      for (int b : touchedV)
+        if (vertexTest(member[size_t(b)].count, size[size_t(b)])) arc(w, b);
+    }
+    touchedV.clear();
+  }
+}
+
+// The pairs of the second pass, found as (B, A), put in order of A, then B.
+std::vector<Pair> Transposed(const std::vector<Pair>& in, int k) {
+  std::vector<uint32_t> at(size_t(k) + 2, 0);
+  for (const Pair& q : in) ++at[size_t(q.y) + 1];
+  for (size_t a = 1; a < at.size(); ++a) at[a] += at[a - 1];
+  std::vector<Pair> out(in.size());
+  for (const Pair& q : in) out[at[size_t(q.y)]++] = {q.y, q.x, q.ok};
+  return out;
+}
+
+}  // namespace
+
+bool BuildBlockImage(Core& p, const Network& src, Network& dst, const ShrinkClasses& sc, int type, double d) {
+  const int k = sc.k;
+  std::vector<int> size(size_t(k) + 1, 0);
+  for (int w = 1; w <= k; ++w) size[size_t(w)] = sc.start[size_t(w) + 1] - sc.start[size_t(w)];
+  const bool broad = type == 1 || (type == 10 && d <= 0);
+  if (broad) {
+    const uint64_t lines = uint64_t(k) * uint64_t(k) + 2 * uint64_t(sc.N - k) * uint64_t(k) + src.LineCount();
+    if (lines >= (uint64_t(1) << 31) || !FitsInMemory(p, lines * (sizeof(Line) + 8))) {
+      ShowWarning(p.dialogs, kNotEnoughMemory);
+      return false;
+    }
+  }
+  auto arc = [&](int a, int b) { AppendUnlinkedLine(dst, a, b, 1, 1, 1.0, false, 0); };
+  std::vector<Pair> outPairs, inPairs;
+  {
+    Entries e;
+    CountPass(src, sc, true, e, [&](const Line& L) {
+      if (sc.border && (*sc.border)[size_t(L.i)] == 1 && (*sc.border)[size_t(L.j)] == 1) return;
+      int t, h;
+      GetArcEnds(L, t, h);
+      AppendUnlinkedLine(dst, sc.newv[size_t(t)], sc.newv[size_t(h)], L.k, L.nnum, 1.0, L.edge, L.opis);
+    });
+    RunPass(
+        sc, e, size, OutKind(type), d, [&](int c, int s, bool diag) { return ClusterOut(type, c, s, diag); },
+        [&](int c, int s) { return UnshrunkOut(type, c, s, d); }, UnshrunkOut(type, 0, 1, d), arc, outPairs);
+  }
+  {
+    Entries e;
+    CountPass(src, sc, false, e, [](const Line&) {});
+    RunPass(
+        sc, e, size, InKind(type), d, [&](int c, int s, bool) { return ClusterIn(type, c, s); },
+        [&](int c, int s) { return UnshrunkIn(type, c, s, d); }, UnshrunkIn(type, 0, 1, d),
+        [&](int w, int b) { arc(b, w); }, inPairs);
+  }
+  // The answers of the joined pairs in order of A, then B; type 7 needs both passes' answers.
+  std::vector<Pair> cells;
+  if (InKind(type) == Kind::Skip) {
+    cells = std::move(outPairs);
+  } else {
+    cells = Transposed(inPairs, k);
+    if (OutKind(type) != Kind::Skip) {
+      // Both passes meet the same pairs, in the same order.
+      for (size_t q = 0; q < cells.size() && q < outPairs.size(); ++q) cells[q].ok = cells[q].ok && outPairs[q].ok;
+    }
+  }
+  size_t q = 0;
+  for (int a = 1; a <= k; ++a) {
+    if (broad) {
+      for (int b = 1; b <= k; ++b) {
+        bool ok;
+        if (q < cells.size() && cells[q].x == a && cells[q].y == b)
+          ok = cells[q++].ok;
+        else
+          ok = Untouched(type, a, b, size, d);
+        if (ok) arc(a, b);
+      }
+      continue;
+    }
+    bool diagonalSeen = false;
+    auto diagonal = [&] {
+      diagonalSeen = true;
+      if (Untouched(type, a, a, size, d)) arc(a, a);
+    };
+    for (; q < cells.size() && cells[q].x == a; ++q) {
+      const int b = cells[q].y;
+      if (!diagonalSeen && b > a) diagonal();
+      if (b == a) diagonalSeen = true;
+      if (cells[q].ok) arc(a, b);
+    }
+    if (!diagonalSeen) diagonal();
+  }
+  LinkVertexListsInListOrder(dst);
+  return true;
+}
+
+}  // namespace tulvo
