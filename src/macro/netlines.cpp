@@ -13,6 +13,7 @@
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
 #include "macro/randomlines.h"
+#include "macro/structurelines.h"
 #include "macro/transformlines.h"
 #include "model/prompts.h"
 #include "model/text.h"
@@ -203,6 +204,10 @@ const KeywordRow kNetworkRows[] = {
     {"NETINDICES", 0, MacroNetworkIndices},
     {"INFOLINES", 0, MacroLineValuesInfo},
     {"RECODEN", 0, MacroRecodeLineValues},
+    // The triadic census and the ring counts (structurelines.cpp).
+    {"TRIADS", 0, MacroTriadicCensus},
+    {"RINGS3", 0, MacroThreeRings},
+    {"RINGS4", 0, MacroFourRings},
 };
 
 }  // namespace

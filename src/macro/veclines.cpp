@@ -3,6 +3,7 @@
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
+#include "macro/structurelines.h"
 #include "model/vector.h"
 #include "run/program.h"
 
@@ -51,6 +52,11 @@ const KeywordRow kVectorRows[] = {
     {"DISTRDISTCLS", 0, MacroDistancesFromCluster},
     {"DISTRDISTALL", 0, MacroDistancesFromAll},
     {"INFOVEC", 7, MacroVectorInfo},
+    // Genetic structure and citation weights (structurelines.cpp).
+    {"GENETIC", 0, MacroGeneticStructure},
+    {"CITSPC", 0, MacroCitationSPC},
+    {"CITSPLC", 0, MacroCitationSPLC},
+    {"CITSPNP", 0, MacroCitationSPNP},
 };
 
 }  // namespace
