@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/numbering.h"
 #include "analysis/walks.h"
 #include "model/netcopy.h"
 #include "model/network.h"
@@ -51,12 +50,11 @@ const char* CitationSuffix(int normalisation) {
   }
 }
 
-bool CountSearchPaths(const Network& net, const std::vector<int>& order, int method, std::vector<long double>& F,
-                      std::vector<long double>& B, long double& T) {
-  const int n = net.dimen;
-  LineWalks out, in;
-  CollectLineWalks(net, DirOut, WalkOrder::AtPointer, false, out);
-  CollectLineWalks(net, DirIn, WalkOrder::AtPointer, false, in);
+namespace {
+
+// The passes over the walks of the out-arcs and in-arcs (the network acyclic, so every line an arc).
+bool CountPaths(const LineWalks& out, const LineWalks& in, int n, const std::vector<int>& order, int method,
+                std::vector<long double>& F, std::vector<long double>& B, long double& T) {
   F.assign(size_t(n) + 1, 0);
   B.assign(size_t(n) + 1, 0);
   T = method == 0 ? 0 : 1;
@@ -65,13 +63,15 @@ bool CountSearchPaths(const Network& net, const std::vector<int>& order, int met
     const bool hasIn = in.End(v) > in.Begin(v), hasOut = out.End(v) > out.Begin(v);
     if (method != 0 || !hasIn) F[size_t(v)] += 1;
     if (!hasOut && hasIn) T += F[size_t(v)];
-    for (uint64_t e = out.Begin(v); e < out.End(v); ++e) F[size_t(out.other[e])] += F[size_t(v)];
+    const long double f = F[size_t(v)];
+    for (uint64_t e = out.Begin(v); e < out.End(v); ++e) F[size_t(out.other[e])] += f;
   }
   for (int i = n; i >= 1; --i) {
     const int v = order[size_t(i)];
     const bool hasOut = out.End(v) > out.Begin(v);
     if (method == 2 || !hasOut) B[size_t(v)] += 1;
-    for (uint64_t e = in.Begin(v); e < in.End(v); ++e) B[size_t(in.other[e])] += B[size_t(v)];
+    const long double b = B[size_t(v)];
+    for (uint64_t e = in.Begin(v); e < in.End(v); ++e) B[size_t(in.other[e])] += b;
   }
   if (method == 2)
     for (int v = 1; v <= n; ++v)
@@ -81,17 +81,52 @@ bool CountSearchPaths(const Network& net, const std::vector<int>& order, int met
   return std::isfinite(T);
 }
 
+// The topological order as SortTopologically makes it: first the vertices without in-lines in increasing
+// number, then each vertex once all its in-lines have been passed, following the out-walks. False when a
+// vertex was never reached (a cycle, an edge or a loop).
+bool OrderTopologically(const LineWalks& out, const LineWalks& in, int n, std::vector<int>& order) {
+  std::vector<uint32_t> indeg(size_t(n) + 1, 0);
+  for (int v = 1; v <= n; ++v) indeg[size_t(v)] = uint32_t(in.End(v) - in.Begin(v));
+  order.assign(size_t(n) + 1, 0);
+  int tail = 0;
+  for (int v = 1; v <= n; ++v)
+    if (indeg[size_t(v)] == 0) order[size_t(++tail)] = v;
+  for (int head = 1; head <= tail; ++head) {
+    const int v = order[size_t(head)];
+    for (uint64_t e = out.Begin(v); e < out.End(v); ++e) {
+      const int x = out.other[e];
+      if (--indeg[size_t(x)] == 0) order[size_t(++tail)] = x;
+    }
+  }
+  return tail == n;
+}
+
+}  // namespace
+
+bool CountSearchPaths(const Network& net, const std::vector<int>& order, int method, std::vector<long double>& F,
+                      std::vector<long double>& B, long double& T) {
+  LineWalks out, in;
+  CollectLineWalks(net, DirOut, WalkOrder::AtPointer, false, out);
+  CollectLineWalks(net, DirIn, WalkOrder::AtPointer, false, in);
+  return CountPaths(out, in, net.dimen, order, method, F, B, T);
+}
+
 CitationResult ComputeCitationWeights(Program& p, int method, int normalisation, bool makeCopy) {
   const double start = p.clock.Now();
   Network* source = p.nets.CurrentNetwork;
   const int n = source->dimen;
-  std::vector<int> order, level;
-  if (!SortTopologically(*source, order)) return CitationResult::NotAcyclic;
-  ComputeTopologicalLevels(*source, order, level);
+  // The walks of the arcs serve the order, both passes and the main path.
+  LineWalks out, in;
+  CollectLineWalks(*source, DirOut, WalkOrder::AtPointer, true, out);
+  CollectLineWalks(*source, DirIn, WalkOrder::AtPointer, false, in);
+  std::vector<int> order;
+  if (!OrderTopologically(out, in, n, order)) return CitationResult::NotAcyclic;
+  // A vertex of level 1 is one without in-arcs.
+  auto levelOne = [&](int v) { return in.End(v) == in.Begin(v); };
   const int N = source->oznaka_tabele;
   std::vector<long double> F, B;
   long double T = 0;
-  const bool counted = CountSearchPaths(*source, order, method, F, B, T);
+  const bool counted = CountPaths(out, in, n, order, method, F, B, T);
   // The progress of the two passes, at the points where the passes report.
   for (int i = 1000000; i <= n; i += 1000000) ProgressLine(p, double(i / 2) / n, start);
   for (int k = 100000; k <= n; k += 100000) ProgressLine(p, double(k / 2 + n / 2) / n, start);
@@ -156,25 +191,33 @@ CitationResult ComputeCitationWeights(Program& p, int method, int normalisation,
     }
   }
 
-  // The main path: from all start vertices at once, then from each vertex on the path in order.
+  // The main path: from all start vertices at once, then from each vertex on the path in order. The copy's
+  // lines stand in its list in the order of the source's, so a source line's position finds its copy.
   kazclu path = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   {
-    LineWalks out;
-    CollectLineWalks(net, DirOut, WalkOrder::AtPointer, true, out);
+    if (&net != source) {
+      std::vector<uint32_t> position(source->PoolSize(), 0);
+      uint32_t k = 0;
+      ForEachLine(*source, [&](LineRef e, const Line&) { position[e] = k++; });
+      std::vector<LineRef> lines;
+      lines.reserve(k);
+      ForEachLine(net, [&](LineRef e, const Line&) { lines.push_back(e); });
+      for (uint64_t e = 0; e < out.line.size(); ++e) out.line[e] = lines[position[out.line[e]]];
+    }
     int pos = 1;
     while (pos <= n) {
       int end = pos + 1;
-      if (level[size_t(order[size_t(pos)])] == 1)
-        while (end <= n && level[size_t(order[size_t(end)])] == 1) ++end;
+      if (levelOne(order[size_t(pos)]))
+        while (end <= n && levelOne(order[size_t(end)])) ++end;
       double C = -DBL_MAX;
       for (int k = pos; k < end; ++k) {
         const int v = order[size_t(k)];
-        if (level[size_t(v)] != 1 && path->p[size_t(v)] != 1) continue;
+        if (!levelOne(v) && path->p[size_t(v)] != 1) continue;
         for (uint64_t e = out.Begin(v); e < out.End(v); ++e) C = std::max(C, net.line(out.line[e]).val);
       }
       for (int k = pos; k < end; ++k) {
         const int v = order[size_t(k)];
-        if (level[size_t(v)] != 1 && path->p[size_t(v)] != 1) continue;
+        if (!levelOne(v) && path->p[size_t(v)] != 1) continue;
         for (uint64_t e = out.Begin(v); e < out.End(v); ++e) {
           Line& l = net.line(out.line[e]);
           if (l.val == C) {

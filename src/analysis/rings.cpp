@@ -67,35 +67,36 @@ void MergeRuns(const Run& ra, const Run& rb, Skip&& skip, F&& f) {
   }
 }
 
-// One pass of the 3-rings over every line; `done` counts the lines of all passes.
-void ThreeRingPass(const Network& net, int kind, const LineWalks& out, const LineWalks& in, const LineWalks& all,
+// One pass of the 3-rings over every line, taken from the walk of its tail (an edge from its smaller end);
+// the counts do not depend on the order in which the lines are taken. `done` counts the lines of all
+// passes.
+void ThreeRingPass(int n, int kind, const LineWalks& out, const LineWalks& in, const LineWalks& all,
                    std::vector<double>& cnt, const std::function<void(uint64_t)>& progress, uint64_t& done) {
-  ForEachLine(net, [&](LineRef e, const Line& l) {
-    ++done;
-    if (progress && done % 2000000 == 0) progress(done);
-    if (l.i == l.j) return;
-    int a, b;
-    GetArcEnds(l, a, b);
-    auto skip = [&](int x) { return x == a || x == b; };
-    switch (kind) {
-      case 1:
-        MergeRuns(RunOf(out, a), RunOf(in, b), skip, [&](LineRef, LineRef) { cnt[e] += 1; });
-        break;
-      case 2:
-        MergeRuns(RunOf(out, a), RunOf(in, b), skip, [&](LineRef x, LineRef y) {
+  const LineWalks& lead = kind == 5 ? all : out;
+  const LineWalks& own = kind == 5 ? all : kind == 3 ? in : out;    // the list of a merged
+  const LineWalks& other = kind == 5 ? all : kind == 3 ? out : in;  // the list of b merged
+  const uint64_t entries = lead.other.size();
+  for (int a = 1; a <= n; ++a) {
+    const Run ra = RunOf(own, a);
+    for (uint64_t k = lead.Begin(a); k < lead.End(a); ++k) {
+      // The list of the head some lines ahead: its bounds first, then its first entries.
+      if (k + 12 < entries) __builtin_prefetch(&other.first[size_t(lead.other[k + 12])]);
+      if (k + 6 < entries) __builtin_prefetch(&other.other[other.first[size_t(lead.other[k + 6])]]);
+      const int b = lead.other[k];
+      if (b == a || (kind == 5 && b < a)) continue;
+      if (++done % 2000000 == 0 && progress) progress(done);
+      const LineRef e = lead.line[k];
+      auto skip = [&](int x) { return x == a || x == b; };
+      if (kind == 2)
+        MergeRuns(ra, RunOf(other, b), skip, [&](LineRef x, LineRef y) {
           cnt[e] += 1;
           cnt[x] += 1;
           cnt[y] += 1;
         });
-        break;
-      case 3:
-        MergeRuns(RunOf(in, a), RunOf(out, b), skip, [&](LineRef, LineRef) { cnt[e] += 1; });
-        break;
-      default:
-        MergeRuns(RunOf(all, a), RunOf(all, b), skip, [&](LineRef, LineRef) { cnt[e] += 1; });
-        break;
+      else
+        MergeRuns(ra, RunOf(other, b), skip, [&](LineRef, LineRef) { cnt[e] += 1; });
     }
-  });
+  }
 }
 
 // ---- 4-rings where lines run in parallel: the merges of every pair of lines at a vertex ----
@@ -321,10 +322,10 @@ std::vector<double> ThreeRingCounts(const Network& net, int kind, const std::fun
   }
   uint64_t done = 0;
   if (kind == 4) {
-    ThreeRingPass(net, 2, out, in, all, cnt, progress, done);
-    ThreeRingPass(net, 3, out, in, all, cnt, progress, done);
+    ThreeRingPass(net.dimen, 2, out, in, all, cnt, progress, done);
+    ThreeRingPass(net.dimen, 3, out, in, all, cnt, progress, done);
   } else {
-    ThreeRingPass(net, kind, out, in, all, cnt, progress, done);
+    ThreeRingPass(net.dimen, kind, out, in, all, cnt, progress, done);
   }
   return cnt;
 }

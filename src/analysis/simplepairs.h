@@ -68,6 +68,9 @@ void ForEachTriangle(const SimplePairs& s, F&& f) {
     if (e - b < 2) continue;
     for (uint64_t k = b; k < e; ++k) mark[size_t(SimplePairs::Other(fwd[k]))] = uint8_t(4 | SimplePairs::Bits(fwd[k]));
     for (uint64_t k = b; k < e; ++k) {
+      // The forward lists of the next few ends: their bounds, then their first entries.
+      if (k + 8 < e) __builtin_prefetch(&first[size_t(SimplePairs::Other(fwd[k + 8]))]);
+      if (k + 4 < e) __builtin_prefetch(&fwd[first[size_t(SimplePairs::Other(fwd[k + 4]))]]);
       const int u = SimplePairs::Other(fwd[k]);
       const uint8_t vu = SimplePairs::Bits(fwd[k]);
       for (uint64_t q = first[size_t(u)]; q < first[size_t(u) + 1]; ++q) {
