@@ -271,10 +271,107 @@ TEST(FourRings, EqualABruteForceSearchOnRandomNetworks) {
   for (int kind = 1; kind <= 7; ++kind) EXPECT_GT(found[kind], 5u) << kind;
 }
 
+// The merges of the line lists around every vertex, as the 4-ring count was first described: the
+// reference where lines run in parallel. Lists are walked in insertion order on the sorted network.
+struct MergeReference {
+  const Network& net;
+  std::vector<std::vector<std::pair<int, LineRef>>> out, in, all;
+  explicit MergeReference(const Network& n) : net(n), out(size_t(n.dimen) + 1), in(size_t(n.dimen) + 1), all(size_t(n.dimen) + 1) {
+    for (int v = 1; v <= n.dimen; ++v) {
+      const LineRef t = n.vl[size_t(v)];
+      for (LineRef e = FirstLineInOrder(n, t, v, DirOut); e; e = NextLineInOrder(n, t, e, v, DirOut))
+        out[size_t(v)].push_back({OtherLineEnd(n.line(e), v), e});
+      for (LineRef e = FirstLineInOrder(n, t, v, DirIn); e; e = NextLineInOrder(n, t, e, v, DirIn))
+        in[size_t(v)].push_back({OtherLineEnd(n.line(e), v), e});
+      for (LineRef e = FirstLineInOrder(n, t, v, DirAll); e; e = NextLineInOrder(n, t, e, v, DirAll))
+        all[size_t(v)].push_back({OtherLineEnd(n.line(e), v), e});
+    }
+  }
+  template <class Skip, class F>
+  static void Merge(const std::vector<std::pair<int, LineRef>>& A, const std::vector<std::pair<int, LineRef>>& B,
+                    Skip skip, F f) {
+    size_t i = 0, j = 0;
+    while (i < A.size() && j < B.size()) {
+      if (skip(A[i].first)) { ++i; continue; }
+      if (skip(B[j].first)) { ++j; continue; }
+      if (A[i].first < B[j].first) ++i;
+      else if (A[i].first > B[j].first) ++j;
+      else f(A[i++].second, B[j++].second);
+    }
+  }
+  std::vector<double> Count(int kind, uint64_t& total) const {
+    std::vector<double> c(net.PoolSize(), 0);
+    total = 0;
+    auto ring = [&](LineRef l1, LineRef l2, LineRef l3, LineRef l4, LineRef shortcut) {
+      ++total;
+      if (kind == 6) { c[shortcut] += 1; return; }
+      for (LineRef e : {l1, l2, l3, l4}) c[e] += 1;
+    };
+    for (int v = 1; v <= net.dimen; ++v) {
+      const auto& lv = kind == 5 || kind == 7 ? all[size_t(v)] : out[size_t(v)];
+      const auto& second = kind == 1 ? in[size_t(v)] : lv;
+      for (auto [a, la] : lv)
+        for (auto [b, lb] : second) {
+          if (la == lb || a == v || b == v) continue;
+          if (kind == 5 || kind == 7) {
+            if (a < v || b < v || !(a < b)) continue;
+            Merge(all[size_t(a)], all[size_t(b)], [&](int x) { return x <= v || x == a || x == b; },
+                  [&](LineRef x, LineRef y) { ring(la, lb, x, y, NoLine); });
+          } else if (kind == 1) {
+            if (a < v || b < v || a == b) continue;
+            Merge(out[size_t(a)], in[size_t(b)], [&](int x) { return x <= v || x == a || x == b; },
+                  [&](LineRef x, LineRef y) { ring(la, x, y, lb, NoLine); });
+          } else if (kind == 2 || kind == 3) {
+            if (!(a < b)) continue;
+            const auto& side = kind == 2 ? out : in;
+            Merge(side[size_t(a)], side[size_t(b)],
+                  [&](int x) { return x == v || x == a || x == b || (kind == 3 && x < v); },
+                  [&](LineRef x, LineRef y) { ring(la, lb, x, y, NoLine); });
+          } else {
+            if (a == b) continue;
+            Merge(out[size_t(a)], in[size_t(b)], [&](int x) { return x == v || x == a || x == b; },
+                  [&](LineRef x, LineRef y) { ring(la, x, y, lb, lb); });
+          }
+        }
+    }
+    return c;
+  }
+};
+
+TEST(FourRings, WithParallelLinesEqualTheMergesOfTheLineLists) {
+  std::mt19937 gen(31);
+  uint64_t found[8] = {};
+  for (int round = 0; round < 48; ++round) {
+    const bool undirected = round % 4 == 3;
+    const int n = 4 + int(gen() % 7);
+    std::vector<L> lines;
+    for (int k = 0; k < 3 * n; ++k) {
+      const int a = 1 + int(gen() % n), b = 1 + int(gen() % n);
+      lines.push_back({a, b, undirected});
+      if (gen() % 4 == 0) lines.push_back({a, b, undirected});  // parallel
+    }
+    for (int kind : undirected ? std::vector<int>{7} : std::vector<int>{1, 2, 3, 4, 5, 6}) {
+      TestRun t;
+      MakeNetwork(t, n, lines);
+      ASSERT_TRUE(CountFourRings(t.p, kind, true));
+      const Network& net = *t.p.nets.CurrentNetwork;
+      uint64_t total = 0;
+      std::vector<double> want = MergeReference(net).Count(kind, total);
+      found[kind] += total;
+      ForEachLine(net, [&](LineRef e, const Line& l) { EXPECT_EQ(l.val, want[e]) << "round " << round << " kind " << kind; });
+      const std::string line = " " + std::to_string(total) + " " + FourRingWord(kind) + " 4-rings found.";
+      const std::vector<std::string> report = testing::ReportLines(t);
+      EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << line;
+    }
+  }
+  for (int kind = 1; kind <= 7; ++kind) EXPECT_GT(found[kind], 5u) << kind;
+}
+
 TEST(FourRings, AStarOfManyLeavesHasNone) {
   TestRun t;
   std::vector<L> lines;
   for (int v = 2; v <= 20001; ++v) lines.push_back({1, v, true});
+  lines.push_back({1, 2, true});  // a parallel line: the count goes by the rings, not by pairs of lines
   MakeNetwork(t, 20001, lines);
   ASSERT_TRUE(CountFourRings(t.p, 7, true));
   ASSERT_TRUE(CountThreeRings(t.p, 5, false));
