@@ -5,8 +5,9 @@
 // searching ahead in the longer one, so that a line at a vertex of a million lines costs a few steps.
 // 4-rings: on a network in which no two lines join the same pair, the rings are counted from the two-paths
 // between pairs of vertices, taken from the vertex of highest degree in each ring (the counts do not depend
-// on that order); where lines run in parallel the line lists of every pair of lines at a vertex are merged,
-// which matches each parallel line at most once.
+// on that order). Where lines run in parallel every quadrilateral of joined pairs is found once in the same
+// way and its rings counted as a merge of line lists counts them: the lines at the ring's first vertex
+// multiplied, the two lists at its far end matched one to one.
 #pragma once
 
 #include <cstdint>
