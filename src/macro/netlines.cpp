@@ -15,6 +15,7 @@
 #include "macro/pathlines.h"
 #include "macro/randomlines.h"
 #include "macro/shrinklines.h"
+#include "macro/structurelines.h"
 #include "macro/transformlines.h"
 #include "macro/vectorlines.h"
 #include "model/prompts.h"
@@ -234,6 +235,10 @@ const KeywordRow kNetworkRows[] = {
     {"CLUSTVERT", 0, MacroArcsClusterToVertex},
     {"PART2MODE", 0, MacroTwoModeFromPartition},
     {"PART2MODENET", 0, MacroTwoModeFromPartitionNet},
+    // The triadic census and the ring counts (structurelines.cpp).
+    {"TRIADS", 0, MacroTriadicCensus},
+    {"RINGS3", 0, MacroThreeRings},
+    {"RINGS4", 0, MacroFourRings},
 };
 
 }  // namespace

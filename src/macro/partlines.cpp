@@ -9,6 +9,7 @@
 #include "macro/partitionlines.h"
 #include "macro/pathlines.h"
 #include "model/logline.h"
+#include "macro/structurelines.h"
 #include "model/partfile.h"
 #include "model/partition.h"
 #include "run/program.h"
@@ -107,6 +108,8 @@ const KeywordRow kPartitionRows[] = {
     {"FUNCCOMPPERMPART", 0, MacroComposePermutationPartition},
     {"FUNCCOMPPARTPART", 0, MacroComposePartitionPartition},
     {"FUNCCOMPPERMPERM", 0, MacroComposePermutations},
+    // Brokerage roles (structurelines.cpp).
+    {"BROKERAGE", 0, MacroBrokerageRoles},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
 #include "macro/vectorlines.h"
+#include "macro/structurelines.h"
 #include "model/vector.h"
 #include "run/program.h"
 
@@ -93,6 +94,11 @@ const KeywordRow kVectorRows[] = {
     {"POLCART", 7, MacroPolarToCartesian},
     {"IDVEC", 0, MacroIdentityVector},
     {"CONSTANTVEC", 0, MacroConstantVector},
+    // Genetic structure and citation weights (structurelines.cpp).
+    {"GENETIC", 0, MacroGeneticStructure},
+    {"CITSPC", 0, MacroCitationSPC},
+    {"CITSPLC", 0, MacroCitationSPLC},
+    {"CITSPNP", 0, MacroCitationSPNP},
 };
 
 }  // namespace

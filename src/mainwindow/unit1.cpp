@@ -19,6 +19,7 @@
 #include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
 #include "mainwindow/shrinkmenu.h"
+#include "mainwindow/structuremenu.h"
 #include "mainwindow/transformmenu.h"
 #include "mainwindow/vecmenu.h"
 #include "model/cluster.h"
@@ -477,6 +478,36 @@ MainWindow::MainWindow(Program& p)
       TwoModeNetwork1(MakeNetwork1.Add("TwoModeNetwork1", "2-Mode Network")),
       ExixtedClassesOnly1(TwoModeNetwork1.Add("ExixtedClassesOnly1", "Existing Clusters only")),
       All33(TwoModeNetwork1.Add("All33", "All")),
+      // Triadic census, brokerage roles, genetic structure, ring counts and citation weights.
+      TriadicCensus1(Network3.Add("TriadicCensus1", "Triadic Census")),
+      BrokerageRoles1(Operations1.Add("BrokerageRoles1", "Brokerage Roles")),
+      GeneticStructure1(Operations1.Add("GeneticStructure1", "Genetic Structure")),
+      Count1(Net1.Add("Count1", "Count")),
+      ThreeRings1(Count1.Add("ThreeRings1", "3-Rings")),
+      Undirected2(ThreeRings1.Add("Undirected2", "Undirected")),
+      ThreeRingsDirected1(ThreeRings1.Add("ThreeRingsDirected1", "Directed")),
+      Cyclic1(ThreeRingsDirected1.Add("Cyclic1", "Cyclic")),
+      Transitive1(ThreeRingsDirected1.Add("Transitive1", "Transitive")),
+      All23(ThreeRingsDirected1.Add("All23", "All")),
+      Out2(ThreeRingsDirected1.Add("Out2", "Shortcuts")),
+      FourRings1(Count1.Add("FourRings1", "4-Rings")),
+      Undirected5(FourRings1.Add("Undirected5", "Undirected")),
+      FourRingsDirected1(FourRings1.Add("FourRingsDirected1", "Directed")),
+      Cyclic2(FourRingsDirected1.Add("Cyclic2", "Cyclic")),
+      Diamond1(FourRingsDirected1.Add("Diamond1", "Diamond")),
+      Genealogical1(FourRingsDirected1.Add("Genealogical1", "Genealogical")),
+      Transitive2(FourRingsDirected1.Add("Transitive2", "Transitive")),
+      All32(FourRingsDirected1.Add("All32", "All")),
+      Shortcuts1(FourRingsDirected1.Add("Shortcuts1", "Shortcuts")),
+      CitationWeights1(Net1.Add("CitationWeights1", "Citation Weights")),
+      PathsCountMethod1(CitationWeights1.Add("PathsCountMethod1", "Search Path Count (SPC)")),
+      SPLCMethod1(CitationWeights1.Add("SPLCMethod1", "Search Path Link Count (SPLC)")),
+      SPNC1(CitationWeights1.Add("SPNC1", "Search Path Node Pair (SPNP)")),
+      NormalizationofWeights1(CitationWeights1.Add("NormalizationofWeights1", "Normalization of Weights")),
+      NormalizeFlow1(NormalizationofWeights1.Add("NormalizeFlow1", "Normalize - Flow")),
+      LogarithmicWeights1(NormalizationofWeights1.Add("LogarithmicWeights1", "Logarithmic Weights")),
+      WithoutNormalization1(NormalizationofWeights1.Add("WithoutNormalization1", "Without Normalization")),
+      NormalizeMax1(NormalizationofWeights1.Add("NormalizeMax1", "Normalize - Max")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -563,6 +594,7 @@ MainWindow::MainWindow(Program& p)
   objectfilemenu::WireObjectFileMenu(p_, *this);
   coremenu::WireCoreMenu(p_, *this);
   shrinkmenu::WireShrinkMenu(p_, *this);
+  structuremenu::WireStructureMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

@@ -198,6 +198,14 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &OperationsAdd1, &ArcsfromVertextoCluster1, &ArcsfromClustertoVertex1;
   tk::MenuItem &Direction1, &EarlierLater1, &HigherLower1, &Network2, &selectedvertices1;
   tk::MenuItem &TwoModeNetwork1, &ExixtedClassesOnly1, &All33;
+  // Info > Network > Triadic Census, Operations > Brokerage Roles and Genetic Structure, Net > Count (3-rings
+  // and 4-rings), Net > Citation Weights with its normalisation radio items (structuremenu.cpp).
+  tk::MenuItem &TriadicCensus1, &BrokerageRoles1, &GeneticStructure1;
+  tk::MenuItem &Count1, &ThreeRings1, &Undirected2, &ThreeRingsDirected1, &Cyclic1, &Transitive1, &All23, &Out2;
+  tk::MenuItem &FourRings1, &Undirected5, &FourRingsDirected1, &Cyclic2, &Diamond1, &Genealogical1, &Transitive2,
+      &All32, &Shortcuts1;
+  tk::MenuItem &CitationWeights1, &PathsCountMethod1, &SPLCMethod1, &SPNC1, &NormalizationofWeights1,
+      &NormalizeFlow1, &LogarithmicWeights1, &WithoutNormalization1, &NormalizeMax1;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
