@@ -5,6 +5,7 @@
 #include "drawing/draw.h"
 #include "drawing/drawlay.h"
 #include "drawing/paint.h"
+#include "macro/drawlines.h"
 #include "macro/interpreters.h"
 #include "model/network.h"
 #include "model/partition.h"
@@ -21,8 +22,8 @@ bool Repaint(MacroLine& m) {
   return true;
 }
 
-// The operands shared by the drawing and export lines: partition, vector, second vector, and with
-// fontPartitions the font-colour and font-size partitions; then the file name.
+}  // namespace
+
 std::string ReadDrawingObjects(MacroLine& m, bool fontPartitions) {
   Program& p = m.p;
   TForm8& f = *p.Form8;
@@ -64,6 +65,8 @@ std::string ReadDrawingObjects(MacroLine& m, bool fontPartitions) {
   }
   return m.FileName();
 }
+
+namespace {
 
 bool Draw(MacroLine& m) {
   ReadDrawingObjects(m, true);
@@ -143,6 +146,7 @@ bool Rotate(MacroLine& m) {
 
 // In the order in which the keywords are tested.
 const KeywordRow kDrawRows[] = {
+    {"EPS", 0, EpsLine},
     {"BITMAP", 0, Bitmap},
     {"DRAW", 0, Draw},
     {"CIRCULAR", 0, Circular},
