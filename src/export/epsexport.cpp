@@ -98,6 +98,29 @@ std::string Color(const ExportState& s, const std::string& word, std::string_vie
   return exportesc::PsColor(word, s.d.rgb, fallback);
 }
 
+// The room a label's text takes around its anchor (Helvetica is narrower than 0.9 of the font size a
+// character): so that the clipped bounding box holds the texts as well as their anchors.
+void WidenByText(ExportState& s, double x, double y, const std::string& text, double fontSize, bool centred,
+                 double angle) {
+  const double fos = std::fabs(fontSize);
+  const double w = 0.9 * fos * double(text.size());
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w)) return;
+  double x0, x1, y0, y1;
+  if (std::fmod(std::fabs(angle), 360.0) < 1e-9) {
+    x0 = centred ? x - w / 2 : x;
+    x1 = centred ? x + w / 2 : x + w;
+    y0 = y - (centred ? 0.4 * fos : 0) - 0.25 * fos;
+    y1 = y - (centred ? 0.4 * fos : 0) + fos;
+  } else {
+    const double r = std::sqrt(w * w + fos * fos);
+    x0 = x - r, x1 = x + r, y0 = y - r, y1 = y + r;
+  }
+  s.xmin = std::min(s.xmin, x0);
+  s.xmax = std::max(s.xmax, x1);
+  s.ymin = std::min(s.ymin, y0);
+  s.ymax = std::max(s.ymax, y1);
+}
+
 // ---------------------------------------------------------------- the body
 
 void WriteEpsLineLabel(ExportState& s, PsOut& out) {
@@ -126,6 +149,7 @@ void WriteEpsLineLabel(ExportState& s, PsOut& out) {
     out.Real(x);
     out.Real(y);
     out.Line("    cl");
+    WidenByText(s, x, y, pieces[k], 15, true, angle);
   }
 }
 
@@ -182,6 +206,7 @@ void WriteEpsVertexLabel(ExportState& s, PsOut& out, int i) {
       out.Real(ax);
       out.Real(ay);
       out.Line(s.label_radius != 0 ? "     l" : "    cl");
+      WidenByText(s, ax, ay, pieces[k], s.line.font_size, s.label_radius == 0, s.label_angle);
       if (k + 1 < pieces.size()) {
         ax += s.line.font_size * std::sin(turn);
         ay -= s.line.font_size * std::cos(turn);
@@ -203,6 +228,7 @@ void WriteEpsVertexLabel(ExportState& s, PsOut& out, int i) {
     out.Real(s.x);
     out.Real(s.y);
     out.Line(" cl");
+    WidenByText(s, s.x, s.y, IntToText(k), s.line.font_size, true, 0);
   }
 }
 

@@ -80,7 +80,8 @@ double BezierParameterAtLength(double s, const Bezier& b) {
     const double length = BezierArcLength(t, 1, 0.0001, b);
     const double speed = BezierSpeed(t, b);
     if (!(speed > 0)) return t;
-    const double next = t - (s - length) / speed;
+    // A length beyond the curve's own has no parameter on it: the search stays within the curve.
+    const double next = std::clamp(t - (s - length) / speed, 0.0, 1.0);
     if (!std::isfinite(next)) return t;
     if (std::fabs(next - t) < 0.0001) return next;
     t = next;
@@ -225,6 +226,13 @@ struct LineWriter {
   int from, to;
 
   void Comment(const char* what) { out.Line(std::string(what) + I5(from) + I5(to)); }
+  void Widen(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    s.xmin = std::min(s.xmin, x);
+    s.xmax = std::max(s.xmax, x);
+    s.ymin = std::min(s.ymin, y);
+    s.ymax = std::max(s.ymax, y);
+  }
   void Arrow(double arrowAngle) {
     out.Put("/Arrow" + a.arrow + " ");
     out.Real(a.arrow_size);
@@ -238,6 +246,16 @@ struct LineWriter {
     out.Put(" ");
     out.Put(a.pattern);
     out.Put(" ");
+    // Both ends enter the drawn extents (a curve's inner extremes below), so that the clipped box holds
+    // every line, whatever its curvature.
+    Widen(a.start_x, a.start_y);
+    Widen(a.end_x, a.end_y);
+    if (arrow) {
+      // The arrowhead around its point (25 units long at the scale 0.2 of its size).
+      const double r = 5 * std::fabs(a.arrow_size) + std::fabs(a.arc_width);
+      Widen(a.end_x - r, a.end_y - r);
+      Widen(a.end_x + r, a.end_y + r);
+    }
     if (a.a1 == 0 && a.a2 == 0) {
       out.Real(a.end_x);
       out.Real(a.end_y);
@@ -257,7 +275,7 @@ struct LineWriter {
     out.Real(a.start_x);
     out.Real(a.start_y);
     out.Line(arrow ? "     a" : "     e");
-    if (a.k1 >= 0) WidenExtentsByBezier(s, a.start_x, a.start_y, a.end_x, a.end_y, x1, y1, x2, y2);
+    WidenExtentsByBezier(s, a.start_x, a.start_y, a.end_x, a.end_y, x1, y1, x2, y2);
   }
 
   void Edge() {
@@ -305,6 +323,9 @@ struct LineWriter {
   void OvalEdge() {
     const double cx = CornerX(), cy = CornerY();
     Comment("% Oval Edge: ");
+    Widen(a.start_x, a.start_y);
+    Widen(cx, cy);
+    Widen(a.end_x, a.end_y);
     out.Real(a.width);
     out.Put(" " + a.color + " " + a.pattern + " ");
     out.Real(std::fabs(a.k2));
@@ -408,6 +429,8 @@ struct LineWriter {
   void CircularEdge() {
     const CircleGeometry g = CircularLineGeometry(a);
     Comment("% Circular Edge: ");
+    Widen(a.start_x, a.start_y);
+    Widen(a.end_x, a.end_y);
     out.Real(a.width);
     out.Put(" " + a.color + " " + a.pattern + " ");
     out.Real(g.cx);

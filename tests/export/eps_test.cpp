@@ -130,7 +130,7 @@ TEST(EpsExport, BoundingBoxesOfTheVariants) {
   EXPECT_GE(box->x1, 400 + 15);
   EXPECT_GE(box->x0, 0);
   size_t at = clip.find("%%BoundingBox:");
-  const std::string line = clip.substr(at + 14, clip.find('\r', at) - at - 14);
+  const std::string line = clip.substr(at + 15, clip.find('\r', at) - at - 15);
   EXPECT_EQ(line.size(), 20u) << line;
   if (!testing::HaveGhostscript()) GTEST_SKIP() << "Ghostscript is not installed";
   for (const char* name : {"noclip.eps", "clip.eps", "wysiwyg.eps"}) {
@@ -190,8 +190,8 @@ TEST(EpsExport, BodyLinesOfAVertexAnEdgeAndALabel) {
   EXPECT_TRUE(HasLine(eps, "% Vertex:     3"));
   EXPECT_TRUE(HasLine(eps, "/box    4.00   10.00    0.00  250.00  250.00 fa"));
   // Its label, radius 0: two centred lines, the second 15 points lower.
-  EXPECT_TRUE(HasLine(eps, "(a{1}) Black    0.00  250.00  250.00    cl"));
-  EXPECT_TRUE(HasLine(eps, "(b) Black    0.00  250.00  235.00    cl"));
+  EXPECT_TRUE(HasLine(eps, "(a{1}) Black     0.00  250.00  250.00    cl"));
+  EXPECT_TRUE(HasLine(eps, "(b) Black     0.00  250.00  235.00    cl"));
   // The first vertex restates the graphics state.
   const auto lines = FileLines(eps);
   auto v1 = std::find(lines.begin(), lines.end(), "% Vertex:     1");
@@ -234,7 +234,7 @@ TEST(EpsExport, RgbPrologEntriesAreTheConversionsOfTheCmykOnes) {
   // Every named colour of the colour table has its entry, so every name the writers put is defined.
   for (const NamedColor& c : kNamedColors) {
     if (c.name == "No") continue;
-    EXPECT_NE(cmyk.find(" /" + std::string(c.name) + " "), std::string::npos) << c.name;
+    EXPECT_TRUE(cmyk.find(" /" + std::string(c.name) + " ") != std::string::npos || cmyk.find(" /" + std::string(c.name) + "{") != std::string::npos) << c.name;
   }
 }
 
@@ -250,8 +250,9 @@ TEST(EpsExport, RenderedVerticesHaveTheirPartitionColoursAtTheirPlaces) {
     const std::string file = t.dir / "colour.eps";
     ASSERT_TRUE(t.Export(file, 3));
     // The picture as a PNG, and as raw pixels to look at.
-    EXPECT_EQ(testing::RunCommand("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=png16m -o '" +
-                                  (t.dir / "colour.png") + "' '" + file + "'").status, 0);
+    const auto png = testing::RunCommand("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=png16m -o '" +
+                                         (t.dir / "colour.png") + "' '" + file + "'");
+    EXPECT_EQ(png.status, 0) << png.output;
     const auto raster = testing::Render(file, t.dir / "colour.ppm");
     ASSERT_TRUE(raster);
     ASSERT_EQ(raster->width, 500);

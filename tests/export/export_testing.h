@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -97,17 +99,34 @@ struct Raster {
 inline std::optional<Raster> Render(const std::string& file, const std::string& ppm) {
   const CommandResult r = RunCommand("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=ppmraw -o '" + ppm +
                                      "' '" + file + "'");
-  if (r.status != 0) return std::nullopt;
+  if (r.status != 0) {
+    ADD_FAILURE() << r.output;
+    return std::nullopt;
+  }
   const std::string bytes = ReadFile(ppm);
-  std::istringstream in(bytes);
-  std::string magic;
-  int w, h, max;
-  if (!(in >> magic >> w >> h >> max) || magic != "P6") return std::nullopt;
-  in.get();
+  // The header: P6, width, height, maximum, with "#" comments between the fields.
+  size_t at = 0;
+  auto field = [&]() -> std::string {
+    for (;;) {
+      while (at < bytes.size() && std::isspace((unsigned char)bytes[at])) ++at;
+      if (at < bytes.size() && bytes[at] == '#') {
+        while (at < bytes.size() && bytes[at] != '\n') ++at;
+        continue;
+      }
+      break;
+    }
+    const size_t from = at;
+    while (at < bytes.size() && !std::isspace((unsigned char)bytes[at])) ++at;
+    return bytes.substr(from, at - from);
+  };
+  if (field() != "P6") return std::nullopt;
+  const int w = std::atoi(field().c_str()), h = std::atoi(field().c_str());
+  field();
+  ++at;
   Raster out;
   out.width = w;
   out.height = h;
-  const size_t offset = size_t(in.tellg());
+  const size_t offset = at;
   out.rgb.assign(bytes.begin() + long(offset), bytes.end());
   if (out.rgb.size() < size_t(w) * size_t(h) * 3) return std::nullopt;
   return out;
