@@ -127,6 +127,16 @@ struct ExportState {
   double max_abs_line_value = 1e-7;
   int decimal_places = 2, label_start = 1, label_stop = 999999;
 
+  // The hook points of a shape drawn at one size and rotation, relative to the vertex centre, with their
+  // directions from it: the nearest-hook search of every arc end reads them instead of recomputing them.
+  struct HookPoints {
+    int shape = -1;
+    double xsize = 0, ysize = 0, phi = 0;
+    std::vector<double> dx, dy, angle;
+  };
+  mutable std::vector<HookPoints> hook_points;
+  mutable size_t hook_points_next = 0;
+
   // Parallel lines of every line (one walk per vertex): count c and position k, by line reference.
   std::vector<int32_t> parallel_count, parallel_position;
 };

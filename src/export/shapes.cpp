@@ -243,6 +243,8 @@ void MakeDefaultShape(ExportState& s) {
   s.default_shape = "circdef";
   s.shapes.clear();
   s.missing_shapes.clear();
+  s.hook_points.clear();
+  s.hook_points_next = 0;
   s.shapes.push_back(MakeBuiltInShape(s, s.d.shape_kind));
 }
 
@@ -488,45 +490,72 @@ void ResolveVertexShape(ExportState& s, int i, std::string_view desc) {
   }
 }
 
-void MoveLineEndToHook(const ExportState& s, std::string_view hookText, int v, double& px, double& py,
-                       double direction) {
+namespace {
+
+// The hook points of record r's shape relative to its centre (with the page's y direction), and their
+// directions as the nearest-hook search measures them.
+const ExportState::HookPoints& HookPointsOf(const ExportState& s, const VertexExportRecord& r) {
+  for (const ExportState::HookPoints& h : s.hook_points)
+    if (h.shape == r.shape && h.xsize == r.xsize && h.ysize == r.ysize && h.phi == r.phi) return h;
   const bool svg = s.svg_kind > 0;
-  const VertexExportRecord& r = s.vertices[size_t(v)];
   const ShapeDefinition& sh = s.shapes[size_t(r.shape)];
-  const double h = std::trunc(LeadingNumber(hookText));
-  const double cx = px, cy = py;
-  auto page = [&](const ShapeHook& hk, double& x, double& y) {
+  ExportState::HookPoints h;
+  h.shape = r.shape;
+  h.xsize = r.xsize;
+  h.ysize = r.ysize;
+  h.phi = r.phi;
+  const double scaleX = sh.s_size != 0 ? r.xsize / sh.s_size : 0, scaleY = sh.s_size != 0 ? r.ysize / sh.s_size : 0;
+  for (const ShapeHook& hk : sh.hooks) {
     const double theta = svg ? -hk.angle : hk.angle;
-    const double scaleX = sh.s_size != 0 ? r.xsize / sh.s_size : 0, scaleY = sh.s_size != 0 ? r.ysize / sh.s_size : 0;
     const double hx = hk.distance * std::cos(theta) * scaleX, hy = hk.distance * std::sin(theta) * scaleY;
     const double rho = std::sqrt(hx * hx + hy * hy);
     const double alpha = PolarAngle(hy, hx);
     const double turn = svg ? alpha - r.phi : alpha + r.phi;
-    x = r.x + rho * std::cos(turn);
-    y = s.page_height - r.y + rho * std::sin(turn);
-  };
-  if (h >= 0) {
-    if (h == 0 || h >= double(sh.hooks.size())) return;
-    double x, y;
-    page(sh.hooks[size_t(h)], x, y);
-    px = x;
-    py = y;
+    const double dx = rho * std::cos(turn), dy = rho * std::sin(turn);
+    h.dx.push_back(dx);
+    h.dy.push_back(dy);
+    h.angle.push_back(svg ? PolarAngle(-dy, dx) : PolarAngle(dy, dx));
+  }
+  // A few sizes are kept (vertices sized by a vector may each have their own).
+  constexpr size_t kKept = 64;
+  if (s.hook_points.size() < kKept) {
+    s.hook_points.push_back(std::move(h));
+    return s.hook_points.back();
+  }
+  ExportState::HookPoints& slot = s.hook_points[s.hook_points_next];
+  s.hook_points_next = (s.hook_points_next + 1) % kKept;
+  slot = std::move(h);
+  return slot;
+}
+
+}  // namespace
+
+void MoveLineEndToHook(const ExportState& s, std::string_view hookText, int v, double& px, double& py,
+                       double direction) {
+  const VertexExportRecord& r = s.vertices[size_t(v)];
+  const ShapeDefinition& sh = s.shapes[size_t(r.shape)];
+  const double h = std::trunc(LeadingNumber(hookText));
+  if (h == 0 || h >= double(sh.hooks.size())) return;
+  const ExportState::HookPoints& points = HookPointsOf(s, r);
+  const double cx = r.x, cy = s.page_height - r.y;
+  if (h > 0) {
+    px = cx + points.dx[size_t(h)];
+    py = cy + points.dy[size_t(h)];
     return;
   }
   double best = 9999999999999.9;
   int chosen = -1;
   for (size_t k = 0; k < sh.hooks.size(); ++k) {
     if (!(sh.hooks[k].distance > 0)) continue;
-    double x, y;
-    page(sh.hooks[k], x, y);
-    const double d = std::fabs((svg ? PolarAngle(cy - y, x - cx) : PolarAngle(y - cy, x - cx)) - direction);
+    const double d = std::fabs(points.angle[k] - direction);
     if (d < best) {
       best = d;
       chosen = int(k);
     }
   }
   if (chosen < 0) return;
-  page(sh.hooks[size_t(chosen)], px, py);
+  px = cx + points.dx[size_t(chosen)];
+  py = cy + points.dy[size_t(chosen)];
 }
 
 }  // namespace tulvo
