@@ -110,6 +110,50 @@ TForm10::TForm10(Program& p)
     const std::string text = prompt;
     f->OnClick = [this, f, text] { EditNumberField(*f, text); };
   }
+  // The window's layout: three columns of captioned fields.
+  struct Row {
+    const char* caption;
+    tk::Control* control;
+  };
+  const std::vector<std::vector<Row>> columns = {
+      {{"EPS/SVG Vertex Default", nullptr}, {"Interior Color", &ic}, {"Border Color", &bc}, {"Label Color", &lc},
+       {"Border Width", &bw}, {"Label Position (polar): Radius", &lr}, {"Angle", &lphi}, {"Font Size", &fos},
+       {"Label Angle", &la}, {"x/y Ratio", &xy}, {"Shape", &Shape}, {"Shapes file", &Edit1},
+       {"", &OverwriteShapes}},
+      {{"EPS/SVG Line Default", nullptr}, {"Edge Color", &linc}, {"Edge Width", &linw}, {"Arc Color", &arcc},
+       {"Arc Width", &arcw}, {"Arrow Size", &ars}, {"Arrow Position", &ap}, {"Label Color", &llc},
+       {"Label Angle", &lla}, {"Label Position (on line)", &lp}, {"Font Size", &lfos},
+       {"Label Position (polar): Radius", &llr}, {"Angle", &llphi}, {"Pattern", &Pattern},
+       {"", &StraightLinesOnly1}},
+      {{"EPS Border", nullptr}, {"Left", &Edit3}, {"Right", &Edit2}, {"Top", &Edit4}, {"Bottom", &Edit5},
+       {"Border Color", &Edit7}, {"Border Radius", &Edit8}, {"Border Width", &Edit9},
+       {"EPS, SVG, X3D, VRML Size of Vertices", &Edit11}, {"X3D, VRML Width of Lines", &Edit12}, {"", &RGBColors},
+       {"", &effect3d}, {"Background Colors", nullptr}, {"Bckg. Color 1", &Edit6}, {"Bckg. Color 2", &bck_col1},
+       {"Bckg. Color 3", &bck_col2}, {"Gradient", &Gradients}}};
+  int x = 8, labelNo = 0;
+  for (const std::vector<Row>& column : columns) {
+    int y = 8;
+    for (const Row& row : column) {
+      const bool tall = dynamic_cast<tk::RadioGroup*>(row.control) != nullptr;
+      if (row.caption[0] != 0 || row.control == nullptr) {
+        tk::Label& label = Make<tk::Label>("Label" + std::to_string(++labelNo));
+        label.SetCaption(row.caption);
+        label.SetBounds(x, y, row.control == nullptr ? 330 : 200, 22);
+        if (row.control == nullptr) {
+          y += 26;
+          continue;
+        }
+      }
+      if (dynamic_cast<tk::CheckBox*>(row.control) != nullptr)
+        row.control->SetBounds(x, y, 330, 22);
+      else
+        row.control->SetBounds(x + 205, y, 120, tall ? 26 * 3 : 22);
+      y += tall ? 26 * 3 + 4 : 26;
+    }
+    x += 340;
+  }
+  SetClientWidth(x + 8);
+  SetClientHeight(26 * 22);
   lr.OnChange = [this] { lrChange(); };
   Edit1.OnClick = [this] { Edit1Click(); };
   OnCreate = [this] { FormCreate(); };
@@ -266,7 +310,12 @@ TForm13::TForm13(TForm10& defaults)
   FormCreate();
 }
 
-void TForm13::FormCreate() { ListaBarv.SetColor(14612478); }
+void TForm13::FormCreate() {
+  ListaBarv.SetColor(14612478);
+  ListaBarv.SetBounds(4, 4, 180, 400);
+  SetClientWidth(188);
+  SetClientHeight(408);
+}
 
 void TForm13::ShowColourInPicker(const std::string& name) {
   for (int i = 0; i < ListaBarv.Count(); ++i)

@@ -311,7 +311,7 @@ TEST(EpsExport, HostileLabelsAndDescriptionWordsCannotBreakTheFile) {
     EXPECT_TRUE(HasLine(eps, "/ic { White } def "));
     EXPECT_TRUE(HasLine(eps, "/bc { Black } def "));
     EXPECT_NE(eps.find(" Blue Solid "), std::string::npos);
-    EXPECT_NE(eps.find("/ArrowA "), std::string::npos);
+    EXPECT_NE(eps.find("/ArrowA ", eps.find("ColorDict begin GraphPic begin")), std::string::npos);
     EXPECT_EQ(eps.find("selectfont\r\n/}"), std::string::npos);
     if (!testing::HaveGhostscript()) continue;
     const auto g = GsBbox(file);
