@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "model/text.h"
 #include "model/utils.h"
@@ -22,13 +23,29 @@ double Simpson9(double a, double b, const Bezier& z) {
   return sum * h / 3;
 }
 
-// The adaptive step; depth bounds the subdivision (2^40 pieces are far beyond what any curve needs).
-double AdaptiveStep(double a, double m, double b, double estimate, double eps, const Bezier& z, int depth) {
-  const double left = Simpson9(a, m, z), right = Simpson9(m, b, z);
-  if (std::fabs(estimate - (left + right)) <= eps || depth >= 40 || !std::isfinite(left + right))
-    return left + right;
-  return AdaptiveStep(a, (a + m) / 2, m, left, eps / 1.5, z, depth + 1) +
-         AdaptiveStep(m, (m + b) / 2, b, right, eps / 1.5, z, depth + 1);
+// The adaptive step on [a, m, b] with its estimate, without recursion: the halves that miss the tolerance
+// are split again (with the tolerance divided by 1.5) and the accepted pieces summed from left to right.
+// The subdivision stops at depth 40 (2^40 pieces are far beyond what any curve needs).
+double AdaptiveStep(double a, double m, double b, double estimate, double eps, const Bezier& z) {
+  struct Piece {
+    double a, m, b, estimate, eps;
+    int depth;
+  };
+  std::vector<Piece> stack{{a, m, b, estimate, eps, 0}};
+  double sum = 0;
+  while (!stack.empty()) {
+    const Piece p = stack.back();
+    stack.pop_back();
+    const double left = Simpson9(p.a, p.m, z), right = Simpson9(p.m, p.b, z);
+    if (std::fabs(p.estimate - (left + right)) <= p.eps || p.depth >= 40 || !std::isfinite(left + right)) {
+      sum += left + right;
+      continue;
+    }
+    // The right half goes under the left one, so that the left is taken first.
+    stack.push_back({p.m, (p.m + p.b) / 2, p.b, right, p.eps / 1.5, p.depth + 1});
+    stack.push_back({p.a, (p.a + p.m) / 2, p.m, left, p.eps / 1.5, p.depth + 1});
+  }
+  return sum;
 }
 
 std::string I5(int v) { return IntToTextWidth(v, 5); }
@@ -71,7 +88,7 @@ double BezierSpeed(double t, const Bezier& b) {
 
 double BezierArcLength(double t0, double t1, double tolerance, const Bezier& b) {
   const double estimate = Simpson9(t0, t1, b);
-  return AdaptiveStep(t0, (t0 + t1) / 2, t1, estimate, tolerance, b, 0);
+  return AdaptiveStep(t0, (t0 + t1) / 2, t1, estimate, tolerance, b);
 }
 
 double BezierParameterAtLength(double s, const Bezier& b) {

@@ -37,7 +37,7 @@ tk::MenuItem& Item(TForm8& f, const char* name) { return *f.Menu().Find(name); }
 
 void WireExportMenu(Program& p, TForm8& f) {
   // ---- Export > 2D > EPS/PS, Export > Options, Export > Append to Tulvo Project File
-  tk::MenuItem& eps = f.N2D2.Add("EPSPS1", "EPS/PS");
+  tk::MenuItem& eps = f.N2D2.Insert(0, "EPSPS1", "EPS/PS");
   eps.OnClick = [&p, &f] { EPSPS1Click(p, f); };
   tk::MenuItem& options = f.Export1.Add("Options3", "Options");
   options.OnClick = [&p] { Options3Click(p); };

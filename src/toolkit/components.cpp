@@ -1,5 +1,7 @@
 #include "toolkit/components.h"
 
+#include <algorithm>
+
 namespace tulvo::tk {
 
 void MenuItem::SetChecked(bool b) {
@@ -26,6 +28,14 @@ MenuItem& MenuItem::Add(std::string name, std::string caption) {
   items_.back()->parent_ = this;
   Notify(Prop::Children);
   return *items_.back();
+}
+
+MenuItem& MenuItem::Insert(size_t index, std::string name, std::string caption) {
+  index = std::min(index, items_.size());
+  auto at = items_.insert(items_.begin() + long(index), std::make_unique<MenuItem>(std::move(name), std::move(caption)));
+  (*at)->parent_ = this;
+  Notify(Prop::Children);
+  return **at;
 }
 
 MenuItem* MenuItem::Find(const std::string& name) {

@@ -86,6 +86,11 @@ TEST(ExportDefaults, SettingsKeysAreRead) {
 
 TEST(ExportDefaults, OptionsItemShowsTheWindow) {
   ExportRun t;
+  // The Export menu: 2D > EPS/PS first, then Options and Append to Tulvo Project File.
+  EXPECT_EQ(t.f().N2D2.Items().front()->Name(), "EPSPS1");
+  EXPECT_EQ(t.f().N2D2.Items().front()->Caption(), "EPS/PS");
+  EXPECT_EQ(t.f().Menu().Find("Append1")->ShortCut, "F3");
+  EXPECT_EQ(t.f().Menu().Find("AppendToProjectFile1")->Caption(), "Append to Tulvo Project File");
   EXPECT_FALSE(t.w().Visible());
   t.f().Menu().Find("Options3")->Click();
   EXPECT_TRUE(t.w().Visible());
