@@ -71,6 +71,20 @@ TEST(EpsExport, MacroLineNamesTheObjectsAndReplaysToTheSameBytes) {
   if (testing::HaveGhostscript()) EXPECT_EQ(GsBbox(file).status, 0) << GsBbox(file).output;
 }
 
+TEST(EpsExport, ReplayTakesTheVariantTheSaveDialogHoldsNow) {
+  ExportRun t;
+  Triangle(t);
+  t.f().SaveDialog1.filterIndex = 5;  // PS - Clip
+  t.p.state.DrawWindowOff = true;     // exports behave as always
+  ASSERT_TRUE(RunLine(t, "E 1 EPS 0 0 0 0 0 \"replayed\""));
+  const std::string ps = ReadFile(t.dir / "replayed.ps");
+  EXPECT_EQ(ps.find("/ColorDict 150 dict def"), std::string::npos);
+  EXPECT_FALSE(HasLine(ps, "%%BoundingBox: 0 0 500 500"));
+  EXPECT_EQ(t.Logged(), (std::vector<std::string>{"E 1 EPS 0 0 0 0 0 \"replayed.ps\""}));
+  // A file that cannot be written is no failure of the macro.
+  EXPECT_TRUE(RunLine(t, "E 1 EPS 0 0 0 0 0 \"" + (t.dir / "none/x.eps") + "\""));
+}
+
 TEST(EpsExport, MenuItemStoresTheChosenVariantAndAddsItsExtension) {
   ExportRun t;
   Triangle(t);
