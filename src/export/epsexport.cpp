@@ -342,7 +342,8 @@ bool FinishEpsDocument(ExportState& s, PsOut& out, std::FILE* body) {
     if (s.full_page)
       out.Line("/tulvek 0.18 0.18 0 " + IntToText(s.page_width - 30) + " 12 fa");
     else
-      out.Line("/tulvek 0.18 0.18 0 " + PsExponent(s.xmax - 30) + PsExponent(s.ymin + 11) + " fa");
+      // Cut down in x and raised in y to the form's precision, so that the logo stays inside the box.
+      out.Line("/tulvek 0.18 0.18 0 " + PsExponent(s.xmax - 30, -1) + PsExponent(s.ymin + 11, 1) + " fa");
   }
   out.Line("showpage end end");
   out.Flush();

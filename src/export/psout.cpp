@@ -12,30 +12,39 @@ std::string PsReal(double value, int width, int decimals) {
   return RealToText(value, width, decimals);
 }
 
-std::string PsExponent(double value) {
+std::string PsExponent(double value, int direction) {
   if (!std::isfinite(value)) value = 0;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.1E", value);  // d.dE+xx
-  std::string s = buf;
-  const size_t e = s.find('E');
-  std::string mantissa = s.substr(0, e);
-  const char sign = s[e + 1];
-  const int exponent = std::atoi(s.c_str() + e + 2);
-  std::string digits = IntToText(exponent);
+  const bool negative = value < 0;
+  double v = std::fabs(value);
+  int exponent = 0;
+  long long tenths = 0;  // the mantissa in tenths: 10..99
+  if (v > 0) {
+    exponent = int(std::floor(std::log10(v)));
+    double scaled = v / std::pow(10.0, exponent) * 10;
+    // Towards minus infinity (direction < 0) or plus infinity (> 0), else to the nearest.
+    const int towards = negative ? -direction : direction;
+    tenths = (long long)(towards < 0 ? std::floor(scaled + 1e-9) : towards > 0 ? std::ceil(scaled - 1e-9)
+                                                                                 : std::nearbyint(scaled));
+    if (tenths >= 100) {
+      tenths /= 10;
+      ++exponent;
+    }
+    if (tenths < 10) {
+      tenths = 10;
+    }
+  }
+  std::string digits = IntToText(std::abs(exponent));
   while (digits.size() < 4) digits.insert(digits.begin(), '0');
-  if (mantissa[0] != '-') mantissa.insert(mantissa.begin(), ' ');
-  return mantissa + "E" + sign + digits;
+  std::string out = negative && tenths > 0 ? "-" : " ";
+  out += char('0' + tenths / 10);
+  out += '.';
+  out += char('0' + tenths % 10);
+  out += exponent < 0 ? "E-" : "E+";
+  return out + digits;
 }
 
 void PsOut::Real(double value) {
   if (!std::isfinite(value)) value = 0;
-  // The common case without a string of its own: two decimals, halves away from zero as RealToText
-  // rounds them (exact decimal halves are the only ones a double can hold at two decimals).
-  if (std::fabs(value) < 1e12) {
-    const std::string s = RealToText(value, 8, 2);
-    Put(s);
-    return;
-  }
   Put(RealToText(value, 8, 2));
 }
 

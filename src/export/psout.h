@@ -14,8 +14,9 @@ namespace tulvo {
 // not finite.
 std::string PsReal(double value, int width = 8, int decimals = 2);
 // A real in the exponent form of ten characters: a blank or a minus, one digit, a full stop, one digit,
-// "E", a sign and four exponent digits (473 gives " 4.7E+0002").
-std::string PsExponent(double value);
+// "E", a sign and four exponent digits (473 gives " 4.7E+0002"). The last digit is rounded to the nearest
+// (direction 0), down (direction < 0) or up (direction > 0).
+std::string PsExponent(double value, int direction = 0);
 
 class PsOut {
  public:

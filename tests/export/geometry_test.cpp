@@ -55,6 +55,18 @@ TEST(LineGeometry, ArcLengthAndTheParameterAtALengthAgreeWithAPolyline) {
   }
 }
 
+TEST(PsNumbers, FixedAndExponentForms) {
+  EXPECT_EQ(PsReal(15), "   15.00");
+  EXPECT_EQ(PsReal(123.45), "  123.45");
+  EXPECT_EQ(PsReal(std::nan("")), "    0.00");
+  EXPECT_EQ(PsExponent(473), " 4.7E+0002");
+  EXPECT_EQ(PsExponent(478, -1), " 4.7E+0002");
+  EXPECT_EQ(PsExponent(471, 1), " 4.8E+0002");
+  EXPECT_EQ(PsExponent(-0.05), "-5.0E-0002");
+  EXPECT_EQ(PsExponent(0), " 0.0E+0000");
+  EXPECT_EQ(PsExponent(999.9), " 1.0E+0003");
+}
+
 TEST(LineGeometry, PlacesAlongAStraightLine) {
   double angle, direction;
   LineExportAttributes a = Straight(0, 0, 100, 0);
