@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -106,6 +107,12 @@ struct ExportState {
   std::string default_shape = "circdef";
   // Shape names that the shapes file does not define, looked up once per export.
   std::unordered_set<std::string> missing_shapes;
+  // The shapes file, read once per export: its lines, how many of them the reader uses (all but the last),
+  // and the first usable SHAPE line of each upper-cased name. State 0 unread, 1 read, -1 not readable.
+  int shape_file_state = 0;
+  std::vector<std::string> shape_file_lines;
+  size_t shape_file_usable = 0;
+  std::unordered_map<std::string, size_t> shape_file_index;
 
   // ---- extents of what has been drawn
   double xmin = 1000, ymin = 1000, xmax = 0, ymax = 0;

@@ -243,6 +243,9 @@ void MakeDefaultShape(ExportState& s) {
   s.default_shape = "circdef";
   s.shapes.clear();
   s.missing_shapes.clear();
+  s.shape_file_state = 0;
+  s.shape_file_lines.clear();
+  s.shape_file_index.clear();
   s.hook_points.clear();
   s.hook_points_next = 0;
   s.shapes.push_back(MakeBuiltInShape(s, s.d.shape_kind));
@@ -259,15 +262,11 @@ int FindShape(const ExportState& s, std::string_view name) {
 
 namespace {
 
-// The shapes file's lines, read once per export. The reader never uses the file's last line (the end of
-// the file is tested before a line is used), so only `usable` lines count.
-struct ShapeFileLines {
-  std::vector<std::string> lines;
-  size_t usable = 0;
-};
-
-bool ReadShapeFile(const std::string& name, ShapeFileLines& out) {
-  std::FILE* f = tk::OpenRegularFile(name);
+// Reads the shapes file once per export and indexes its SHAPE lines.
+bool ReadShapeFile(ExportState& s) {
+  if (s.shape_file_state != 0) return s.shape_file_state > 0;
+  s.shape_file_state = -1;
+  std::FILE* f = tk::OpenRegularFile(InWorkingDir(*s.program, s.shapes_file_name));
   if (f == nullptr) return false;
   std::string text;
   char buf[65536];
@@ -280,10 +279,17 @@ bool ReadShapeFile(const std::string& name, ShapeFileLines& out) {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.lines.push_back(std::move(line));
+    s.shape_file_lines.push_back(std::move(line));
     start = end + 1;
   }
-  out.usable = out.lines.empty() ? 0 : out.lines.size() - 1;
+  // The end of the file is tested before a line is used, so its last line never is.
+  s.shape_file_usable = s.shape_file_lines.empty() ? 0 : s.shape_file_lines.size() - 1;
+  for (size_t i = 0; i < s.shape_file_usable; ++i) {
+    int pos = 1;
+    if (Upper(ScanSpaceToken(s.shape_file_lines[i], pos)) != "SHAPE") continue;
+    s.shape_file_index.emplace(Upper(ScanSpaceToken(s.shape_file_lines[i], pos)), i);
+  }
+  s.shape_file_state = 1;
   return true;
 }
 
@@ -299,27 +305,21 @@ void LoadShapeFromFile(ExportState& s, std::string& name) {
     name = s.default_shape;
     return;
   }
-  ShapeFileLines file;
-  if (!ReadShapeFile(InWorkingDir(*s.program, s.shapes_file_name), file)) {
+  if (!ReadShapeFile(s)) {
     name = s.default_shape;
     return;
   }
-  const std::string wanted = Upper(name);
-  size_t at = 0;
-  bool found = false;
-  for (; at < file.usable; ++at) {
-    int pos;
-    if (FirstWordUpper(file.lines[at], pos) != "SHAPE") continue;
-    if (Upper(ScanSpaceToken(file.lines[at], pos)) == wanted) {
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
+  const auto found = s.shape_file_index.find(Upper(name));
+  if (found == s.shape_file_index.end()) {
     s.missing_shapes.insert(name);
     name = s.default_shape;
     return;
   }
+  const size_t at = found->second;
+  struct {
+    const std::vector<std::string>& lines;
+    size_t usable;
+  } file{s.shape_file_lines, s.shape_file_usable};
   s.default_shape = Cut30(name);
   const std::string lower = name;
   const int kind = lower == "box" ? 1 : lower == "diamond" ? 2 : lower == "triangle" ? 3 : lower == "cross" ? 4

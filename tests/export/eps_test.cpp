@@ -68,7 +68,10 @@ TEST(EpsExport, MacroLineNamesTheObjectsAndReplaysToTheSameBytes) {
   ASSERT_TRUE(RunLine(t, "E 3 EPS 2 0 0 0 0 \"" + file + "\""));
   EXPECT_EQ(ReadFile(file), first);
   EXPECT_EQ(t.Logged().back(), "E 3 EPS 2 0 0 0 0 \"" + file + "\"");
-  if (testing::HaveGhostscript()) EXPECT_EQ(GsBbox(file).status, 0) << GsBbox(file).output;
+  if (testing::HaveGhostscript()) {
+    const auto g = GsBbox(file);
+    EXPECT_EQ(g.status, 0) << g.output;
+  }
 }
 
 TEST(EpsExport, ReplayTakesTheVariantTheSaveDialogHoldsNow) {
@@ -215,7 +218,9 @@ TEST(EpsExport, BodyLinesOfAVertexAnEdgeAndALabel) {
   EXPECT_NE(std::find(lines.begin(), v1, "/bw {     0.50 } def "), v1);
   EXPECT_NE(std::find(lines.begin(), v1, "/r {     0.00 } def "), v1);
   EXPECT_TRUE(HasLine(eps, "showpage end end"));
-  if (testing::HaveGhostscript()) EXPECT_EQ(GsBbox(t.dir / "body.eps").status, 0);
+  if (testing::HaveGhostscript()) {
+    EXPECT_EQ(GsBbox(t.dir / "body.eps").status, 0);
+  }
 }
 
 TEST(EpsExport, BackgroundBoxOnlyWhenAColourIsSet) {
@@ -231,7 +236,9 @@ TEST(EpsExport, BackgroundBoxOnlyWhenAColourIsSet) {
   EXPECT_TRUE(HasLine(framed, "/ic { White } def "));
   EXPECT_TRUE(HasLine(framed, "/bc { Red } def "));
   EXPECT_TRUE(HasLine(framed, "/box     250     250       0     250     250 fa"));
-  if (testing::HaveGhostscript()) EXPECT_EQ(GsBbox(t.dir / "framed.eps").status, 0);
+  if (testing::HaveGhostscript()) {
+    EXPECT_EQ(GsBbox(t.dir / "framed.eps").status, 0);
+  }
 }
 
 TEST(EpsExport, RgbPrologEntriesAreTheConversionsOfTheCmykOnes) {

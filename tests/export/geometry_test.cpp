@@ -162,7 +162,9 @@ TEST(LineGeometry, OvalArcWithItsArrowheadOnTheLastStraightPart) {
   EXPECT_TRUE(HasLine(eps, "% OvalArc:     1    2"));
   EXPECT_TRUE(HasLine(eps, "    2.00 Blue Solid    10.00  200.00  100.00  200.00  200.00  100.00  100.00    oe"));
   EXPECT_TRUE(HasLine(eps, "/ArrowA     1.00  270.00    1.00 Black Solid   200.00  170.00  200.00  170.00    sa"));
-  if (testing::HaveGhostscript()) EXPECT_EQ(testing::GsBbox(t.dir / "g.eps").status, 0);
+  if (testing::HaveGhostscript()) {
+    EXPECT_EQ(testing::GsBbox(t.dir / "g.eps").status, 0);
+  }
 }
 
 TEST(LineGeometry, AnOvalEdgeGetsNoArrowhead) {
