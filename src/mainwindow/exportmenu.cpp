@@ -55,6 +55,9 @@ void EPSPS1Click(Program& p, TForm8& f) {
   tk::FileDialogSpec& d = f.SaveDialog1;
   d.fileName.clear();
   d.initialDir = p.state.ExportDir;
+  // No default extension: the writer adds .eps or .ps by the variant (one left by another export, such as
+  // "bmp", would otherwise name the picture wrongly).
+  d.defaultExt.clear();
   d.filter =
       "EPS - WYSIWYG (*.eps)|*.eps|EPS - Clip (*.eps)|*.eps|EPS - NoClip (*.eps)|*.eps|PS - WYSIWYG (*.ps)|*.ps|"
       "PS - Clip (*.ps)|*.ps|PS - NoClip (*.ps)|*.ps";

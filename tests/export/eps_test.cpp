@@ -91,6 +91,7 @@ TEST(EpsExport, ReplayTakesTheVariantTheSaveDialogHoldsNow) {
 TEST(EpsExport, MenuItemStoresTheChosenVariantAndAddsItsExtension) {
   ExportRun t;
   Triangle(t);
+  t.f().SaveDialog1.defaultExt = "bmp";  // left by a bitmap export
   t.dialogs.Expect(tk::Answer::File(t.dir / "clip", 5));
   t.f().Menu().Find("EPSPS1")->Click();
   EXPECT_EQ(t.p.state.EpsFilter, 5);
