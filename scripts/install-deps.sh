@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(cmake g++ make ccache qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 # The graph libraries that the analysis and transform tests compare with.
 packages+=(python3-networkx python3-scipy python3-igraph)
+# Ghostscript: the export tests hand every EPS and PS file they write to a real PostScript interpreter.
+packages+=(ghostscript)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
       binding.Attach(*p.Form5);
       binding.Attach(*p.Form4);
       binding.Attach(*p.Form8);
+      // The export-defaults window and its colour picker.
+      if (p.Form10) binding.Attach(*p.Form10);
+      if (p.Form13) binding.Attach(*p.Form13);
       p.Form8->SetSurface(binding.FormSurface(*p.Form8));
       auto close = p.Form1->OnClose;
       p.Form1->OnClose = [close, &app] {

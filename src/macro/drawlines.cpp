@@ -7,6 +7,7 @@
 #include "drawing/drawlay.h"
 #include "drawing/energy.h"
 #include "drawing/paint.h"
+#include "macro/drawlines.h"
 #include "macro/interpreters.h"
 #include "macro/lineeditlines.h"
 #include "model/network.h"
@@ -24,8 +25,8 @@ bool Repaint(MacroLine& m) {
   return true;
 }
 
-// The operands shared by the drawing and export lines: partition, vector, second vector, and with
-// fontPartitions the font-colour and font-size partitions; then the file name.
+}  // namespace
+
 std::string ReadDrawingObjects(MacroLine& m, bool fontPartitions) {
   Program& p = m.p;
   TForm8& f = *p.Form8;
@@ -67,6 +68,8 @@ std::string ReadDrawingObjects(MacroLine& m, bool fontPartitions) {
   }
   return m.FileName();
 }
+
+namespace {
 
 bool Draw(MacroLine& m) {
   ReadDrawingObjects(m, true);
@@ -180,6 +183,7 @@ bool Rot3D(MacroLine& m) {
 
 // In the order in which the keywords are tested.
 const KeywordRow kDrawRows[] = {
+    {"EPS", 0, EpsLine},
     {"BITMAP", 0, Bitmap},
     {"DRAW", 0, Draw},
     {"CIRCULAR", 0, Circular},

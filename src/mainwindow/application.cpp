@@ -2,7 +2,9 @@
 
 #include "drawing/dodforma.h"
 #include "drawing/draw.h"
+#include "drawing/epsdef.h"
 #include "files/foreign.h"
+#include "mainwindow/exportmenu.h"
 #include "mainwindow/unit1.h"
 #include "model/guard.h"
 
@@ -18,6 +20,17 @@ Application::Application(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : Progr
   draw_ = std::make_unique<TForm8>(*this);
   Form8 = draw_.get();
   DrawWindow = draw_.get();
+  // Export defaults and their colour picker: the export-defaults window and the picker in place of the
+  // plain forms, and the drawing window's Export menu.
+  {
+    auto defaults = std::make_unique<TForm10>(*this);
+    ExportDefaults = defaults.get();
+    auto picker = std::make_unique<TForm13>(*defaults);
+    defaults->Picker = picker.get();
+    Form10 = std::move(defaults);
+    Form13 = std::move(picker);
+    exportmenu::WireExportMenu(*this, *draw_);
+  }
   // The drawing window's commands end as the main window's do when memory runs out.
   GuardMenu(*this, draw_->Menu());
 }
@@ -26,6 +39,7 @@ Application::~Application() {
   if (draw_) draw_->FormDestroy();
   DrawWindow = nullptr;
   Form8 = nullptr;
+  ExportDefaults = nullptr;
   Main = nullptr;
   Form1 = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/startup.h"
 
 #include "drawing/draw.h"
+#include "drawing/epsdef.h"
 #include "mainwindow/unit1.h"
 #include "model/reportwindow.h"
 #include "run/program.h"
@@ -11,6 +12,7 @@ void CreateWindows(Program& p) {
   p.Form1->initialize();
   p.Form4->FormCreate();
   if (p.Form8 != nullptr) p.Form8->FormCreate();
+  if (p.ExportDefaults != nullptr) p.ExportDefaults->FormCreate();
 }
 
 }  // namespace tulvo

@@ -20,6 +20,7 @@ namespace tulvo {
 
 class MainWindow;
 class TForm8;
+class TForm10;
 
 class Program : public Core {
  public:
@@ -44,6 +45,8 @@ class Program : public Core {
   TForm8* Form8 = nullptr;
   tk::Form* DrawWindow = nullptr;
   std::unique_ptr<tk::Form> Form10, Form11, Form12, Form1m, Form2m, Form13;
+  // The export-defaults window (Form10 as its own class; null in a bare run).
+  TForm10* ExportDefaults = nullptr;
 
   // The main window's selectors and file dialogs, or spare ones in a run without a main window; whether
   // a macro file is being recorded (its Record item is checked).

@@ -32,7 +32,12 @@ MenuItem& MenuItem::Add(std::string name, std::string caption) {
 
 MenuItem& MenuItem::AddBefore(const MenuItem& sibling, std::string name, std::string caption) {
   auto at = std::find_if(items_.begin(), items_.end(), [&](const auto& it) { return it.get() == &sibling; });
-  at = items_.insert(at, std::make_unique<MenuItem>(std::move(name), std::move(caption)));
+  return Insert(size_t(at - items_.begin()), std::move(name), std::move(caption));
+}
+
+MenuItem& MenuItem::Insert(size_t index, std::string name, std::string caption) {
+  index = std::min(index, items_.size());
+  auto at = items_.insert(items_.begin() + long(index), std::make_unique<MenuItem>(std::move(name), std::move(caption)));
   (*at)->parent_ = this;
   Notify(Prop::Children);
   return **at;

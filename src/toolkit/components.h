@@ -103,6 +103,8 @@ class MenuItem : public Component {
   MenuItem& Add(std::string name, std::string caption);
   // Adds the item just before one of this item's children (at the end when it is not a child).
   MenuItem& AddBefore(const MenuItem& sibling, std::string name, std::string caption);
+  // The same, as the child at the given place (0 the first; past the end: the last).
+  MenuItem& Insert(size_t index, std::string name, std::string caption);
   const std::vector<std::unique_ptr<MenuItem>>& Items() const { return items_; }
   MenuItem* Parent() const { return parent_; }
   MenuItem* Find(const std::string& name);  // this item or a descendant by component name

@@ -1,0 +1,341 @@
+#include "drawing/epsdef.h"
+
+#include <cmath>
+
+#include "drawing/barve.h"
+#include "model/objfile.h"
+#include "model/prompts.h"
+#include "model/text.h"
+#include "run/program.h"
+
+namespace tulvo {
+
+namespace {
+
+constexpr int kWhite = 16777215;
+
+tk::Edit& Field(tk::Form& f, const char* name, const std::string& text) {
+  tk::Edit& e = f.Make<tk::Edit>(name);
+  e.SetText(text);
+  return e;
+}
+
+tk::RadioGroup& Choice(tk::Form& f, const char* name, const char* caption, std::vector<std::string> items) {
+  tk::RadioGroup& r = f.Make<tk::RadioGroup>(name);
+  r.SetCaption(caption);
+  r.SetItems(std::move(items));
+  r.SetItemIndex(0);
+  return r;
+}
+
+tk::CheckBox& Switch(tk::Form& f, const char* name, const char* caption, bool checked) {
+  tk::CheckBox& c = f.Make<tk::CheckBox>(name);
+  c.SetCaption(caption);
+  c.SetChecked(checked);
+  return c;
+}
+
+void SetTextColor(tk::Edit& e, int color) {
+  tk::FontSpec font = e.Font();
+  font.color = color;
+  e.SetFont(font);
+}
+
+}  // namespace
+
+TForm10::TForm10(Program& p)
+    : tk::Form("Form10", "EPS, SVG, X3D, and VRML Defaults"),
+      ic(Field(*this, "ic", "White")),
+      bc(Field(*this, "bc", "Black")),
+      lc(Field(*this, "lc", "Black")),
+      bw(Field(*this, "bw", "1")),
+      lr(Field(*this, "lr", "11")),
+      lphi(Field(*this, "lphi", "285")),
+      fos(Field(*this, "fos", "15")),
+      la(Field(*this, "la", "0")),
+      xy(Field(*this, "xy", "1")),
+      Shape(Choice(*this, "Shape", "Shape", {"ellipse", "box", "diamond", "triangle"})),
+      Edit1(Field(*this, "Edit1", "shapes.cfg")),
+      OverwriteShapes(Switch(*this, "OverwriteShapes", "Export options overwrite Shapes file", true)),
+      linc(Field(*this, "linc", "Blue")),
+      linw(Field(*this, "linw", "2")),
+      arcc(Field(*this, "arcc", "Black")),
+      arcw(Field(*this, "arcw", "1")),
+      ars(Field(*this, "ars", "1")),
+      ap(Field(*this, "ap", "0")),
+      llc(Field(*this, "llc", "Black")),
+      lla(Field(*this, "lla", "0")),
+      lp(Field(*this, "lp", "0.5")),
+      lfos(Field(*this, "lfos", "15")),
+      llr(Field(*this, "llr", "10")),
+      llphi(Field(*this, "llphi", "90")),
+      Pattern(Choice(*this, "Pattern", "Pattern", {"Solid", "Dots"})),
+      StraightLinesOnly1(Switch(*this, "StraightLinesOnly1", "Only straight lines", false)),
+      Edit3(Field(*this, "Edit3", "15")),
+      Edit2(Field(*this, "Edit2", "15")),
+      Edit4(Field(*this, "Edit4", "15")),
+      Edit5(Field(*this, "Edit5", "15")),
+      Edit7(Field(*this, "Edit7", "No")),
+      Edit8(Field(*this, "Edit8", "0")),
+      Edit9(Field(*this, "Edit9", "1")),
+      Edit11(Field(*this, "Edit11", "1")),
+      Edit12(Field(*this, "Edit12", "1")),
+      RGBColors(Switch(*this, "RGBColors", "EPS: Use RGB colors instead of CMYK", false)),
+      effect3d(Switch(*this, "effect3d", "SVG: 3D Effect on Vertices", false)),
+      Edit6(Field(*this, "Edit6", "No")),
+      bck_col1(Field(*this, "bck_col1", "No")),
+      bck_col2(Field(*this, "bck_col2", "No")),
+      Gradients(Choice(*this, "Gradients", "Gradient", {"None", "Linear", "Radial"})),
+      p_(p) {
+  // Colour fields open the picker; number fields ask for a number.
+  const std::pair<tk::Edit*, int> colours[] = {{&ic, 1},   {&bc, 2},    {&lc, 3},        {&linc, 4},
+                                               {&arcc, 5}, {&llc, 6},   {&Edit6, 8},     {&Edit7, 9},
+                                               {&bck_col1, 10}, {&bck_col2, 11}};
+  for (auto [field, tag] : colours) {
+    tk::Edit* f = field;
+    const int t = tag;
+    f->OnClick = [this, f, t] { OpenPicker(t, *f); };
+    ShowFieldColor(t, f->Text());
+  }
+  const std::pair<tk::Edit*, const char*> numbers[] = {
+      {&bw, "Border Width"}, {&lr, "Label Position (polar): Radius"}, {&lphi, "Label Position (polar): Angle"},
+      {&fos, "Font Size"}, {&la, "Label Angle"}, {&xy, "x/y Ratio"}, {&linw, "Edge Width"}, {&arcw, "Arc Width"},
+      {&ars, "Arrow Size"}, {&ap, "Arrow Position"}, {&lla, "Label Angle"}, {&lp, "Label Position (on line)"},
+      {&lfos, "Font Size"}, {&llr, "Label Position (polar): Radius"}, {&llphi, "Label Position (polar): Angle"},
+      {&Edit11, "Size of Vertices"}, {&Edit12, "X3D, VRML Size of Lines"}, {&Edit3, "EPS Border (Left)"},
+      {&Edit2, "EPS Border (Right)"}, {&Edit4, "EPS Border (Top)"}, {&Edit5, "EPS Border (Bottom)"},
+      {&Edit8, "Border Radius"}, {&Edit9, "Border Width"}};
+  for (auto [field, prompt] : numbers) {
+    tk::Edit* f = field;
+    const std::string text = prompt;
+    f->OnClick = [this, f, text] { EditNumberField(*f, text); };
+  }
+  // The window's layout: three columns of captioned fields.
+  struct Row {
+    const char* caption;
+    tk::Control* control;
+  };
+  const std::vector<std::vector<Row>> columns = {
+      {{"EPS/SVG Vertex Default", nullptr}, {"Interior Color", &ic}, {"Border Color", &bc}, {"Label Color", &lc},
+       {"Border Width", &bw}, {"Label Position (polar): Radius", &lr}, {"Angle", &lphi}, {"Font Size", &fos},
+       {"Label Angle", &la}, {"x/y Ratio", &xy}, {"Shape", &Shape}, {"Shapes file", &Edit1},
+       {"", &OverwriteShapes}},
+      {{"EPS/SVG Line Default", nullptr}, {"Edge Color", &linc}, {"Edge Width", &linw}, {"Arc Color", &arcc},
+       {"Arc Width", &arcw}, {"Arrow Size", &ars}, {"Arrow Position", &ap}, {"Label Color", &llc},
+       {"Label Angle", &lla}, {"Label Position (on line)", &lp}, {"Font Size", &lfos},
+       {"Label Position (polar): Radius", &llr}, {"Angle", &llphi}, {"Pattern", &Pattern},
+       {"", &StraightLinesOnly1}},
+      {{"EPS Border", nullptr}, {"Left", &Edit3}, {"Right", &Edit2}, {"Top", &Edit4}, {"Bottom", &Edit5},
+       {"Border Color", &Edit7}, {"Border Radius", &Edit8}, {"Border Width", &Edit9},
+       {"EPS, SVG, X3D, VRML Size of Vertices", &Edit11}, {"X3D, VRML Width of Lines", &Edit12}, {"", &RGBColors},
+       {"", &effect3d}, {"Background Colors", nullptr}, {"Bckg. Color 1", &Edit6}, {"Bckg. Color 2", &bck_col1},
+       {"Bckg. Color 3", &bck_col2}, {"Gradient", &Gradients}}};
+  int x = 8, labelNo = 0;
+  for (const std::vector<Row>& column : columns) {
+    int y = 8;
+    for (const Row& row : column) {
+      const bool tall = dynamic_cast<tk::RadioGroup*>(row.control) != nullptr;
+      if (row.caption[0] != 0 || row.control == nullptr) {
+        tk::Label& label = Make<tk::Label>("Label" + std::to_string(++labelNo));
+        label.SetCaption(row.caption);
+        label.SetBounds(x, y, row.control == nullptr ? 330 : 200, 22);
+        if (row.control == nullptr) {
+          y += 26;
+          continue;
+        }
+      }
+      if (dynamic_cast<tk::CheckBox*>(row.control) != nullptr)
+        row.control->SetBounds(x, y, 330, 22);
+      else
+        row.control->SetBounds(x + 205, y, 120, tall ? 26 * 3 : 22);
+      y += tall ? 26 * 3 + 4 : 26;
+    }
+    x += 340;
+  }
+  SetClientWidth(x + 8);
+  SetClientHeight(26 * 22);
+  lr.OnChange = [this] { lrChange(); };
+  Edit1.OnClick = [this] { Edit1Click(); };
+  OnCreate = [this] { FormCreate(); };
+  RefreshLabelBackground();
+}
+
+void TForm10::FormCreate() {
+  const std::string ini = p_.state.WorkingDir + "/tulvo.ini";
+  ReadExportDefaultsSettings(ini);
+  WindowColor = 9146230;
+}
+
+tk::Edit* TForm10::FieldOfTag(int tag) {
+  switch (tag) {
+    case 1: return &ic;
+    case 2: return &bc;
+    case 3: return &lc;
+    case 4: return &linc;
+    case 5: return &arcc;
+    case 6: return &llc;
+    case 8: return &Edit6;
+    case 9: return &Edit7;
+    case 10: return &bck_col1;
+    case 11: return &bck_col2;
+    default: return nullptr;
+  }
+}
+
+void TForm10::RefreshLabelBackground() {
+  lc.SetColor(TextToInt(lr.Text()) != 0 ? Edit6.Color() : ic.Color());
+  llc.SetColor(Edit6.Color());
+  SetTextColor(ic, lc.Font().color);
+}
+
+void TForm10::ShowFieldColor(int tag, const std::string& name) {
+  tk::Edit* f = FieldOfTag(tag);
+  if (f == nullptr) return;
+  // The default colour of a word that names no colour: the field's own start colour.
+  const int fallback = tag == 2 || tag == 3 || tag == 5 || tag == 6 ? 0 : tag == 4 ? 16711680 : kWhite;
+  const int value = ColorNameToColor(name, fallback);
+  switch (tag) {
+    case 2:
+      f->SetColor(value);
+      SetTextColor(*f, value == kWhite ? 0 : kWhite);
+      break;
+    case 3:
+    case 6:
+      SetTextColor(*f, value);
+      break;
+    default:
+      f->SetColor(value);
+      SetTextColor(*f, value == 0 ? kWhite : 0);
+  }
+  RefreshLabelBackground();
+}
+
+void TForm10::lrChange() { RefreshLabelBackground(); }
+
+void TForm10::OpenPicker(int tag, const tk::Edit& field) {
+  if (Picker == nullptr) return;
+  Picker->Show();
+  Picker->Tag = tag;
+  Picker->ShowColourInPicker(field.Text());
+}
+
+void TForm10::EditNumberField(tk::Edit& field, const std::string& prompt) {
+  tk::FontSpec font = field.Font();
+  font.color = 128;
+  font.bold = true;
+  field.SetFont(font);
+  double value = TextToReal(field.Text());
+  if (InputReal(p_.dialogs, prompt, "", value)) {
+    if (std::fabs(value - std::nearbyint(value)) < 1e-5)
+      field.SetText(RealToText(value, 0, 0));
+    else
+      field.SetText(RealToText(value, 0, 2));
+  }
+  font.color = 0;
+  font.bold = false;
+  field.SetFont(font);
+}
+
+void TForm10::Edit1Click() {
+  tk::FileDialogSpec d;
+  d.defaultExt = "cfg";
+  d.filter = "EPS Configuration file (*.cfg)|*.cfg";
+  d.oldStyle = p_.state.OldStyleDialogs;
+  if (p_.dialogs.OpenFile(d)) Edit1.SetText(d.fileName);
+}
+
+void TForm10::ReadExportDefaultsSettings(const std::string& fileName) {
+  ObjectFile in;
+  if (!in.OpenRead(fileName, false)) return;
+  std::string line;
+  while (in.ReadLine(line)) {
+    int pos = 1;
+    const std::string key = ScanRangeToken(line, pos);
+    // The value: the rest after the key and one separator.
+    const std::string value = size_t(pos) < line.size() ? line.substr(size_t(pos)) : std::string();
+    if (key == "Form10.Left") SetLeft(TextToInt(value));
+    else if (key == "Form10.Top") SetTop(TextToInt(value));
+    else if (key == "Form10.Height") SetHeight(TextToInt(value));
+    else if (key == "Form10.Width") SetWidth(TextToInt(value));
+    else if (key == "Form10.ClientHeight") SetClientHeight(TextToInt(value));
+    else if (key == "Form10.ClientWidth") SetClientWidth(TextToInt(value));
+    else if (key == "SizeofVertices") Edit11.SetText(value);
+    else if (key == "SizeofLines") Edit12.SetText(value);
+    else if (key == "VRMLBackGroundColor" || key == "Form10.Edit6") {
+      Edit6.SetText(value);
+      ShowFieldColor(8, value);
+    } else if (key == "Form10.ic" || key == "Form10.bc" || key == "Form10.linc" || key == "Form10.arcc" ||
+               key == "Form10.Edit7" || key == "Form10.bck_col1" || key == "Form10.bck_col2" ||
+               key == "Form10.lc" || key == "Form10.llc") {
+      const std::string name = key.substr(7);
+      const int tag = name == "ic" ? 1 : name == "bc" ? 2 : name == "lc" ? 3 : name == "linc" ? 4
+                      : name == "arcc" ? 5 : name == "llc" ? 6 : name == "Edit7" ? 9 : name == "bck_col1" ? 10 : 11;
+      FieldOfTag(tag)->SetText(value);
+      ShowFieldColor(tag, value);
+    } else if (key == "Form10.lr") lr.SetText(value);
+    else if (key == "Form10.lphi") lphi.SetText(value);
+    else if (key == "Form10.la") la.SetText(value);
+    else if (key == "Form10.fos") fos.SetText(value);
+    else if (key == "Form10.bw") bw.SetText(value);
+    else if (key == "Form10.linw") linw.SetText(value);
+    else if (key == "Form10.arcw") arcw.SetText(value);
+    else if (key == "Form10.ars") ars.SetText(value);
+    else if (key == "Form10.ap") ap.SetText(value);
+    else if (key == "Form10.lp") lp.SetText(value);
+    else if (key == "Form10.xy") xy.SetText(value);
+    else if (key == "Form10.llr") llr.SetText(value);
+    else if (key == "Form10.llphi") llphi.SetText(value);
+    else if (key == "Form10.lla") lla.SetText(value);
+    else if (key == "Form10.lfos") lfos.SetText(value);
+    else if (key == "Form10.Pattern.ItemIndex") Pattern.SetItemIndex(TextToInt(value));
+    else if (key == "Form10.shape.ItemIndex") Shape.SetItemIndex(TextToInt(value));
+    else if (key == "Form10.Gradients.ItemIndex") Gradients.SetItemIndex(TextToInt(value));
+    else if (key == "Form10.effect3d") effect3d.SetChecked(true);
+    else if (key == "Form10.OverwriteShapes") OverwriteShapes.SetChecked(false);
+    else if (key == "Form10.RGBColors") RGBColors.SetChecked(true);
+    else if (key == "Form10.StraightLinesOnly1") StraightLinesOnly1.SetChecked(true);
+  }
+  SetTextColor(ic, lc.Font().color);
+}
+
+// ---------------------------------------------------------------- the colour picker
+
+TForm13::TForm13(TForm10& defaults)
+    : tk::Form("Form13", "Colors EPS/SVG "), ListaBarv(Make<tk::ListBox>("ListaBarv")), defaults_(defaults) {
+  std::vector<std::string> names;
+  for (const NamedColor& c : kNamedColors) names.emplace_back(c.name);
+  ListaBarv.SetItems(std::move(names));
+  ListaBarv.OnClick = [this] { ListaBarvClick(); };
+  OnCreate = [this] { FormCreate(); };
+  FormCreate();
+}
+
+void TForm13::FormCreate() {
+  ListaBarv.SetColor(14612478);
+  ListaBarv.SetBounds(4, 4, 180, 400);
+  SetClientWidth(188);
+  SetClientHeight(408);
+}
+
+void TForm13::ShowColourInPicker(const std::string& name) {
+  for (int i = 0; i < ListaBarv.Count(); ++i)
+    if (ListaBarv.Items()[size_t(i)] == name) {
+      ListaBarv.SetItemIndex(i);
+      return;
+    }
+  ListaBarv.SetItemIndex(ListaBarv.Count() - 1);
+}
+
+void TForm13::ListaBarvClick() {
+  const int index = ListaBarv.ItemIndex();
+  if (index < 0 || index >= ListaBarv.Count()) return;
+  std::string name = ListaBarv.Items()[size_t(index)];
+  // Only the background and border colours take "No".
+  if (name == "No" && !(Tag >= 8 && Tag <= 11)) name = "White";
+  tk::Edit* field = defaults_.FieldOfTag(Tag);
+  if (field == nullptr) return;
+  field->SetText(name);
+  defaults_.ShowFieldColor(Tag, name);
+}
+
+}  // namespace tulvo
