@@ -143,7 +143,6 @@ class TForm8 : public tk::Form {
   int MouseTarget = NoMouseTarget;  // what a press holds until its release
   double SavedView[4] = {0, 0, 1, 1};
   int LastMouseX = 0, LastMouseY = 0;
-  bool EditFromDrawing = false;
   int Gesture = 0;    // of the press being held: 1 vertex drag, 2 class drag, 3 zoom, 4 class click
   int DragClass = 0;  // the class of a class drag
   // The pauses of Previous/Next (seconds; they sleep) and the opener of a vertex's web link; tests

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "drawing/dodforma.h"
 #include "drawing/draw.h"
 #include "drawing/drawlay.h"
 #include "drawing/energy.h"
@@ -577,8 +578,12 @@ void TForm8::FormMouseUp(tk::MouseButton button, tk::ShiftState shift, int X, in
         const double px = WorldToPixelX(*this, net.vd[size_t(i)]->x), py = WorldToPixelY(*this, net.vd[size_t(i)]->y);
         if (std::fabs(px - X) < VertexSize(p_, i, 0) && std::fabs(py - Y) < VertexSize(p_, i, 1)) v = i;
       }
-      EditFromDrawing = true;
-      if (v != 0 && (shift.ShiftAlone() || shift.AltAlone() || shift.CtrlAlone())) {
+      TForm2* lines = NetworkWindow(p_);
+      if (lines != nullptr) lines->EditFromDrawing = true;
+      if (v != 0 && !shift.shift && !shift.alt && !shift.ctrl) {
+        // Without a modifier: the network window's line editor on the vertex.
+        if (lines != nullptr) lines->ListVertexLines(v, 0);
+      } else if (v != 0 && (shift.ShiftAlone() || shift.AltAlone() || shift.CtrlAlone())) {
         int pos = FindVertexKeyword(net, v, "URL");
         if (pos > 0) {
           const std::string word = ScanSpaceToken(net.vd[size_t(v)]->opis->text, pos);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "drawing/dodforma.h"
 #include "drawing/drawlay.h"
 #include "drawing/energy.h"
 #include "drawing/paint.h"
@@ -199,6 +200,21 @@ TEST(MouseZoom, ARightClickIsNoZoomAndOpensOnlyWebLinksWithAModifierAlone) {
     EXPECT_FALSE(t.f().Zoomed());
     EXPECT_TRUE(t.f().ZoomStack.empty());
   }
+}
+
+TEST(MouseZoom, ARightClickWithoutAModifierOpensTheLineEditorOnTheVertex) {
+  DrawRun t;
+  t.AddNetwork(3, {{0.5, 0.5}, {0.2, 0.2}, {0.8, 0.8}});
+  AddLine(*t.p.nets.CurrentNetwork, 2, 3, 1, 1, 1.0, false);
+  TForm2* lines = NetworkWindow(t.p);
+  ASSERT_NE(lines, nullptr);
+  const Pixel p = At(t, 2);
+  t.f().MouseDown(MouseButton::Right, {}, p.x, p.y);
+  t.f().MouseUp(MouseButton::Right, {}, p.x, p.y);
+  EXPECT_TRUE(lines->EditFromDrawing);
+  EXPECT_EQ(lines->Caption(), "Editing Network: " + t.p.nets.CurrentNetwork->vsebina + ". Vertex:2");
+  EXPECT_EQ(lines->Lineslist.Tag, 2);
+  EXPECT_FALSE(t.f().Zoomed());
 }
 
 TEST(MouseClasses, ClassClicksRaiseAndLowerAndWritePutLines) {
