@@ -309,7 +309,7 @@ MainWindow::MainWindow(Program& p)
       WriteStandard1(Ulmar1.Add("WriteStandard1", "PARTITION: Write Numbers of Vertices that are in Selected Clusters as "
                                                   "Default Vertex Labels to File")),
       // Vector commands (vecmenu.cpp).
-      VectorMenu1(Menu().Add("VectorMenu1", "&Vector")),
+      VectorMenu1(Menu().AddBefore(Draw, "VectorMenu1", "&Vector")),
       CreateNullVector1(VectorMenu1.Add("CreateNullVector1", "Create Constant Vector")),
       Make2ModeNetwork1(VectorMenu1.Add("Make2ModeNetwork1", "Make 2-Mode Network")),
       Row1(Make2ModeNetwork1.Add("Row1", "Row")),
@@ -328,7 +328,7 @@ MainWindow::MainWindow(Program& p)
       Max1(Normalize2.Add("Max1", "Max")),
       Standardize1(Normalize2.Add("Standardize1", "Standardize")),
       Invert1(VectorTransform1.Add("Invert1", "Invert")),
-      VectorsMenu1(Menu().Add("VectorsMenu1", "Vectors")),
+      VectorsMenu1(Menu().AddBefore(Draw, "VectorsMenu1", "Vectors")),
       AddVectors1(VectorsMenu1.Add("AddVectors1", "Add Vectors")),
       Subtract1(VectorsMenu1.Add("Subtract1", "Subtract Second from First")),
       MultiplyVectors1(VectorsMenu1.Add("MultiplyVectors1", "Multiply Vectors")),

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <set>
+#include <string>
+
 #include "fixture.h"
+#include "drawing/draw.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/unit1.h"
 #include "model/cluster.h"
@@ -275,6 +279,28 @@ TEST(Selectors, KeyPAddsThePartitionNumberToTheCurrentClusterOnce) {
   EXPECT_EQ(w.Cluster.Items()[1], "2. sel (5)");
   EXPECT_EQ(w.Cluster.Text(), "2. sel (5)");
   EXPECT_EQ(t.Log(), "S 2 ADDCLSP 3\r\n");
+}
+
+// Menus are put together from many files: no menu may show one caption twice, and no two items anywhere
+// may share a component name (the settings file and the macro recorder find items by name).
+void CheckMenuTree(const tk::MenuItem& root, std::set<std::string>& names, const std::string& where) {
+  std::set<std::string> captions;
+  for (const auto& item : root.Items()) {
+    const std::string& c = item->Caption();
+    if (c != "-") EXPECT_TRUE(captions.insert(c).second) << where << ": caption \"" << c << "\" twice";
+    EXPECT_TRUE(names.insert(item->Name()).second) << where << ": name " << item->Name() << " twice";
+    CheckMenuTree(*item, names, where + " > " + c);
+  }
+}
+
+TEST(MenuTree, NoMenuShowsACaptionTwiceAndEveryNameIsUnique) {
+  tk::ScriptedDialogs dialogs;
+  tk::FakeClock clock;
+  tk::NoEvents events;
+  Application p{dialogs, clock, events};
+  std::set<std::string> main, drawing;
+  CheckMenuTree(p.Form1->Menu(), main, "main");
+  CheckMenuTree(p.Form8->Menu(), drawing, "drawing");
 }
 
 }  // namespace
