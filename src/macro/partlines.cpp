@@ -10,6 +10,7 @@
 #include "macro/pathlines.h"
 #include "model/logline.h"
 #include "macro/structurelines.h"
+#include "macro/vecpartlines.h"
 #include "model/partfile.h"
 #include "model/partition.h"
 #include "run/program.h"
@@ -108,6 +109,13 @@ const KeywordRow kPartitionRows[] = {
     {"FUNCCOMPPERMPART", 0, MacroComposePermutationPartition},
     {"FUNCCOMPPARTPART", 0, MacroComposePartitionPartition},
     {"FUNCCOMPPERMPERM", 0, MacroComposePermutations},
+    // Comparison of two partitions, partitions from vectors, counts by clusters (vecpartlines.cpp).
+    {"INFO2CLU", 8, MacroComparePartitions},
+    {"MAKEVECPAR", 0, MacroPartitionFromVector},
+    {"MAKEVECPARSTEP", 0, MacroPartitionByStep},
+    {"MAKETRUNCPAR", 0, MacroPartitionByTruncating},
+    {"INFPARVEC", 0, MacroCountMinMaxVector},
+    {"INFPAR", 0, MacroCountByClusters},
     // Brokerage roles (structurelines.cpp).
     {"BROKERAGE", 0, MacroBrokerageRoles},
 };

@@ -3,6 +3,7 @@
 #include "macro/analysislines.h"
 #include "macro/interpreters.h"
 #include "macro/partitionlines.h"
+#include "macro/vecpartlines.h"
 #include "model/partfile.h"
 #include "model/partition.h"
 #include "run/program.h"
@@ -48,6 +49,7 @@ const KeywordRow kPermutationRows[] = {
     {"RCM", 0, MacroRcmNumbering},
     {"FUNCCOMPPERMPERM", 0, MacroComposePermutations},
     {"FUSEPERM", 0, MacroFusePermutations},
+    {"MAKEVECPERM", 0, MacroPermutationFromVector},  // vecpartlines.cpp
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "macro/pathlines.h"
 #include "macro/vectorlines.h"
 #include "macro/structurelines.h"
+#include "macro/vecpartlines.h"
 #include "model/vector.h"
 #include "run/program.h"
 
@@ -94,6 +95,13 @@ const KeywordRow kVectorRows[] = {
     {"POLCART", 7, MacroPolarToCartesian},
     {"IDVEC", 0, MacroIdentityVector},
     {"CONSTANTVEC", 0, MacroConstantVector},
+    // Vectors with partitions and permutations (vecpartlines.cpp).
+    {"SHRV", 0, MacroShrinkVector},
+    {"EXTV", 0, MacroExtractSubvector},
+    {"MVEC", 0, MacroVectorFromPartition},
+    {"MAKEPERMVEC", 0, MacroVectorFromPermutation},
+    {"FUNCCOMPPARTVECT", 0, MacroComposePartitionVector},
+    {"FUNCCOMPPERMVECT", 0, MacroComposePermutationVector},
     // Genetic structure and citation weights (structurelines.cpp).
     {"GENETIC", 0, MacroGeneticStructure},
     {"CITSPC", 0, MacroCitationSPC},

@@ -22,6 +22,7 @@
 #include "mainwindow/structuremenu.h"
 #include "mainwindow/transformmenu.h"
 #include "mainwindow/vecmenu.h"
+#include "mainwindow/vecpartmenu.h"
 #include "model/cluster.h"
 #include "model/guard.h"
 #include "model/intlist.h"
@@ -508,6 +509,27 @@ MainWindow::MainWindow(Program& p)
       LogarithmicWeights1(NormalizationofWeights1.Add("LogarithmicWeights1", "Logarithmic Weights")),
       WithoutNormalization1(NormalizationofWeights1.Add("WithoutNormalization1", "Without Normalization")),
       NormalizeMax1(NormalizationofWeights1.Add("NormalizeMax1", "Normalize - Max")),
+      Info6(PartitionsMenu1.Add("Info6", "Info")),
+      CramersV1(Info6.Add("CramersV1", "Cramer's V, Rajski, Adjusted Rand Index")),
+      SpearmanRank1(Info6.Add("SpearmanRank1", "Spearman Rank")),
+      MakeVector1(PartitionMenu1.Add("MakeVector1", "Make Vector")),
+      MinMaxVector1(PartitionMenu1.Add("MinMaxVector1", "Count, Min-Max Vector")),
+      Extract2(VectorMenu1.Add("Extract2", "Extract  Subvector")),
+      ShrinkVector1(VectorMenu1.Add("ShrinkVector1", "Shrink Vector")),
+      Sum2(ShrinkVector1.Add("Sum2", "Sum")),
+      a1(ShrinkVector1.Add("a1", "Mean")),
+      Min3(ShrinkVector1.Add("Min3", "Min")),
+      Max4(ShrinkVector1.Add("Max4", "Max")),
+      Median2(ShrinkVector1.Add("Median2", "Median")),
+      MakePartition4(VectorMenu1.Add("MakePartition4", "Make Partition")),
+      byIntervals1(MakePartition4.Add("byIntervals1", "by Intervals")),
+      SelectedThresholds2(byIntervals1.Add("SelectedThresholds2", "Selected Thresholds")),
+      FirstThresholdandStep1(byIntervals1.Add("FirstThresholdandStep1", "First Threshold  and Step")),
+      byTruncating1(MakePartition4.Add("byTruncating1", "by Truncating (Abs)")),
+      MakePermutation2(VectorMenu1.Add("MakePermutation2", "Make Permutation")),
+      MakeVector2(PermutationMenu1.Add("MakeVector2", "Make Vector")),
+      VectorPartition1(FunctionalComposition1.Add("VectorPartition1", "Partition*Vector")),
+      VectorPermutation1(FunctionalComposition1.Add("VectorPermutation1", "Permutation*Vector")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -595,6 +617,7 @@ MainWindow::MainWindow(Program& p)
   coremenu::WireCoreMenu(p_, *this);
   shrinkmenu::WireShrinkMenu(p_, *this);
   structuremenu::WireStructureMenu(p_, *this);
+  vecpartmenu::WireVecPartMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

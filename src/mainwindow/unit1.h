@@ -206,6 +206,14 @@ class MainWindow : public tk::Form, public MainWindowLink {
       &All32, &Shortcuts1;
   tk::MenuItem &CitationWeights1, &PathsCountMethod1, &SPLCMethod1, &SPNC1, &NormalizationofWeights1,
       &NormalizeFlow1, &LogarithmicWeights1, &WithoutNormalization1, &NormalizeMax1;
+  // Comparison of two partitions and vectors with partitions and permutations (vecpartmenu.cpp):
+  // Partitions > Info, Partition > Make Vector and Count, Min-Max Vector, Vector > Extract Subvector,
+  // Shrink Vector, Make Partition and Make Permutation, Permutation > Make Vector, Operations > Functional
+  // Composition > Partition*Vector and Permutation*Vector.
+  tk::MenuItem &Info6, &CramersV1, &SpearmanRank1, &MakeVector1, &MinMaxVector1, &Extract2, &ShrinkVector1;
+  tk::MenuItem &Sum2, &a1, &Min3, &Max4, &Median2, &MakePartition4, &byIntervals1, &SelectedThresholds2;
+  tk::MenuItem &FirstThresholdandStep1, &byTruncating1, &MakePermutation2, &MakeVector2, &VectorPartition1,
+      &VectorPermutation1;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
