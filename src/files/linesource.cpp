@@ -77,12 +77,52 @@ bool LineSource::Fill() {
   return got > 0;
 }
 
-std::string_view LineSource::Finish(const char* first, size_t len) {
-  if (!utf8_ && !IsAscii(first, len) && !IsValidUtf8(std::string_view(first, len))) {
-    scratch_ = Latin1ToUtf8(std::string_view(first, len));
-    return scratch_;
+std::string_view LineSource::AsText(std::string_view line, bool utf8, std::string& scratch) {
+  if (!utf8 && !IsAscii(line.data(), line.size()) && !IsValidUtf8(line)) {
+    scratch = Latin1ToUtf8(line);
+    return scratch;
   }
-  return std::string_view(first, len);
+  return line;
+}
+
+std::string_view LineSource::Finish(const char* first, size_t len) {
+  return AsText(std::string_view(first, len), utf8_, scratch_);
+}
+
+bool LineSource::Window(size_t want, std::string_view& bytes, bool& last) {
+  if (f_ == nullptr) return false;
+  want = std::max<size_t>(want, 1);
+  for (;;) {
+    if (len_ - pos_ < want && !eof_) {
+      if (pos_ > 0) {
+        std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
+        len_ -= pos_;
+        base_ += pos_;
+        pos_ = 0;
+      }
+      if (buf_.size() < want) buf_.resize(want);
+      while (len_ < buf_.size() && !eof_) {
+        size_t got = std::fread(buf_.data() + len_, 1, buf_.size() - len_, f_);
+        if (got == 0) eof_ = true;
+        len_ += got;
+      }
+    }
+    if (pos_ >= len_) return false;
+    const char* start = buf_.data() + pos_;
+    size_t have = len_ - pos_;
+    if (eof_) {
+      bytes = std::string_view(start, have);
+      last = true;
+      return true;
+    }
+    const void* nl = memrchr(start, '\n', have);
+    if (nl != nullptr) {
+      bytes = std::string_view(start, size_t(static_cast<const char*>(nl) - start) + 1);
+      last = false;
+      return true;
+    }
+    want = std::max(want, have) * 2;  // one line longer than the window
+  }
 }
 
 bool LineSource::Next(std::string_view& line) {
