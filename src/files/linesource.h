@@ -55,11 +55,13 @@ class LineSource {
 
  private:
   bool Fill();
+  void FillInParallel();
   std::string_view Finish(const char* first, size_t len);
 
   std::FILE* f_ = nullptr;
   ObjectFile* shared_ = nullptr;
   bool utf8_ = false, eof_ = false;
+  bool positioned_ = false;  // the file is read at explicit offsets (see FillInParallel)
   std::vector<char> buf_;
   size_t pos_ = 0, len_ = 0;
   uint64_t base_ = 0, size_ = 0;

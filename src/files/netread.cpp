@@ -534,6 +534,7 @@ class BodyReader {
     ChunkState start{}, end{};
     bool changes = false, stops = false, oneMode = false;
     uint32_t textLines = 0;
+    uint64_t lineBytes = 0;  // of the lines that gave line records
     std::vector<Line> lines;
     std::vector<Special> specials;
     std::vector<VertexItem> vertices;
@@ -541,6 +542,7 @@ class BodyReader {
     void Clear() {
       changes = stops = oneMode = false;
       textLines = 0;
+      lineBytes = 0;
       lines.clear();
       specials.clear();
       vertices.clear();
@@ -551,6 +553,8 @@ class BodyReader {
   void ScanChunk(Chunk& c, ChunkState s) {
     c.Clear();
     c.start = s;
+    // Room for a line record per four bytes, the shortest line: only what is written is ever touched.
+    if (c.lines.capacity() < c.bytes.size() / 4 + 1) c.lines.reserve(c.bytes.size() / 4 + 1);
     const char* const begin = c.bytes.data();
     const char* p = begin;
     const char* const end = begin + c.bytes.size();
@@ -622,6 +626,7 @@ class BodyReader {
         }
         special(SpecialKind::Label, offset, label);
       }
+      c.lineBytes += line.size() + 1;
       Line& L = c.lines.emplace_back();
       L.i = std::min(r.a, r.b);
       L.j = std::max(r.a, r.b);
@@ -650,8 +655,6 @@ class BodyReader {
     const int threads = std::max(1, tk::ThreadCount());
     const size_t n = size_t(n_);
     const bool vertexRecords = saveLabels_ && net_.HasVertexData();
-    first_.assign(n + 1, NoLine);
-    side_.assign(n + 1, 0);
     if (vertexRecords) seen_.assign(n + 1, 0);
     std::vector<Chunk> chunks(static_cast<size_t>(threads));
     std::vector<int> redo;
@@ -660,6 +663,7 @@ class BodyReader {
       bool last = false;
       if (!st_.source.Window(ReadTuning().window, window, last)) {
         p_.InputLine.clear();
+        chunks = {};
         FinishLists();
         return;
       }
@@ -755,12 +759,14 @@ class BodyReader {
         if (stopAt->kind == SpecialKind::End) {
           AdvanceLines(base + before + stopAt->textLine + 1);
           p_.InputLine.assign(stopAt->text.data(), stopAt->text.size());
+          chunks = {};
           FinishLists();
           return;
         }
         // A list or a matrix: the line-by-line way goes on from its header.
         AdvanceLines(base + before + stopAt->textLine);
         st_.source.Skip(size_t(c.bytes.data() - window.data()) + stopAt->offset);
+        chunks = {};
         FinishLists();
         ReleaseParallelState();
         Lines();
@@ -811,41 +817,34 @@ class BodyReader {
     const size_t count = offset.back();
     if (count == 0) return;
     const size_t have = net_.PoolSize();
+    size_t windowBytes = 0;
+    for (const Chunk& c : chunks) {
+      windowBytes += c.bytes.size();
+      sampleBytes_ += c.lineBytes;
+      sampleLines_ += c.lines.size();
+    }
     if (have + count > net_.LinePoolBytes() / sizeof(Line)) {
-      // Room for the rest of the file, estimated from the bytes per line of the chunks with lines.
+      // Room for the rest of the file, estimated from the bytes per line of the lines so far, so that the
+      // pool is not copied again (a copy would hold the old and the new pool at once).
       size_t want = std::max(have + count + 4096, (have + count) * 2);
       uint64_t total = st_.source.Size(), used = st_.source.Consumed();
-      size_t windowBytes = 0;
-      for (const Chunk& c : chunks) windowBytes += c.bytes.size();
-      for (const Chunk& c : chunks)
-        if (!c.lines.empty()) {
-          sampleBytes_ += c.bytes.size();
-          sampleLines_ += c.lines.size();
-        }
       if (total > used + windowBytes && sampleBytes_ > 0) {
         double perByte = double(sampleLines_) / double(sampleBytes_);
-        want = have + count + size_t(double(total - used - windowBytes) * perByte * 1.03) + 4096;
+        want = have + count + size_t(double(total - used - windowBytes) * perByte * 1.02) + 4096;
+      } else if (total > 0 && total <= used + windowBytes) {
+        want = have + count;
       }
       net_.ReserveLines(want);
-    } else {
-      for (const Chunk& c : chunks)
-        if (!c.lines.empty()) {
-          sampleBytes_ += c.bytes.size();
-          sampleLines_ += c.lines.size();
-        }
     }
     const LineRef firstNew = net_.AppendLineSlots(count);
-    ends_.resize(count);
     tk::RunTasks(int(chunks.size()), [&](int t) {
       Chunk& c = chunks[size_t(t)];
       bool oneMode = false;
       for (size_t k = 0; k < c.lines.size(); ++k) {
-        const size_t at = offset[size_t(t)] + k;
-        const LineRef e = LineRef(firstNew + at);
+        const LineRef e = LineRef(firstNew + offset[size_t(t)] + k);
         Line L = c.lines[k];
         L.nextl = e + 1;
         ::new (static_cast<void*>(&net_.line(e))) Line(L);
-        ends_[at] = {L.i, L.j};
         if (n1_ > 0 && ((L.i <= n1_) == (L.j <= n1_))) oneMode = true;
       }
       c.oneMode = oneMode;
@@ -853,47 +852,81 @@ class BodyReader {
     for (const Chunk& c : chunks)
       if (c.oneMode) st_.withinOneMode = true;
     lastLine_ = LineRef(firstNew + count - 1);
-    const size_t n = size_t(n_);
+  }
+
+  // Links every vertex's list of the lines 1 .. lastLine_ (all lines, in file order) as adding them one by
+  // one does. The lines are split into ranges, one per thread. Each range is walked backwards, so that
+  // each line's successor at its ends is the first line of that end met so far, kept per vertex in the
+  // range's own array: the line records are written one after another and only the small per-vertex
+  // arrays are read at random. The last line of a vertex in a range is left without a successor (0); the
+  // arrays are then turned, vertex by vertex, into the first line of the vertex in the ranges further on
+  // (the vertex's first line of all after its last range), and a second walk over each range gives the
+  // lines without a successor theirs. The line whose successor is the vertex's first line of all is its
+  // tail.
+  void LinkAllLists() {
+    const size_t m = lastLine_, n = size_t(n_);
+    int threads = std::max(1, tk::ThreadCount());
+    if (size_t(threads) > m) threads = int(m);
+    std::vector<std::vector<LineRef>> heads(static_cast<size_t>(threads));
+    auto range = [&](int t, size_t& lo, size_t& hi) {
+      lo = 1 + tk::PartBegin(m, threads, t);
+      hi = 1 + tk::PartBegin(m, threads, t + 1);
+    };
     tk::RunTasks(threads, [&](int t) {
-      const int lo = int(1 + tk::PartBegin(n, threads, t)), hi = int(1 + tk::PartBegin(n, threads, t + 1));
-      for (size_t at = 0; at < count; ++at) {
-        const auto [i, j] = ends_[at];
-        const LineRef e = LineRef(firstNew + at);
-        if (i >= lo && i < hi) LinkEnd(size_t(i), e, i == j ? 2 : 0);
-        if (j != i && j >= lo && j < hi) LinkEnd(size_t(j), e, 1);
+      std::vector<LineRef>& head = heads[size_t(t)];
+      head.assign(n + 1, NoLine);
+      size_t lo, hi;
+      range(t, lo, hi);
+      for (size_t e = hi; e-- > lo;) {
+        Line& L = net_.line(LineRef(e));
+        const size_t i = size_t(L.i), j = size_t(L.j);
+        L.nexti = head[i];
+        head[i] = LineRef(e);
+        if (j != i) {
+          L.nextj = head[j];
+          head[j] = LineRef(e);
+        } else {
+          L.nextj = L.nexti;
+        }
+      }
+    });
+    tk::RunTasks(threads, [&](int t) {
+      const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
+      for (size_t v = lo; v < hi; ++v) {
+        LineRef first = NoLine;
+        for (int r = 0; r < threads && !first; ++r) first = heads[size_t(r)][v];
+        LineRef carry = first;
+        for (int r = threads; r-- > 0;) {
+          LineRef h = heads[size_t(r)][v];
+          heads[size_t(r)][v] = carry;
+          if (h) carry = h;
+        }
+        net_.vl[v] = NoLine;
+      }
+    });
+    tk::RunTasks(threads, [&](int t) {
+      const std::vector<LineRef>& next = heads[size_t(t)];
+      size_t lo, hi;
+      range(t, lo, hi);
+      for (size_t e = lo; e < hi; ++e) {
+        Line& L = net_.line(LineRef(e));
+        const size_t i = size_t(L.i), j = size_t(L.j);
+        if (!L.nexti) {
+          L.nexti = next[i];
+          if (j == i) L.nextj = L.nexti;
+          if (L.nexti <= e) net_.vl[i] = LineRef(e);  // round to the first line of all: the tail
+        }
+        if (j != i && !L.nextj) {
+          L.nextj = next[j];
+          if (L.nextj <= e) net_.vl[j] = LineRef(e);
+        }
       }
     });
   }
 
-  // Links e after the tail of v's list, writing only the tail's link at v (the list stays open until
-  // FinishLists closes it).
-  void LinkEnd(size_t v, LineRef e, uint8_t side) {
-    LineRef t = net_.vl[v];
-    if (!t) {
-      first_[v] = e;
-    } else {
-      Line& T = net_.line(t);
-      if (side_[v] != 1) T.nexti = e;
-      if (side_[v] != 0) T.nextj = e;
-    }
-    net_.vl[v] = e;
-    side_[v] = side;
-  }
-
   void FinishLists() {
     if (lastLine_) {
-      const size_t n = size_t(n_);
-      const int threads = std::max(1, tk::ThreadCount());
-      tk::RunTasks(threads, [&](int t) {
-        const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
-        for (size_t v = lo; v < hi; ++v) {
-          LineRef tail = net_.vl[v];
-          if (!tail) continue;
-          Line& T = net_.line(tail);
-          if (side_[v] != 1) T.nexti = first_[v];
-          if (side_[v] != 0) T.nextj = first_[v];
-        }
-      });
+      LinkAllLists();
       net_.line(lastLine_).nextl = 1;
       net_.l = lastLine_;
     }
@@ -901,15 +934,10 @@ class BodyReader {
   }
   void ReleaseParallelState() {
     lastLine_ = NoLine;
-    first_ = {};
-    side_ = {};
     seen_ = {};
-    ends_ = {};
   }
 
-  std::vector<LineRef> first_;
-  std::vector<uint8_t> side_, seen_;
-  std::vector<std::pair<int32_t, int32_t>> ends_;
+  std::vector<uint8_t> seen_;
   LineRef lastLine_ = NoLine;
   uint64_t sampleBytes_ = 0, sampleLines_ = 0;
 
