@@ -2,7 +2,7 @@
 // loops, multiple lines, edges and arcs, relations, line and vertex labels, descriptions, comments,
 // unknown headers, Latin-1 bytes, lists and matrices, section ends and bad lines, both give the same
 // answer, the same messages and report lines, the same network in every list and walk, and the same
-// file when it is written again.
+// file when it is written again, whether that is written line by line or in chunks on several threads.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -91,6 +91,10 @@ std::string ReadAndObserve(const std::string& content, bool parallel, int thread
   tuning.window = window;
   tuning.minBytes = parallel ? 0 : UINT64_MAX;
   ScopedReadTuning scoped(tuning);
+  // The parallel run also writes the network back in chunks of a few lines on the threads.
+  NetWriteTuning writing;
+  if (parallel) writing = {1, 1 + window % 5};
+  ScopedWriteTuning scopedWriting(writing);
   testing::WriteFile(t.dir / "in.net", content);
   uint8_t format = 0;
   int rows = 0;
