@@ -133,7 +133,13 @@ int WeakComponents(const Network& net, std::vector<int>& result, int minSize, in
   const int threads = slots >= (size_t(1) << 16) ? tk::ThreadCount() : 1;
   tk::RunTasks(threads, [&](int t) {
     const size_t lo = 1 + tk::PartBegin(slots - 1, threads, t), hi = 1 + tk::PartBegin(slots - 1, threads, t + 1);
+    constexpr size_t kAhead = 16;
     for (size_t e = lo; e < hi; ++e) {
+      if (e + kAhead < hi) {
+        const Line& A = net.line(LineRef(e + kAhead));
+        __builtin_prefetch(&parent[size_t(A.i)]);
+        __builtin_prefetch(&parent[size_t(A.j)]);
+      }
       const Line& L = net.line(LineRef(e));
       if (L.i > 0 && L.i != L.j) join(L.i, L.j);  // a free slot has no ends
     }

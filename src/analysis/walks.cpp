@@ -208,7 +208,13 @@ bool CollectNeighboursInParallel(const Network& net, int dir, LineWalks& w) {
     c.assign(n + 1, 0);
     size_t lo, hi;
     range(t, lo, hi);
+    constexpr size_t kAhead = 16;
     for (size_t e = lo; e < hi; ++e) {
+      if (e + kAhead < hi) {
+        const Line& A = net.line(LineRef(e + kAhead));
+        __builtin_prefetch(&c[size_t(A.i)], 1);
+        __builtin_prefetch(&c[size_t(A.j)], 1);
+      }
       const Line& L = net.line(LineRef(e));
       ForEachEnd(L, [&](int x, bool) {
         if (LineInDirection(L, x, dir)) ++c[size_t(x)];
@@ -245,7 +251,20 @@ bool CollectNeighboursInParallel(const Network& net, int dir, LineWalks& w) {
     BigArray<uint32_t>& c = counts[size_t(t)];
     size_t lo, hi;
     range(t, lo, hi);
+    constexpr size_t kAhead = 16;
     for (size_t e = lo; e < hi; ++e) {
+      if (e + kAhead < hi) {
+        const Line& A = net.line(LineRef(e + kAhead));
+        __builtin_prefetch(&c[size_t(A.i)], 1);
+        __builtin_prefetch(&c[size_t(A.j)], 1);
+        __builtin_prefetch(&w.first[size_t(A.i)]);
+        __builtin_prefetch(&w.first[size_t(A.j)]);
+      }
+      if (e + kAhead / 2 < hi) {  // where the entries of a line a little further on go
+        const Line& B = net.line(LineRef(e + kAhead / 2));
+        __builtin_prefetch(&w.other[w.first[size_t(B.i)] + c[size_t(B.i)]], 1);
+        __builtin_prefetch(&w.other[w.first[size_t(B.j)] + c[size_t(B.j)]], 1);
+      }
       const Line& L = net.line(LineRef(e));
       ForEachEnd(L, [&](int x, bool) {
         if (LineInDirection(L, x, dir)) w.other[w.first[size_t(x)] + c[size_t(x)]++] = OtherLineEnd(L, x);

@@ -529,7 +529,8 @@ class BodyReader {
     std::string_view line;
     std::string_view desc; // when parsed
   };
-  struct Chunk {
+  // Chunks are written by their threads line after line: each on cache lines of its own.
+  struct alignas(128) Chunk {
     std::string_view bytes;
     ChunkState start{}, end{};
     bool changes = false, stops = false, oneMode = false;
@@ -559,8 +560,10 @@ class BodyReader {
     const char* p = begin;
     const char* const end = begin + c.bytes.size();
     std::string scratch;
+    uint32_t textLines = 0;
+    uint64_t lineBytes = 0;
     auto special = [&](SpecialKind kind, size_t offset, std::string_view text) -> Special& {
-      c.specials.push_back(Special{kind, 0, c.textLines - 1, uint32_t(c.lines.size()), uint32_t(c.vertices.size()), 0,
+      c.specials.push_back(Special{kind, 0, textLines - 1, uint32_t(c.lines.size()), uint32_t(c.vertices.size()), 0,
                                    offset, text});
       return c.specials.back();
     };
@@ -578,7 +581,7 @@ class BodyReader {
         text = c.texts.back();
       }
       line = text;
-      ++c.textLines;
+      ++textLines;
       if (IsSectionEnd(line)) {
         special(SpecialKind::End, offset, line);
         c.stops = true;
@@ -626,7 +629,7 @@ class BodyReader {
         }
         special(SpecialKind::Label, offset, label);
       }
-      c.lineBytes += line.size() + 1;
+      lineBytes += line.size() + 1;
       Line& L = c.lines.emplace_back();
       L.i = std::min(r.a, r.b);
       L.j = std::max(r.a, r.b);
@@ -636,6 +639,8 @@ class BodyReader {
       L.edge = edge;
       L.smer = edge || r.a <= r.b;
     }
+    c.textLines = textLines;
+    c.lineBytes = lineBytes;
     c.end = s;
   }
 
@@ -866,6 +871,8 @@ class BodyReader {
   void LinkAllLists() {
     const size_t m = lastLine_, n = size_t(n_);
     int threads = std::max(1, tk::ThreadCount());
+    // The ranges' arrays are read at random: together they should stay in the processor's cache.
+    threads = std::min<int>(threads, int(std::max<size_t>(1, (size_t(16) << 20) / (sizeof(LineRef) * (n + 1)))));
     if (size_t(threads) > m) threads = int(m);
     std::vector<std::vector<LineRef>> heads(static_cast<size_t>(threads));
     auto range = [&](int t, size_t& lo, size_t& hi) {
