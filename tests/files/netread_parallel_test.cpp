@@ -93,7 +93,7 @@ std::string ReadAndObserve(const std::string& content, bool parallel, int thread
   ScopedReadTuning scoped(tuning);
   // The parallel run also writes the network back in chunks of a few lines on the threads.
   NetWriteTuning writing;
-  if (parallel) writing = {1, 1 + window % 5};
+  if (parallel) writing = {1, window >= 1024 ? 4096 : 1 + window % 5};
   ScopedWriteTuning scopedWriting(writing);
   testing::WriteFile(t.dir / "in.net", content);
   uint8_t format = 0;
