@@ -13,6 +13,7 @@
 #include "model/core.h"
 #include "model/heapsort.h"
 #include "model/logline.h"
+#include "model/objlist.h"
 #include "model/prompts.h"
 #include "model/report.h"
 #include "model/text.h"
@@ -267,13 +268,7 @@ void NewNetwork(Networks& nets, Network*& net, int n, int rows) {
   x->vsebina = std::string(12, ' ');
   x->dimen = n;
   x->dimen2 = rows;
-  if (!nets.NetworkList) {
-    nets.NetworkList = x;
-  } else {
-    Network* t = nets.NetworkList;
-    while (t->nasl) t = t->nasl;
-    t->nasl = x;
-  }
+  AppendToObjectList(nets.NetworkList, nets.LastNetworkHint, x);
   net = x;
 }
 
@@ -355,6 +350,7 @@ void DisposeNetwork(Networks& nets, Network*& net, bool count) {
     prev->nasl = x->nasl;
   else
     nets.NetworkList = x->nasl;
+  ObjectLeftList(nets.LastNetworkHint, x, prev);
   if (count) --nets.NextNetworkNumber;
   // Lines, arrays and the references to vertex records go with the record; a vertex record itself is
   // freed when no other network refers to it any more. The current network does not stay on it.

@@ -274,6 +274,7 @@ struct Networks {
 
   Network* NetworkList = nullptr;     // head; networks in order of creation
   Network* CurrentNetwork = nullptr;  // the network every network command works on
+  Network* LastNetworkHint = nullptr;  // the last network of the list (model/objlist.h)
   int NextNetworkNumber = 1;
   LabelPool LineLabelPool;
   // While false, new networks carry no vertex records (one clustering command turns it off briefly).
