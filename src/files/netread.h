@@ -73,7 +73,7 @@ struct NetworkReadState {
 // the threads of tk::ThreadCount(); smaller ones line by line. Both ways give the same network, the same
 // messages and the same report lines.
 struct NetReadTuning {
-  size_t window = size_t(16) << 20;
+  size_t window = size_t(8) << 20;
   uint64_t minBytes = uint64_t(1) << 20;
 };
 const NetReadTuning& ReadTuning();
