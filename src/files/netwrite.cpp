@@ -153,17 +153,28 @@ class Writer {
       return;
     }
     FlushBlock();
+    // Each round one thread writes the chunks of the round before while the others format the next.
     const size_t chunk = std::max<size_t>(tuning.chunk, 1);
-    std::vector<std::string> parts(static_cast<size_t>(threads));
-    for (size_t from = 0; from < count;) {
+    std::vector<std::string> ready(static_cast<size_t>(threads)), next(static_cast<size_t>(threads));
+    bool haveReady = false;
+    for (size_t from = 0; from < count || haveReady;) {
       const size_t round = std::min(count - from, chunk * size_t(threads));
-      tk::RunTasks(threads, [&](int t) {
-        std::string& out = parts[size_t(t)];
+      tk::RunTasks(threads + 1, [&](int t) {
+        if (t == 0) {
+          if (haveReady)
+            for (const std::string& part : ready) WriteOutputText(p_, part);
+          return;
+        }
+        const int k = t - 1;
+        std::string out;  // here, not in next: strings side by side would share cache lines
+        out.swap(next[size_t(k)]);
         out.clear();
-        const size_t lo = from + tk::PartBegin(round, threads, t), hi = from + tk::PartBegin(round, threads, t + 1);
-        for (size_t k = lo; k < hi; ++k) format(k, out);
+        const size_t lo = from + tk::PartBegin(round, threads, k), hi = from + tk::PartBegin(round, threads, k + 1);
+        for (size_t x = lo; x < hi; ++x) format(x, out);
+        out.swap(next[size_t(k)]);
       });
-      for (const std::string& part : parts) WriteOutputText(p_, part);
+      std::swap(ready, next);
+      haveReady = round > 0;
       ticks_ += uint32_t(round);
       SavingProgressCheck(p_, ws_);
       from += round;
@@ -181,19 +192,23 @@ class Writer {
     }
     if (relations_.size() == 1) {
       // One relation: the lines in the order of the list of all lines, the arcs and then the edges.
-      std::vector<LineRef> order;
-      order.reserve(net_.LineCount());
+      if (AllOfOneKindInPoolOrder()) {
+        // The list of all lines is the pool in order (as a read leaves it) and holds one kind.
+        const bool edges = net_.line(1).edge;
+        Keyword(edges ? "*Edges" : "*Arcs", relations_[0]);
+        Formatted(net_.LineCount(), [&](size_t at, std::string& out) { PairLine(out, LineRef(at + 1)); });
+        return;
+      }
+      std::vector<LineRef> kinds[2];
       LineRef first = net_.line(net_.l).nextl;
       LineRef e = first;
       do {
-        order.push_back(e);
-        e = net_.line(e).nextl;
+        const tulvo::Line& L = net_.line(e);
+        kinds[L.edge ? 1 : 0].push_back(e);
+        e = L.nextl;
       } while (e != first);
-      std::vector<LineRef> kind;
       for (int k = 0; k < 2; ++k) {
-        kind.clear();
-        for (LineRef x : order)
-          if (net_.line(x).edge == (k == 1)) kind.push_back(x);
+        const std::vector<LineRef>& kind = kinds[k];
         if (kind.empty()) continue;
         Keyword(k == 1 ? "*Edges" : "*Arcs", relations_[0]);
         Formatted(kind.size(), [&](size_t at, std::string& out) { PairLine(out, kind[at]); });
@@ -208,6 +223,29 @@ class Writer {
         Keyword(kind == 1 ? "*Edges" : "*Arcs", relations_[r]);
         Formatted(b.size(), [&](size_t at, std::string& out) { PairLine(out, b[at]); });
       }
+  }
+
+  // The list of all lines is the pool in order, without free slots, and all lines are arcs or all are
+  // edges; checked by several threads for a large network (a small one takes the general way).
+  bool AllOfOneKindInPoolOrder() const {
+    const size_t slots = net_.PoolSize();
+    if (slots < WriteTuning().minItems || net_.LineCount() + 1 != slots || net_.l != slots - 1 ||
+        net_.line(net_.l).nextl != 1)
+      return false;
+    const int threads = std::max(1, tk::ThreadCount());
+    const bool edges = net_.line(1).edge;
+    std::vector<uint8_t> ok(static_cast<size_t>(threads), 1);
+    tk::RunTasks(threads, [&](int t) {
+      const size_t lo = 1 + tk::PartBegin(slots - 1, threads, t), hi = 1 + tk::PartBegin(slots - 1, threads, t + 1);
+      for (size_t e = lo; e < hi; ++e) {
+        const tulvo::Line& L = net_.line(LineRef(e));
+        if (L.edge != edges || (e + 1 < slots && L.nextl != e + 1)) {
+          ok[size_t(t)] = 0;
+          return;
+        }
+      }
+    });
+    return std::all_of(ok.begin(), ok.end(), [](uint8_t x) { return x != 0; });
   }
 
   // Codes 4, 5 and the matrices of 7: one matrix per relation of the whole range.
@@ -297,6 +335,27 @@ class Writer {
 
   void CollectRelations() {
     relations_.clear();
+    const size_t slots = net_.PoolSize();
+    if (slots >= WriteTuning().minItems && tk::ThreadCount() > 1) {
+      // The relations are a set: the line records in any order give it, a free slot (no ends) none.
+      const int threads = tk::ThreadCount();
+      std::vector<std::vector<int>> seen(static_cast<size_t>(threads));
+      tk::RunTasks(threads, [&](int t) {
+        std::vector<int> mine;
+        const size_t lo = 1 + tk::PartBegin(slots - 1, threads, t), hi = 1 + tk::PartBegin(slots - 1, threads, t + 1);
+        for (size_t e = lo; e < hi; ++e) {
+          const tulvo::Line& L = net_.line(LineRef(e));
+          if (L.i != 0 && (mine.empty() || mine.back() != L.nnum)) mine.push_back(L.nnum);
+        }
+        std::sort(mine.begin(), mine.end());
+        mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
+        seen[size_t(t)] = std::move(mine);
+      });
+      for (const std::vector<int>& m : seen) relations_.insert(relations_.end(), m.begin(), m.end());
+      std::sort(relations_.begin(), relations_.end());
+      relations_.erase(std::unique(relations_.begin(), relations_.end()), relations_.end());
+      return;
+    }
     std::vector<int> all;
     LineRef first = net_.line(net_.l).nextl;
     LineRef e = first;
