@@ -661,7 +661,9 @@ class BodyReader {
     const size_t n = size_t(n_);
     const bool vertexRecords = saveLabels_ && net_.HasVertexData();
     if (vertexRecords) seen_.assign(n + 1, 0);
-    std::vector<Chunk> chunks(static_cast<size_t>(threads));
+    // More chunks than threads: a thread held up by other programs then holds up little.
+    const int parts = threads > 1 ? 4 * threads : 1;
+    std::vector<Chunk> chunks(static_cast<size_t>(parts));
     std::vector<int> redo;
     for (;;) {
       std::string_view window;
@@ -674,10 +676,10 @@ class BodyReader {
       }
       // Chunks end just after a line end (the last one at the window's end).
       size_t from = 0;
-      for (int t = 0; t < threads; ++t) {
+      for (int t = 0; t < parts; ++t) {
         size_t to = window.size();
-        if (t + 1 < threads) {
-          to = std::max(from, tk::PartBegin(window.size(), threads, t + 1));
+        if (t + 1 < parts) {
+          to = std::max(from, tk::PartBegin(window.size(), parts, t + 1));
           const void* nl = to < window.size() ? std::memchr(window.data() + to, '\n', window.size() - to) : nullptr;
           to = nl ? size_t(static_cast<const char*>(nl) - window.data()) + 1 : window.size();
         }
@@ -685,10 +687,10 @@ class BodyReader {
         from = to;
       }
       const ChunkState atStart{st_.section, st_.relation};
-      tk::RunTasks(threads, [&](int t) { ScanChunk(chunks[size_t(t)], atStart); });
+      tk::RunTasksPulled(parts, threads, [&](int t) { ScanChunk(chunks[size_t(t)], atStart); });
       redo.clear();
       ChunkState s = atStart;
-      for (int t = 0; t < threads; ++t) {
+      for (int t = 0; t < parts; ++t) {
         Chunk& c = chunks[size_t(t)];
         if (!(c.start == s)) {
           redo.push_back(t);
@@ -697,7 +699,7 @@ class BodyReader {
         if (c.changes) s = c.end;
         if (c.stops) break;
       }
-      tk::RunTasks(int(redo.size()), [&](int k) {
+      tk::RunTasksPulled(int(redo.size()), threads, [&](int k) {
         Chunk& c = chunks[size_t(redo[size_t(k)])];
         ScanChunk(c, c.start);
       });
@@ -705,9 +707,9 @@ class BodyReader {
       // In file order: the lines that need the run, up to the end of the network or a bad line.
       const int64_t base = st_.linesRead;
       int64_t before = 0;  // lines of the window in the chunks before
-      int stopChunk = threads;
+      int stopChunk = parts;
       const Special* stopAt = nullptr;
-      for (int t = 0; t < threads && !stopAt; ++t) {
+      for (int t = 0; t < parts && !stopAt; ++t) {
         Chunk& c = chunks[size_t(t)];
         for (const Special& sp : c.specials) {
           const int64_t at = base + before + sp.textLine + 1;
@@ -747,7 +749,7 @@ class BodyReader {
         }
         if (!stopAt) before += c.textLines;
       }
-      for (int t = 0; t < threads; ++t) {
+      for (int t = 0; t < parts; ++t) {
         Chunk& c = chunks[size_t(t)];
         if (t > stopChunk) {
           c.lines.clear();
@@ -757,7 +759,7 @@ class BodyReader {
           c.vertices.resize(stopAt->vertexLines);
         }
       }
-      if (vertexRecords) CommitVertices(chunks);
+      if (vertexRecords) CommitVertices(chunks, threads);
       CommitLines(chunks, threads);
       if (stopAt) {
         const Chunk& c = chunks[size_t(stopChunk)];
@@ -785,15 +787,15 @@ class BodyReader {
 
   // The fields of the window's vertex lines into their records: a vertex that stands on one line of the
   // window on that line's thread, the others here in file order; then the descriptions in file order.
-  void CommitVertices(std::vector<Chunk>& chunks) {
-    const int threads = int(chunks.size());
-    tk::RunTasks(threads, [&](int t) {
+  void CommitVertices(std::vector<Chunk>& chunks, int threads) {
+    const int parts = int(chunks.size());
+    tk::RunTasksPulled(parts, threads, [&](int t) {
       for (const VertexItem& x : chunks[size_t(t)].vertices) {
         std::atomic_ref<uint8_t> seen(seen_[size_t(x.v)]);
         if (seen.load(std::memory_order_relaxed) < 2) seen.fetch_add(1, std::memory_order_relaxed);
       }
     });
-    tk::RunTasks(threads, [&](int t) {
+    tk::RunTasksPulled(parts, threads, [&](int t) {
       for (VertexItem& x : chunks[size_t(t)].vertices) {
         if (seen_[size_t(x.v)] != 1) continue;
         size_t i = 0;
@@ -842,7 +844,7 @@ class BodyReader {
       net_.ReserveLines(want);
     }
     const LineRef firstNew = net_.AppendLineSlots(count);
-    tk::RunTasks(int(chunks.size()), [&](int t) {
+    tk::RunTasksPulled(int(chunks.size()), threads, [&](int t) {
       Chunk& c = chunks[size_t(t)];
       bool oneMode = false;
       for (size_t k = 0; k < c.lines.size(); ++k) {

@@ -1,5 +1,7 @@
 #include "toolkit/parallel.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <sched.h>
 #include <thread>
@@ -53,6 +55,20 @@ void RunTasks(int tasks, const std::function<void(int)>& task) {
   for (std::thread& t : threads) t.join();
   for (std::exception_ptr& e : errors)
     if (e) std::rethrow_exception(e);
+}
+
+void RunTasksPulled(int tasks, int threads, const std::function<void(int)>& task) {
+  if (tasks <= 0) return;
+  threads = std::max(1, std::min(threads, tasks));
+  if (threads == 1) {
+    for (int k = 0; k < tasks; ++k) task(k);
+    return;
+  }
+  std::atomic<int> next{0};
+  RunTasks(threads, [&](int) {
+    for (int k = next.fetch_add(1, std::memory_order_relaxed); k < tasks; k = next.fetch_add(1, std::memory_order_relaxed))
+      task(k);
+  });
 }
 
 }  // namespace tulvo::tk

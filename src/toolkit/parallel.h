@@ -27,6 +27,10 @@ class ScopedThreadCount {
 // returns when all are done. An exception of a task is thrown again here, after all have ended.
 void RunTasks(int tasks, const std::function<void(int)>& task);
 
+// Runs task(0) .. task(tasks - 1) on `threads` threads that each take the next task not yet taken, so
+// that a thread held up (by other programs on the machine) holds up little; returns when all are done.
+void RunTasksPulled(int tasks, int threads, const std::function<void(int)>& task);
+
 // Splits [0, count) into `parts` ranges of nearly equal size: part k is [Begin(k), Begin(k + 1)).
 inline size_t PartBegin(size_t count, int parts, int k) {
   return size_t((unsigned __int128)count * unsigned(k) / unsigned(parts));
