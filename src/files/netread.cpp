@@ -536,7 +536,11 @@ class BodyReader {
     bool changes = false, stops = false, oneMode = false;
     uint32_t textLines = 0;
     uint64_t lineBytes = 0;  // of the lines that gave line records
-    std::vector<Line> lines;
+    // The chunk's line records go straight into the pool, from slot `first` on (room for one per line of
+    // the chunk); `count` of them are written.
+    LineRef first = NoLine;
+    uint32_t room = 0, count = 0;
+    uint32_t firstOneMode = UINT32_MAX;  // the first record joining two vertices of one mode
     std::vector<Special> specials;
     std::vector<VertexItem> vertices;
     std::deque<std::string> texts;  // converted lines and unescaped labels
@@ -544,7 +548,8 @@ class BodyReader {
       changes = stops = oneMode = false;
       textLines = 0;
       lineBytes = 0;
-      lines.clear();
+      count = 0;
+      firstOneMode = UINT32_MAX;
       specials.clear();
       vertices.clear();
       texts.clear();
@@ -554,8 +559,6 @@ class BodyReader {
   void ScanChunk(Chunk& c, ChunkState s) {
     c.Clear();
     c.start = s;
-    // Room for a line record per four bytes, the shortest line: only what is written is ever touched.
-    if (c.lines.capacity() < c.bytes.size() / 4 + 1) c.lines.reserve(c.bytes.size() / 4 + 1);
     const char* const begin = c.bytes.data();
     const char* p = begin;
     const char* const end = begin + c.bytes.size();
@@ -563,7 +566,7 @@ class BodyReader {
     uint32_t textLines = 0;
     uint64_t lineBytes = 0;
     auto special = [&](SpecialKind kind, size_t offset, std::string_view text) -> Special& {
-      c.specials.push_back(Special{kind, 0, textLines - 1, uint32_t(c.lines.size()), uint32_t(c.vertices.size()), 0,
+      c.specials.push_back(Special{kind, 0, textLines - 1, c.count, uint32_t(c.vertices.size()), 0,
                                    offset, text});
       return c.specials.back();
     };
@@ -630,7 +633,12 @@ class BodyReader {
         special(SpecialKind::Label, offset, label);
       }
       lineBytes += line.size() + 1;
-      Line& L = c.lines.emplace_back();
+      const LineRef e = LineRef(c.first + c.count);
+      assert(c.count < c.room);
+      Line& L = *::new (static_cast<void*>(&net_.line(e))) Line;
+      if (n1_ > 0 && ((r.a <= n1_) == (r.b <= n1_)) && c.firstOneMode == UINT32_MAX) c.firstOneMode = c.count;
+      ++c.count;
+      L.nextl = e + 1;
       L.i = std::min(r.a, r.b);
       L.j = std::max(r.a, r.b);
       L.k = 1;
@@ -686,6 +694,26 @@ class BodyReader {
         chunks[size_t(t)].bytes = window.substr(from, to - from);
         from = to;
       }
+      // Room in the pool for a record per line of the window; each chunk writes its own slots.
+      tk::RunTasksPulled(parts, threads, [&](int t) {
+        Chunk& c = chunks[size_t(t)];
+        const char* b = c.bytes.data();
+        const char* const e = b + c.bytes.size();
+        uint32_t lines = 0;
+        while (b < e) {
+          const void* nl = std::memchr(b, '\n', size_t(e - b));
+          ++lines;
+          b = nl ? static_cast<const char*>(nl) + 1 : e;
+        }
+        c.room = lines;
+      });
+      size_t room = 0;
+      for (const Chunk& c : chunks) room += c.room;
+      const LineRef firstNew = ReserveSlots(room, window.size());
+      for (size_t t = 0, at = 0; t < chunks.size(); ++t) {
+        chunks[t].first = LineRef(firstNew + at);
+        at += chunks[t].room;
+      }
       const ChunkState atStart{st_.section, st_.relation};
       tk::RunTasksPulled(parts, threads, [&](int t) { ScanChunk(chunks[size_t(t)], atStart); });
       redo.clear();
@@ -724,7 +752,7 @@ class BodyReader {
                 node = lineMark_ > 0 ? net_.labels->Find(sp.text) : 0;
                 if (!node) node = net_.labels->Add(std::string(sp.text));
               }
-              c.lines[sp.lines].opis = node;
+              net_.line(LineRef(c.first + sp.lines)).opis = node;
               break;
             }
             case SpecialKind::PairError:
@@ -752,15 +780,15 @@ class BodyReader {
       for (int t = 0; t < parts; ++t) {
         Chunk& c = chunks[size_t(t)];
         if (t > stopChunk) {
-          c.lines.clear();
+          c.count = 0;
           c.vertices.clear();
         } else if (t == stopChunk) {
-          c.lines.resize(stopAt->lines);
+          c.count = stopAt->lines;
           c.vertices.resize(stopAt->vertexLines);
         }
       }
       if (vertexRecords) CommitVertices(chunks, threads);
-      CommitLines(chunks, threads);
+      CommitLines(chunks, threads, firstNew, room);
       if (stopAt) {
         const Chunk& c = chunks[size_t(stopChunk)];
         if (stopAt->kind == SpecialKind::End) {
@@ -776,6 +804,11 @@ class BodyReader {
         chunks = {};
         FinishLists();
         ReleaseParallelState();
+        // The pool's growth from here on is estimated from the lines added line by line.
+        capacity_ = net_.LinePoolBytes() / sizeof(Line);
+        st_.sectionsStarted = true;
+        st_.sectionStartBytes = st_.source.Consumed();
+        linesAtSectionStart_ = net_.LineCount();
         Lines();
         Flush();
         return;
@@ -817,48 +850,55 @@ class BodyReader {
       }
   }
 
-  // The window's line records into the pool in file order, then linked at their ends.
-  void CommitLines(std::vector<Chunk>& chunks, int threads) {
-    std::vector<size_t> offset(chunks.size() + 1, 0);
-    for (size_t t = 0; t < chunks.size(); ++t) offset[t + 1] = offset[t] + chunks[t].lines.size();
-    const size_t count = offset.back();
-    if (count == 0) return;
+  // Room for `room` more line records at the end of the pool; returns the first new slot. The pool is
+  // sized for the rest of the file from the bytes per line of the lines so far, so that it is not copied
+  // again (a copy would hold the old and the new pool at once).
+  LineRef ReserveSlots(size_t room, size_t windowBytes) {
     const size_t have = net_.PoolSize();
-    size_t windowBytes = 0;
-    for (const Chunk& c : chunks) {
-      windowBytes += c.bytes.size();
-      sampleBytes_ += c.lineBytes;
-      sampleLines_ += c.lines.size();
-    }
-    if (have + count > net_.LinePoolBytes() / sizeof(Line)) {
-      // Room for the rest of the file, estimated from the bytes per line of the lines so far, so that the
-      // pool is not copied again (a copy would hold the old and the new pool at once).
-      size_t want = std::max(have + count + 4096, (have + count) * 2);
+    if (have + room > net_.LinePoolBytes() / sizeof(Line)) {
+      size_t want = std::max(have + room + 4096, (have + room) * 2);
       uint64_t total = st_.source.Size(), used = st_.source.Consumed();
       if (total > used + windowBytes && sampleBytes_ > 0) {
         double perByte = double(sampleLines_) / double(sampleBytes_);
-        want = have + count + size_t(double(total - used - windowBytes) * perByte * 1.02) + 4096;
+        want = have + room + size_t(double(total - used - windowBytes) * perByte * 1.02) + 4096;
       } else if (total > 0 && total <= used + windowBytes) {
-        want = have + count;
+        want = have + room;
       }
       net_.ReserveLines(want);
     }
-    const LineRef firstNew = net_.AppendLineSlots(count);
-    tk::RunTasksPulled(int(chunks.size()), threads, [&](int t) {
-      Chunk& c = chunks[size_t(t)];
-      bool oneMode = false;
-      for (size_t k = 0; k < c.lines.size(); ++k) {
-        const LineRef e = LineRef(firstNew + offset[size_t(t)] + k);
-        Line L = c.lines[k];
-        L.nextl = e + 1;
-        ::new (static_cast<void*>(&net_.line(e))) Line(L);
-        if (n1_ > 0 && ((L.i <= n1_) == (L.j <= n1_))) oneMode = true;
-      }
-      c.oneMode = oneMode;
-    });
-    for (const Chunk& c : chunks)
-      if (c.oneMode) st_.withinOneMode = true;
-    lastLine_ = LineRef(firstNew + count - 1);
+    return net_.AppendLineSlots(room);
+  }
+
+  // The window's line records stand in their chunks' slots; those after a chunk with fewer records than
+  // lines move down, so that the records stand one after another in file order, and the slots not used
+  // are given back.
+  void CommitLines(std::vector<Chunk>& chunks, int threads, LineRef firstNew, size_t room) {
+    std::vector<size_t> offset(chunks.size() + 1, 0);
+    for (size_t t = 0; t < chunks.size(); ++t) {
+      const Chunk& c = chunks[t];
+      offset[t + 1] = offset[t] + c.count;
+      sampleBytes_ += c.lineBytes;
+      sampleLines_ += c.count;
+      if (c.firstOneMode < c.count) st_.withinOneMode = true;
+    }
+    const size_t count = offset.back();
+    // A chunk's records move down over slots of the chunks before it, so one chunk after another (a
+    // window of line sections alone moves nothing); then their successors in the list of all lines.
+    bool moved = false;
+    for (size_t t = 0; t < chunks.size(); ++t) {
+      const Chunk& c = chunks[t];
+      const LineRef to = LineRef(firstNew + offset[t]);
+      if (c.count == 0 || to == c.first) continue;
+      std::memmove(static_cast<void*>(&net_.line(to)), &net_.line(c.first), size_t(c.count) * sizeof(Line));
+      moved = true;
+    }
+    if (moved)
+      tk::RunTasksPulled(int(chunks.size()), threads, [&](int t) {
+        const LineRef to = LineRef(firstNew + offset[size_t(t)]);
+        for (uint32_t k = 0; k < chunks[size_t(t)].count; ++k) net_.line(LineRef(to + k)).nextl = to + k + 1;
+      });
+    net_.DropLastLineSlots(room - count);
+    if (count) lastLine_ = LineRef(firstNew + count - 1);
   }
 
   // Links every vertex's list of the lines 1 .. lastLine_ (all lines, in file order) as adding them one by

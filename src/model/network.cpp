@@ -240,6 +240,13 @@ LineRef Network::AppendLineSlots(size_t count) {
   return first;
 }
 
+void Network::DropLastLineSlots(size_t count) {
+  assert(count < pool_.size() && !free_);
+  pool_.ShrinkTo(pool_.size() - count);
+  if (prevValid_) prevl_.resize(pool_.size());
+  count_ -= uint32_t(count);
+}
+
 void Network::FreeLine(LineRef e) {
   Line& L = pool_[e];
   L.i = L.j = 0;  // a free slot has no ends

@@ -194,6 +194,9 @@ class LineArray {
     ::new (static_cast<void*>(data_ + size_)) Line;
     ++size_;
   }
+  void ShrinkTo(size_t n) {
+    if (n < size_) size_ = n;
+  }
   // count more slots whose fields the caller writes.
   void GrowUninitialized(size_t count) {
     if (size_ + count > cap_) reserve(std::max(size_ + count, cap_ * 2));
@@ -253,6 +256,8 @@ struct Network {
   // pool, counted as lines, their fields not written. Returns the first; the caller writes every field of
   // every slot and links every list before the network is used.
   LineRef AppendLineSlots(size_t count);
+  // Gives back the last count slots of the pool (slots that AppendLineSlots made and that stayed unused).
+  void DropLastLineSlots(size_t count);
   // Predecessors in the list of all lines, kept only once a single line was deleted.
   std::vector<LineRef> prevl_;
   bool prevValid_ = false;
