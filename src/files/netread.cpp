@@ -497,15 +497,16 @@ class BodyReader {
 
   // ---------------------------------------------------------------- the parallel way
   //
-  // The rest of the file is taken in windows. Each window is split at line ends into one chunk per
-  // thread, and each chunk is split into lines on its own thread: line records, vertex lines and the
-  // few lines that need the run in file order (headers, labels, errors, the end of the network). A chunk
-  // starts in the section in force at the window's start; a chunk after one with a header is split
-  // again from the right section. Then, in file order, the lines that need the run are handled as the
-  // line-by-line way handles them (the first bad line shows the same messages and ends the read); then
-  // the window's lines are put into the pool in file order and linked into the lists of their ends, each
-  // thread linking the ends at its own range of vertices, in file order. So every list is what adding
-  // the lines one by one gives. Lists and matrices go on the line-by-line way from their header on.
+  // The rest of the file is taken in windows. Each window is split at line ends into chunks (four per
+  // thread), and each chunk is split into lines on a thread of its own: its line records go straight into
+  // the pool (a slot per line of the chunk), its vertex lines and the few lines that need the run in file
+  // order (headers, labels, errors, the end of the network) into lists of the chunk. A chunk starts in
+  // the section in force at the window's start; a chunk after one with a header is split again from the
+  // right section. Then, in file order, the lines that need the run are handled as the line-by-line way
+  // handles them (the first bad line shows the same messages and ends the read), the records close up in
+  // file order and the unused slots go back, so that every line has the slot that adding the lines one
+  // by one gives it. At the end the vertex lists are linked (LinkAllLists) as adding the lines in file
+  // order links them. Lists and matrices go on the line-by-line way from their header on.
 
   struct ChunkState {
     NetSection section;
