@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "files/netread.h"
 #include "reading.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo::fuzzing {
 
@@ -122,6 +124,12 @@ inline void ReadBytes(ReadingRun& run, ReadKind kind, const std::string& name, c
 }
 
 inline int FuzzRead(ReadKind kind, const char* name, const uint8_t* data, size_t size) {
+  // Network files go the way of large files: tiny windows over several threads.
+  tk::ScopedThreadCount threads(3);
+  NetReadTuning tuning;
+  tuning.window = 1 + size % 97;
+  tuning.minBytes = 0;
+  ScopedReadTuning scoped(tuning);
   ReadingRun run;
   ReadBytes(run, kind, name, data, size);
   return 0;

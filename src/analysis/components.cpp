@@ -1,6 +1,7 @@
 #include "analysis/components.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <numeric>
 
@@ -12,6 +13,7 @@
 #include "model/utils.h"
 #include "run/program.h"
 #include "run/sessionlog.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 
@@ -95,34 +97,70 @@ void StrongSearch(const LineWalks& w, int n, ProgressTicker& ticker, Found&& fou
 // Weak components: a search with every line followed both ways completes exactly one component per
 // root, and the roots are the smallest vertices of their components; so the same numbering comes from
 // joining the ends of every line and counting the pieces in order of their smallest vertex.
+//
+// The pieces come from the line records themselves (their order does not matter), split over threads that
+// join ends at once: a root is only ever hung below a smaller root, by a compare-and-swap, so that every
+// piece ends with its smallest vertex as its root whatever the order of the joins.
 int WeakComponents(const Network& net, std::vector<int>& result, int minSize, int& largest, ProgressTicker& ticker) {
   const int n = net.dimen;
-  std::vector<int> parent(size_t(n) + 1), size(size_t(n) + 1, 1);
-  std::iota(parent.begin(), parent.end(), 0);
+  BigArray<int32_t> parent(size_t(n) + 1);
+  for (int v = 0; v <= n; ++v) parent[size_t(v)] = v;
   auto find = [&](int x) {
-    while (parent[size_t(x)] != x) {
-      parent[size_t(x)] = parent[size_t(parent[size_t(x)])];
-      x = parent[size_t(x)];
+    for (;;) {
+      std::atomic_ref<int32_t> px(parent[size_t(x)]);
+      const int32_t q = px.load(std::memory_order_relaxed);
+      if (q == x) return x;
+      const int32_t g = std::atomic_ref<int32_t>(parent[size_t(q)]).load(std::memory_order_relaxed);
+      if (g != q) {  // halving
+        int32_t expect = q;
+        px.compare_exchange_weak(expect, g, std::memory_order_relaxed);
+      }
+      x = g;
     }
-    return x;
   };
-  ForEachLine(net, [&](LineRef, const Line& L) {
-    int a = find(L.i), b = find(L.j);
-    if (a == b) return;
-    if (size[size_t(a)] < size[size_t(b)]) std::swap(a, b);
-    parent[size_t(b)] = a;
-    size[size_t(a)] += size[size_t(b)];
+  auto join = [&](int a, int b) {
+    for (;;) {
+      a = find(a);
+      b = find(b);
+      if (a == b) return;
+      if (a < b) std::swap(a, b);  // a, the larger root, goes below b
+      int32_t expected = a;
+      if (std::atomic_ref<int32_t>(parent[size_t(a)]).compare_exchange_strong(expected, b, std::memory_order_relaxed))
+        return;
+    }
+  };
+  const size_t slots = net.PoolSize();
+  const int threads = slots >= (size_t(1) << 16) ? tk::ThreadCount() : 1;
+  tk::RunTasks(threads, [&](int t) {
+    const size_t lo = 1 + tk::PartBegin(slots - 1, threads, t), hi = 1 + tk::PartBegin(slots - 1, threads, t + 1);
+    constexpr size_t kAhead = 16;
+    for (size_t e = lo; e < hi; ++e) {
+      if (e + kAhead < hi) {
+        const Line& A = net.line(LineRef(e + kAhead));
+        __builtin_prefetch(&parent[size_t(A.i)]);
+        __builtin_prefetch(&parent[size_t(A.j)]);
+      }
+      const Line& L = net.line(LineRef(e));
+      if (L.i > 0 && L.i != L.j) join(L.i, L.j);  // a free slot has no ends
+    }
   });
+  // Every vertex to its root, the smallest vertex of its piece; then the sizes.
+  BigArray<int32_t> size(size_t(n) + 1, 0);
+  for (int v = 1; v <= n; ++v) {
+    const int r = parent[size_t(v)] == v ? v : parent[size_t(parent[size_t(v)])];
+    parent[size_t(v)] = r;  // roots come before their members, so r is final
+    ++size[size_t(r)];
+  }
   std::vector<int> number(size_t(n) + 1, 0);  // per piece: its component number, -1 when too small
   int count = 0, root = 0;
   for (int v = 1; v <= n; ++v) {
-    const int r = find(v);
-    if (number[size_t(r)] == 0) {
+    const int r = parent[size_t(v)];
+    if (r == v) {
       ticker.Check(Percent(root, n), uint64_t(v - root));
       root = v;
       if (size[size_t(r)] >= minSize) {
         number[size_t(r)] = ++count;
-        largest = std::max(largest, size[size_t(r)]);
+        largest = std::max(largest, int(size[size_t(r)]));
       } else {
         number[size_t(r)] = -1;
       }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/parallel.h"
+
 namespace tulvo {
 
 namespace {
@@ -168,7 +170,114 @@ void CollectLineWalks(const Network& net, int dir, WalkOrder order, bool withLin
   }
 }
 
+namespace {
+
+// The list of all lines is the pool in order: no free slot, each line followed by the next slot and the
+// last by the first. Checked by several threads.
+bool PoolInListOrder(const Network& net, int threads) {
+  const size_t slots = net.PoolSize();
+  if (!net.l || net.LineCount() + 1 != slots || net.l != slots - 1 || net.line(net.l).nextl != 1) return false;
+  std::vector<uint8_t> ok(static_cast<size_t>(threads), 1);
+  tk::RunTasks(threads, [&](int t) {
+    const size_t lo = 1 + tk::PartBegin(slots - 2, threads, t), hi = 1 + tk::PartBegin(slots - 2, threads, t + 1);
+    for (size_t e = lo; e < hi; ++e)
+      if (net.line(LineRef(e)).nextl != e + 1) {
+        ok[size_t(t)] = 0;
+        return;
+      }
+  });
+  return std::all_of(ok.begin(), ok.end(), [](uint8_t x) { return x != 0; });
+}
+
+// CollectNeighbours for a large network whose pool is its list of all lines: each thread takes a range
+// of the pool, counts its entries per vertex, and writes them at its place among the vertex's entries, so
+// that they stand in the order of the list of all lines as the one-thread pass puts them.
+bool CollectNeighboursInParallel(const Network& net, int dir, LineWalks& w) {
+  const size_t slots = net.PoolSize(), n = size_t(net.dimen);
+  int threads = tk::ThreadCount();
+  if (slots < (size_t(1) << 16) || threads < 2) return false;
+  threads = std::min(threads, 16);
+  if (!PoolInListOrder(net, threads)) return false;
+  auto range = [&](int t, size_t& lo, size_t& hi) {
+    lo = 1 + tk::PartBegin(slots - 1, threads, t);
+    hi = 1 + tk::PartBegin(slots - 1, threads, t + 1);
+  };
+  std::vector<BigArray<uint32_t>> counts(static_cast<size_t>(threads));
+  tk::RunTasks(threads, [&](int t) {
+    BigArray<uint32_t>& c = counts[size_t(t)];
+    c.assign(n + 1, 0);
+    size_t lo, hi;
+    range(t, lo, hi);
+    constexpr size_t kAhead = 16;
+    for (size_t e = lo; e < hi; ++e) {
+      if (e + kAhead < hi) {
+        const Line& A = net.line(LineRef(e + kAhead));
+        __builtin_prefetch(&c[size_t(A.i)], 1);
+        __builtin_prefetch(&c[size_t(A.j)], 1);
+      }
+      const Line& L = net.line(LineRef(e));
+      ForEachEnd(L, [&](int x, bool) {
+        if (LineInDirection(L, x, dir)) ++c[size_t(x)];
+      });
+    }
+  });
+  // Where each thread's entries of each vertex begin: the counts become positions.
+  w.first.resize(n + 2);
+  w.first[0] = w.first[1] = 0;
+  tk::RunTasks(threads, [&](int t) {
+    const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
+    for (size_t v = lo; v < hi; ++v) {
+      uint64_t sum = 0;
+      for (int r = 0; r < threads; ++r) sum += counts[size_t(r)][v];
+      w.first[v + 1] = sum;
+    }
+  });
+  SumCounts(w.first);
+  tk::RunTasks(threads, [&](int t) {
+    const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
+    for (size_t v = lo; v < hi; ++v) {
+      uint64_t at = w.first[v];
+      for (int r = 0; r < threads; ++r) {
+        const uint32_t c = counts[size_t(r)][v];
+        counts[size_t(r)][v] = uint32_t(at - w.first[v]);
+        at += c;
+      }
+    }
+  });
+  w.other.clear();
+  w.other.resize(w.first.back());  // every entry is written below
+  w.line.clear();
+  tk::RunTasks(threads, [&](int t) {
+    BigArray<uint32_t>& c = counts[size_t(t)];
+    size_t lo, hi;
+    range(t, lo, hi);
+    constexpr size_t kAhead = 16;
+    for (size_t e = lo; e < hi; ++e) {
+      if (e + kAhead < hi) {
+        const Line& A = net.line(LineRef(e + kAhead));
+        __builtin_prefetch(&c[size_t(A.i)], 1);
+        __builtin_prefetch(&c[size_t(A.j)], 1);
+        __builtin_prefetch(&w.first[size_t(A.i)]);
+        __builtin_prefetch(&w.first[size_t(A.j)]);
+      }
+      if (e + kAhead / 2 < hi) {  // where the entries of a line a little further on go
+        const Line& B = net.line(LineRef(e + kAhead / 2));
+        __builtin_prefetch(&w.other[w.first[size_t(B.i)] + c[size_t(B.i)]], 1);
+        __builtin_prefetch(&w.other[w.first[size_t(B.j)] + c[size_t(B.j)]], 1);
+      }
+      const Line& L = net.line(LineRef(e));
+      ForEachEnd(L, [&](int x, bool) {
+        if (LineInDirection(L, x, dir)) w.other[w.first[size_t(x)] + c[size_t(x)]++] = OtherLineEnd(L, x);
+      });
+    }
+  });
+  return true;
+}
+
+}  // namespace
+
 void CollectNeighbours(const Network& net, int dir, LineWalks& w) {
+  if (CollectNeighboursInParallel(net, dir, w)) return;
   CountEntries(net, dir, w.first);
   w.other.clear();
   w.other.resize(w.first.back());  // every entry is written below

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/objfile.h"
+#include "toolkit/parallel.h"
 #include "toolkit/platform.h"
 
 namespace tulvo::netfile {
@@ -60,6 +63,7 @@ void LineSource::Close() {
   pos_ = len_ = 0;
   base_ = size_ = 0;
   eof_ = false;
+  positioned_ = false;
 }
 
 bool LineSource::Fill() {
@@ -71,18 +75,96 @@ bool LineSource::Fill() {
     pos_ = 0;
   }
   if (len_ == buf_.size()) buf_.resize(buf_.size() * 2);  // a line longer than the block
-  size_t got = std::fread(buf_.data() + len_, 1, buf_.size() - len_, f_);
+  size_t got = 0;
+  if (positioned_) {
+    ssize_t r;
+    do {
+      r = pread(fileno(f_), buf_.data() + len_, buf_.size() - len_, off_t(base_ + len_));
+    } while (r < 0 && errno == EINTR);
+    got = r > 0 ? size_t(r) : 0;
+  } else {
+    got = std::fread(buf_.data() + len_, 1, buf_.size() - len_, f_);
+  }
   if (got == 0) eof_ = true;
   len_ += got;
   return got > 0;
 }
 
-std::string_view LineSource::Finish(const char* first, size_t len) {
-  if (!utf8_ && !IsAscii(first, len) && !IsValidUtf8(std::string_view(first, len))) {
-    scratch_ = Latin1ToUtf8(std::string_view(first, len));
-    return scratch_;
+std::string_view LineSource::AsText(std::string_view line, bool utf8, std::string& scratch) {
+  if (!utf8 && !IsAscii(line.data(), line.size()) && !IsValidUtf8(line)) {
+    scratch = Latin1ToUtf8(line);
+    return scratch;
   }
-  return std::string_view(first, len);
+  return line;
+}
+
+std::string_view LineSource::Finish(const char* first, size_t len) {
+  return AsText(std::string_view(first, len), utf8_, scratch_);
+}
+
+// The rest of the buffer from the file, in pieces read at once by several threads (copying from the page
+// cache is most of a read's time for a whole file). From here on the file is read only at explicit
+// offsets: the next byte not in the buffer is at base_ + len_.
+void LineSource::FillInParallel() {
+  positioned_ = true;
+  const size_t room = buf_.size() - len_;
+  const int fd = fileno(f_);
+  const uint64_t at = base_ + len_;
+  constexpr size_t kPiece = size_t(1) << 20;
+  const int threads = int(std::clamp<size_t>(room / kPiece, 1, size_t(std::max(1, tk::ThreadCount()))));
+  std::vector<size_t> got(static_cast<size_t>(threads), 0);
+  tk::RunTasks(threads, [&](int t) {
+    const size_t lo = tk::PartBegin(room, threads, t), hi = tk::PartBegin(room, threads, t + 1);
+    size_t done = 0;
+    while (lo + done < hi) {
+      ssize_t r = pread(fd, buf_.data() + len_ + lo + done, hi - lo - done, off_t(at + lo + done));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      done += size_t(r);
+    }
+    got[size_t(t)] = done;
+  });
+  // Only what was read without a gap counts; a short piece is the end of the file.
+  for (int t = 0; t < threads; ++t) {
+    const size_t want = tk::PartBegin(room, threads, t + 1) - tk::PartBegin(room, threads, t);
+    len_ += got[size_t(t)];
+    if (got[size_t(t)] < want) {
+      eof_ = true;
+      break;
+    }
+  }
+}
+
+bool LineSource::Window(size_t want, std::string_view& bytes, bool& last) {
+  if (f_ == nullptr) return false;
+  want = std::max<size_t>(want, 1);
+  for (;;) {
+    if (len_ - pos_ < want && !eof_) {
+      if (pos_ > 0) {
+        std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
+        len_ -= pos_;
+        base_ += pos_;
+        pos_ = 0;
+      }
+      if (buf_.size() < want) buf_.resize(want);
+      FillInParallel();
+    }
+    if (pos_ >= len_) return false;
+    const char* start = buf_.data() + pos_;
+    size_t have = len_ - pos_;
+    if (eof_) {
+      bytes = std::string_view(start, have);
+      last = true;
+      return true;
+    }
+    const void* nl = memrchr(start, '\n', have);
+    if (nl != nullptr) {
+      bytes = std::string_view(start, size_t(static_cast<const char*>(nl) - start) + 1);
+      last = false;
+      return true;
+    }
+    want = std::max(want, have) * 2;  // one line longer than the window
+  }
 }
 
 bool LineSource::Next(std::string_view& line) {

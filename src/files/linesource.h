@@ -37,17 +37,31 @@ class LineSource {
   bool IsOpen() const { return f_ != nullptr || shared_ != nullptr; }
   bool OwnFile() const { return f_ != nullptr; }
 
+  // For readers that split lines themselves (own files only): the unread bytes from the current
+  // position, at least `want` of them when the file has that many, ending just after a line end unless
+  // the file ends within them (last := true when they reach the end of the file). False when nothing is
+  // left. Valid until the next call of any member.
+  bool Window(size_t want, std::string_view& bytes, bool& last);
+  // Marks bytes of the window as read: Next then goes on after them.
+  void Skip(size_t bytes) { pos_ += bytes; }
+  bool Utf8() const { return utf8_; }
+  // A line as Next hands it out: a line that is not valid UTF-8 in a file that is not UTF-8 is taken as
+  // Latin-1 and converted into scratch.
+  static std::string_view AsText(std::string_view line, bool utf8, std::string& scratch);
+
   // Bytes of the file handed out so far, and the size of the file (0 when not known).
   uint64_t Consumed() const { return base_ + pos_; }
   uint64_t Size() const { return size_; }
 
  private:
   bool Fill();
+  void FillInParallel();
   std::string_view Finish(const char* first, size_t len);
 
   std::FILE* f_ = nullptr;
   ObjectFile* shared_ = nullptr;
   bool utf8_ = false, eof_ = false;
+  bool positioned_ = false;  // the file is read at explicit offsets (see FillInParallel)
   std::vector<char> buf_;
   size_t pos_ = 0, len_ = 0;
   uint64_t base_ = 0, size_ = 0;

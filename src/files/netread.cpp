@@ -1,7 +1,10 @@
 #include "files/netread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <deque>
 
 #include "files/nettokens.h"
 #include "files/recognize.h"
@@ -13,6 +16,7 @@
 #include "model/text.h"
 #include "run/program.h"
 #include "run/sessionlog.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 
@@ -45,6 +49,14 @@ bool NextNetworkLine(Program& p, NetworkReadState& st) {
 }
 
 namespace {
+NetReadTuning readTuning;
+}
+
+const NetReadTuning& ReadTuning() { return readTuning; }
+ScopedReadTuning::ScopedReadTuning(NetReadTuning t) : saved_(readTuning) { readTuning = t; }
+ScopedReadTuning::~ScopedReadTuning() { readTuning = saved_; }
+
+namespace {
 
 bool AllBlanks(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 bool AllBlanksOrTabs(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
@@ -71,6 +83,162 @@ void ZAndExtraValues(std::string_view line, size_t& i, Vertex& v) {
   }
 }
 
+// What a header line of the own format does to the section: a known section word gives the section and
+// its relation (1, or the number after ":" when there is one); any other "*" line is passed over.
+struct HeaderParse {
+  bool known = false;
+  NetSection section = NetSection::Vertices;
+  int relation = 1;
+};
+HeaderParse ParseHeader(std::string_view line) {
+  HeaderParse h;
+  if (HasWordAt(line, 0, "*ARCSLIST")) h.section = NetSection::ArcsList;
+  else if (HasWordAt(line, 0, "*EDGESLIST")) h.section = NetSection::EdgesList;
+  else if (HasWordAt(line, 0, "*ARCS")) h.section = NetSection::Arcs;
+  else if (HasWordAt(line, 0, "*EDGES")) h.section = NetSection::Edges;
+  else if (HasWordAt(line, 0, "*MATRIX")) h.section = NetSection::Matrix;
+  else return h;
+  h.known = true;
+  size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return h;
+  size_t i = colon + 1;
+  std::string_view number = QuotedToken(line, i, false);
+  int32_t r = 0;
+  if (!number.empty() && !ParseInt(number, r)) return h;
+  h.relation = r;
+  return h;
+}
+
+// A line of an "*Arcs" or "*Edges" section, split as the reader splits it.
+struct PairParse {
+  enum Kind : uint8_t { Line, Dropped, BadToken, BadDimension } kind = Line;
+  int a = 0, b = 0, relation = 0;
+  double value = 0;
+  std::string_view label;  // the rest of the line when it is not all blanks and tabs (not unescaped)
+};
+
+// The two vertices of the most common line, "12 345 ...": two runs of digits within 1..n, each ended
+// by a blank (the second also by the end). Any other line goes the general way, which splits it the
+// same.
+inline bool PlainPair(std::string_view line, int n, size_t& i, int& a, int& b) {
+  const size_t len = line.size();
+  size_t k = 0;
+  int v[2];
+  for (int which = 0; which < 2; ++which) {
+    while (k < len && line[k] == ' ') ++k;
+    size_t start = k;
+    int x = 0;
+    while (k < len && IsDigit(line[k]) && k - start < 9) x = x * 10 + (line[k++] - '0');
+    if (k == start || x < 1 || x > n) return false;
+    if (k < len && line[k] != ' ') return false;
+    if (which == 0 && k == len) return false;
+    v[which] = x;
+  }
+  a = v[0];
+  b = v[1];
+  i = k;
+  return true;
+}
+
+// A vertex token of a line section.
+inline PairParse::Kind LineVertexToken(std::string_view token, int n, int& v) {
+  int32_t x = 0;
+  if (!ParseInt(token, x)) return PairParse::BadToken;
+  if (x < 1 || x > n) return PairParse::BadDimension;
+  v = x;
+  return PairParse::Line;
+}
+
+// The first token of a line section's line, with its relation prefix "2:".
+inline std::string_view FirstLineToken(std::string_view line, size_t& i, int sectionRelation, int& relation) {
+  relation = sectionRelation;
+  std::string_view t = RangeToken(line, i);
+  size_t colon = t.find(':');
+  if (colon != std::string_view::npos) {
+    int32_t r = 0;
+    if (ParseInt(t.substr(0, colon), r)) relation = r;
+    t = RangeToken(line, i);
+  }
+  return t;
+}
+
+PairParse ParsePair(std::string_view line, int n, int sectionRelation, double threshold) {
+  PairParse r;
+  size_t i = 0;
+  r.relation = sectionRelation;
+  if (!PlainPair(line, n, i, r.a, r.b)) {
+    i = 0;
+    std::string_view first = FirstLineToken(line, i, sectionRelation, r.relation);
+    if ((r.kind = LineVertexToken(first, n, r.a)) != PairParse::Line) return r;
+    if ((r.kind = LineVertexToken(RangeToken(line, i), n, r.b)) != PairParse::Line) return r;
+  }
+  std::string_view valueText = SpaceToken(line, i);
+  r.value = valueText.empty() ? 1.0 : LeadingReal(valueText);
+  if (!(std::fabs(r.value) > threshold)) {
+    r.kind = PairParse::Dropped;
+    return r;
+  }
+  std::string_view rest = i < line.size() ? line.substr(i) : std::string_view();
+  if (!AllBlanksOrTabs(rest)) r.label = rest;
+  return r;
+}
+
+// A vertex line split: its number (or why it has none) and the fields it gives the vertex record.
+struct VertexParse {
+  enum Kind : uint8_t { Ok, BadNumber, BadRange } kind = Ok;
+  int v = 0;
+  int64_t lead = 0;  // BadNumber: the leading digits of the token; BadRange: the number
+  std::string_view number;
+};
+inline VertexParse ParseVertexNumber(std::string_view line, int n, size_t& i) {
+  VertexParse r;
+  i = 0;
+  std::string_view number = RangeToken(line, i);
+  r.number = number;
+  int32_t v = 0;
+  if (!ParseInt(number, v)) {
+    r.kind = VertexParse::BadNumber;
+    r.lead = LeadingDigits(number);
+    return r;
+  }
+  if (v < 1 || v > n) {
+    r.kind = VertexParse::BadRange;
+    r.lead = v;
+    return r;
+  }
+  r.v = v;
+  return r;
+}
+
+// The fields of a vertex line after its number (i just after it) into the record; returns the raw
+// description (empty when the line gives none of its own).
+std::string_view ApplyVertexFields(std::string_view line, size_t i, std::string_view number, bool utf8, Vertex& rec) {
+  std::string_view label = QuotedToken(line, i, false);
+  if (label.empty()) {
+    bool quotedEmpty = i >= 2 && i - 1 < line.size() && line[i - 1] == '"' && line[i - 2] == '"';
+    if (!quotedEmpty) label = number;
+  }
+  if (utf8 || label.find('&') == std::string_view::npos) rec.id.assign(label.data(), label.size());
+  else rec.id = UnescapeLabel(label);
+
+  size_t k = std::min(i, line.size());
+  while (k < line.size() && line[k] == ' ') ++k;
+  if (k < line.size() && (line[k] == '-' || IsDigit(line[k]))) {
+    rec.x = RealOrZero(QuotedToken(line, i, true));
+    rec.y = RealOrZero(QuotedToken(line, i, true));
+    ZAndExtraValues(line, i, rec);
+  } else {
+    rec.x = 0;
+    rec.y = 0;
+    rec.z = 0.5;
+    rec.koord.reset();
+    i = k - 1;  // just before that character (k >= 1: the number comes first)
+  }
+  std::string_view desc = i < line.size() ? line.substr(i) : std::string_view();
+  if (desc.size() < 2 || AllBlanks(desc)) return {};
+  return desc;
+}
+
 // Reads the body of one own-format network (and the line loop of Vega graphs) into st.net.
 class BodyReader {
  public:
@@ -88,6 +256,12 @@ class BodyReader {
         capacity_(net_.LinePoolBytes() / sizeof(Line)) {}
 
   void MainLoop() {
+    if (st_.format == kOwnFormat && st_.source.OwnFile() && net_.LineCount() == 0 && n_ > 0 &&
+        st_.source.Size() >= st_.source.Consumed() &&
+        st_.source.Size() - st_.source.Consumed() >= ReadTuning().minBytes) {
+      ParallelLines();
+      return;
+    }
     Lines();
     Flush();
   }
@@ -161,13 +335,9 @@ class BodyReader {
 
  private:
   void Header(std::string_view line) {
-    NetSection s;
-    if (HasWordAt(line, 0, "*ARCSLIST")) s = NetSection::ArcsList;
-    else if (HasWordAt(line, 0, "*EDGESLIST")) s = NetSection::EdgesList;
-    else if (HasWordAt(line, 0, "*ARCS")) s = NetSection::Arcs;
-    else if (HasWordAt(line, 0, "*EDGES")) s = NetSection::Edges;
-    else if (HasWordAt(line, 0, "*MATRIX")) s = NetSection::Matrix;
-    else return;  // any other "*" line is passed over
+    HeaderParse h = ParseHeader(line);
+    if (!h.known) return;  // any other "*" line is passed over
+    const NetSection s = h.section;
     st_.section = s;
     st_.relation = 1;
     if (!st_.sectionsStarted) {
@@ -232,59 +402,39 @@ class BodyReader {
     p_.dialogs.Information("Error in line: " + text);
   }
 
-  void VertexLine(std::string_view line) {
-    size_t i = 0;
-    std::string_view number = RangeToken(line, i);
-    int32_t v = 0;
-    if (!ParseInt(number, v)) {
+  // The messages of a vertex line whose number is not one of a vertex.
+  void VertexLineError(const VertexParse& r, std::string_view line) {
+    if (r.kind == VertexParse::BadNumber) {
       std::string text(line);
       p_.InputLine = text;
       FailAndCloseFile(p_, "Error in vertices definition!", st_.ok);
-      int64_t lead = LeadingDigits(number);
-      if (lead < 1 || lead > n_) FailLine("Vertex number too large or too small (" + IntToText(lead) + ")!", text);
+      if (r.lead < 1 || r.lead > n_) FailLine("Vertex number too large or too small (" + IntToText(r.lead) + ")!", text);
       return;
     }
-    if (v < 1 || v > n_) {
-      FailLine("Vertex number too large or too small (" + IntToText(v) + ")!", line);
+    FailLine("Vertex number too large or too small (" + IntToText(r.lead) + ")!", line);
+  }
+
+  void VertexLine(std::string_view line) {
+    size_t i = 0;
+    VertexParse r = ParseVertexNumber(line, n_, i);
+    if (r.kind != VertexParse::Ok) {
+      VertexLineError(r, line);
       return;
     }
-    if (!net_.HasVertexData() || !net_.vd[size_t(v)]) return;
-    Vertex& rec = *net_.vd[size_t(v)];
+    if (!net_.HasVertexData() || !net_.vd[size_t(r.v)]) return;
+    std::string_view desc = ApplyVertexFields(line, i, r.number, utf8_, *net_.vd[size_t(r.v)]);
+    AssignDescription(*net_.vd[size_t(r.v)], desc);
+  }
 
-    std::string_view label = QuotedToken(line, i, false);
-    if (label.empty()) {
-      bool quotedEmpty = i >= 2 && i - 1 < line.size() && line[i - 1] == '"' && line[i - 2] == '"';
-      if (!quotedEmpty) label = number;
-    }
-    if (utf8_ || label.find('&') == std::string_view::npos) rec.id.assign(label.data(), label.size());
-    else rec.id = UnescapeLabel(label);
-
-    size_t k = std::min(i, line.size());
-    while (k < line.size() && line[k] == ' ') ++k;
-    if (k < line.size() && (line[k] == '-' || IsDigit(line[k]))) {
-      rec.x = RealOrZero(QuotedToken(line, i, true));
-      rec.y = RealOrZero(QuotedToken(line, i, true));
-      ZAndExtraValues(line, i, rec);
-    } else {
-      rec.x = 0;
-      rec.y = 0;
-      rec.z = 0.5;
-      rec.koord.reset();
-      i = k - 1;  // just before that character (k >= 1: the number comes first)
-    }
-    std::string_view desc = i < line.size() ? line.substr(i) : std::string_view();
-    if (desc.size() < 2 || AllBlanks(desc)) desc = st_.lastDescription;
-    else st_.lastDescription.assign(desc.data(), desc.size());
+  // The description of a vertex line (empty: the line has none, the previous line's one is taken).
+  void AssignDescription(Vertex& rec, std::string_view desc) {
+    if (!desc.empty()) st_.lastDescription.assign(desc.data(), desc.size());
+    rec.opis = DescriptionCell();
+  }
+  DescRef DescriptionCell() {
     const std::string& text = st_.lastDescription;
-
-    if (!shareDescriptions_) {
-      rec.opis = NewDescCell(text);
-      return;
-    }
-    if (lastCell_ && lastCell_->text == text) {
-      rec.opis = lastCell_;
-      return;
-    }
+    if (!shareDescriptions_) return NewDescCell(text);
+    if (lastCell_ && lastCell_->text == text) return lastCell_;
     auto found = st_.descriptionOwners.find(text);
     if (found != st_.descriptionOwners.end()) {
       lastCell_ = found->second;
@@ -292,82 +442,41 @@ class BodyReader {
       lastCell_ = NewDescCell(text);
       st_.descriptionOwners.emplace(std::string_view(lastCell_->text), lastCell_);
     }
-    rec.opis = lastCell_;
+    return lastCell_;
   }
 
   // A vertex token of a line section: false after the messages.
   bool LineVertex(std::string_view token, int& v, std::string_view line) {
-    int32_t x = 0;
-    if (!ParseInt(token, x)) {
-      FailLine("Error in arcs/edges definition!", line);
-      return false;
-    }
-    if (x < 1 || x > n_) {
-      FailLine("Error: Dimension does not match!", line);
-      return false;
-    }
-    v = x;
-    return true;
+    PairParse::Kind k = LineVertexToken(token, n_, v);
+    if (k == PairParse::Line) return true;
+    PairError(k, line);
+    return false;
+  }
+  void PairError(PairParse::Kind k, std::string_view line) {
+    FailLine(k == PairParse::BadToken ? "Error in arcs/edges definition!" : "Error: Dimension does not match!", line);
   }
 
   // The first token of a line section's line, with its relation prefix "2:".
   std::string_view FirstToken(std::string_view line, size_t& i, int& relation) {
-    relation = st_.relation;
-    std::string_view t = RangeToken(line, i);
-    size_t colon = t.find(':');
-    if (colon != std::string_view::npos) {
-      int32_t r = 0;
-      if (ParseInt(t.substr(0, colon), r)) relation = r;
-      t = RangeToken(line, i);
-    }
-    return t;
-  }
-
-  // The two vertices of the most common line, "12 345 ...": two runs of digits within 1..n, each ended
-  // by a blank (the second also by the end). Any other line goes the general way, which splits it the
-  // same.
-  bool PlainPair(std::string_view line, size_t& i, int& a, int& b) const {
-    const size_t len = line.size();
-    size_t k = 0;
-    int v[2];
-    for (int which = 0; which < 2; ++which) {
-      while (k < len && line[k] == ' ') ++k;
-      size_t start = k;
-      int x = 0;
-      while (k < len && IsDigit(line[k]) && k - start < 9) x = x * 10 + (line[k++] - '0');
-      if (k == start || x < 1 || x > n_) return false;
-      if (k < len && line[k] != ' ') return false;
-      if (which == 0 && k == len) return false;
-      v[which] = x;
-    }
-    a = v[0];
-    b = v[1];
-    i = k;
-    return true;
+    return FirstLineToken(line, i, st_.relation, relation);
   }
 
   void PairLine(std::string_view line, bool edge) {
-    size_t i = 0;
-    int relation = st_.relation, a = 0, b = 0;
-    if (!PlainPair(line, i, a, b)) {
-      i = 0;
-      std::string_view first = FirstToken(line, i, relation);
-      if (!LineVertex(first, a, line)) return;
-      if (!LineVertex(RangeToken(line, i), b, line)) return;
+    PairParse r = ParsePair(line, n_, st_.relation, threshold_);
+    if (r.kind == PairParse::Dropped) return;
+    if (r.kind != PairParse::Line) {
+      PairError(r.kind, line);
+      return;
     }
-    std::string_view valueText = SpaceToken(line, i);
-    double value = valueText.empty() ? 1.0 : LeadingReal(valueText);
-    if (!(std::fabs(value) > threshold_)) return;
-    std::string_view rest = i < line.size() ? line.substr(i) : std::string_view();
-    if (AllBlanksOrTabs(rest)) {
-      Queue(a, b, 1, relation, value, edge, {});
-    } else if (utf8_ || rest.find('&') == std::string_view::npos) {
+    if (r.label.empty()) {
+      Queue(r.a, r.b, 1, r.relation, r.value, edge, {});
+    } else if (utf8_ || r.label.find('&') == std::string_view::npos) {
       Flush();  // the label is a view of the line being read
-      Add(a, b, lineMark_, relation, value, edge, rest);
+      Add(r.a, r.b, lineMark_, r.relation, r.value, edge, r.label);
     } else {
-      std::string label = UnescapeLabel(rest);
+      std::string label = UnescapeLabel(r.label);
       Flush();
-      Add(a, b, lineMark_, relation, value, edge, label);
+      Add(r.a, r.b, lineMark_, r.relation, r.value, edge, label);
     }
   }
 
@@ -384,6 +493,503 @@ class BodyReader {
       Queue(v, u, 1, relation, 1.0, edge, {});
     }
   }
+
+
+  // ---------------------------------------------------------------- the parallel way
+  //
+  // The rest of the file is taken in windows. Each window is split at line ends into chunks (four per
+  // thread), and each chunk is split into lines on a thread of its own: its line records go straight into
+  // the pool (a slot per line of the chunk), its vertex lines and the few lines that need the run in file
+  // order (headers, labels, errors, the end of the network) into lists of the chunk. A chunk starts in
+  // the section in force at the window's start; a chunk after one with a header is split again from the
+  // right section. Then, in file order, the lines that need the run are handled as the line-by-line way
+  // handles them (the first bad line shows the same messages and ends the read), the records close up in
+  // file order and the unused slots go back, so that every line has the slot that adding the lines one
+  // by one gives it. At the end the vertex lists are linked (LinkAllLists) as adding the lines in file
+  // order links them. Lists and matrices go on the line-by-line way from their header on.
+
+  struct ChunkState {
+    NetSection section;
+    int relation;
+    bool operator==(const ChunkState&) const = default;
+  };
+  enum class SpecialKind : uint8_t { Header, Label, PairError, VertexError, End, Other };
+  struct Special {
+    SpecialKind kind;
+    uint8_t error;         // PairParse::Kind or VertexParse::Kind
+    uint32_t textLine;     // the line's index in the chunk
+    uint32_t lines;        // line records of the chunk before it
+    uint32_t vertexLines;  // vertex lines of the chunk before it
+    int64_t lead;
+    size_t offset;         // of the line in the chunk
+    std::string_view text; // the line (a label: its text)
+  };
+  struct VertexItem {
+    int v;
+    bool parsed;           // its fields went into the record on the chunk's thread
+    std::string_view line;
+    std::string_view desc; // when parsed
+  };
+  // Chunks are written by their threads line after line: each on cache lines of its own.
+  struct alignas(128) Chunk {
+    std::string_view bytes;
+    ChunkState start{}, end{};
+    bool changes = false, stops = false, oneMode = false;
+    uint32_t textLines = 0;
+    uint64_t lineBytes = 0;  // of the lines that gave line records
+    // The chunk's line records go straight into the pool, from slot `first` on (room for one per line of
+    // the chunk); `count` of them are written.
+    LineRef first = NoLine;
+    uint32_t room = 0, count = 0;
+    uint32_t firstOneMode = UINT32_MAX;  // the first record joining two vertices of one mode
+    std::vector<Special> specials;
+    std::vector<VertexItem> vertices;
+    std::deque<std::string> texts;  // converted lines and unescaped labels
+    void Clear() {
+      changes = stops = oneMode = false;
+      textLines = 0;
+      lineBytes = 0;
+      count = 0;
+      firstOneMode = UINT32_MAX;
+      specials.clear();
+      vertices.clear();
+      texts.clear();
+    }
+  };
+
+  void ScanChunk(Chunk& c, ChunkState s) {
+    c.Clear();
+    c.start = s;
+    const char* const begin = c.bytes.data();
+    const char* p = begin;
+    const char* const end = begin + c.bytes.size();
+    std::string scratch;
+    uint32_t textLines = 0;
+    uint64_t lineBytes = 0;
+    auto special = [&](SpecialKind kind, size_t offset, std::string_view text) -> Special& {
+      c.specials.push_back(Special{kind, 0, textLines - 1, c.count, uint32_t(c.vertices.size()), 0,
+                                   offset, text});
+      return c.specials.back();
+    };
+    while (p < end) {
+      const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+      const char* stop = nl ? nl : end;
+      std::string_view line(p, size_t(stop - p));
+      const size_t offset = size_t(p - begin);
+      p = nl ? nl + 1 : end;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      std::string_view text = netfile::LineSource::AsText(line, utf8_, scratch);
+      if (text.data() == scratch.data()) {
+        c.texts.push_back(std::move(scratch));
+        scratch.clear();
+        text = c.texts.back();
+      }
+      line = text;
+      ++textLines;
+      if (IsSectionEnd(line)) {
+        special(SpecialKind::End, offset, line);
+        c.stops = true;
+        break;
+      }
+      if (line[0] == '*') {
+        HeaderParse h = ParseHeader(line);
+        if (!h.known) continue;
+        if (h.section != NetSection::Vertices && h.section != NetSection::Arcs && h.section != NetSection::Edges) {
+          special(SpecialKind::Other, offset, line);  // lists and matrices go the line-by-line way
+          c.stops = true;
+          break;
+        }
+        s = {h.section, h.relation};
+        c.changes = true;
+        special(SpecialKind::Header, offset, line);
+        continue;
+      }
+      if (line[0] == '%') continue;
+      if (s.section == NetSection::Vertices) {
+        if (!saveLabels_) continue;
+        size_t i = 0;
+        VertexParse r = ParseVertexNumber(line, n_, i);
+        if (r.kind != VertexParse::Ok) {
+          Special& sp = special(SpecialKind::VertexError, offset, line);
+          sp.error = r.kind;
+          sp.lead = r.lead;
+          continue;
+        }
+        c.vertices.push_back(VertexItem{r.v, false, line, {}});
+        continue;
+      }
+      const bool edge = s.section == NetSection::Edges;
+      PairParse r = ParsePair(line, n_, s.relation, threshold_);
+      if (r.kind == PairParse::Dropped) continue;
+      if (r.kind != PairParse::Line) {
+        special(SpecialKind::PairError, offset, line).error = r.kind;
+        continue;
+      }
+      if (!r.label.empty()) {
+        std::string_view label = r.label;
+        if (!utf8_ && label.find('&') != std::string_view::npos) {
+          c.texts.push_back(UnescapeLabel(label));
+          label = c.texts.back();
+        }
+        special(SpecialKind::Label, offset, label);
+      }
+      lineBytes += line.size() + 1;
+      const LineRef e = LineRef(c.first + c.count);
+      assert(c.count < c.room);
+      Line& L = *::new (static_cast<void*>(&net_.line(e))) Line;
+      if (n1_ > 0 && ((r.a <= n1_) == (r.b <= n1_)) && c.firstOneMode == UINT32_MAX) c.firstOneMode = c.count;
+      ++c.count;
+      L.nextl = e + 1;
+      L.i = std::min(r.a, r.b);
+      L.j = std::max(r.a, r.b);
+      L.k = 1;
+      L.nnum = r.relation;
+      L.val = r.value;
+      L.edge = edge;
+      L.smer = edge || r.a <= r.b;
+    }
+    c.textLines = textLines;
+    c.lineBytes = lineBytes;
+    c.end = s;
+  }
+
+  void AdvanceLines(int64_t to) {
+    while (st_.linesRead < to) {
+      int64_t next = (st_.linesRead / 1000000 + 1) * 1000000;
+      if (next > to) {
+        st_.linesRead = to;
+        break;
+      }
+      st_.linesRead = next - 1;
+      CountNetworkLine(p_, st_);
+    }
+  }
+
+  void ParallelLines() {
+    const int threads = std::max(1, tk::ThreadCount());
+    const size_t n = size_t(n_);
+    const bool vertexRecords = saveLabels_ && net_.HasVertexData();
+    if (vertexRecords) seen_.assign(n + 1, 0);
+    // More chunks than threads: a thread held up by other programs then holds up little.
+    const int parts = threads > 1 ? 4 * threads : 1;
+    std::vector<Chunk> chunks(static_cast<size_t>(parts));
+    std::vector<int> redo;
+    for (;;) {
+      std::string_view window;
+      bool last = false;
+      if (!st_.source.Window(ReadTuning().window, window, last)) {
+        p_.InputLine.clear();
+        chunks = {};
+        FinishLists();
+        return;
+      }
+      // Chunks end just after a line end (the last one at the window's end).
+      size_t from = 0;
+      for (int t = 0; t < parts; ++t) {
+        size_t to = window.size();
+        if (t + 1 < parts) {
+          to = std::max(from, tk::PartBegin(window.size(), parts, t + 1));
+          const void* nl = to < window.size() ? std::memchr(window.data() + to, '\n', window.size() - to) : nullptr;
+          to = nl ? size_t(static_cast<const char*>(nl) - window.data()) + 1 : window.size();
+        }
+        chunks[size_t(t)].bytes = window.substr(from, to - from);
+        from = to;
+      }
+      // Room in the pool for a record per line of the window; each chunk writes its own slots.
+      tk::RunTasksPulled(parts, threads, [&](int t) {
+        Chunk& c = chunks[size_t(t)];
+        const char* b = c.bytes.data();
+        const char* const e = b + c.bytes.size();
+        uint32_t lines = 0;
+        while (b < e) {
+          const void* nl = std::memchr(b, '\n', size_t(e - b));
+          ++lines;
+          b = nl ? static_cast<const char*>(nl) + 1 : e;
+        }
+        c.room = lines;
+      });
+      size_t room = 0;
+      for (const Chunk& c : chunks) room += c.room;
+      const LineRef firstNew = ReserveSlots(room, window.size());
+      for (size_t t = 0, at = 0; t < chunks.size(); ++t) {
+        chunks[t].first = LineRef(firstNew + at);
+        at += chunks[t].room;
+      }
+      const ChunkState atStart{st_.section, st_.relation};
+      tk::RunTasksPulled(parts, threads, [&](int t) { ScanChunk(chunks[size_t(t)], atStart); });
+      redo.clear();
+      ChunkState s = atStart;
+      for (int t = 0; t < parts; ++t) {
+        Chunk& c = chunks[size_t(t)];
+        if (!(c.start == s)) {
+          redo.push_back(t);
+          c.start = s;
+        }
+        if (c.changes) s = c.end;
+        if (c.stops) break;
+      }
+      tk::RunTasksPulled(int(redo.size()), threads, [&](int k) {
+        Chunk& c = chunks[size_t(redo[size_t(k)])];
+        ScanChunk(c, c.start);
+      });
+
+      // In file order: the lines that need the run, up to the end of the network or a bad line.
+      const int64_t base = st_.linesRead;
+      int64_t before = 0;  // lines of the window in the chunks before
+      int stopChunk = parts;
+      const Special* stopAt = nullptr;
+      for (int t = 0; t < parts && !stopAt; ++t) {
+        Chunk& c = chunks[size_t(t)];
+        for (const Special& sp : c.specials) {
+          const int64_t at = base + before + sp.textLine + 1;
+          switch (sp.kind) {
+            case SpecialKind::Header:
+              AdvanceLines(at);
+              Header(sp.text);
+              break;
+            case SpecialKind::Label: {
+              uint32_t node = 0;
+              if (!sp.text.empty() && net_.labels) {
+                node = lineMark_ > 0 ? net_.labels->Find(sp.text) : 0;
+                if (!node) node = net_.labels->Add(std::string(sp.text));
+              }
+              net_.line(LineRef(c.first + sp.lines)).opis = node;
+              break;
+            }
+            case SpecialKind::PairError:
+              AdvanceLines(at);
+              PairError(PairParse::Kind(sp.error), sp.text);
+              return;
+            case SpecialKind::VertexError: {
+              AdvanceLines(at);
+              VertexParse r;
+              r.kind = VertexParse::Kind(sp.error);
+              r.lead = sp.lead;
+              VertexLineError(r, sp.text);
+              return;
+            }
+            case SpecialKind::End:
+            case SpecialKind::Other:
+              stopChunk = t;
+              stopAt = &sp;
+              break;
+          }
+          if (stopAt) break;
+        }
+        if (!stopAt) before += c.textLines;
+      }
+      for (int t = 0; t < parts; ++t) {
+        Chunk& c = chunks[size_t(t)];
+        if (t > stopChunk) {
+          c.count = 0;
+          c.vertices.clear();
+        } else if (t == stopChunk) {
+          c.count = stopAt->lines;
+          c.vertices.resize(stopAt->vertexLines);
+        }
+      }
+      if (vertexRecords) CommitVertices(chunks, threads);
+      CommitLines(chunks, threads, firstNew, room);
+      if (stopAt) {
+        const Chunk& c = chunks[size_t(stopChunk)];
+        if (stopAt->kind == SpecialKind::End) {
+          AdvanceLines(base + before + stopAt->textLine + 1);
+          p_.InputLine.assign(stopAt->text.data(), stopAt->text.size());
+          chunks = {};
+          FinishLists();
+          return;
+        }
+        // A list or a matrix: the line-by-line way goes on from its header.
+        AdvanceLines(base + before + stopAt->textLine);
+        st_.source.Skip(size_t(c.bytes.data() - window.data()) + stopAt->offset);
+        chunks = {};
+        FinishLists();
+        ReleaseParallelState();
+        // The pool's growth from here on is estimated from the lines added line by line.
+        capacity_ = net_.LinePoolBytes() / sizeof(Line);
+        st_.sectionsStarted = true;
+        st_.sectionStartBytes = st_.source.Consumed();
+        linesAtSectionStart_ = net_.LineCount();
+        Lines();
+        Flush();
+        return;
+      }
+      AdvanceLines(base + before);
+      st_.source.Skip(window.size());
+    }
+  }
+
+  // The fields of the window's vertex lines into their records: a vertex that stands on one line of the
+  // window on that line's thread, the others here in file order; then the descriptions in file order.
+  void CommitVertices(std::vector<Chunk>& chunks, int threads) {
+    const int parts = int(chunks.size());
+    tk::RunTasksPulled(parts, threads, [&](int t) {
+      for (const VertexItem& x : chunks[size_t(t)].vertices) {
+        std::atomic_ref<uint8_t> seen(seen_[size_t(x.v)]);
+        if (seen.load(std::memory_order_relaxed) < 2) seen.fetch_add(1, std::memory_order_relaxed);
+      }
+    });
+    tk::RunTasksPulled(parts, threads, [&](int t) {
+      for (VertexItem& x : chunks[size_t(t)].vertices) {
+        if (seen_[size_t(x.v)] != 1) continue;
+        size_t i = 0;
+        VertexParse r = ParseVertexNumber(x.line, n_, i);
+        x.desc = ApplyVertexFields(x.line, i, r.number, utf8_, *net_.vd[size_t(x.v)]);
+        x.parsed = true;
+      }
+    });
+    for (Chunk& c : chunks)
+      for (VertexItem& x : c.vertices) {
+        Vertex& rec = *net_.vd[size_t(x.v)];
+        if (!x.parsed) {
+          size_t i = 0;
+          VertexParse r = ParseVertexNumber(x.line, n_, i);
+          x.desc = ApplyVertexFields(x.line, i, r.number, utf8_, rec);
+        }
+        AssignDescription(rec, x.desc);
+        seen_[size_t(x.v)] = 0;
+      }
+  }
+
+  // Room for `room` more line records at the end of the pool; returns the first new slot. The pool is
+  // sized for the rest of the file from the bytes per line of the lines so far, so that it is not copied
+  // again (a copy would hold the old and the new pool at once).
+  LineRef ReserveSlots(size_t room, size_t windowBytes) {
+    const size_t have = net_.PoolSize();
+    if (have + room > net_.LinePoolBytes() / sizeof(Line)) {
+      size_t want = std::max(have + room + 4096, (have + room) * 2);
+      uint64_t total = st_.source.Size(), used = st_.source.Consumed();
+      if (total > used + windowBytes && sampleBytes_ > 0) {
+        double perByte = double(sampleLines_) / double(sampleBytes_);
+        want = have + room + size_t(double(total - used - windowBytes) * perByte * 1.02) + 4096;
+      } else if (total > 0 && total <= used + windowBytes) {
+        want = have + room;
+      }
+      net_.ReserveLines(want);
+    }
+    return net_.AppendLineSlots(room);
+  }
+
+  // The window's line records stand in their chunks' slots; those after a chunk with fewer records than
+  // lines move down, so that the records stand one after another in file order, and the slots not used
+  // are given back.
+  void CommitLines(std::vector<Chunk>& chunks, int threads, LineRef firstNew, size_t room) {
+    std::vector<size_t> offset(chunks.size() + 1, 0);
+    for (size_t t = 0; t < chunks.size(); ++t) {
+      const Chunk& c = chunks[t];
+      offset[t + 1] = offset[t] + c.count;
+      sampleBytes_ += c.lineBytes;
+      sampleLines_ += c.count;
+      if (c.firstOneMode < c.count) st_.withinOneMode = true;
+    }
+    const size_t count = offset.back();
+    // A chunk's records move down over slots of the chunks before it, so one chunk after another (a
+    // window of line sections alone moves nothing); then their successors in the list of all lines.
+    bool moved = false;
+    for (size_t t = 0; t < chunks.size(); ++t) {
+      const Chunk& c = chunks[t];
+      const LineRef to = LineRef(firstNew + offset[t]);
+      if (c.count == 0 || to == c.first) continue;
+      std::memmove(static_cast<void*>(&net_.line(to)), &net_.line(c.first), size_t(c.count) * sizeof(Line));
+      moved = true;
+    }
+    if (moved)
+      tk::RunTasksPulled(int(chunks.size()), threads, [&](int t) {
+        const LineRef to = LineRef(firstNew + offset[size_t(t)]);
+        for (uint32_t k = 0; k < chunks[size_t(t)].count; ++k) net_.line(LineRef(to + k)).nextl = to + k + 1;
+      });
+    net_.DropLastLineSlots(room - count);
+    if (count) lastLine_ = LineRef(firstNew + count - 1);
+  }
+
+  // Links every vertex's list of the lines 1 .. lastLine_ (all lines, in file order) as adding them one by
+  // one does. The lines are split into ranges, one per thread. Each range is walked backwards, so that
+  // each line's successor at its ends is the first line of that end met so far, kept per vertex in the
+  // range's own array: the line records are written one after another and only the small per-vertex
+  // arrays are read at random. The last line of a vertex in a range is left without a successor (0); the
+  // arrays are then turned, vertex by vertex, into the first line of the vertex in the ranges further on
+  // (the vertex's first line of all after its last range), and a second walk over each range gives the
+  // lines without a successor theirs. The line whose successor is the vertex's first line of all is its
+  // tail.
+  void LinkAllLists() {
+    const size_t m = lastLine_, n = size_t(n_);
+    int threads = std::max(1, tk::ThreadCount());
+    // The ranges' arrays are read at random: together they should stay in the processor's cache.
+    threads = std::min<int>(threads, int(std::max<size_t>(1, (size_t(16) << 20) / (sizeof(LineRef) * (n + 1)))));
+    if (size_t(threads) > m) threads = int(m);
+    std::vector<std::vector<LineRef>> heads(static_cast<size_t>(threads));
+    auto range = [&](int t, size_t& lo, size_t& hi) {
+      lo = 1 + tk::PartBegin(m, threads, t);
+      hi = 1 + tk::PartBegin(m, threads, t + 1);
+    };
+    tk::RunTasks(threads, [&](int t) {
+      std::vector<LineRef>& head = heads[size_t(t)];
+      head.assign(n + 1, NoLine);
+      size_t lo, hi;
+      range(t, lo, hi);
+      for (size_t e = hi; e-- > lo;) {
+        Line& L = net_.line(LineRef(e));
+        const size_t i = size_t(L.i), j = size_t(L.j);
+        L.nexti = head[i];
+        head[i] = LineRef(e);
+        if (j != i) {
+          L.nextj = head[j];
+          head[j] = LineRef(e);
+        } else {
+          L.nextj = L.nexti;
+        }
+      }
+    });
+    tk::RunTasks(threads, [&](int t) {
+      const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
+      for (size_t v = lo; v < hi; ++v) {
+        LineRef first = NoLine;
+        for (int r = 0; r < threads && !first; ++r) first = heads[size_t(r)][v];
+        LineRef carry = first;
+        for (int r = threads; r-- > 0;) {
+          LineRef h = heads[size_t(r)][v];
+          heads[size_t(r)][v] = carry;
+          if (h) carry = h;
+        }
+        net_.vl[v] = NoLine;
+      }
+    });
+    tk::RunTasks(threads, [&](int t) {
+      const std::vector<LineRef>& next = heads[size_t(t)];
+      size_t lo, hi;
+      range(t, lo, hi);
+      for (size_t e = lo; e < hi; ++e) {
+        Line& L = net_.line(LineRef(e));
+        const size_t i = size_t(L.i), j = size_t(L.j);
+        if (!L.nexti) {
+          L.nexti = next[i];
+          if (j == i) L.nextj = L.nexti;
+          if (L.nexti <= e) net_.vl[i] = LineRef(e);  // round to the first line of all: the tail
+        }
+        if (j != i && !L.nextj) {
+          L.nextj = next[j];
+          if (L.nextj <= e) net_.vl[j] = LineRef(e);
+        }
+      }
+    });
+  }
+
+  void FinishLists() {
+    if (lastLine_) {
+      LinkAllLists();
+      net_.line(lastLine_).nextl = 1;
+      net_.l = lastLine_;
+    }
+    ReleaseParallelState();
+  }
+  void ReleaseParallelState() {
+    lastLine_ = NoLine;
+    seen_ = {};
+  }
+
+  std::vector<uint8_t> seen_;
+  LineRef lastLine_ = NoLine;
+  uint64_t sampleBytes_ = 0, sampleLines_ = 0;
 
   // Lines are added in batches: the tails of both ends' lists, scattered over the whole line pool, are
   // fetched for the whole batch before it is added, instead of one cache miss after another (the list

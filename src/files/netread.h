@@ -68,6 +68,27 @@ struct NetworkReadState {
   bool sectionsStarted = false;
 };
 
+// How the reader of the own format splits its work: files (of their own) with at least minBytes left
+// after the "*Vertices" line are read in windows of about `window` bytes, each split at line ends over
+// the threads of tk::ThreadCount(); smaller ones line by line. Both ways give the same network, the same
+// messages and the same report lines.
+struct NetReadTuning {
+  size_t window = size_t(8) << 20;
+  uint64_t minBytes = uint64_t(1) << 20;
+};
+const NetReadTuning& ReadTuning();
+// While it lives, the reader uses the given tuning (tests and fuzzing: tiny windows on tiny files).
+class ScopedReadTuning {
+ public:
+  explicit ScopedReadTuning(NetReadTuning t);
+  ~ScopedReadTuning();
+  ScopedReadTuning(const ScopedReadTuning&) = delete;
+  ScopedReadTuning& operator=(const ScopedReadTuning&) = delete;
+
+ private:
+  NetReadTuning saved_;
+};
+
 // Reads one network file (openAndLog: open it, close it, write the macro line "N 1 RDN "a.net" (5)") or,
 // with openAndLog false, the next network of the project file that is open in the shared object file.
 // The network is appended to the list and becomes current; format receives the recognised format and

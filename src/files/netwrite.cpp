@@ -15,10 +15,19 @@
 #include "run/netformats.h"
 #include "run/program.h"
 #include "run/sessionlog.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 
 using namespace netfile;
+
+namespace {
+NetWriteTuning writeTuning;
+}
+
+const NetWriteTuning& WriteTuning() { return writeTuning; }
+ScopedWriteTuning::ScopedWriteTuning(NetWriteTuning t) : saved_(writeTuning) { writeTuning = t; }
+ScopedWriteTuning::~ScopedWriteTuning() { writeTuning = saved_; }
 
 namespace {
 
@@ -87,40 +96,88 @@ class Writer {
     const bool minimal = ws_.code == 3;
     const bool coordinates = !minimal && p_.Form9->CheckBox12.Checked();
     const bool complete = p_.Form9->CheckBox17.Checked();
-    const Vertex* previous = nullptr;
-    for (int i = 1; i <= n; ++i) {
-      Tick();
+    Formatted(size_t(n), [&](size_t k, std::string& out) {
+      const int i = int(k) + 1;
       const Vertex* v = net_.HasVertexData() ? net_.vd[size_t(i)].get() : nullptr;
-      if (v == nullptr) {
-        if (minimal) {
-          AppendInt(out_, i, W);
-          out_ += ' ';
-          AppendInt(out_, i, W);
-        } else {
-          AppendInt(out_, i, 7);
-          AppendInt(out_, i, 7);
-          out_ += " 0.0 0.0 ";
+      const Vertex* previous = i > 1 && net_.HasVertexData() ? net_.vd[size_t(i) - 1].get() : nullptr;
+      VertexLine(out, i, v, previous, minimal, coordinates, complete);
+    });
+  }
+
+  // One vertex line, ended.
+  void VertexLine(std::string& out, int i, const Vertex* v, const Vertex* previous, bool minimal, bool coordinates,
+                  bool complete) const {
+    const int W = ws_.width;
+    if (v == nullptr) {
+      if (minimal) {
+        AppendInt(out, i, W);
+        out += ' ';
+        AppendInt(out, i, W);
+      } else {
+        AppendInt(out, i, 7);
+        AppendInt(out, i, 7);
+        out += " 0.0 0.0 ";
+      }
+      out += "\r\n";
+      return;
+    }
+    std::string label = OutLabel(p_, v->id);
+    AppendInt(out, i, W);
+    out += ' ';
+    out += QuoteLabel(label);
+    if (coordinates) {
+      size_t len = Utf16Length(label);
+      if (len < 35) out.append(35 - len, ' ');
+      AppendFixed(out, v->x, 10, 4);
+      AppendFixed(out, v->y, 10, 4);
+      AppendFixed(out, v->z, 10, 4);
+      if (v->koord)
+        for (double x : *v->koord) AppendFixed(out, x, 10, 4);
+      if (v->opis && (i == 1 || complete || DescriptionDiffers(*v, previous))) out += v->opis->text;
+    }
+    out += "\r\n";
+  }
+
+  // count lines formatted by format(k, out) for k = 0 .. count - 1, in that order, with the saving
+  // progress line as they go. Many lines are formatted in chunks on several threads and written in order.
+  template <class F>
+  void Formatted(size_t count, F&& format) {
+    const NetWriteTuning& tuning = WriteTuning();
+    const int threads = count >= tuning.minItems ? tk::ThreadCount() : 1;
+    if (threads <= 1) {
+      for (size_t k = 0; k < count; ++k) {
+        Tick();
+        format(k, block_);
+        if (block_.size() >= kBlock) FlushBlock();
+      }
+      return;
+    }
+    FlushBlock();
+    // Each round one thread writes the chunks of the round before while the others format the next.
+    const size_t chunk = std::max<size_t>(tuning.chunk, 1);
+    std::vector<std::string> ready(static_cast<size_t>(threads)), next(static_cast<size_t>(threads));
+    bool haveReady = false;
+    for (size_t from = 0; from < count || haveReady;) {
+      const size_t round = std::min(count - from, chunk * size_t(threads));
+      tk::RunTasks(threads + 1, [&](int t) {
+        if (t == 0) {
+          if (haveReady)
+            for (const std::string& part : ready) WriteOutputText(p_, part);
+          return;
         }
-        Line();
-        previous = nullptr;
-        continue;
-      }
-      std::string label = OutLabel(p_, v->id);
-      AppendInt(out_, i, W);
-      out_ += ' ';
-      out_ += QuoteLabel(label);
-      if (coordinates) {
-        size_t len = Utf16Length(label);
-        if (len < 35) out_.append(35 - len, ' ');
-        AppendFixed(out_, v->x, 10, 4);
-        AppendFixed(out_, v->y, 10, 4);
-        AppendFixed(out_, v->z, 10, 4);
-        if (v->koord)
-          for (double x : *v->koord) AppendFixed(out_, x, 10, 4);
-        if (v->opis && (i == 1 || complete || DescriptionDiffers(*v, previous))) out_ += v->opis->text;
-      }
-      Line();
-      previous = v;
+        const int k = t - 1;
+        std::string out;  // here, not in next: strings side by side would share cache lines
+        out.swap(next[size_t(k)]);
+        out.clear();
+        const size_t lo = from + tk::PartBegin(round, threads, k), hi = from + tk::PartBegin(round, threads, k + 1);
+        for (size_t x = lo; x < hi; ++x) format(x, out);
+        out.swap(next[size_t(k)]);
+      });
+      std::swap(ready, next);
+      haveReady = round > 0;
+      ticks_ += uint32_t(round);
+      SavingProgressCheck(p_, ws_);
+      from += round;
     }
   }
 
@@ -134,22 +191,27 @@ class Writer {
       return;
     }
     if (relations_.size() == 1) {
-      // One relation: the list of all lines is walked once for the arcs and once for the edges.
-      for (int kind = 0; kind < 2; ++kind) {
-        bool started = false;
-        LineRef first = net_.line(net_.l).nextl;
-        LineRef e = first;
-        do {
-          const tulvo::Line& L = net_.line(e);
-          if (L.edge == (kind == 1)) {
-            if (!started) {
-              Keyword(kind == 1 ? "*Edges" : "*Arcs", relations_[0]);
-              started = true;
-            }
-            PairLine(e);
-          }
-          e = L.nextl;
-        } while (e != first);
+      // One relation: the lines in the order of the list of all lines, the arcs and then the edges.
+      if (AllOfOneKindInPoolOrder()) {
+        // The list of all lines is the pool in order (as a read leaves it) and holds one kind.
+        const bool edges = net_.line(1).edge;
+        Keyword(edges ? "*Edges" : "*Arcs", relations_[0]);
+        Formatted(net_.LineCount(), [&](size_t at, std::string& out) { PairLine(out, LineRef(at + 1)); });
+        return;
+      }
+      std::vector<LineRef> kinds[2];
+      LineRef first = net_.line(net_.l).nextl;
+      LineRef e = first;
+      do {
+        const tulvo::Line& L = net_.line(e);
+        kinds[L.edge ? 1 : 0].push_back(e);
+        e = L.nextl;
+      } while (e != first);
+      for (int k = 0; k < 2; ++k) {
+        const std::vector<LineRef>& kind = kinds[k];
+        if (kind.empty()) continue;
+        Keyword(k == 1 ? "*Edges" : "*Arcs", relations_[0]);
+        Formatted(kind.size(), [&](size_t at, std::string& out) { PairLine(out, kind[at]); });
       }
       return;
     }
@@ -159,8 +221,31 @@ class Writer {
         const std::vector<LineRef>& b = buckets_[2 * r + kind];
         if (b.empty()) continue;
         Keyword(kind == 1 ? "*Edges" : "*Arcs", relations_[r]);
-        for (LineRef e : b) PairLine(e);
+        Formatted(b.size(), [&](size_t at, std::string& out) { PairLine(out, b[at]); });
       }
+  }
+
+  // The list of all lines is the pool in order, without free slots, and all lines are arcs or all are
+  // edges; checked by several threads for a large network (a small one takes the general way).
+  bool AllOfOneKindInPoolOrder() const {
+    const size_t slots = net_.PoolSize();
+    if (slots < WriteTuning().minItems || net_.LineCount() + 1 != slots || net_.l != slots - 1 ||
+        net_.line(net_.l).nextl != 1)
+      return false;
+    const int threads = std::max(1, tk::ThreadCount());
+    const bool edges = net_.line(1).edge;
+    std::vector<uint8_t> ok(static_cast<size_t>(threads), 1);
+    tk::RunTasks(threads, [&](int t) {
+      const size_t lo = 1 + tk::PartBegin(slots - 1, threads, t), hi = 1 + tk::PartBegin(slots - 1, threads, t + 1);
+      for (size_t e = lo; e < hi; ++e) {
+        const tulvo::Line& L = net_.line(LineRef(e));
+        if (L.edge != edges || (e + 1 < slots && L.nextl != e + 1)) {
+          ok[size_t(t)] = 0;
+          return;
+        }
+      }
+    });
+    return std::all_of(ok.begin(), ok.end(), [](uint8_t x) { return x != 0; });
   }
 
   // Codes 4, 5 and the matrices of 7: one matrix per relation of the whole range.
@@ -225,31 +310,52 @@ class Writer {
     return previous->opis.get() != v.opis.get() && previous->opis->text != v.opis->text;
   }
 
-  void PairLine(LineRef e) {
-    Tick();
+  // One line of a line section, ended.
+  void PairLine(std::string& out, LineRef e) const {
     const tulvo::Line& L = net_.line(e);
     int a = L.i, b = L.j;
     if (!L.edge && !L.smer) std::swap(a, b);  // an arc tail first
     const int N = net_.dimen <= 10000 ? ws_.width : 0;
-    AppendInt(out_, a, N);
-    out_ += ' ';
-    AppendInt(out_, b, N);
-    out_ += ' ';
-    AppendLineValue(out_, L.val);
+    AppendInt(out, a, N);
+    out += ' ';
+    AppendInt(out, b, N);
+    out += ' ';
+    AppendLineValue(out, L.val);
     if (L.opis && p_.nets.StandardEdition) {
       // The label as the reader stored it: the rest of the line after the value, which begins with the
       // blank or tab that ended the value; a label that does not begin so is written whole after a blank.
       const std::string& label = net_.LineLabel(e);
-      if (!label.empty() && (label[0] == ' ' || label[0] == '\t')) out_ += OutLabel(p_, label);
-      else out_ += ' ' + OutLabel(p_, label);
+      if (!label.empty() && (label[0] == ' ' || label[0] == '\t')) out += OutLabel(p_, label);
+      else out += ' ' + OutLabel(p_, label);
     } else {
-      out_ += ' ';
+      out += ' ';
     }
-    Line();
+    out += "\r\n";
   }
 
   void CollectRelations() {
     relations_.clear();
+    const size_t slots = net_.PoolSize();
+    if (slots >= WriteTuning().minItems && tk::ThreadCount() > 1) {
+      // The relations are a set: the line records in any order give it, a free slot (no ends) none.
+      const int threads = tk::ThreadCount();
+      std::vector<std::vector<int>> seen(static_cast<size_t>(threads));
+      tk::RunTasks(threads, [&](int t) {
+        std::vector<int> mine;
+        const size_t lo = 1 + tk::PartBegin(slots - 1, threads, t), hi = 1 + tk::PartBegin(slots - 1, threads, t + 1);
+        for (size_t e = lo; e < hi; ++e) {
+          const tulvo::Line& L = net_.line(LineRef(e));
+          if (L.i != 0 && (mine.empty() || mine.back() != L.nnum)) mine.push_back(L.nnum);
+        }
+        std::sort(mine.begin(), mine.end());
+        mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
+        seen[size_t(t)] = std::move(mine);
+      });
+      for (const std::vector<int>& m : seen) relations_.insert(relations_.end(), m.begin(), m.end());
+      std::sort(relations_.begin(), relations_.end());
+      relations_.erase(std::unique(relations_.begin(), relations_.end()), relations_.end());
+      return;
+    }
     std::vector<int> all;
     LineRef first = net_.line(net_.l).nextl;
     LineRef e = first;

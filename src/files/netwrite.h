@@ -35,6 +35,24 @@ struct NetworkWriteState {
   double startTime = 0;
 };
 
+// Vertex and line sections of at least minItems lines are formatted in chunks of `chunk` lines on the
+// threads of tk::ThreadCount() and written in order; the file is the same either way.
+struct NetWriteTuning {
+  size_t minItems = 65536;
+  size_t chunk = 65536;
+};
+const NetWriteTuning& WriteTuning();
+class ScopedWriteTuning {
+ public:
+  explicit ScopedWriteTuning(NetWriteTuning t);
+  ~ScopedWriteTuning();
+  ScopedWriteTuning(const ScopedWriteTuning&) = delete;
+  ScopedWriteTuning& operator=(const ScopedWriteTuning&) = delete;
+
+ private:
+  NetWriteTuning saved_;
+};
+
 // The name a network file is written to: as given when it has an extension of one to three characters,
 // else with the code's extension.
 std::string NetworkFileNameForCode(const std::string& name, int code);

@@ -6,6 +6,7 @@
 #include "model/hierarchy.h"
 #include "model/logline.h"
 #include "model/objfile.h"
+#include "model/objlist.h"
 #include "model/partfile.h"
 #include "model/partition.h"
 #include "model/prompts.h"
@@ -27,13 +28,8 @@ kazsku NewCluster(Core& p, kazsku& list, kazsku& current) {
   kazsku c = new skupina;
   c->vsebina = std::string(12, ' ');
   c->oznaka_tabele = p.Clusters.NextClusterNumber++;
-  if (list == nullptr) {
-    list = c;
-  } else {
-    kazsku last = list;
-    while (last->nasl != nullptr) last = last->nasl;
-    last->nasl = c;
-  }
+  kazsku none = nullptr;
+  AppendToObjectList(list, &list == &p.Clusters.ClusterList ? p.Clusters.LastClusterHint : none, c);
   current = c;
   return c;
 }
@@ -41,13 +37,17 @@ kazsku NewCluster(Core& p, kazsku& list, kazsku& current) {
 void DisposeCluster(Core& p, kazsku& list, kazsku& current, bool log, bool giveBack) {
   kazsku gone = current;
   if (gone == nullptr) return;
+  kazsku none = nullptr;
+  kazsku& hint = &list == &p.Clusters.ClusterList ? p.Clusters.LastClusterHint : none;
   if (list == gone) {
     list = gone->nasl;
+    ObjectLeftList(hint, gone, kazsku(nullptr));
   } else {
     kazsku prev = list;
     while (prev != nullptr && prev->nasl != gone) prev = prev->nasl;
     if (prev == nullptr) return;  // not in this list: leave it alone
     prev->nasl = gone->nasl;
+    ObjectLeftList(hint, gone, prev);
   }
   if (log) {
     AppendToLog(p, "S " + IntToText(gone->oznaka_tabele) + (giveBack ? " DS1" : " DS") + "  (" +

@@ -32,6 +32,7 @@ using kazsku = skupina*;
 // The clusters of a run: the list owns them.
 struct ClusterLists {
   kazsku ClusterList = nullptr, CurrentCluster = nullptr;
+  kazsku LastClusterHint = nullptr;  // the last of the list (model/objlist.h)
   int NextClusterNumber = 1;
 
   ClusterLists() = default;

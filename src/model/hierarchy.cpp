@@ -7,6 +7,7 @@
 #include "model/core.h"
 #include "model/logline.h"
 #include "model/objfile.h"
+#include "model/objlist.h"
 #include "model/partfile.h"
 #include "model/partition.h"
 #include "model/prompts.h"
@@ -34,13 +35,8 @@ kazhi NewHierarchy(Core& p, kazhi& list, kazhi& current) {
   h->k->id = 1;
   h->vsebina = std::string(12, ' ');
   h->oznaka_tabele = p.Hierarchies.NextHierarchyNumber++;
-  if (list == nullptr) {
-    list = h;
-  } else {
-    kazhi last = list;
-    while (last->nasl != nullptr) last = last->nasl;
-    last->nasl = h;
-  }
+  kazhi none = nullptr;
+  AppendToObjectList(list, &list == &p.Hierarchies.HierarchyList ? p.Hierarchies.LastHierarchyHint : none, h);
   current = h;
   return h;
 }
@@ -158,13 +154,17 @@ void WriteHierarchyNodes(Core& p, const vozel* node, int depth) {
 void DisposeHierarchy(Core& p, kazhi& list, kazhi& current, bool log, bool giveBack) {
   kazhi gone = current;
   if (gone == nullptr) return;
+  kazhi none = nullptr;
+  kazhi& hint = &list == &p.Hierarchies.HierarchyList ? p.Hierarchies.LastHierarchyHint : none;
   if (list == gone) {
     list = gone->nasl;
+    ObjectLeftList(hint, gone, kazhi(nullptr));
   } else {
     kazhi prev = list;
     while (prev != nullptr && prev->nasl != gone) prev = prev->nasl;
     if (prev == nullptr) return;  // not in this list: leave it alone
     prev->nasl = gone->nasl;
+    ObjectLeftList(hint, gone, prev);
   }
   if (log) {
     AppendToLog(p, "H " + IntToText(gone->oznaka_tabele) + (giveBack ? " DH1" : " DH") + "  (" +

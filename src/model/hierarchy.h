@@ -52,6 +52,7 @@ using kazhi = hier*;
 // The hierarchies of a run: the list owns them.
 struct HierarchyLists {
   kazhi HierarchyList = nullptr, CurrentHierarchy = nullptr;
+  kazhi LastHierarchyHint = nullptr;  // the last of the list (model/objlist.h)
   int NextHierarchyNumber = 1;
 
   HierarchyLists() = default;

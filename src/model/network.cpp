@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <new>
@@ -11,9 +13,11 @@
 #include "model/core.h"
 #include "model/heapsort.h"
 #include "model/logline.h"
+#include "model/objlist.h"
 #include "model/prompts.h"
 #include "model/report.h"
 #include "model/text.h"
+#include "toolkit/parallel.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TULVO_PLAIN_VERTEX_ALLOC 1
@@ -29,9 +33,11 @@ namespace tulvo {
 
 namespace {
 
-// Fixed-size slots for vertex records, handed out from large chunks and kept on a free list. The slab
-// is never torn down: records may be released by objects that outlive any other static. Under the
-// address sanitizer every record is a plain allocation so that misuse is still caught.
+// Fixed-size slots for vertex records, handed out from large chunks and kept on a free list, and blocks
+// of many slots at once for the records of a whole network (made by several threads), each given back to
+// the system when its last record goes. The slab is never torn down: records may be released by objects
+// that outlive any other static. Under the address sanitizer every record is a plain allocation so that
+// misuse is still caught. Only the main thread allocates and releases.
 class VertexSlab {
  public:
   static VertexSlab& Get() {
@@ -45,15 +51,45 @@ class VertexSlab {
     return s;
   }
   void Release(void* p) {
+    if (!blocks_.empty()) {
+      auto it = std::upper_bound(blocks_.begin(), blocks_.end(), p,
+                                 [](void* x, const Block& b) { return std::less<void*>()(x, b.begin); });
+      if (it != blocks_.begin()) {
+        --it;
+        if (!std::less<void*>()(p, it->begin) && std::less<void*>()(p, it->end)) {
+          if (--it->live == 0) {
+            FreePoolBytes(it->begin, it->bytes);
+            blocks_.erase(it);
+          }
+          return;
+        }
+      }
+    }
     Slot* s = static_cast<Slot*>(p);
     s->next = free_;
     free_ = s;
+  }
+  // Room for count records, one after another (sizeof(Vertex) apart); each is released on its own.
+  void* AllocateBlock(size_t count) {
+    size_t bytes = count * sizeof(Slot);
+    void* p = AllocatePoolBytes(bytes);
+    Block b{p, static_cast<char*>(p) + bytes, bytes, count};
+    auto it = std::upper_bound(blocks_.begin(), blocks_.end(), p,
+                               [](void* x, const Block& c) { return std::less<void*>()(x, c.begin); });
+    blocks_.insert(it, b);
+    return p;
   }
 
  private:
   union Slot {
     Slot* next;
     alignas(Vertex) unsigned char bytes[sizeof(Vertex)];
+  };
+  static_assert(sizeof(Slot) == sizeof(Vertex));
+  struct Block {
+    void* begin;
+    void* end;
+    size_t bytes, live;
   };
   static constexpr size_t kSlotsPerChunk = 4096;
   void Grow() {
@@ -65,6 +101,7 @@ class VertexSlab {
     }
   }
   std::vector<std::unique_ptr<Slot[]>> chunks_;
+  std::vector<Block> blocks_;  // by address
   Slot* free_ = nullptr;
 };
 
@@ -147,6 +184,15 @@ void FreePoolBytes(void* p, std::size_t bytes) {
   ::operator delete(p);
 }
 
+void LineArray::reserve(size_t n) {
+  if (n <= cap_) return;
+  Line* d = static_cast<Line*>(AllocatePoolBytes(n * sizeof(Line)));
+  if (size_) std::memcpy(static_cast<void*>(d), data_, size_ * sizeof(Line));
+  FreePoolBytes(data_, cap_ * sizeof(Line));
+  data_ = d;
+  cap_ = n;
+}
+
 // ---------------------------------------------------------------- line labels
 
 uint32_t LabelPool::Find(std::string_view text) const {
@@ -185,6 +231,22 @@ LineRef Network::AllocLineSlow() {
   return e;
 }
 
+LineRef Network::AppendLineSlots(size_t count) {
+  assert(!free_);
+  LineRef first = LineRef(pool_.size());
+  pool_.GrowUninitialized(count);
+  if (prevValid_) prevl_.resize(pool_.size());
+  count_ += uint32_t(count);
+  return first;
+}
+
+void Network::DropLastLineSlots(size_t count) {
+  assert(count < pool_.size() && !free_);
+  pool_.ShrinkTo(pool_.size() - count);
+  if (prevValid_) prevl_.resize(pool_.size());
+  count_ -= uint32_t(count);
+}
+
 void Network::FreeLine(LineRef e) {
   Line& L = pool_[e];
   L.i = L.j = 0;  // a free slot has no ends
@@ -213,13 +275,7 @@ void NewNetwork(Networks& nets, Network*& net, int n, int rows) {
   x->vsebina = std::string(12, ' ');
   x->dimen = n;
   x->dimen2 = rows;
-  if (!nets.NetworkList) {
-    nets.NetworkList = x;
-  } else {
-    Network* t = nets.NetworkList;
-    while (t->nasl) t = t->nasl;
-    t->nasl = x;
-  }
+  AppendToObjectList(nets.NetworkList, nets.LastNetworkHint, x);
   net = x;
 }
 
@@ -232,6 +288,37 @@ void ClearNetworkVertexArrays(Networks& nets, Network& net) {
 void MakeDefaultVertices(Networks& nets, Network& net, const std::string& description) {
   if (!nets.StandardEdition || !net.HasVertexData()) return;
   DescRef cell = NewDescCell(description);
+  const size_t n = size_t(std::max(net.dimen, 0));
+  // Large networks: the records in one block, made and first touched by several threads (so that the
+  // page faults are shared out too); each record and the description cell are counted once per owner.
+  constexpr size_t kBulk = 65536;
+  int threads = n >= kBulk ? tk::ThreadCount() : 1;
+  if (threads > 1 || n >= kBulk) {
+#ifdef TULVO_PLAIN_VERTEX_ALLOC
+    std::vector<Vertex*> slots(n + 1);
+    for (size_t v = 1; v <= n; ++v) slots[v] = static_cast<Vertex*>(::operator new(sizeof(Vertex)));
+    auto slot = [&](size_t v) { return static_cast<void*>(slots[v]); };
+#else
+    char* block = static_cast<char*>(VertexSlab::Get().AllocateBlock(n));
+    auto slot = [&](size_t v) { return static_cast<void*>(block + (v - 1) * sizeof(Vertex)); };
+#endif
+    DescCell* c = cell.get();
+    tk::RunTasks(threads, [&](int t) {
+      const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
+      char digits[16];
+      for (size_t v = lo; v < hi; ++v) {
+        Vertex* rec = ::new (slot(v)) Vertex;
+        digits[0] = 'v';
+        char* end = std::to_chars(digits + 1, digits + sizeof digits, v).ptr;
+        rec->id.assign(digits, size_t(end - digits));
+        rec->opis = DescRef::Adopt(c);
+        rec->refs = 1;
+        net.vd[v] = VertexRef::Adopt(rec);
+      }
+    });
+    c->refs += uint32_t(n);
+    return;
+  }
   for (int v = 1; v <= net.dimen; ++v) {
     std::string id = "v";
     id += std::to_string(v);
@@ -270,6 +357,7 @@ void DisposeNetwork(Networks& nets, Network*& net, bool count) {
     prev->nasl = x->nasl;
   else
     nets.NetworkList = x->nasl;
+  ObjectLeftList(nets.LastNetworkHint, x, prev);
   if (count) --nets.NextNetworkNumber;
   // Lines, arrays and the references to vertex records go with the record; a vertex record itself is
   // freed when no other network refers to it any more. The current network does not stay on it.

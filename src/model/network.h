@@ -12,12 +12,14 @@
 // as one network refers to it. Vertex arrays are 1-based (slot 0 unused).
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -60,6 +62,12 @@ class RefPtr {
   T& operator*() const { return *p_; }
   explicit operator bool() const { return p_ != nullptr; }
   bool operator==(const RefPtr& o) const { return p_ == o.p_; }
+  // Takes over a reference already counted in the record (bulk makers count many at once).
+  static RefPtr Adopt(T* p) {
+    RefPtr r;
+    r.p_ = p;
+    return r;
+  }
   // How many references the record has (for tests and diagnostics).
   uint32_t use_count() const { return p_ ? p_->refs : 0; }
 
@@ -168,6 +176,38 @@ struct PoolAllocator {
   bool operator==(const PoolAllocator&) const { return true; }
 };
 
+// The line records of a network: a growable array whose new slots may be left for the caller to write
+// (a bulk reader writes every field itself, from several threads), in memory from AllocatePoolBytes.
+class LineArray {
+ public:
+  LineArray() { emplace_back(); }  // slot 0, unused
+  ~LineArray() { FreePoolBytes(data_, cap_ * sizeof(Line)); }
+  LineArray(const LineArray&) = delete;
+  LineArray& operator=(const LineArray&) = delete;
+  size_t size() const { return size_; }
+  size_t capacity() const { return cap_; }
+  Line& operator[](size_t k) { return data_[k]; }
+  const Line& operator[](size_t k) const { return data_[k]; }
+  void reserve(size_t n);
+  void emplace_back() {
+    if (size_ == cap_) reserve(cap_ < 4 ? 4 : cap_ * 2);
+    ::new (static_cast<void*>(data_ + size_)) Line;
+    ++size_;
+  }
+  void ShrinkTo(size_t n) {
+    if (n < size_) size_ = n;
+  }
+  // count more slots whose fields the caller writes.
+  void GrowUninitialized(size_t count) {
+    if (size_ + count > cap_) reserve(std::max(size_ + count, cap_ * 2));
+    size_ += count;
+  }
+
+ private:
+  Line* data_ = nullptr;
+  size_t size_ = 0, cap_ = 0;
+};
+
 // ---------------------------------------------------------------- networks
 
 struct Network {
@@ -212,13 +252,19 @@ struct Network {
     return LineRef(pool_.size() - 1);
   }
   void FreeLine(LineRef e);
+  // For bulk readers of a network whose pool has no free slot: count new line slots at the end of the
+  // pool, counted as lines, their fields not written. Returns the first; the caller writes every field of
+  // every slot and links every list before the network is used.
+  LineRef AppendLineSlots(size_t count);
+  // Gives back the last count slots of the pool (slots that AppendLineSlots made and that stayed unused).
+  void DropLastLineSlots(size_t count);
   // Predecessors in the list of all lines, kept only once a single line was deleted.
   std::vector<LineRef> prevl_;
   bool prevValid_ = false;
 
  private:
   LineRef AllocLineSlow();
-  std::vector<Line, PoolAllocator<Line>> pool_ = std::vector<Line, PoolAllocator<Line>>(1);  // slot 0 unused
+  LineArray pool_;  // slot 0 unused
   LineRef free_ = NoLine;
   uint32_t count_ = 0;
 };
@@ -233,6 +279,7 @@ struct Networks {
 
   Network* NetworkList = nullptr;     // head; networks in order of creation
   Network* CurrentNetwork = nullptr;  // the network every network command works on
+  Network* LastNetworkHint = nullptr;  // the last network of the list (model/objlist.h)
   int NextNetworkNumber = 1;
   LabelPool LineLabelPool;
   // While false, new networks carry no vertex records (one clustering command turns it off briefly).

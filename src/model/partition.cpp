@@ -6,6 +6,7 @@
 #include "model/core.h"
 #include "model/heapsort.h"
 #include "model/logline.h"
+#include "model/objlist.h"
 #include "model/prompts.h"
 #include "model/rangelist.h"
 #include "model/text.h"
@@ -20,6 +21,14 @@ void FreeList(kazclu head) {
     delete head;
     head = next;
   }
+}
+
+// The hint of the run's list whose head this is; for any other list `none` (no hint).
+kazclu& LastPartitionHintOf(Core& p, kazclu& list, kazclu& none) {
+  if (&list == &p.Partitions.PartitionList) return p.Partitions.LastPartitionHint;
+  if (&list == &p.Partitions.PermutationList) return p.Partitions.LastPermutationHint;
+  none = nullptr;
+  return none;
 }
 
 bool IsPartitionKind(const std::string& kind) { return kind == kPartitionKind; }
@@ -42,13 +51,8 @@ kazclu NewPartition(Core& p, kazclu& list, kazclu& object, int n, bool partition
   c->vsebina = std::string(12, ' ');
   int& counter = partition ? p.Partitions.NextPartitionNumber : p.Partitions.NextPermutationNumber;
   c->oznaka_tabele = counter++;
-  if (list == nullptr) {
-    list = c;
-  } else {
-    kazclu last = list;
-    while (last->nasl != nullptr) last = last->nasl;
-    last->nasl = c;
-  }
+  kazclu none = nullptr;
+  AppendToObjectList(list, LastPartitionHintOf(p, list, none), c);
   object = c;
   return c;
 }
@@ -57,13 +61,17 @@ void DisposePartition(Core& p, kazclu& list, kazclu& object, const std::string& 
   kazclu gone = object;
   if (gone == nullptr) return;
   bool partition = IsPartitionKind(kind);
+  kazclu none = nullptr;
+  kazclu& hint = LastPartitionHintOf(p, list, none);
   if (list == gone) {
     list = gone->nasl;
+    ObjectLeftList(hint, gone, kazclu(nullptr));
   } else {
     kazclu prev = list;
     while (prev != nullptr && prev->nasl != gone) prev = prev->nasl;
     if (prev == nullptr) return;  // not in this list: leave it alone
     prev->nasl = gone->nasl;
+    ObjectLeftList(hint, gone, prev);
   }
   if (log) {
     AppendToLog(p, std::string(partition ? "C " : "P ") + IntToText(gone->oznaka_tabele) +

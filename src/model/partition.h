@@ -23,6 +23,7 @@ using kazclu = clu1*;
 struct PartitionLists {
   kazclu PartitionList = nullptr, CurrentPartition = nullptr;
   kazclu PermutationList = nullptr, CurrentPermutation = nullptr;
+  kazclu LastPartitionHint = nullptr, LastPermutationHint = nullptr;  // the last of each list (model/objlist.h)
   kazclu SecondPartition = nullptr, ThirdPartition = nullptr;
   int NextPartitionNumber = 1, NextPermutationNumber = 1;
 

@@ -6,6 +6,7 @@
 #include "model/core.h"
 #include "model/logline.h"
 #include "model/objfile.h"
+#include "model/objlist.h"
 #include "model/partfile.h"
 #include "model/prompts.h"
 #include "model/report.h"
@@ -28,13 +29,8 @@ kazvec NewVector(Core& p, kazvec& list, kazvec& current, int n) {
   v->dimen = n;
   v->vsebina = std::string(12, ' ');
   v->oznaka_tabele = p.Vectors.NextVectorNumber++;
-  if (list == nullptr) {
-    list = v;
-  } else {
-    kazvec last = list;
-    while (last->nasl != nullptr) last = last->nasl;
-    last->nasl = v;
-  }
+  kazvec none = nullptr;
+  AppendToObjectList(list, &list == &p.Vectors.VectorList ? p.Vectors.LastVectorHint : none, v);
   current = v;
   return v;
 }
@@ -52,13 +48,17 @@ kazvec FindVectorByTitle(const Core& p, const std::string& title) {
 void DisposeVector(Core& p, kazvec& list, kazvec& current, bool log, bool giveBack) {
   kazvec gone = current;
   if (gone == nullptr) return;
+  kazvec none = nullptr;
+  kazvec& hint = &list == &p.Vectors.VectorList ? p.Vectors.LastVectorHint : none;
   if (list == gone) {
     list = gone->nasl;
+    ObjectLeftList(hint, gone, kazvec(nullptr));
   } else {
     kazvec prev = list;
     while (prev != nullptr && prev->nasl != gone) prev = prev->nasl;
     if (prev == nullptr) return;  // not in this list: leave it alone
     prev->nasl = gone->nasl;
+    ObjectLeftList(hint, gone, prev);
   }
   if (log) {
     AppendToLog(p, "V " + IntToText(gone->oznaka_tabele) + (giveBack ? " DV1" : " DV") + "  (" +

@@ -24,6 +24,7 @@ using kazvec = vec*;
 // The vectors of a run: the list owns them.
 struct VectorLists {
   kazvec VectorList = nullptr, CurrentVector = nullptr, SecondVector = nullptr;
+  kazvec LastVectorHint = nullptr;  // the last of the list (model/objlist.h)
   int NextVectorNumber = 1;
 
   VectorLists() = default;

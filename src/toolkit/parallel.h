@@ -1,0 +1,39 @@
+// Work split over the cores the process may use. Every caller splits its work so that the result does
+// not depend on the number of threads: one thread gives the same result as many.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace tulvo::tk {
+
+// The number of cores the process may run on (its affinity mask), at least 1; a ScopedThreadCount in
+// force replaces it.
+int ThreadCount();
+
+// While it lives, ThreadCount() gives the count (tests and fuzzing: one thread against several).
+class ScopedThreadCount {
+ public:
+  explicit ScopedThreadCount(int count);
+  ~ScopedThreadCount();
+  ScopedThreadCount(const ScopedThreadCount&) = delete;
+  ScopedThreadCount& operator=(const ScopedThreadCount&) = delete;
+
+ private:
+  int saved_;
+};
+
+// Runs task(0) .. task(tasks - 1), each on a thread of its own (task 0 on the calling thread), and
+// returns when all are done. An exception of a task is thrown again here, after all have ended.
+void RunTasks(int tasks, const std::function<void(int)>& task);
+
+// Runs task(0) .. task(tasks - 1) on `threads` threads that each take the next task not yet taken, so
+// that a thread held up (by other programs on the machine) holds up little; returns when all are done.
+void RunTasksPulled(int tasks, int threads, const std::function<void(int)>& task);
+
+// Splits [0, count) into `parts` ranges of nearly equal size: part k is [Begin(k), Begin(k + 1)).
+inline size_t PartBegin(size_t count, int parts, int k) {
+  return size_t((unsigned __int128)count * unsigned(k) / unsigned(parts));
+}
+
+}  // namespace tulvo::tk
