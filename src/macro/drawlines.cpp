@@ -8,6 +8,7 @@
 #include "drawing/energy.h"
 #include "drawing/paint.h"
 #include "macro/interpreters.h"
+#include "macro/layerlines.h"
 #include "macro/lineeditlines.h"
 #include "model/network.h"
 #include "model/partition.h"
@@ -213,6 +214,10 @@ bool InterpretDrawCommand(Program& p, const std::string& line, const MacroRunSta
     if (KeywordMatches(row, m.keyword)) return row.run(m);
   if (p.Form8 != nullptr)
     for (const KeywordRow& row : kDrawRows)
+      if (KeywordMatches(row, m.keyword)) return row.run(m);
+  // The layered layouts by partition.
+  if (p.Form8 != nullptr)
+    for (const KeywordRow& row : LayerRows())
       if (KeywordMatches(row, m.keyword)) return row.run(m);
   p.dialogs.Information("Unknown command: " + line);
   return false;

@@ -3,6 +3,7 @@
 #include "drawing/dodforma.h"
 #include "drawing/draw.h"
 #include "files/foreign.h"
+#include "mainwindow/layersmenu.h"
 #include "mainwindow/unit1.h"
 #include "model/guard.h"
 
@@ -18,6 +19,8 @@ Application::Application(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : Progr
   draw_ = std::make_unique<TForm8>(*this);
   Form8 = draw_.get();
   DrawWindow = draw_.get();
+  // The drawing window's Layers and Info menus.
+  layersmenu::WireLayersMenu(*this);
   // The drawing window's commands end as the main window's do when memory runs out.
   GuardMenu(*this, draw_->Menu());
 }
