@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drawing/draw.h"
+#include "drawing/eigenlayout.h"
 #include "drawing/layers.h"
 #include "drawing/paint.h"
 #include "model/network.h"
@@ -28,8 +29,21 @@ bool Layers(MacroLine& m) {
   return true;
 }
 
+// EIGEN a b c mode d: the ranks, the line-value mode (empty: the drawing window's) and the steps.
+bool Eigen(MacroLine& m) {
+  const int a = m.Integer(), b = m.Integer(), c = m.Integer();
+  const std::string mode = m.Token();
+  const int steps = m.Integer();
+  TForm8* f = m.p.Form8;
+  const char ch = !mode.empty() ? mode[0] : f != nullptr ? f->LineValueMode : 'n';
+  if (LayoutEigenvectors(m.p, a, b, c, ch, steps) && f != nullptr && !m.p.state.DrawWindowOff)
+    DrawNetwork(m.p, f->MarkVerticesUsing, true);
+  return true;
+}
+
 const KeywordRow kLayerRows[] = {
     {"LAYERS", 6, Layers},
+    {"EIGEN", 0, Eigen},
 };
 
 }  // namespace

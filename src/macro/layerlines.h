@@ -1,4 +1,5 @@
-// E lines of the layered layout by partition (LAYERS followed by R or N and by Y or Z).
+// E lines of the layered layout by partition (LAYERS followed by R or N and by Y or Z) and of the
+// eigenvector layout (EIGEN).
 #pragma once
 
 #include <span>

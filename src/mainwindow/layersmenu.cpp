@@ -1,8 +1,11 @@
 #include "mainwindow/layersmenu.h"
 
+#include <optional>
 #include <string>
 
 #include "drawing/draw.h"
+#include "drawing/drawlay.h"
+#include "drawing/eigenlayout.h"
 #include "drawing/layers.h"
 #include "drawing/layoutinfo.h"
 #include "drawing/paint.h"
@@ -47,6 +50,24 @@ void ShowLayoutInfo(Program& p, bool closest, bool angle, bool lines, bool cross
   f.MarkVerticesUsing = kept;
 }
 
+void EigenValues1Click(Program& p, tk::MenuItem& item) {
+  Network* net = p.nets.CurrentNetwork;
+  if (net == nullptr || !net->HasVertexData() || net->LineCount() == 0 || net->dimen > p.state.MaxVerticesToDraw)
+    return;
+  const std::optional<std::string> answer = p.dialogs.InputBox(
+      "Obtain layout using selected eigenvalues", "Input selected 2 or 3 eigenvalues (may be equal)", item.Caption());
+  if (!answer) return;
+  int i1, i2, i3, steps;
+  if (!ParseEigenRanks(*answer, i1, i2, i3, steps)) {
+    ShowWarning(p.dialogs, "You must select 2 or 3 eigenvectors!");
+    return;
+  }
+  item.SetCaption(*answer);
+  if (!LayoutEigenvectors(p, i1, i2, i3, p.Form8->LineValueMode, steps)) return;
+  if (AskYesNo(p.dialogs, "Normalize result to [0, 1] interval?")) FitLayoutPerAxis(p, true);
+  Repaint(p);
+}
+
 void WireLayersMenu(Program& p) {
   TForm8& f = *p.Form8;
   // Placement, averaging and tiling; the placement and averaging items act only while the drawing uses
@@ -73,6 +94,9 @@ void WireLayersMenu(Program& p) {
   f.Tile2.OnClick = [&p] {
     if (TileLayersXY(p, LayerResolution(p))) Repaint(p);
   };
+  // Layout > EigenValues: the caption keeps the last answer.
+  tk::MenuItem& eigen = f.Layout1.Add("N1231", "1 1 1");
+  eigen.OnClick = [&p, &eigen] { EigenValues1Click(p, eigen); };
   // Info.
   struct Item {
     const char* name;
