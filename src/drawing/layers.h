@@ -25,4 +25,13 @@ bool AverageLayerCoordinates(Program& p, int mode);
 // No line joins two vertices of equal class (a loop does).
 bool NoLinesWithinLayers(const Program& p);
 
+// The optimisers of the total line length, direction d: 1 forward, -1 backward, 2 complete. True when
+// they changed the layout or a range prompt was cancelled (the caller repaints), false when nothing
+// changed or the distance prompt was cancelled (the caller shows "Not changed!").
+// In x, on free slots (no line inside a layer) or by exchanges (lines inside layers, weighted 1000).
+bool OptimizeLayersWithSlots(Program& p, int d, int r);
+bool OptimizeLayersBySwaps(Program& p, int d);
+// In the xy plane (layers in z), on the cells of the xy tiling within a search window.
+bool OptimizeLayersInGrid(Program& p, int d, int r);
+
 }  // namespace tulvo

@@ -94,6 +94,24 @@ void WireLayersMenu(Program& p) {
   f.Tile2.OnClick = [&p] {
     if (TileLayersXY(p, LayerResolution(p))) Repaint(p);
   };
+  // The optimisers: "Not changed!" when the layout stayed as it was.
+  auto optimizeX = [&p, &f](int d) {
+    if (!f.DrawWithPartition) return;
+    const bool changed = NoLinesWithinLayers(p) ? OptimizeLayersWithSlots(p, d, LayerResolution(p))
+                                                : OptimizeLayersBySwaps(p, d);
+    if (changed) Repaint(p);
+    else ShowWarning(p.dialogs, "Not changed!");
+  };
+  f.Forward1.OnClick = [optimizeX] { optimizeX(1); };
+  f.Backward1.OnClick = [optimizeX] { optimizeX(-1); };
+  f.Complete1.OnClick = [optimizeX] { optimizeX(2); };
+  auto optimizeXY = [&p](int d) {
+    if (OptimizeLayersInGrid(p, d, LayerResolution(p))) Repaint(p);
+    else ShowWarning(p.dialogs, "Not changed!");
+  };
+  f.Forward4.OnClick = [optimizeXY] { optimizeXY(1); };
+  f.Backward4.OnClick = [optimizeXY] { optimizeXY(-1); };
+  f.Complete2.OnClick = [optimizeXY] { optimizeXY(2); };
   // Layout > EigenValues: the caption keeps the last answer.
   tk::MenuItem& eigen = f.Layout1.Add("N1231", "1 1 1");
   eigen.OnClick = [&p, &eigen] { EigenValues1Click(p, eigen); };

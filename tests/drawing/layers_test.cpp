@@ -2,6 +2,7 @@
 // in x and in the xy plane, averaging, and partitions whose classes are huge or negative.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "drawing/layers.h"
@@ -131,6 +132,127 @@ TEST(Layers, AveragingForwardLogsOneFitPerRound) {
   t.f().Backward2.Click();
   EXPECT_EQ(t.V(1).x, x);
   EXPECT_EQ(t.Logged().size(), lines.size());
+}
+
+}  // namespace
+}  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+// Total 2D length of the lines.
+double Length(DrawRun& t) {
+  double s = 0;
+  ForEachLine(*t.p.nets.CurrentNetwork, [&](LineRef, const Line& e) {
+    s += std::hypot(t.V(e.i).x - t.V(e.j).x, t.V(e.i).y - t.V(e.j).y);
+  });
+  return s;
+}
+
+std::string ReportWith(DrawRun& t, const std::string& prefix) {
+  for (const std::string& l : t.p.Form4->Memo1.Lines())
+    if (l.rfind(prefix, 0) == 0) return l.substr(prefix.size());
+  return "";
+}
+
+// Two layers of four vertices joined crosswise: the slot optimiser untangles them.
+TEST(LayerOptimisers, SlotsShortenCrossedLinesAndKeepDistinctSlots) {
+  DrawRun t;
+  Network& net = t.AddNetwork(8);
+  for (int v = 1; v <= 4; ++v) AddLine(net, v, 9 - v, 1, 1, 1.0, true);  // 1-8, 2-7, 3-6, 4-5
+  t.AddPartition({1, 1, 1, 1, 2, 2, 2, 2});
+  ASSERT_TRUE(LayoutLayersByPartition(t.p, false, true));
+  t.f().DrawWithPartition = true;
+  t.dialogs.Expect(testing::Say(tk::Answer::Yes));  // moves too
+  t.dialogs.Expect(tk::Answer::Typed("1"));
+  t.dialogs.Expect(tk::Answer::Typed("2"));
+  t.dialogs.shown.clear();
+  t.f().Complete1.Click();
+  for (const auto& box : t.dialogs.shown) EXPECT_NE(box.text, "Not changed!");
+  EXPECT_NEAR(Length(t), 4 * 0.9, 1e-9);  // every line vertical
+  std::set<std::pair<double, double>> places;
+  for (int v = 1; v <= 8; ++v) places.insert({t.V(v).x, t.V(v).y});
+  EXPECT_EQ(places.size(), 8u);
+  EXPECT_EQ(ReportWith(t, " Final total length: "), RealToText(4 * 0.9, 0, 6));
+  // Already optimal: equal lengths and "Not changed!".
+  t.dialogs.Expect(testing::Say(tk::Answer::No));
+  t.dialogs.Expect(tk::Answer::Typed("1"));
+  t.dialogs.Expect(tk::Answer::Typed("2"));
+  t.dialogs.shown.clear();
+  t.f().Forward1.Click();
+  ASSERT_FALSE(t.dialogs.shown.empty());
+  EXPECT_EQ(t.dialogs.shown.back().text, "Not changed!");
+  EXPECT_NEAR(Length(t), 4 * 0.9, 1e-9);
+}
+
+TEST(LayerOptimisers, LinesInsideALayerUseTheExchangeVariant) {
+  DrawRun t;
+  Network& net = t.AddNetwork(6);
+  for (int v = 1; v <= 3; ++v) AddLine(net, v, 7 - v, 1, 1, 1.0, true);
+  AddLine(net, 1, 2, 1, 1, 1.0, true);  // inside layer 1
+  t.AddPartition({1, 1, 1, 2, 2, 2});
+  ASSERT_FALSE(NoLinesWithinLayers(t.p));
+  LayoutLayersByPartition(t.p, false, true);
+  const double before = Length(t);
+  t.dialogs.Expect(tk::Answer::Typed("1"));
+  t.dialogs.Expect(tk::Answer::Typed("2"));
+  EXPECT_TRUE(OptimizeLayersBySwaps(t.p, 2));
+  EXPECT_LT(Length(t), before);
+  std::set<double> xs1, xs2;
+  for (int v = 1; v <= 3; ++v)
+    xs1.insert(std::round(t.V(v).x * 1e9) / 1e9), xs2.insert(std::round(t.V(v + 3).x * 1e9) / 1e9);
+  EXPECT_EQ(xs1, std::set<double>({0.275, 0.5, 0.725}));
+  EXPECT_EQ(xs2, std::set<double>({0.275, 0.5, 0.725}));
+}
+
+TEST(LayerOptimisers, GridOptimiserShortensAndCancelChangesNothing) {
+  DrawRun t;
+  Network& net = t.AddNetwork(10);
+  for (int v = 1; v <= 5; ++v) AddLine(net, v, 11 - v, 1, 1, 1.0, true);
+  t.AddPartition({1, 1, 1, 1, 1, 2, 2, 2, 2, 2});
+  LayoutLayersByPartition(t.p, true, false);
+  auto length3 = [&] {
+    double s = 0;
+    ForEachLine(net, [&](LineRef, const Line& e) {
+      s += std::sqrt(std::pow(t.V(e.i).x - t.V(e.j).x, 2) + std::pow(t.V(e.i).y - t.V(e.j).y, 2) +
+                     std::pow(t.V(e.i).z - t.V(e.j).z, 2));
+    });
+    return s;
+  };
+  t.dialogs.Expect(testing::Say(tk::Answer::Cancel));
+  const double x1 = t.V(1).x;
+  EXPECT_FALSE(OptimizeLayersInGrid(t.p, 1, 1));
+  EXPECT_EQ(t.V(1).x, x1);
+  TileLayersXY(t.p, 2);
+  const double before = length3();
+  t.dialogs.Expect(tk::Answer::Typed("3"));
+  t.dialogs.Expect(tk::Answer::Typed("1"));
+  t.dialogs.Expect(tk::Answer::Typed("2"));
+  OptimizeLayersInGrid(t.p, 2, 2);
+  EXPECT_LE(length3(), before + 1e-12);
+  EXPECT_NEAR(length3(), 5 * 0.9, 1e-9);  // every line straight up in z
+}
+
+}  // namespace
+}  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+TEST(Layers, RandomInYPermutesEachClassOverItsSlots) {
+  DrawRun t;
+  t.AddNetwork(7);
+  t.AddPartition({3, 3, 3, 5, 5, 5, 5});
+  t.f().DrawWithPartition = true;
+  t.f().Random2.Click();
+  std::multiset<double> a, b;
+  for (int v = 1; v <= 3; ++v) a.insert(std::round(t.V(v).x * 1e9) / 1e9);
+  for (int v = 4; v <= 7; ++v) b.insert(std::round(t.V(v).x * 1e9) / 1e9);
+  EXPECT_EQ(a, std::multiset<double>({0.275, 0.5, 0.725}));
+  EXPECT_EQ(b, std::multiset<double>({0.23, 0.41, 0.59, 0.77}));
+  EXPECT_NEAR(t.V(1).y, 0.05, 1e-12);
+  EXPECT_NEAR(t.V(7).y, 0.95, 1e-12);
+  EXPECT_EQ(t.Logged().back(), "E 1 LAYERSRY 1");
 }
 
 }  // namespace
