@@ -2,6 +2,7 @@
 // in x and in the xy plane, averaging, and partitions whose classes are huge or negative.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -253,6 +254,40 @@ TEST(Layers, RandomInYPermutesEachClassOverItsSlots) {
   EXPECT_NEAR(t.V(1).y, 0.05, 1e-12);
   EXPECT_NEAR(t.V(7).y, 0.95, 1e-12);
   EXPECT_EQ(t.Logged().back(), "E 1 LAYERSRY 1");
+}
+
+}  // namespace
+}  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+TEST(Layers, RecordedSessionReplaysToTheSameCoordinates) {
+  DrawRun t;
+  t.AddNetwork(5);
+  t.AddPartition({2, 0, 1, 2, 0});
+  t.f().DrawWithPartition = true;
+  t.f().Fixed1.Click();
+  t.f().N3D1.Click();
+  t.f().Fixedinz1.Click();
+  std::vector<std::array<double, 3>> want;
+  for (int v = 1; v <= 5; ++v) want.push_back({t.V(v).x, t.V(v).y, t.V(v).z});
+  std::string macro;
+  for (const std::string& l : t.Logged())
+    if (l.rfind("E ", 0) == 0) macro += l + "\n";
+  EXPECT_EQ(macro, "E 1 LAYERSNY 1\nE 1 LAYERSNZ 1\n");
+  for (int v = 1; v <= 5; ++v) t.V(v).x = t.V(v).y = 0, t.V(v).z = 0.5;
+  size_t start = 0;
+  while (start < macro.size()) {
+    const size_t end = macro.find('\n', start);
+    ASSERT_TRUE(RunLine(t, macro.substr(start, end - start)));
+    start = end + 1;
+  }
+  for (int v = 1; v <= 5; ++v) {
+    EXPECT_EQ(t.V(v).x, want[size_t(v - 1)][0]);
+    EXPECT_EQ(t.V(v).y, want[size_t(v - 1)][1]);
+    EXPECT_EQ(t.V(v).z, want[size_t(v - 1)][2]);
+  }
 }
 
 }  // namespace
