@@ -9,6 +9,7 @@
 #include "drawing/paint.h"
 #include "macro/drawlines.h"
 #include "macro/interpreters.h"
+#include "macro/layerlines.h"
 #include "macro/lineeditlines.h"
 #include "model/network.h"
 #include "model/partition.h"
@@ -217,6 +218,10 @@ bool InterpretDrawCommand(Program& p, const std::string& line, const MacroRunSta
     if (KeywordMatches(row, m.keyword)) return row.run(m);
   if (p.Form8 != nullptr)
     for (const KeywordRow& row : kDrawRows)
+      if (KeywordMatches(row, m.keyword)) return row.run(m);
+  // The layered layouts by partition.
+  if (p.Form8 != nullptr)
+    for (const KeywordRow& row : LayerRows())
       if (KeywordMatches(row, m.keyword)) return row.run(m);
   p.dialogs.Information("Unknown command: " + line);
   return false;

@@ -5,6 +5,7 @@
 #include "drawing/epsdef.h"
 #include "files/foreign.h"
 #include "mainwindow/exportmenu.h"
+#include "mainwindow/layersmenu.h"
 #include "mainwindow/unit1.h"
 #include "model/guard.h"
 
@@ -31,6 +32,8 @@ Application::Application(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : Progr
     Form13 = std::move(picker);
     exportmenu::WireExportMenu(*this, *draw_);
   }
+  // The drawing window's Layers and Info menus.
+  layersmenu::WireLayersMenu(*this);
   // The drawing window's commands end as the main window's do when memory runs out.
   GuardMenu(*this, draw_->Menu());
 }
