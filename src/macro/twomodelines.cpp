@@ -63,7 +63,7 @@ bool MacroNormalizeOneMode(MacroLine& m) {
     ShowWarning(m.p.dialogs, "Unknown normalisation type " + IntToText(type) + " in line: " + m.line);
     return false;
   }
-  if (!NormalizeOneModeNetwork(m.p, type)) ShowWarning(m.p.dialogs, "Diagonal elements should not be 0!");
+  if (!NormalizeOneModeNetwork(m.p, type)) m.p.dialogs.Information("Diagonal elements should not be 0!");
   return true;
 }
 

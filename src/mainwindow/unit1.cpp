@@ -19,6 +19,7 @@
 #include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
 #include "mainwindow/shrinkmenu.h"
+#include "mainwindow/twomodemenu.h"
 #include "mainwindow/structuremenu.h"
 #include "mainwindow/transformmenu.h"
 #include "mainwindow/vecmenu.h"
@@ -508,6 +509,25 @@ MainWindow::MainWindow(Program& p)
       LogarithmicWeights1(NormalizationofWeights1.Add("LogarithmicWeights1", "Logarithmic Weights")),
       WithoutNormalization1(NormalizationofWeights1.Add("WithoutNormalization1", "Without Normalization")),
       NormalizeMax1(NormalizationofWeights1.Add("NormalizeMax1", "Normalize - Max")),
+      // Affiliation networks (twomodemenu.cpp).
+      N1Modeto2Mode1(Transform1.Add("N1Modeto2Mode1", "1-Mode to 2-Mode")),
+      N2Modeto1Mode1(Transform1.Add("N2Modeto1Mode1", "2-Mode to 1-Mode")),
+      Rows1(N2Modeto1Mode1.Add("Rows1", "Rows")),
+      Columns1(N2Modeto1Mode1.Add("Columns1", "Columns")),
+      IncludeLoops1(N2Modeto1Mode1.Add("IncludeLoops1", "Include Loops")),
+      MultipleLines2(N2Modeto1Mode1.Add("MultipleLines2", "Multiple Lines")),
+      Normalize1Mode1(N2Modeto1Mode1.Add("Normalize1Mode1", "Normalize 1-Mode")),
+      Geo1(Normalize1Mode1.Add("Geo1", "Geo")),
+      Input20(Normalize1Mode1.Add("Input20", "Input")),
+      Output21(Normalize1Mode1.Add("Output21", "Output")),
+      Min2(Normalize1Mode1.Add("Min2", "Min")),
+      Max3(Normalize1Mode1.Add("Max3", "Max")),
+      MinDir1(Normalize1Mode1.Add("MinDir1", "MinDir")),
+      MaxDir1(Normalize1Mode1.Add("MaxDir1", "MaxDir")),
+      RowsCols1(N2Modeto1Mode1.Add("RowsCols1", "Rows=Cols")),
+      Cols01(N2Modeto1Mode1.Add("Cols01", "Cols=0")),
+      Nets1(Menu().AddBefore(Operations1, "Nets1", "Nets")),
+      MultiplyFirstSecond1(Nets1.Add("MultiplyFirstSecond1", "Multiply First * Second")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -595,6 +615,7 @@ MainWindow::MainWindow(Program& p)
   coremenu::WireCoreMenu(p_, *this);
   shrinkmenu::WireShrinkMenu(p_, *this);
   structuremenu::WireStructureMenu(p_, *this);
+  twomodemenu::WireTwoModeMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

@@ -206,6 +206,11 @@ class MainWindow : public tk::Form, public MainWindowLink {
       &All32, &Shortcuts1;
   tk::MenuItem &CitationWeights1, &PathsCountMethod1, &SPLCMethod1, &SPNC1, &NormalizationofWeights1,
       &NormalizeFlow1, &LogarithmicWeights1, &WithoutNormalization1, &NormalizeMax1;
+  // Affiliation networks (twomodemenu.cpp): Net > Transform > 1-Mode to 2-Mode and 2-Mode to 1-Mode, Nets >
+  // Multiply First * Second.
+  tk::MenuItem &N1Modeto2Mode1, &N2Modeto1Mode1, &Rows1, &Columns1, &IncludeLoops1, &MultipleLines2;
+  tk::MenuItem &Normalize1Mode1, &Geo1, &Input20, &Output21, &Min2, &Max3, &MinDir1, &MaxDir1, &RowsCols1, &Cols01;
+  tk::MenuItem &Nets1, &MultiplyFirstSecond1;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;

@@ -281,7 +281,7 @@ TEST(TwoModeLines, NormalisationAndMultiplicationRefusals) {
     r.PlayLines({"N 2 NORM12 1 2 (2)"});
     EXPECT_EQ(NetworkCount(r), 1);
     const S boxes = Boxes(r);
-    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Warning: Diagonal elements should not be 0!"), boxes.end());
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Information: Diagonal elements should not be 0!"), boxes.end());
   }
   {
     Replay r(kAffiliation);
