@@ -14,6 +14,7 @@
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
 #include "macro/randomlines.h"
+#include "macro/relationlines.h"
 #include "macro/shrinklines.h"
 #include "macro/structurelines.h"
 #include "macro/transformlines.h"
@@ -249,6 +250,14 @@ const KeywordRow kNetworkRows[] = {
     {"2MODE1MODE", 0, MacroTwoModeToOneMode},
     {"NORM12", 0, MacroNormalizeOneMode},
     {"MULTIPLYNET", 0, MacroMultiplyNetworks},
+    // Multiple-relation networks (relationlines.cpp).
+    {"MULTEXTR", 0, MacroExtractRelations},
+    {"CANONREL", 0, MacroCanonicalRelations},
+    {"LINVALTORELNUM", 0, MacroValuesToRelations},
+    {"RELNUMTOLINVAL", 0, MacroRelationsToValues},
+    {"CHRELNUMLAB", 0, MacroChangeRelations},
+    {"PARTTOMRN", 0, MacroPartitionToRelations},
+    {"MRNTO3MODE", 0, MacroRelationsToThreeMode},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "mainwindow/randommenu.h"
 #include "mainwindow/shrinkmenu.h"
 #include "mainwindow/twomodemenu.h"
+#include "mainwindow/relationmenu.h"
 #include "mainwindow/structuremenu.h"
 #include "mainwindow/transformmenu.h"
 #include "mainwindow/vecmenu.h"
@@ -43,6 +44,14 @@ namespace {
 constexpr int kPanelLeft = 6, kPanelWidth = 766;
 constexpr int kSelectorLeft = 129, kSelectorWidth = 628, kSelectorHeight = 24;
 constexpr int kRowTops[3] = {16, 49, 82};
+
+// A submenu that several features fill: the child of that name, else a new one (before `before` when given).
+tk::MenuItem& FindOrAddMenu(tk::MenuItem& parent, const tk::MenuItem* before, const std::string& name,
+                            const std::string& caption) {
+  for (const auto& item : parent.Items())
+    if (item->Name() == name) return *item;
+  return before ? parent.AddBefore(*before, name, caption) : parent.Add(name, caption);
+}
 
 }  // namespace
 
@@ -526,8 +535,21 @@ MainWindow::MainWindow(Program& p)
       MaxDir1(Normalize1Mode1.Add("MaxDir1", "MaxDir")),
       RowsCols1(N2Modeto1Mode1.Add("RowsCols1", "Rows=Cols")),
       Cols01(N2Modeto1Mode1.Add("Cols01", "Cols=0")),
-      Nets1(Menu().AddBefore(Operations1, "Nets1", "Nets")),
-      MultiplyFirstSecond1(Nets1.Add("MultiplyFirstSecond1", "Multiply First * Second")),
+      MultiplyFirstSecond1(FindOrAddMenu(Menu(), &Operations1, "Nets1", "Nets")
+                               .Add("MultiplyFirstSecond1", "Multiply First * Second")),
+      // Multiple-relation networks (relationmenu.cpp).
+      MultipleRelations2(Transform1.Add("MultipleRelations2", "Multiple Relations")),
+      SelectNetwork1(MultipleRelations2.Add("SelectNetwork1", "Extract Relation(s)")),
+      CanonicalNumbering1(MultipleRelations2.Add("CanonicalNumbering1", "Canonical Numbering")),
+      Generate3ModeNetwork1(MultipleRelations2.Add("Generate3ModeNetwork1", "Generate 3-Mode Network")),
+      LineValuesRelationNumber1(
+          MultipleRelations2.Add("LineValuesRelationNumber1", "Line Values -> Relation Numbers")),
+      RelationNumbersLineValues1(
+          MultipleRelations2.Add("RelationNumbersLineValues1", "Relation Numbers -> Line Values")),
+      ChangeRelationNumberLabel1(
+          MultipleRelations2.Add("ChangeRelationNumberLabel1", "Change Relation Number - Label")),
+      MakeMultipleRelationsNetwork1(FindOrAddMenu(Operations1, nullptr, "ExpandPartition1", "Expand Partition")
+                                        .Add("MakeMultipleRelationsNetwork1", "Make Multiple Relations Network")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -616,6 +638,7 @@ MainWindow::MainWindow(Program& p)
   shrinkmenu::WireShrinkMenu(p_, *this);
   structuremenu::WireStructureMenu(p_, *this);
   twomodemenu::WireTwoModeMenu(p_, *this);
+  relationmenu::WireRelationMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

@@ -50,12 +50,18 @@ TEST(TwoModeMenu, ItemsStandWhereTheMenusHoldThem) {
       {m.w.MaxDir1, m.w.Normalize1Mode1, "MaxDir"},
       {m.w.RowsCols1, m.w.N2Modeto1Mode1, "Rows=Cols"},
       {m.w.Cols01, m.w.N2Modeto1Mode1, "Cols=0"},
-      {m.w.MultiplyFirstSecond1, m.w.Nets1, "Multiply First * Second"},
+      {m.w.SelectNetwork1, m.w.MultipleRelations2, "Extract Relation(s)"},
+      {m.w.ChangeRelationNumberLabel1, m.w.MultipleRelations2, "Change Relation Number - Label"},
   };
   for (const auto& i : items) {
     EXPECT_EQ(i.item.Parent(), &i.parent) << i.caption;
     EXPECT_EQ(i.item.Caption(), i.caption);
   }
+  EXPECT_EQ(m.w.MultiplyFirstSecond1.Caption(), "Multiply First * Second");
+  EXPECT_EQ(m.w.MultiplyFirstSecond1.Parent()->Caption(), "Nets");
+  EXPECT_EQ(m.w.MultiplyFirstSecond1.Parent()->Parent(), m.w.Operations1.Parent());
+  EXPECT_EQ(m.w.MakeMultipleRelationsNetwork1.Parent()->Caption(), "Expand Partition");
+  EXPECT_EQ(m.w.MakeMultipleRelationsNetwork1.Parent()->Parent(), &m.w.Operations1);
 }
 
 TEST(TwoModeMenu, RowsByMultiplicationOrWithMultipleLinesAndRelations) {
