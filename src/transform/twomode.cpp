@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -117,6 +116,54 @@ void ShareRecords(const Network& from, int offset, Network& to, int first, int c
   for (int k = 0; k < count; ++k) to.vd[size_t(first + k)] = from.vd[size_t(offset + k)];
 }
 
+// The edge of each pair of new vertices, by its two ends: open addressing over 64-bit keys (smaller end
+// in the high half), which keeps the look-ups of millions of pairs to about one cache miss each.
+class PairTable {
+ public:
+  // The line stored for the key, or a slot to store one in (`fresh` set).
+  LineRef& Find(int a, int b, bool& fresh) {
+    if ((size_ + 1) * 2 > keys_.size()) Grow();
+    const uint64_t key = uint64_t(uint32_t(std::min(a, b))) << 32 | uint32_t(std::max(a, b));
+    for (size_t s = Hash(key) & mask_;; s = (s + 1) & mask_) {
+      if (lines_[s] == NoLine) {
+        keys_[s] = key;
+        ++size_;
+        fresh = true;
+        return lines_[s];
+      }
+      if (keys_[s] == key) {
+        fresh = false;
+        return lines_[s];
+      }
+    }
+  }
+
+ private:
+  static uint64_t Hash(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+  }
+  void Grow() {
+    std::vector<uint64_t> keys(std::max<size_t>(1024, keys_.size() * 2));
+    std::vector<LineRef> lines(keys.size(), NoLine);
+    keys.swap(keys_);
+    lines.swap(lines_);
+    mask_ = keys_.size() - 1;
+    for (size_t k = 0; k < keys.size(); ++k) {
+      if (lines[k] == NoLine) continue;
+      size_t s = Hash(keys[k]) & mask_;
+      while (lines_[s] != NoLine) s = (s + 1) & mask_;
+      keys_[s] = keys[k];
+      lines_[s] = lines[k];
+    }
+  }
+  std::vector<uint64_t> keys_;
+  std::vector<LineRef> lines_;
+  size_t mask_ = 0, size_ = 0;
+};
+
 std::string Percent(double x) { return RealToText(x, 7, 2); }
 
 std::string VertexLabel(const Network& net, int v) {
@@ -141,8 +188,10 @@ bool TwoModeToOneModeNetwork(Program& p, bool rows, bool loops, bool multiple, b
   Network* dst = nullptr;
   NewNetwork(p.nets, dst, size, 0);
   ShareRecords(*src, shift + 1, *dst, 1, size);
-  // Without multiple lines: the edge of each pair, found by its ends.
-  std::unordered_map<uint64_t, LineRef> pairs;
+  // Without multiple lines: the edge of each pair, found by its ends. Those edges go to the list of all
+  // lines only and the vertices' lists are linked at the end, which gives the lists that adding them one
+  // by one gives.
+  PairTable pairs;
   std::vector<LineRef> at;
   for (int m = first; m <= last; ++m) {
     at.clear();
@@ -161,15 +210,16 @@ bool TwoModeToOneModeNetwork(Program& p, bool rows, bool loops, bool multiple, b
           AddLine(*dst, t, u, 1, relation, P.val * Q.val, true, label);
           continue;
         }
-        const uint64_t key = uint64_t(uint32_t(std::min(t, u))) << 32 | uint32_t(std::max(t, u));
-        auto [it, fresh] = pairs.try_emplace(key, NoLine);
+        bool fresh;
+        LineRef& e = pairs.Find(t, u, fresh);
         if (fresh)
-          it->second = AddLine(*dst, t, u, 1, 1, 1, true);
+          e = AppendUnlinkedLine(*dst, t, u, 1, 1, 1, true, 0);
         else
-          dst->line(it->second).val += 1;
+          dst->line(e).val += 1;
       }
     }
   }
+  if (!multiple) LinkVertexListsInListOrder(*dst);
   ReportLine(p, Percent(100) + "% finished.");
   const std::string s = rows ? "ROWS" : "COLS";
   const int a = src->oznaka_tabele;
