@@ -14,9 +14,11 @@
 #include "macro/interpreters.h"
 #include "macro/pathlines.h"
 #include "macro/randomlines.h"
+#include "macro/relationlines.h"
 #include "macro/shrinklines.h"
 #include "macro/structurelines.h"
 #include "macro/transformlines.h"
+#include "macro/twomodelines.h"
 #include "macro/vectorlines.h"
 #include "model/prompts.h"
 #include "model/text.h"
@@ -239,6 +241,23 @@ const KeywordRow kNetworkRows[] = {
     {"TRIADS", 0, MacroTriadicCensus},
     {"RINGS3", 0, MacroThreeRings},
     {"RINGS4", 0, MacroFourRings},
+    // Affiliation networks, normalisation and multiplication (twomodelines.cpp).
+    {"AFFILMRN", 0, MacroAffiliationRelations},
+    {"AFFILMULT", 0, MacroAffiliationProduct},
+    {"AFFIL", 0, MacroAffiliation},
+    {"1MODE2MODE", 0, MacroOneModeToTwoMode},
+    {"2MODE1MODESIMPLE", 0, MacroTwoModeColsZero},
+    {"2MODE1MODE", 0, MacroTwoModeToOneMode},
+    {"NORM12", 0, MacroNormalizeOneMode},
+    {"MULTIPLYNET", 0, MacroMultiplyNetworks},
+    // Multiple-relation networks (relationlines.cpp).
+    {"MULTEXTR", 0, MacroExtractRelations},
+    {"CANONREL", 0, MacroCanonicalRelations},
+    {"LINVALTORELNUM", 0, MacroValuesToRelations},
+    {"RELNUMTOLINVAL", 0, MacroRelationsToValues},
+    {"CHRELNUMLAB", 0, MacroChangeRelations},
+    {"PARTTOMRN", 0, MacroPartitionToRelations},
+    {"MRNTO3MODE", 0, MacroRelationsToThreeMode},
 };
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
 #include "mainwindow/shrinkmenu.h"
+#include "mainwindow/twomodemenu.h"
+#include "mainwindow/relationmenu.h"
 #include "mainwindow/structuremenu.h"
 #include "mainwindow/transformmenu.h"
 #include "mainwindow/vecmenu.h"
@@ -43,6 +45,14 @@ namespace {
 constexpr int kPanelLeft = 6, kPanelWidth = 766;
 constexpr int kSelectorLeft = 129, kSelectorWidth = 628, kSelectorHeight = 24;
 constexpr int kRowTops[3] = {16, 49, 82};
+
+// A submenu that several features fill: the child of that name, else a new one (before `before` when given).
+tk::MenuItem& FindOrAddMenu(tk::MenuItem& parent, const tk::MenuItem* before, const std::string& name,
+                            const std::string& caption) {
+  for (const auto& item : parent.Items())
+    if (item->Name() == name) return *item;
+  return before ? parent.AddBefore(*before, name, caption) : parent.Add(name, caption);
+}
 
 }  // namespace
 
@@ -530,6 +540,38 @@ MainWindow::MainWindow(Program& p)
       MakeVector2(PermutationMenu1.Add("MakeVector2", "Make Vector")),
       VectorPartition1(FunctionalComposition1.Add("VectorPartition1", "Partition*Vector")),
       VectorPermutation1(FunctionalComposition1.Add("VectorPermutation1", "Permutation*Vector")),
+      // Affiliation networks (twomodemenu.cpp).
+      N1Modeto2Mode1(Transform1.Add("N1Modeto2Mode1", "1-Mode to 2-Mode")),
+      N2Modeto1Mode1(Transform1.Add("N2Modeto1Mode1", "2-Mode to 1-Mode")),
+      Rows1(N2Modeto1Mode1.Add("Rows1", "Rows")),
+      Columns1(N2Modeto1Mode1.Add("Columns1", "Columns")),
+      IncludeLoops1(N2Modeto1Mode1.Add("IncludeLoops1", "Include Loops")),
+      MultipleLines2(N2Modeto1Mode1.Add("MultipleLines2", "Multiple Lines")),
+      Normalize1Mode1(N2Modeto1Mode1.Add("Normalize1Mode1", "Normalize 1-Mode")),
+      Geo1(Normalize1Mode1.Add("Geo1", "Geo")),
+      Input20(Normalize1Mode1.Add("Input20", "Input")),
+      Output21(Normalize1Mode1.Add("Output21", "Output")),
+      Min2(Normalize1Mode1.Add("Min2", "Min")),
+      Max3(Normalize1Mode1.Add("Max3", "Max")),
+      MinDir1(Normalize1Mode1.Add("MinDir1", "MinDir")),
+      MaxDir1(Normalize1Mode1.Add("MaxDir1", "MaxDir")),
+      RowsCols1(N2Modeto1Mode1.Add("RowsCols1", "Rows=Cols")),
+      Cols01(N2Modeto1Mode1.Add("Cols01", "Cols=0")),
+      MultiplyFirstSecond1(FindOrAddMenu(Menu(), &Operations1, "Nets1", "Nets")
+                               .Add("MultiplyFirstSecond1", "Multiply First * Second")),
+      // Multiple-relation networks (relationmenu.cpp).
+      MultipleRelations2(Transform1.Add("MultipleRelations2", "Multiple Relations")),
+      SelectNetwork1(MultipleRelations2.Add("SelectNetwork1", "Extract Relation(s)")),
+      CanonicalNumbering1(MultipleRelations2.Add("CanonicalNumbering1", "Canonical Numbering")),
+      Generate3ModeNetwork1(MultipleRelations2.Add("Generate3ModeNetwork1", "Generate 3-Mode Network")),
+      LineValuesRelationNumber1(
+          MultipleRelations2.Add("LineValuesRelationNumber1", "Line Values -> Relation Numbers")),
+      RelationNumbersLineValues1(
+          MultipleRelations2.Add("RelationNumbersLineValues1", "Relation Numbers -> Line Values")),
+      ChangeRelationNumberLabel1(
+          MultipleRelations2.Add("ChangeRelationNumberLabel1", "Change Relation Number - Label")),
+      MakeMultipleRelationsNetwork1(FindOrAddMenu(Operations1, nullptr, "ExpandPartition1", "Expand Partition")
+                                        .Add("MakeMultipleRelationsNetwork1", "Make Multiple Relations Network")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -618,6 +660,8 @@ MainWindow::MainWindow(Program& p)
   shrinkmenu::WireShrinkMenu(p_, *this);
   structuremenu::WireStructureMenu(p_, *this);
   vecpartmenu::WireVecPartMenu(p_, *this);
+  twomodemenu::WireTwoModeMenu(p_, *this);
+  relationmenu::WireRelationMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

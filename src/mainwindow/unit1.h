@@ -214,6 +214,17 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &Sum2, &a1, &Min3, &Max4, &Median2, &MakePartition4, &byIntervals1, &SelectedThresholds2;
   tk::MenuItem &FirstThresholdandStep1, &byTruncating1, &MakePermutation2, &MakeVector2, &VectorPartition1,
       &VectorPermutation1;
+  // Affiliation networks (twomodemenu.cpp): Net > Transform > 1-Mode to 2-Mode and 2-Mode to 1-Mode, Nets >
+  // Multiply First * Second.
+  tk::MenuItem &N1Modeto2Mode1, &N2Modeto1Mode1, &Rows1, &Columns1, &IncludeLoops1, &MultipleLines2;
+  tk::MenuItem &Normalize1Mode1, &Geo1, &Input20, &Output21, &Min2, &Max3, &MinDir1, &MaxDir1, &RowsCols1, &Cols01;
+  tk::MenuItem &MultiplyFirstSecond1;
+  // Multiple-relation networks (relationmenu.cpp): Net > Transform > Multiple Relations, Operations > Expand
+  // Partition > Make Multiple Relations Network. SelectNetwork1 and ChangeRelationNumberLabel1 keep in their
+  // Hints the lists of relation numbers last asked.
+  tk::MenuItem &MultipleRelations2, &SelectNetwork1, &CanonicalNumbering1, &Generate3ModeNetwork1;
+  tk::MenuItem &LineValuesRelationNumber1, &RelationNumbersLineValues1, &ChangeRelationNumberLabel1;
+  tk::MenuItem &MakeMultipleRelationsNetwork1;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
