@@ -2,6 +2,7 @@
 // permutations.
 #include "macro/analysislines.h"
 #include "macro/interpreters.h"
+#include "macro/netpartlines.h"
 #include "macro/partitionlines.h"
 #include "model/partfile.h"
 #include "model/partition.h"
@@ -48,6 +49,8 @@ const KeywordRow kPermutationRows[] = {
     {"RCM", 0, MacroRcmNumbering},
     {"FUNCCOMPPERMPERM", 0, MacroComposePermutations},
     {"FUSEPERM", 0, MacroFusePermutations},
+    // Core + degree numbering (netpartlines.cpp).
+    {"NUMBCD", 0, MacroCoreDegreeNumbering},
 };
 
 }  // namespace

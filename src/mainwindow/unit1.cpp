@@ -20,6 +20,7 @@
 #include "mainwindow/randommenu.h"
 #include "mainwindow/shrinkmenu.h"
 #include "mainwindow/structuremenu.h"
+#include "mainwindow/netpartmenu.h"
 #include "mainwindow/transformmenu.h"
 #include "mainwindow/vecmenu.h"
 #include "model/cluster.h"
@@ -508,6 +509,25 @@ MainWindow::MainWindow(Program& p)
       LogarithmicWeights1(NormalizationofWeights1.Add("LogarithmicWeights1", "Logarithmic Weights")),
       WithoutNormalization1(NormalizationofWeights1.Add("WithoutNormalization1", "Without Normalization")),
       NormalizeMax1(NormalizationofWeights1.Add("NormalizeMax1", "Normalize - Max")),
+      // Partitions and permutations computed from a network.
+      RefinePartition1(Operations1.Add("RefinePartition1", "Refine Partition")),
+      Strong3(RefinePartition1.Add("Strong3", "Strong")),
+      Weak3(RefinePartition1.Add("Weak3", "Weak")),
+      Layers1(RefinePartition1.Add("Layers1", "Layers")),
+      ExpandPartition1(Operations1.Add("ExpandPartition1", "Expand Partition")),
+      InfluencePartition1(ExpandPartition1.Add("InfluencePartition1", "Influence Partition")),
+      Input16(InfluencePartition1.Add("Input16", "Input")),
+      Output17(InfluencePartition1.Add("Output17", "Output")),
+      All20(InfluencePartition1.Add("All20", "All")),
+      GreedyPartition1(ExpandPartition1.Add("GreedyPartition1", "Greedy Partition")),
+      In1(GreedyPartition1.Add("In1", "Input")),
+      Out1(GreedyPartition1.Add("Out1", "Output")),
+      All4(GreedyPartition1.Add("All4", "All")),
+      Coloring1(Operations1.Add("Coloring1", "Coloring")),
+      Permutation2(Coloring1.Add("Permutation2", "Create New")),
+      Continue1(Coloring1.Add("Continue1", "Complete Old")),
+      BowTie1(Partitions1.Add("BowTie1", "Bow-Tie")),
+      Heuristic1(Numbering1.Add("Heuristic1", "Core + Degree")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -595,6 +615,7 @@ MainWindow::MainWindow(Program& p)
   coremenu::WireCoreMenu(p_, *this);
   shrinkmenu::WireShrinkMenu(p_, *this);
   structuremenu::WireStructureMenu(p_, *this);
+  netpartmenu::WireNetPartMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };
