@@ -23,6 +23,28 @@ bool MapPermutation(MacroLine& m) { return m.Map('P', m.Integer(), m.run.Permuta
 
 }  // namespace
 
+bool MacroLabelsPartition(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  MakeVertexLabelsPartition(m.p, false);
+  return true;
+}
+
+bool MacroShapesPartition(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  MakeVertexLabelsPartition(m.p, true);
+  return true;
+}
+
+bool MacroTwoModePartition(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  if (m.p.nets.CurrentNetwork->dimen2 == 0) {
+    ShowWarning(m.p.dialogs, "Selected network is not a 2-Mode network!");
+    return false;
+  }
+  MakeTwoModePartition(m.p);
+  return true;
+}
+
 bool MacroRefinePartition(MacroLine& m) {
   if (!m.MapPartitionOperand()) return false;
   if (!m.MapNetworkOperand()) return false;

@@ -7,6 +7,9 @@ namespace tulvo {
 struct MacroLine;
 
 // C lines.
+bool MacroLabelsPartition(MacroLine& m);    // NAMEC     network
+bool MacroShapesPartition(MacroLine& m);    // SHAPEC    network
+bool MacroTwoModePartition(MacroLine& m);   // TWOMODEC  network
 bool MacroRefinePartition(MacroLine& m);    // REFINE    partition; network; [direction]
 bool MacroInfluencePartition(MacroLine& m); // INFLUENCE network; partition; [direction]
 bool MacroGreedyPartition(MacroLine& m);    // GREEDY    network; partition; [direction, depth]

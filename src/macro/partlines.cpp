@@ -112,6 +112,9 @@ const KeywordRow kPartitionRows[] = {
     // Brokerage roles (structurelines.cpp).
     {"BROKERAGE", 0, MacroBrokerageRoles},
     // Partitions computed from a network (netpartlines.cpp).
+    {"NAMEC", 0, MacroLabelsPartition},
+    {"SHAPEC", 0, MacroShapesPartition},
+    {"TWOMODEC", 0, MacroTwoModePartition},
     {"REFINE", 0, MacroRefinePartition},
     {"INFLUENCE", 0, MacroInfluencePartition},
     {"GREEDY", 0, MacroGreedyPartition},

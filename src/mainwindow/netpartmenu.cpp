@@ -76,6 +76,24 @@ void Greedy(Program& p, int direction) {
   EndReport(p);
 }
 
+void Labels(Program& p, bool descriptions) {
+  const Network* net = p.nets.CurrentNetwork;
+  if (!net || !net->HasVertexData()) return;
+  MakeVertexLabelsPartition(p, descriptions);
+  AddPartitionTitle(p);
+}
+
+void TwoMode(Program& p) {
+  const Network* net = p.nets.CurrentNetwork;
+  if (!net || !net->HasVertexData()) return;
+  if (net->dimen2 == 0) {
+    ShowWarning(p.dialogs, "Selected network is not a 2-Mode network!");
+    return;
+  }
+  MakeTwoModePartition(p);
+  AddPartitionTitle(p);
+}
+
 void BowTie(Program& p) {
   if (!p.nets.CurrentNetwork) return;
   BeginReport(p, "Bow-tie partition");
@@ -133,6 +151,9 @@ void WireNetPartMenu(Program& p, MainWindow& w) {
   w.Continue1.OnClick = [&p] { CompleteColoring(p); };
   w.BowTie1.OnClick = [&p] { BowTie(p); };
   w.Heuristic1.OnClick = [&p] { CoreDegree(p); };
+  w.VertexLabels1.OnClick = [&p] { Labels(p, false); };
+  w.VertexShapes1.OnClick = [&p] { Labels(p, true); };
+  w.TwoMode8.OnClick = [&p] { TwoMode(p); };
 }
 
 }  // namespace tulvo::netpartmenu

@@ -528,6 +528,9 @@ MainWindow::MainWindow(Program& p)
       Continue1(Coloring1.Add("Continue1", "Complete Old")),
       BowTie1(Partitions1.Add("BowTie1", "Bow-Tie")),
       Heuristic1(Numbering1.Add("Heuristic1", "Core + Degree")),
+      VertexLabels1(Partitions1.Add("VertexLabels1", "Vertex Labels")),
+      VertexShapes1(Partitions1.Add("VertexShapes1", "Vertex Shapes")),
+      TwoMode8(Partitions1.Add("TwoMode8", "2-Mode")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;

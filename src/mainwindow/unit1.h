@@ -207,11 +207,12 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &CitationWeights1, &PathsCountMethod1, &SPLCMethod1, &SPNC1, &NormalizationofWeights1,
       &NormalizeFlow1, &LogarithmicWeights1, &WithoutNormalization1, &NormalizeMax1;
   // Partitions and permutations computed from a network: Operations > Refine Partition, Expand Partition >
-  // Influence Partition and Greedy Partition, Coloring; Net > Partitions > Bow-Tie; Net > Numbering > Core +
+  // Influence Partition and Greedy Partition, Coloring; Net > Partitions > Bow-Tie, Vertex Labels, Vertex
+  // Shapes, 2-Mode; Net > Numbering > Core +
   // Degree (netpartmenu.cpp).
   tk::MenuItem &RefinePartition1, &Strong3, &Weak3, &Layers1, &ExpandPartition1, &InfluencePartition1, &Input16,
       &Output17, &All20, &GreedyPartition1, &In1, &Out1, &All4, &Coloring1, &Permutation2, &Continue1, &BowTie1,
-      &Heuristic1;
+      &Heuristic1, &VertexLabels1, &VertexShapes1, &TwoMode8;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;

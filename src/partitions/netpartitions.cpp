@@ -50,6 +50,44 @@ void Spread(const Network& net, std::vector<int>& queue, int dir, Visit&& visit)
 
 }  // namespace
 
+void MakeVertexLabelsPartition(Program& p, bool descriptions) {
+  BeginReport(p, descriptions ? "Partition according to Vertex Shapes" : "Partition according to Vertex Labels");
+  const Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen;
+  kazclu result = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
+  static const std::string kNone;
+  auto key = [&](int v) -> const std::string& {
+    if (!net.HasVertexData() || !net.vd[size_t(v)]) return kNone;
+    const Vertex& x = *net.vd[size_t(v)];
+    if (!descriptions) return x.id;
+    return x.opis ? x.opis->text : kNone;
+  };
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int v = 1; v <= n; ++v) order[size_t(v - 1)] = v;
+  // std::string compares its bytes as unsigned characters: the order of UTF-8 code points.
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+  int c = 0;
+  for (int k = 0; k < n; ++k) {
+    if (k == 0 || key(order[size_t(k)]) != key(order[size_t(k - 1)])) ++c;
+    result->p[size_t(order[size_t(k)])] = c;
+  }
+  const int k = result->oznaka_tabele;
+  AppendToLog(p, "C " + Num(k) + (descriptions ? " SHAPEC " : " NAMEC ") + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
+  result->vsebina = Num(k) + (descriptions ? ". Shapes partition of N" : ". Name partition of N") +
+                    Num(net.oznaka_tabele) + " (" + Num(n) + ")";
+  EndReport(p);
+}
+
+void MakeTwoModePartition(Program& p) {
+  const Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen;
+  kazclu result = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
+  for (int v = 1; v <= n; ++v) result->p[size_t(v)] = v <= net.dimen2 ? 1 : 2;
+  const int k = result->oznaka_tabele;
+  AppendToLog(p, "C " + Num(k) + " TWOMODEC " + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
+  result->vsebina = Num(k) + ". 2-Mode partition of N" + Num(net.oznaka_tabele) + " (" + Num(n) + ")";
+}
+
 int RefinePartitionByComponents(Program& p) {
   const Network& net = *p.nets.CurrentNetwork;
   const clu1& input = *p.Partitions.CurrentPartition;
@@ -255,7 +293,7 @@ void MakeBowTiePartition(Program& p) {
   kazclu result = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   std::vector<int>& out = result->p;
   int largest = 0;
-  const int count = FindComponents(p, out, 1, 1, largest, false);
+  const int count = FindComponents(p, out, 1, 1, largest, false);  // numbered in completion order
   std::vector<int> scratch(size_t(count) + 2, 0);
   for (int v = 1; v <= n; ++v) ++scratch[size_t(out[size_t(v)])];
   int biggest = 0;
@@ -302,13 +340,16 @@ void MakeBowTiePartition(Program& p) {
       out[size_t(u)] = marked[size_t(u)] ? 4 : 5;
       return true;
     });
-    // The rest of the anchor's weak component: tendrils.
-    std::vector<int> weak;
-    int weakLargest = 0;
-    FindComponents(p, weak, 2, 1, weakLargest, false);
-    if (anchor)
-      for (int v = 1; v <= n; ++v)
-        if (out[size_t(v)] == 0 && weak[size_t(v)] == weak[size_t(anchor)]) out[size_t(v)] = 5;
+    // The rest of the anchor's weak component (one search from the anchor over all lines): tendrils.
+    std::fill(marked.begin(), marked.end(), 0);
+    queue.assign(1, anchor);
+    marked[size_t(anchor)] = 1;
+    if (anchor) Spread(net, queue, DirAll, [&](int, int u) {
+      if (marked[size_t(u)]) return false;
+      marked[size_t(u)] = 1;
+      if (out[size_t(u)] == 0) out[size_t(u)] = 5;
+      return true;
+    });
   }
   const int k = result->oznaka_tabele;
   result->vsebina = Num(k) + ". Bow-tie partition of N" + Num(net.oznaka_tabele) + " (" + Num(n) + ")";

@@ -13,6 +13,13 @@ namespace tulvo {
 
 class Program;
 
+// NAMEC / SHAPEC: equal vertex labels (or equal description texts) share a class; classes 1..k in
+// ascending order of the distinct texts, compared byte by byte as stored (UTF-8), so in code point
+// order. Needs vertex data. Opens its own report block.
+void MakeVertexLabelsPartition(Program& p, bool descriptions);
+// TWOMODEC: 1 for the row vertices, 2 for the others.
+void MakeTwoModePartition(Program& p);
+
 // REFINE: every class of the current partition (in increasing class value, only values that occur)
 // split into the strong (DirectionMode 1) or weak components that its vertices form among themselves;
 // new classes consecutive from 1. Returns the number of classes.

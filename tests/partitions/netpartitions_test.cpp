@@ -189,6 +189,41 @@ TEST(Greedy, ExpandsAndMergesClassesRoundByRound) {
   EXPECT_EQ(r.LastLogged(), "C 2 GREEDY 1 1 [2,2] (5)");
 }
 
+TEST(VertexPartitions, LabelsDescriptionsAndModes) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::vector<int> classes;
+  };
+  for (const Case& c : {Case{{"b", "a", "b", "A"}, {3, 2, 3, 1}}, Case{{"x1", "x10", "x2", ""}, {2, 3, 4, 1}},
+                        Case{{"\xc3\xa9", "z", "\xe2\x82\xac", "Z"}, {3, 2, 4, 1}}}) {  // e-acute, z, euro, Z
+    for (bool descriptions : {false, true}) {
+      NetRun r;
+      Network& net = MakeNetwork(r, 4, {});
+      net.oznaka_tabele = 1;
+      for (int v = 1; v <= 4; ++v) {
+        if (descriptions)
+          net.vd[size_t(v)]->opis = NewDescCell(c.keys[size_t(v - 1)]);
+        else
+          net.vd[size_t(v)]->id = c.keys[size_t(v - 1)];
+      }
+      ASSERT_TRUE(r.Line(descriptions ? "C 1 SHAPEC 1 (4)" : "C 1 NAMEC 1 (4)"));
+      EXPECT_EQ(r.Current(), c.classes) << c.keys[0] << descriptions;
+      EXPECT_EQ(r.p.Partitions.CurrentPartition->vsebina,
+                descriptions ? "1. Shapes partition of N1 (4)" : "1. Name partition of N1 (4)");
+    }
+  }
+  NetRun r;
+  MakeNetwork(r, 4, {}).oznaka_tabele = 1;  // every vertex with the default description
+  MakeVertexLabelsPartition(r.p, true);
+  EXPECT_EQ(r.Current(), (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_FALSE(r.Line("C 2 TWOMODEC 1 (4)"));
+  EXPECT_TRUE(r.Shown("Selected network is not a 2-Mode network!"));
+  MakeNetwork(r, 5, {}, 3).oznaka_tabele = 2;
+  ASSERT_TRUE(r.Line("C 2 TWOMODEC 2 (5)"));
+  EXPECT_EQ(r.Current(), (std::vector<int>{1, 1, 1, 2, 2}));
+  EXPECT_EQ(r.LastLogged(), "C 2 TWOMODEC 2 (5)");
+}
+
 TEST(RefineLayers, SplitsLayersUntilNoArcIsInside) {
   NetRun r;
   MakeNetwork(r, 3, {{1, 2}, {2, 3}}).oznaka_tabele = 1;
