@@ -6,6 +6,7 @@
 #include "macro/corelines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
+#include "macro/netpartlines.h"
 #include "macro/partitionlines.h"
 #include "macro/pathlines.h"
 #include "model/logline.h"
@@ -118,6 +119,17 @@ const KeywordRow kPartitionRows[] = {
     {"INFPAR", 0, MacroCountByClusters},
     // Brokerage roles (structurelines.cpp).
     {"BROKERAGE", 0, MacroBrokerageRoles},
+    // Partitions computed from a network (netpartlines.cpp).
+    {"NAMEC", 0, MacroLabelsPartition},
+    {"SHAPEC", 0, MacroShapesPartition},
+    {"TWOMODEC", 0, MacroTwoModePartition},
+    {"REFINE", 0, MacroRefinePartition},
+    {"INFLUENCE", 0, MacroInfluencePartition},
+    {"GREEDY", 0, MacroGreedyPartition},
+    {"BOWTIE", 0, MacroBowTiePartition},
+    {"REFLAY", 0, MacroRefineLayers},
+    {"COLORN", 0, MacroColoring},
+    {"COLORE", 0, MacroCompleteColoring},
 };
 
 }  // namespace

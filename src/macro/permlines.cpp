@@ -2,6 +2,7 @@
 // permutations.
 #include "macro/analysislines.h"
 #include "macro/interpreters.h"
+#include "macro/netpartlines.h"
 #include "macro/partitionlines.h"
 #include "macro/vecpartlines.h"
 #include "model/partfile.h"
@@ -50,6 +51,8 @@ const KeywordRow kPermutationRows[] = {
     {"FUNCCOMPPERMPERM", 0, MacroComposePermutations},
     {"FUSEPERM", 0, MacroFusePermutations},
     {"MAKEVECPERM", 0, MacroPermutationFromVector},  // vecpartlines.cpp
+    // Core + degree numbering (netpartlines.cpp).
+    {"NUMBCD", 0, MacroCoreDegreeNumbering},
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "mainwindow/twomodemenu.h"
 #include "mainwindow/relationmenu.h"
 #include "mainwindow/structuremenu.h"
+#include "mainwindow/netpartmenu.h"
 #include "mainwindow/transformmenu.h"
 #include "mainwindow/vecmenu.h"
 #include "mainwindow/vecpartmenu.h"
@@ -572,6 +573,28 @@ MainWindow::MainWindow(Program& p)
           MultipleRelations2.Add("ChangeRelationNumberLabel1", "Change Relation Number - Label")),
       MakeMultipleRelationsNetwork1(FindOrAddMenu(Operations1, nullptr, "ExpandPartition1", "Expand Partition")
                                         .Add("MakeMultipleRelationsNetwork1", "Make Multiple Relations Network")),
+      // Partitions and permutations computed from a network.
+      RefinePartition1(Operations1.Add("RefinePartition1", "Refine Partition")),
+      Strong3(RefinePartition1.Add("Strong3", "Strong")),
+      Weak3(RefinePartition1.Add("Weak3", "Weak")),
+      Layers1(RefinePartition1.Add("Layers1", "Layers")),
+      ExpandPartition1(FindOrAddMenu(Operations1, nullptr, "ExpandPartition1", "Expand Partition")),
+      InfluencePartition1(ExpandPartition1.AddBefore(MakeMultipleRelationsNetwork1, "InfluencePartition1", "Influence Partition")),
+      Input16(InfluencePartition1.Add("Input16", "Input")),
+      Output17(InfluencePartition1.Add("Output17", "Output")),
+      All20(InfluencePartition1.Add("All20", "All")),
+      GreedyPartition1(ExpandPartition1.AddBefore(InfluencePartition1, "GreedyPartition1", "Greedy Partition")),
+      In1(GreedyPartition1.Add("In1", "Input")),
+      Out1(GreedyPartition1.Add("Out1", "Output")),
+      All4(GreedyPartition1.Add("All4", "All")),
+      Coloring1(Operations1.Add("Coloring1", "Coloring")),
+      Permutation2(Coloring1.Add("Permutation2", "Create New")),
+      Continue1(Coloring1.Add("Continue1", "Complete Old")),
+      BowTie1(Partitions1.Add("BowTie1", "Bow-Tie")),
+      Heuristic1(Numbering1.Add("Heuristic1", "Core + Degree")),
+      VertexLabels1(Partitions1.Add("VertexLabels1", "Vertex Labels")),
+      VertexShapes1(Partitions1.Add("VertexShapes1", "Vertex Shapes")),
+      TwoMode8(Partitions1.Add("TwoMode8", "2-Mode")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -662,6 +685,7 @@ MainWindow::MainWindow(Program& p)
   vecpartmenu::WireVecPartMenu(p_, *this);
   twomodemenu::WireTwoModeMenu(p_, *this);
   relationmenu::WireRelationMenu(p_, *this);
+  netpartmenu::WireNetPartMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

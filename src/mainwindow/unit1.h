@@ -225,6 +225,13 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &MultipleRelations2, &SelectNetwork1, &CanonicalNumbering1, &Generate3ModeNetwork1;
   tk::MenuItem &LineValuesRelationNumber1, &RelationNumbersLineValues1, &ChangeRelationNumberLabel1;
   tk::MenuItem &MakeMultipleRelationsNetwork1;
+  // Partitions and permutations computed from a network: Operations > Refine Partition, Expand Partition >
+  // Influence Partition and Greedy Partition, Coloring; Net > Partitions > Bow-Tie, Vertex Labels, Vertex
+  // Shapes, 2-Mode; Net > Numbering > Core +
+  // Degree (netpartmenu.cpp).
+  tk::MenuItem &RefinePartition1, &Strong3, &Weak3, &Layers1, &ExpandPartition1, &InfluencePartition1, &Input16,
+      &Output17, &All20, &GreedyPartition1, &In1, &Out1, &All4, &Coloring1, &Permutation2, &Continue1, &BowTie1,
+      &Heuristic1, &VertexLabels1, &VertexShapes1, &TwoMode8;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;

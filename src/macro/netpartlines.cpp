@@ -1,0 +1,117 @@
+#include "macro/netpartlines.h"
+
+#include "macro/interpreters.h"
+#include "model/partition.h"
+#include "model/prompts.h"
+#include "partitions/netpartitions.h"
+#include "run/program.h"
+
+namespace tulvo {
+
+namespace {
+
+int LowByte(int v) { return v & 0xFF; }
+
+bool SizesMatch(MacroLine& m, const clu1* object, const std::string& message) {
+  const Network* net = m.p.nets.CurrentNetwork;
+  if (net && object && object->dimen == net->dimen) return true;
+  ShowWarning(m.p.dialogs, message);
+  return false;
+}
+
+bool MapPermutation(MacroLine& m) { return m.Map('P', m.Integer(), m.run.PermutationStart) != 0; }
+
+}  // namespace
+
+bool MacroLabelsPartition(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  MakeVertexLabelsPartition(m.p, false);
+  return true;
+}
+
+bool MacroShapesPartition(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  MakeVertexLabelsPartition(m.p, true);
+  return true;
+}
+
+bool MacroTwoModePartition(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  if (m.p.nets.CurrentNetwork->dimen2 == 0) {
+    ShowWarning(m.p.dialogs, "Selected network is not a 2-Mode network!");
+    return false;
+  }
+  MakeTwoModePartition(m.p);
+  return true;
+}
+
+bool MacroRefinePartition(MacroLine& m) {
+  if (!m.MapPartitionOperand()) return false;
+  if (!m.MapNetworkOperand()) return false;
+  m.p.nets.DirectionMode = LowByte(m.Integer());
+  if (!SizesMatch(m, m.p.Partitions.CurrentPartition, "Cannot Refine Partition!")) return false;
+  RefinePartitionByComponents(m.p);
+  return true;
+}
+
+bool MacroInfluencePartition(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  if (!m.MapPartitionOperand()) return false;
+  m.p.nets.DirectionMode = LowByte(m.Integer());
+  if (!SizesMatch(m, m.p.Partitions.CurrentPartition, "Network and Partition of equal size needed!")) return false;
+  MakeInfluencePartition(m.p);
+  return true;
+}
+
+bool MacroGreedyPartition(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  if (!m.MapPartitionOperand()) return false;
+  m.p.nets.DirectionMode = LowByte(m.Integer());
+  const int depth = m.Integer();
+  if (!SizesMatch(m, m.p.Partitions.CurrentPartition, "Network and Partition of equal size needed!")) return false;
+  MakeGreedyPartition(m.p, depth);
+  return true;
+}
+
+bool MacroBowTiePartition(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  MakeBowTiePartition(m.p);
+  return true;
+}
+
+bool MacroRefineLayers(MacroLine& m) {
+  if (!m.MapPartitionOperand()) return false;
+  if (!m.MapNetworkOperand()) return false;
+  if (!SizesMatch(m, m.p.Partitions.CurrentPartition, "Cannot Refine Partition!")) return false;
+  bool refused = false;
+  RefineLayersPartition(m.p, refused);
+  return !refused;
+}
+
+bool MacroColoring(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  if (!MapPermutation(m)) return false;
+  if (!SizesMatch(m, m.p.Partitions.CurrentPermutation, "Network and Permutation of equal size needed!"))
+    return false;
+  MakeColoringPartition(m.p);
+  return true;
+}
+
+bool MacroCompleteColoring(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  if (!MapPermutation(m)) return false;
+  if (!m.MapPartitionOperand()) return false;
+  const std::string message = "Network, Partition and Permutation of equal size needed!";
+  if (!SizesMatch(m, m.p.Partitions.CurrentPermutation, message)) return false;
+  if (!SizesMatch(m, m.p.Partitions.CurrentPartition, message)) return false;
+  CompleteColoringPartition(m.p);
+  return true;
+}
+
+bool MacroCoreDegreeNumbering(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  MakeCoreDegreeNumbering(m.p);
+  return true;
+}
+
+}  // namespace tulvo

@@ -1,0 +1,159 @@
+#include "mainwindow/netpartmenu.h"
+
+#include "mainwindow/unit1.h"
+#include "model/partition.h"
+#include "model/prompts.h"
+#include "model/report.h"
+#include "model/partfile.h"
+#include "model/selectors.h"
+#include "partitions/netpartitions.h"
+#include "run/program.h"
+
+namespace tulvo::netpartmenu {
+
+namespace {
+
+MainWindow& Window(Program& p) { return *p.Form1; }
+void AddPartitionTitle(Program& p) { AddTitleToSelector(Window(p).Clustering, p.Partitions.CurrentPartition->vsebina); }
+void AddPermutationTitle(Program& p) {
+  AddTitleToSelector(Window(p).Permutation, p.Partitions.CurrentPermutation->vsebina);
+}
+
+bool NetworkAndPartition(Program& p) {
+  const Network* net = p.nets.CurrentNetwork;
+  const clu1* part = p.Partitions.CurrentPartition;
+  return net && part && part->dimen == net->dimen;
+}
+bool NetworkAndPermutation(Program& p) {
+  const Network* net = p.nets.CurrentNetwork;
+  const clu1* perm = p.Partitions.CurrentPermutation;
+  return net && perm && perm->dimen == net->dimen;
+}
+
+void Refine(Program& p, int direction) {
+  p.nets.DirectionMode = direction;
+  if (!NetworkAndPartition(p)) {
+    ShowWarning(p.dialogs, "Cannot Refine Partition!");
+    return;
+  }
+  RefinePartitionByComponents(p);
+  AddPartitionTitle(p);
+}
+
+void RefineLayers(Program& p) {
+  if (!NetworkAndPartition(p)) {
+    ShowWarning(p.dialogs, "Cannot Refine Partition!");
+    return;
+  }
+  bool refused = false;
+  RefineLayersPartition(p, refused);
+  if (!refused) AddPartitionTitle(p);
+}
+
+void Influence(Program& p, int direction) {
+  p.nets.DirectionMode = direction;
+  if (!NetworkAndPartition(p)) {
+    ShowWarning(p.dialogs, "Network and Partition of equal size needed!");
+    return;
+  }
+  BeginReport(p, "Influence");
+  MakeInfluencePartition(p);
+  EndReport(p);
+  AddPartitionTitle(p);
+}
+
+void Greedy(Program& p, int direction) {
+  p.nets.DirectionMode = direction;
+  if (!NetworkAndPartition(p)) {
+    ShowWarning(p.dialogs, "Network and Partition of equal size needed!");
+    return;
+  }
+  int depth = 1;
+  if (!InputInteger(p.dialogs, "Depth to go ", "", depth)) return;
+  BeginReport(p, "Greedy");
+  MakeGreedyPartition(p, depth);
+  AddPartitionTitle(p);
+  EndReport(p);
+}
+
+void Labels(Program& p, bool descriptions) {
+  const Network* net = p.nets.CurrentNetwork;
+  if (!net || !net->HasVertexData()) return;
+  MakeVertexLabelsPartition(p, descriptions);
+  AddPartitionTitle(p);
+}
+
+void TwoMode(Program& p) {
+  const Network* net = p.nets.CurrentNetwork;
+  if (!net || !net->HasVertexData()) return;
+  if (net->dimen2 == 0) {
+    ShowWarning(p.dialogs, "Selected network is not a 2-Mode network!");
+    return;
+  }
+  MakeTwoModePartition(p);
+  AddPartitionTitle(p);
+}
+
+void BowTie(Program& p) {
+  if (!p.nets.CurrentNetwork) return;
+  BeginReport(p, "Bow-tie partition");
+  MakeBowTiePartition(p);
+  EndReport(p);
+  AddPartitionTitle(p);
+}
+
+void CreateColoring(Program& p) {
+  if (!NetworkAndPermutation(p)) {
+    ShowWarning(p.dialogs, "Network and Permutation of equal size needed!");
+    return;
+  }
+  BeginReport(p, "Coloring network");
+  MakeColoringPartition(p);
+  EndReport(p);
+  AddPartitionTitle(p);
+}
+
+void CompleteColoring(Program& p) {
+  if (!p.nets.CurrentNetwork || !p.Partitions.CurrentPartition || !p.Partitions.CurrentPermutation) {
+    ShowWarning(p.dialogs, "Network, Partition  and Permutation of equal size needed!");
+    return;
+  }
+  if (!NetworkAndPartition(p) || !NetworkAndPermutation(p)) {
+    ShowWarning(p.dialogs, "Network, Partition and Permutation of equal size needed!");
+    return;
+  }
+  BeginReport(p, "Completing coloring using existing partition");
+  if (CompleteColoringPartition(p)) AddPartitionTitle(p);
+  EndReport(p);
+}
+
+void CoreDegree(Program& p) {
+  if (!p.nets.CurrentNetwork) return;
+  BeginReport(p, "Computing Permutation: Core+Degree");
+  MakeCoreDegreeNumbering(p);
+  EndReport(p);
+  AddPermutationTitle(p);
+}
+
+}  // namespace
+
+void WireNetPartMenu(Program& p, MainWindow& w) {
+  w.Strong3.OnClick = [&p] { Refine(p, 1); };
+  w.Weak3.OnClick = [&p] { Refine(p, 2); };
+  w.Layers1.OnClick = [&p] { RefineLayers(p); };
+  w.Input16.OnClick = [&p] { Influence(p, 0); };
+  w.Output17.OnClick = [&p] { Influence(p, 1); };
+  w.All20.OnClick = [&p] { Influence(p, 2); };
+  w.In1.OnClick = [&p] { Greedy(p, 0); };
+  w.Out1.OnClick = [&p] { Greedy(p, 1); };
+  w.All4.OnClick = [&p] { Greedy(p, 2); };
+  w.Permutation2.OnClick = [&p] { CreateColoring(p); };
+  w.Continue1.OnClick = [&p] { CompleteColoring(p); };
+  w.BowTie1.OnClick = [&p] { BowTie(p); };
+  w.Heuristic1.OnClick = [&p] { CoreDegree(p); };
+  w.VertexLabels1.OnClick = [&p] { Labels(p, false); };
+  w.VertexShapes1.OnClick = [&p] { Labels(p, true); };
+  w.TwoMode8.OnClick = [&p] { TwoMode(p); };
+}
+
+}  // namespace tulvo::netpartmenu
