@@ -206,6 +206,13 @@ class MainWindow : public tk::Form, public MainWindowLink {
       &All32, &Shortcuts1;
   tk::MenuItem &CitationWeights1, &PathsCountMethod1, &SPLCMethod1, &SPNC1, &NormalizationofWeights1,
       &NormalizeFlow1, &LogarithmicWeights1, &WithoutNormalization1, &NormalizeMax1;
+  // Editing, renaming and making objects from each other (objecteditors.cpp): File > (kind) > Edit and
+  // Change Label; Cluster > Create Empty and Create Complete Cluster; Hierarchy > Extract Cluster, Make
+  // Partition and Make Permutation.
+  tk::MenuItem &Edit2, &Edit3, &Edit5, &Edit6, &Edit4;
+  tk::MenuItem &ChangeName1, &ChangeName2, &ChangeName6, &ChangeName3, &ChangeName4, &ChangeName5;
+  tk::MenuItem &ClusterMenu1, &CreateEmptyCluster1, &CreateCompleteCluster1;
+  tk::MenuItem &HierarchyMenu1, &ExtractCluster1, &MakePartition2, &MakePermutation3;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
