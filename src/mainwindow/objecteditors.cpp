@@ -96,6 +96,17 @@ void RetitleCluster(Program& p, skupina& c) {
   selector.SetText(c.vsebina);
 }
 
+// "Save As" of a window's view face: the report file chosen in the save dialog, or nothing on Cancel.
+bool AskReportFile(Program& p, std::string& name) {
+  tk::FileDialogSpec dialog;
+  dialog.oldStyle = p.state.OldStyleDialogs;
+  dialog.defaultExt = "rep";
+  dialog.fileName = "*.rep";
+  if (!p.dialogs.SaveFile(dialog)) return false;
+  name = dialog.fileName;
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- partitions and vectors
@@ -118,6 +129,10 @@ TForm3::TForm3(Program& p, std::string name, std::string caption, bool vectors)
   StringGrid1.OnSetEditText = [this](int col, int row, const std::string& t) { SetEditText(col, row, t); };
   Redisplay1.OnClick = [this] { ShowEditor(true); };
   Save1.OnClick = [this] { AppendLinesToReport(p_, *this, Memo1.Lines(), ""); };
+  SaveAs1.OnClick = [this] {
+    std::string name;
+    if (AskReportFile(p_, name)) AppendLinesToReport(p_, *this, Memo1.Lines(), name);
+  };
   OnActivate = [this] { Activate(); };
 }
 
@@ -230,6 +245,10 @@ TForm5::TForm5(Program& p)
   ListBox1.OnDblClick = [this] { ListBox1DblClick(); };
   Redisplay1.OnClick = [this] { ShowEditor(); };
   Save1.OnClick = [this] { AppendLinesToReport(p_, *this, Memo1.Lines(), ""); };
+  SaveAs1.OnClick = [this] {
+    std::string name;
+    if (AskReportFile(p_, name)) AppendLinesToReport(p_, *this, Memo1.Lines(), name);
+  };
   OnActivate = [this] {
     Memo1.SetColor(kMemoColor);
     ListBox1.SetColor(kGridColor);
@@ -317,6 +336,10 @@ TForm6::TForm6(Program& p)
   ListBox1.OnDblClick = [this] { ListBox1DblClick(); };
   Redisplay1.OnClick = [this] { ShowEditor(); };
   Save1.OnClick = [this] { AppendLinesToReport(p_, *this, Memo1.Lines(), ""); };
+  SaveAs1.OnClick = [this] {
+    std::string name;
+    if (AskReportFile(p_, name)) AppendLinesToReport(p_, *this, Memo1.Lines(), name);
+  };
   OnActivate = [this] {
     Memo1.SetColor(kMemoColor);
     ListBox1.SetColor(kGridColor);
@@ -447,6 +470,10 @@ TForm7::TForm7(Program& p)
   TreeView1.OnDblClick = [this] { ShowMembers(); };
   TreeView1.OnRightMouseDown = [this] { ShowMembers(); };
   Save1.OnClick = [this] { AppendTreeViewToReport(p_, *this, TreeView1, ""); };
+  SaveAs1.OnClick = [this] {
+    std::string name;
+    if (AskReportFile(p_, name)) AppendTreeViewToReport(p_, *this, TreeView1, name);
+  };
   OnActivate = [this] {
     TreeView1.SetColor(kGridColor);
     if (!TreeView1.Visible()) return;
