@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
       binding.Attach(*p.Form2);
       binding.Attach(*p.Form3);
       binding.Attach(*p.Form5);
+      binding.Attach(*p.Form6);
+      binding.Attach(*p.Form7);
+      binding.Attach(*p.Form12);
       binding.Attach(*p.Form4);
       binding.Attach(*p.Form8);
       // The export-defaults window and its colour picker.

@@ -2,6 +2,8 @@
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "model/hierarchy.h"
+#include "model/logline.h"
+#include "model/text.h"
 #include "run/program.h"
 
 namespace tulvo {
@@ -29,13 +31,68 @@ bool Dispose(MacroLine& m, bool giveBack) {
 bool DisposeKeep(MacroLine& m) { return Dispose(m, false); }
 bool DisposeGiveBack(MacroLine& m) { return Dispose(m, true); }
 
+// A bracketed name field: the separators before it skipped, then every character up to `end` (not
+// included); the scan position moves past `end`. Without `end` the field runs to the end of the line.
+std::string NameField(MacroLine& m, char end) {
+  const std::string_view separators = " (),-/[]|";
+  size_t at = m.pos > 0 ? size_t(m.pos - 1) : 0;
+  while (at < m.line.size() && separators.find(m.line[at]) != std::string_view::npos) ++at;
+  size_t stop = at < m.line.size() ? m.line.find(end, at) : std::string::npos;
+  if (stop == std::string::npos) stop = m.line.size();
+  m.pos = int(stop) + 2;
+  return at < stop ? m.line.substr(at, stop - at) : std::string();
+}
+
+// CHTYPE and CHNAME: a name that no node has changes nothing (the routines say so by their result).
+bool ChangeType(MacroLine& m) {
+  if (!m.MapHead('H', m.run.HierarchyStart)) return false;
+  const std::string name = NameField(m, ',');
+  const int type = m.Integer();
+  ChangeHierarchyNodeType(m.p, *m.p.Hierarchies.CurrentHierarchy, name, type);
+  return true;
+}
+
+bool ChangeName(MacroLine& m) {
+  if (!m.MapHead('H', m.run.HierarchyStart)) return false;
+  const std::string oldName = NameField(m, ',');
+  const std::string newName = NameField(m, ']');
+  ChangeHierarchyNodeName(m.p, *m.p.Hierarchies.CurrentHierarchy, oldName, newName);
+  return true;
+}
+
+bool Rename(MacroLine& m) {
+  const int number = m.MapHead('H', m.run.HierarchyStart);
+  if (number == 0) return false;
+  hier& h = *m.p.Hierarchies.CurrentHierarchy;
+  const std::string raw = m.RestAfterBlanks(300);
+  h.vsebina = IntToText(number) + ". " + UnescapeLabel(raw) + " (" + IntToText(h.dimen) + ")";
+  AppendToLog(m.p, "H " + IntToText(h.oznaka_tabele) + " HIENAME " + raw);
+  return true;
+}
+
+bool MakeFromPartition(MacroLine& m, bool nested, bool up) {
+  if (m.MapPartitionOperand() == 0) return false;
+  const bool vertexNodes = m.Token() == "1";
+  MakeHierarchyFromPartition(m.p, m.p.Hierarchies.CurrentHierarchy, nested, up, vertexNodes);
+  return true;
+}
+bool MakePlain(MacroLine& m) { return MakeFromPartition(m, false, false); }
+bool MakeUp(MacroLine& m) { return MakeFromPartition(m, true, true); }
+bool MakeDown(MacroLine& m) { return MakeFromPartition(m, true, false); }
+
 // In the order in which the keywords are tested.
 const KeywordRow kHierarchyRows[] = {
+    {"MHIE", 0, MakePlain},
+    {"MHIEUP", 0, MakeUp},
+    {"MHIEDN", 0, MakeDown},
     {"RDH", 0, ReadHierarchy},
     {"WH", 0, WriteHierarchy},
     {"DH", 0, DisposeKeep},
     {"DH1", 0, DisposeGiveBack},
+    {"CHTYPE", 0, ChangeType},
+    {"CHNAME", 0, ChangeName},
     {"INFOHIE", 7, MacroHierarchyInfo},
+    {"HIENAME", 0, Rename},
 };
 
 }  // namespace

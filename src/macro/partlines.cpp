@@ -13,7 +13,9 @@
 #include "macro/structurelines.h"
 #include "macro/vecpartlines.h"
 #include "model/partfile.h"
+#include "model/hierarchy.h"
 #include "model/partition.h"
+#include "model/text.h"
 #include "run/program.h"
 
 namespace tulvo {
@@ -54,6 +56,23 @@ bool PutClass(MacroLine& m) {
   }
   c.p[size_t(v)] = value;
   AppendToLog(m.p, m.line);
+  return true;
+}
+
+// CLUNAME: the title from the rest of the line, its references decoded; the line is logged as it came.
+bool Rename(MacroLine& m) {
+  const int number = m.MapHead('C', m.run.PartitionStart);
+  if (number == 0) return false;
+  clu1& c = *m.p.Partitions.CurrentPartition;
+  const std::string raw = m.RestAfterBlanks(300);
+  c.vsebina = IntToText(number) + ". " + UnescapeLabel(raw) + " (" + IntToText(c.dimen) + ")";
+  AppendToLog(m.p, "C " + IntToText(c.oznaka_tabele) + " CLUNAME " + raw);
+  return true;
+}
+
+bool PartitionFromHierarchy(MacroLine& m) {
+  if (m.Map('H', m.Integer(), m.run.HierarchyStart) == 0) return false;
+  MakePartitionFromHierarchy(m.p);
   return true;
 }
 
@@ -105,6 +124,7 @@ const KeywordRow kPartitionRows[] = {
     {"CAN", 0, MacroCanonicalPartition},
     {"CANDECR", 0, MacroCanonicalByFrequencies},
     {"REORPART", 0, MacroReorderPartition},
+    {"HIEPAR", 0, PartitionFromHierarchy},
     {"MAKEPERMPAR", 0, MacroPartitionFromPermutation},
     {"FUNCCOMPPARTPERM", 0, MacroComposePartitionPermutation},
     {"FUNCCOMPPERMPART", 0, MacroComposePermutationPartition},
@@ -117,6 +137,7 @@ const KeywordRow kPartitionRows[] = {
     {"MAKETRUNCPAR", 0, MacroPartitionByTruncating},
     {"INFPARVEC", 0, MacroCountMinMaxVector},
     {"INFPAR", 0, MacroCountByClusters},
+    {"CLUNAME", 0, Rename},
     // Brokerage roles (structurelines.cpp).
     {"BROKERAGE", 0, MacroBrokerageRoles},
     // Partitions computed from a network (netpartlines.cpp).

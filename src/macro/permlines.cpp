@@ -1,12 +1,17 @@
 // P lines: the commands whose result is a permutation, and those that read, write and dispose
 // permutations.
+#include <string>
+
 #include "macro/analysislines.h"
 #include "macro/interpreters.h"
 #include "macro/netpartlines.h"
 #include "macro/partitionlines.h"
 #include "macro/vecpartlines.h"
 #include "model/partfile.h"
+#include "model/hierarchy.h"
+#include "model/logline.h"
 #include "model/partition.h"
+#include "model/text.h"
 #include "run/program.h"
 
 namespace tulvo {
@@ -34,6 +39,38 @@ bool Dispose(MacroLine& m, bool giveBack) {
 bool DisposeKeep(MacroLine& m) { return Dispose(m, false); }
 bool DisposeGiveBack(MacroLine& m) { return Dispose(m, true); }
 
+// PUT: one position's value, as the permutation window interchanges them; logged again as it came. A
+// position outside the permutation is refused.
+bool PutValue(MacroLine& m) {
+  if (!m.MapHead('P', m.run.PermutationStart)) return false;
+  clu1& c = *m.p.Partitions.CurrentPermutation;
+  const int i = m.Integer();
+  const int value = MacroInteger(m.SignedToken());
+  if (i < 1 || i > c.dimen) {
+    m.p.dialogs.Information("Position " + std::to_string(i) + " is not in the permutation: " + m.line);
+    return false;
+  }
+  c.p[size_t(i)] = value;
+  AppendToLog(m.p, m.line);
+  return true;
+}
+
+bool Rename(MacroLine& m) {
+  const int number = m.MapHead('P', m.run.PermutationStart);
+  if (number == 0) return false;
+  clu1& c = *m.p.Partitions.CurrentPermutation;
+  const std::string raw = m.RestAfterBlanks(300);
+  c.vsebina = IntToText(number) + ". " + UnescapeLabel(raw) + " (" + IntToText(c.dimen) + ")";
+  AppendToLog(m.p, "P " + IntToText(c.oznaka_tabele) + " PERNAME " + raw);
+  return true;
+}
+
+bool PermutationFromHierarchy(MacroLine& m) {
+  if (m.Map('H', m.Integer(), m.run.HierarchyStart) == 0) return false;
+  MakePermutationFromHierarchy(m.p);  // its message tells of a failure; the run goes on
+  return true;
+}
+
 // In the order in which the keywords are tested.
 const KeywordRow kPermutationRows[] = {
     {"RDP", 0, ReadPermutation},
@@ -48,7 +85,10 @@ const KeywordRow kPermutationRows[] = {
     {"MIRRORPERM", 0, MacroMirrorPermutation},
     {"NUMB", 0, MacroNumbering},
     {"RCM", 0, MacroRcmNumbering},
+    {"PUT", 0, PutValue},
     {"FUNCCOMPPERMPERM", 0, MacroComposePermutations},
+    {"PERNAME", 0, Rename},
+    {"HIEPERM", 0, PermutationFromHierarchy},
     {"FUSEPERM", 0, MacroFusePermutations},
     {"MAKEVECPERM", 0, MacroPermutationFromVector},  // vecpartlines.cpp
     // Core + degree numbering (netpartlines.cpp).

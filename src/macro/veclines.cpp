@@ -7,6 +7,8 @@
 #include "macro/vectorlines.h"
 #include "macro/structurelines.h"
 #include "macro/vecpartlines.h"
+#include "model/logline.h"
+#include "model/text.h"
 #include "model/vector.h"
 #include "run/program.h"
 
@@ -38,12 +40,40 @@ bool Dispose(MacroLine& m, bool giveBack) {
 bool DisposeKeep(MacroLine& m) { return Dispose(m, false); }
 bool DisposeGiveBack(MacroLine& m) { return Dispose(m, true); }
 
+// PUT: one element, as the vector editor sets it; logged again as it came. An index outside the vector
+// is refused.
+bool PutValue(MacroLine& m) {
+  if (!m.MapHead('V', m.run.VectorStart)) return false;
+  vec& v = *m.p.Vectors.CurrentVector;
+  const int i = m.Integer();
+  const double x = MacroReal(m.SignedToken());
+  if (i < 1 || i > v.dimen) {
+    m.p.dialogs.Information("Vertex " + IntToText(i) + " is not in the vector: " + m.line);
+    return false;
+  }
+  v.p[size_t(i)] = x;
+  AppendToLog(m.p, m.line);
+  return true;
+}
+
+bool Rename(MacroLine& m) {
+  const int number = m.MapHead('V', m.run.VectorStart);
+  if (number == 0) return false;
+  vec& v = *m.p.Vectors.CurrentVector;
+  const std::string raw = m.RestAfterBlanks(300);
+  v.vsebina = IntToText(number) + ". " + UnescapeLabel(raw) + " (" + IntToText(v.dimen) + ")";
+  AppendToLog(m.p, "V " + IntToText(v.oznaka_tabele) + " VECNAME " + raw);
+  return true;
+}
+
 // In the order in which the keywords are tested.
 const KeywordRow kVectorRows[] = {
     {"RDV", 0, ReadVector},
     {"WV", 0, WriteVector},
     {"DV", 0, DisposeKeep},
     {"DV1", 0, DisposeGiveBack},
+    {"PUT", 0, PutValue},
+    {"VECNAME", 0, Rename},
     {"BETWEEN", 0, MacroBetweenness},
     {"CLOSE", 0, MacroCloseness},
     {"CENTERS", 0, MacroCenters},

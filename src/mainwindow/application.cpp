@@ -6,6 +6,7 @@
 #include "files/foreign.h"
 #include "mainwindow/exportmenu.h"
 #include "mainwindow/layersmenu.h"
+#include "mainwindow/objecteditors.h"
 #include "mainwindow/unit1.h"
 #include "model/guard.h"
 
@@ -15,6 +16,8 @@ Application::Application(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : Progr
   InstallForeignFormats(NetFormats);
   // The network window with its view and editor faces.
   Form2 = std::make_unique<TForm2>(*this);
+  // The partition, vector, permutation, cluster and hierarchy windows with their editor faces.
+  CreateObjectEditors(*this);
   main_ = std::make_unique<MainWindow>(*this);
   Form1 = main_.get();
   Main = main_.get();

@@ -47,6 +47,7 @@ ObjectView ViewFaceOf(tk::Form& window) {
   tk::MenuItem* redisplay = window.Menu().Find("Redisplay1");
   if (redisplay == nullptr) redisplay = &window.Menu().Add("Redisplay1", "Redisplay");
   auto* editor = dynamic_cast<tk::Control*>(window.FindComponent("StringGrid1"));
+  if (editor == nullptr) editor = dynamic_cast<tk::Control*>(window.FindComponent("ListBox1"));
   if (editor == nullptr) {
     editor = &window.Make<tk::StringGrid>("StringGrid1");
     editor->SetVisible(false);

@@ -23,6 +23,7 @@
 #include "mainwindow/relationmenu.h"
 #include "mainwindow/structuremenu.h"
 #include "mainwindow/netpartmenu.h"
+#include "mainwindow/objecteditors.h"
 #include "mainwindow/transformmenu.h"
 #include "mainwindow/vecmenu.h"
 #include "mainwindow/vecpartmenu.h"
@@ -595,6 +596,25 @@ MainWindow::MainWindow(Program& p)
       VertexLabels1(Partitions1.Add("VertexLabels1", "Vertex Labels")),
       VertexShapes1(Partitions1.Add("VertexShapes1", "Vertex Shapes")),
       TwoMode8(Partitions1.Add("TwoMode8", "2-Mode")),
+      // Editing, renaming and making objects from each other (objecteditors.cpp).
+      Edit2(FilePartition1.AddBefore(Dispose2, "Edit2", "&Edit")),
+      Edit3(FileVector1.AddBefore(Dispose6, "Edit3", "&Edit")),
+      Edit5(FilePermutation1.AddBefore(Dispose3, "Edit5", "&Edit")),
+      Edit6(FileCluster1.AddBefore(Dispose4, "Edit6", "&Edit")),
+      Edit4(FileHierarchy1.AddBefore(Dispose5, "Edit4", "&Edit")),
+      ChangeName1(Network1.AddBefore(Dispose1, "ChangeName1", "Change &Label")),
+      ChangeName2(FilePartition1.AddBefore(Dispose2, "ChangeName2", "Change &Label")),
+      ChangeName6(FileVector1.AddBefore(Dispose6, "ChangeName6", "Change &Label")),
+      ChangeName3(FilePermutation1.AddBefore(Dispose3, "ChangeName3", "Change &Label")),
+      ChangeName4(FileCluster1.AddBefore(Dispose4, "ChangeName4", "Change &Label")),
+      ChangeName5(FileHierarchy1.AddBefore(Dispose5, "ChangeName5", "Change &Label")),
+      ClusterMenu1(Menu().AddBefore(Macro1, "ClusterMenu1", "&Cluster")),
+      CreateEmptyCluster1(ClusterMenu1.Add("CreateEmptyCluster1", "Create Empty Cluster")),
+      CreateCompleteCluster1(ClusterMenu1.Add("CreateCompleteCluster1", "Create Complete Cluster")),
+      HierarchyMenu1(Menu().AddBefore(Macro1, "HierarchyMenu1", "&Hierarchy")),
+      ExtractCluster1(HierarchyMenu1.Add("ExtractCluster1", "Extract Cluster")),
+      MakePartition2(HierarchyMenu1.Add("MakePartition2", "Make Partition")),
+      MakePermutation3(HierarchyMenu1.Add("MakePermutation3", "Make Permutation")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -686,6 +706,7 @@ MainWindow::MainWindow(Program& p)
   twomodemenu::WireTwoModeMenu(p_, *this);
   relationmenu::WireRelationMenu(p_, *this);
   netpartmenu::WireNetPartMenu(p_, *this);
+  WireObjectEditors(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

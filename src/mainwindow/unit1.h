@@ -232,6 +232,13 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &RefinePartition1, &Strong3, &Weak3, &Layers1, &ExpandPartition1, &InfluencePartition1, &Input16,
       &Output17, &All20, &GreedyPartition1, &In1, &Out1, &All4, &Coloring1, &Permutation2, &Continue1, &BowTie1,
       &Heuristic1, &VertexLabels1, &VertexShapes1, &TwoMode8;
+  // Editing, renaming and making objects from each other (objecteditors.cpp): File > (kind) > Edit and
+  // Change Label; Cluster > Create Empty and Create Complete Cluster; Hierarchy > Extract Cluster, Make
+  // Partition and Make Permutation.
+  tk::MenuItem &Edit2, &Edit3, &Edit5, &Edit6, &Edit4;
+  tk::MenuItem &ChangeName1, &ChangeName2, &ChangeName6, &ChangeName3, &ChangeName4, &ChangeName5;
+  tk::MenuItem &ClusterMenu1, &CreateEmptyCluster1, &CreateCompleteCluster1;
+  tk::MenuItem &HierarchyMenu1, &ExtractCluster1, &MakePartition2, &MakePermutation3;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;

@@ -251,6 +251,40 @@ void MakeCompleteCluster(Core& p, int n) {
   AppendToLog(p, "S " + IntToText(c->oznaka_tabele) + " COMCLS (" + IntToText(n) + ")");
 }
 
+namespace {
+void GatherMemberSet(skupina& c) {
+  if (c.memberSetTail == c.k && c.memberSetSize == c.dimen) return;
+  c.memberSet.clear();
+  for (int32_t v : CircularMembers(c.k)) c.memberSet.insert(v);
+  c.memberSetTail = c.k;
+  c.memberSetSize = c.dimen;
+}
+}  // namespace
+
+bool AddClusterMember(skupina& c, int v) {
+  GatherMemberSet(c);
+  if (!c.memberSet.insert(v).second) return false;
+  AppendCircular(c.k, v);
+  ++c.dimen;
+  c.memberSetTail = c.k;
+  c.memberSetSize = c.dimen;
+  return true;
+}
+
+bool RemoveClusterMember(skupina& c, int v) {
+  if (!IsInCircularList(c.k, v)) return false;
+  RemoveFromCircular(c.k, v);
+  c.dimen = std::max(c.dimen - 1, 0);
+  c.memberSetSize = -1;  // a repeated member may remain: gather again when next needed
+  return true;
+}
+
+std::string TitleWithSize(const std::string& title, int size) {
+  const size_t open = title.rfind('(');
+  if (open == std::string::npos) return title + " (" + IntToText(size) + ")";
+  return title.substr(0, open + 1) + IntToText(size) + ")";
+}
+
 bool IsInCurrentCluster(const Core& p, int v) {
   const skupina* c = p.Clusters.CurrentCluster;
   if (c == nullptr) return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "model/intlist.h"
@@ -26,6 +27,11 @@ struct skupina {
   std::string vsebina;  // the title
   int dimen = 0;        // the number of member entries
   skupina* nasl = nullptr;
+  // The members as a set beside the list, so that adding one is O(1). It belongs to the list it was
+  // gathered from: a list changed elsewhere (another tail or size) has it gathered again.
+  std::unordered_set<int32_t> memberSet;
+  kazstack memberSetTail = nullptr;
+  int memberSetSize = -1;
 };
 using kazsku = skupina*;
 
@@ -61,6 +67,15 @@ struct ObjectView;
 // vertex of the current network.
 void ShowClusterMembers(Core& p, kazstack tail, const std::string& title, const ObjectView& view);
 void ViewCluster(Core& p, const skupina& c, const ObjectView& view);
+
+// The editing of one member, as the cluster editor and the ADDCLS and DELCLS lines do it. Adding keeps the
+// member order (a new member comes last) and costs O(1); true when v was not yet a member. Removing takes
+// the first entry holding v; false, and nothing changed, when v is no member.
+bool AddClusterMember(skupina& c, int v);
+bool RemoveClusterMember(skupina& c, int v);
+// A title "... (size)": the text up to and including its last "(", the size, ")". A title without "("
+// gets " (size)" appended, so the size is shown all the same.
+std::string TitleWithSize(const std::string& title, int size);
 
 // Appends every vertex 1..n whose class lies in the bracketed selection; returns how many.
 int AddVerticesByClassRange(const std::vector<int>& classes, skupina& c, int n, const std::string& selection);

@@ -348,13 +348,26 @@ bool ReadHierarchyWithDialog(Core& p, tk::FileDialogSpec& dialog, tk::ComboBox& 
   return ok;
 }
 
+std::string EscapeNodeName(std::string_view name) {
+  std::string out;
+  const std::string_view separators = " ()-/[|";
+  for (char ch : EscapeLabel(name)) {
+    // The reader skips separators before a name, so a leading one is written as a reference too.
+    if (out.empty() && separators.find(ch) != std::string_view::npos) out += "&#" + IntToText(int(ch)) + ";";
+    else if (ch == ',') out += "&#44;";
+    else if (ch == ']') out += "&#93;";
+    else out += ch;
+  }
+  return out;
+}
+
 bool ChangeHierarchyNodeType(Core& p, hier& h, const std::string& name, int type) {
   const std::string plain = UnescapeLabel(name);
   kaza node = nullptr;
   FindNodeByName(h.k, node, plain);
   if (node == nullptr) return false;
   node->tip = uint8_t(type);
-  AppendToLog(p, "H " + IntToText(h.oznaka_tabele) + " CHTYPE [" + EscapeLabel(plain) + "," + IntToText(type) +
+  AppendToLog(p, "H " + IntToText(h.oznaka_tabele) + " CHTYPE [" + EscapeNodeName(plain) + "," + IntToText(type) +
                      "] (" + IntToText(h.dimen) + ")");
   return true;
 }
@@ -365,8 +378,8 @@ bool ChangeHierarchyNodeName(Core& p, hier& h, const std::string& oldName, const
   FindNodeByName(h.k, node, oldPlain);
   if (node == nullptr) return false;
   node->ime = newPlain;
-  AppendToLog(p, "H " + IntToText(h.oznaka_tabele) + " CHNAME [" + EscapeLabel(oldPlain) + "," +
-                     EscapeLabel(newPlain) + "] (" + IntToText(h.dimen) + ")");
+  AppendToLog(p, "H " + IntToText(h.oznaka_tabele) + " CHNAME [" + EscapeNodeName(oldPlain) + "," +
+                     EscapeNodeName(newPlain) + "] (" + IntToText(h.dimen) + ")");
   return true;
 }
 
@@ -510,6 +523,8 @@ bool MakePartitionFromHierarchy(Core& p) {
   kazclu part = NewPartition(p, L.PartitionList, L.CurrentPartition, n, true);
   std::vector<int> classes(size_t(std::max(n, 0)) + 1, 0);
   if (!FillClassesFromHierarchy(*h, classes, part->p, n)) {
+    // No untitled partition stays behind: the new one goes again and gives its number back.
+    DisposePartition(p, L.PartitionList, L.CurrentPartition, kPartitionKind, false, true);
     p.dialogs.Information("Error in hierarchy!");
     return false;
   }

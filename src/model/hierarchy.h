@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/intlist.h"
@@ -94,6 +95,9 @@ bool ReadHierarchyFile(Core& p, kazhi& list, const std::string& name, kazhi& cur
 bool WriteHierarchyFile(Core& p, const hier& h, const std::string& name, bool ownFile);
 bool ReadHierarchyWithDialog(Core& p, tk::FileDialogSpec& dialog, tk::ComboBox& selector);
 
+// A node name for a CHNAME or CHTYPE line: EscapeLabel, and "," and "]" as references too, so that the
+// bracketed field reads back as the same name.
+std::string EscapeNodeName(std::string_view name);
 // CHTYPE and CHNAME: false, nothing changed and nothing logged, when no node has the name.
 bool ChangeHierarchyNodeType(Core& p, hier& h, const std::string& name, int type);
 bool ChangeHierarchyNodeName(Core& p, hier& h, const std::string& oldName, const std::string& newName);

@@ -516,4 +516,65 @@ class VirtualListBox : public Control {
   int extent_ = 0;
 };
 
+// ---------------------------------------------------------------- virtual grids
+
+// A string grid whose cells are not stored: it holds the row and column counts and a routine that formats
+// cell (col, row) when a backend asks for it, so a grid of ten million rows costs nothing until it is
+// scrolled. Cells outside the fixed row and column can be edited in place: the editor opens with the
+// text OnGetEditText gives (the cell's own text without it), and every change of the editor's text goes
+// to OnSetEditText at once.
+class VirtualGrid : public Control {
+ public:
+  using Control::Control;
+  int ColCount() const { return cols_; }
+  int RowCount() const { return rows_; }
+  void SetCells(int cols, int rows, std::function<std::string(int col, int row)> cell) {
+    cols_ = cols < 0 ? 0 : cols;
+    rows_ = rows < 0 ? 0 : rows;
+    cell_ = std::move(cell);
+    Notify(Prop::Items);
+  }
+  void Clear() { SetCells(0, 0, nullptr); }
+  std::string Cell(int col, int row) const {
+    return col >= 0 && col < cols_ && row >= 0 && row < rows_ && cell_ ? cell_(col, row) : std::string();
+  }
+  // A cell whose text changed in the object: the backend asks for it again.
+  void CellChanged(int col, int row) { Notify(Prop::Cells, row * (cols_ > 0 ? cols_ : 1) + col); }
+  bool Editable(int col, int row) const { return col >= FixedCols && row >= FixedRows && col < cols_ && row < rows_; }
+  std::string EditText(int col, int row) const { return OnGetEditText ? OnGetEditText(col, row) : Cell(col, row); }
+  // A user's typing in the in-place editor of an editable cell.
+  void SetEditText(int col, int row, const std::string& text) {
+    if (Editable(col, row) && OnSetEditText) OnSetEditText(col, row, text);
+  }
+  int FixedCols = 1, FixedRows = 1;
+  // Pixel widths of the columns (0: the default width) and the default row height.
+  std::vector<int> ColWidths;
+  int DefaultRowHeight = 24;
+  std::function<std::string(int col, int row)> OnGetEditText;
+  std::function<void(int col, int row, const std::string&)> OnSetEditText;
+
+ private:
+  int cols_ = 0, rows_ = 0;
+  std::function<std::string(int, int)> cell_;
+};
+
+// A tree view whose nodes can be selected and double-clicked (the hierarchy window).
+class SelectTreeView : public TreeView {
+ public:
+  using TreeView::TreeView;
+  TreeNode* Selected() const { return selected_; }
+  // Selects a node of this tree (nullptr: none); the backend shows it.
+  void SetSelected(TreeNode* n) { selected_ = n; Notify(Prop::ItemIndex); }
+  // A user's choice of a node.
+  void Select(TreeNode* n) { selected_ = n; if (OnChange) OnChange(); }
+  void DblClick() { if (OnDblClick) OnDblClick(); }
+  void RightMouseDown() { if (OnRightMouseDown) OnRightMouseDown(); }
+  std::function<void()> OnChange, OnRightMouseDown;
+  // Clearing the tree drops the selection with the nodes.
+  void ClearTree() { selected_ = nullptr; Clear(); }
+
+ private:
+  TreeNode* selected_ = nullptr;
+};
+
 }  // namespace tulvo::tk

@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -689,6 +690,9 @@ void QtBinding::FormMirror::CreateWidget(Control& c) {
   if (auto* vl = dynamic_cast<VirtualListBox*>(&c)) {
     e.kind = Kind::Other;
     e.widget = MakeVirtualListWidget(parent, *vl, live);
+  } else if (auto* vg = dynamic_cast<VirtualGrid*>(&c)) {
+    e.kind = Kind::Other;
+    e.widget = MakeVirtualGridWidget(parent, *vg, live);
   } else if (auto* m = dynamic_cast<Memo*>(&c)) {
     auto* w = new QPlainTextEdit(parent);
     e.kind = Kind::Memo;
@@ -770,6 +774,16 @@ void QtBinding::FormMirror::CreateWidget(Control& c) {
     auto* w = new QTreeWidget(parent);
     w->setHeaderHidden(true);
     e.kind = Kind::Tree;
+    if (auto* st = dynamic_cast<SelectTreeView*>(&c)) {
+      // Each item carries its node, so a user's choice and double click reach the component.
+      QObject::connect(w, &QTreeWidget::currentItemChanged, w, [this, st](QTreeWidgetItem* item, QTreeWidgetItem*) {
+        if (!Live() || updating_) return;
+        st->Select(item ? reinterpret_cast<TreeNode*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr);
+      });
+      QObject::connect(w, &QTreeWidget::itemDoubleClicked, w, [this, st](QTreeWidgetItem*, int) {
+        if (Live()) st->DblClick();
+      });
+    }
     e.widget = w;
     Watch(w->viewport(), c);
   } else if (auto* chk = dynamic_cast<CheckBox*>(&c)) {
@@ -1018,6 +1032,15 @@ void QtBinding::FormMirror::Apply(Entry& e, Prop what, int index) {
     }
     case Kind::Tree:
       if (what == Prop::Items) TreeReset(static_cast<TreeView&>(c), static_cast<QTreeWidget*>(w));
+      if (what == Prop::ItemIndex || what == Prop::Items)
+        if (auto* st = dynamic_cast<SelectTreeView*>(&c)) {
+          Guard g(updating_);
+          auto* tw = static_cast<QTreeWidget*>(w);
+          QTreeWidgetItem* found = nullptr;
+          for (QTreeWidgetItemIterator it(tw); *it != nullptr && found == nullptr; ++it)
+            if (reinterpret_cast<TreeNode*>((*it)->data(0, Qt::UserRole).value<quintptr>()) == st->Selected()) found = *it;
+          tw->setCurrentItem(found);
+        }
       break;
     case Kind::Check: {
       auto& cb = static_cast<CheckBox&>(c);
@@ -1082,6 +1105,7 @@ void QtBinding::FormMirror::Apply(Entry& e, Prop what, int index) {
       break;
     case Kind::Other:
       if (auto* vl = dynamic_cast<VirtualListBox*>(&c)) ApplyVirtualList(w, *vl, what);
+      else if (auto* vg = dynamic_cast<VirtualGrid*>(&c)) ApplyVirtualGrid(w, *vg, what);
       break;
   }
 }
@@ -1204,6 +1228,7 @@ void QtBinding::FormMirror::TreeReset(TreeView& t, QTreeWidget* w) {
   std::deque<std::pair<const TreeNode*, QTreeWidgetItem*>> queue;
   for (auto& n : t.Root().children) {
     auto* item = new QTreeWidgetItem(w, QStringList{Q(n->text)});
+    item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(n.get())));
     queue.push_back({n.get(), item});
   }
   while (!queue.empty()) {
@@ -1211,6 +1236,7 @@ void QtBinding::FormMirror::TreeReset(TreeView& t, QTreeWidget* w) {
     queue.pop_front();
     for (auto& child : node->children) {
       auto* ci = new QTreeWidgetItem(item, QStringList{Q(child->text)});
+      ci->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(child.get())));
       queue.push_back({child.get(), ci});
     }
   }

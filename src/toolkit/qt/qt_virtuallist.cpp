@@ -1,6 +1,11 @@
 #include "toolkit/qt/qt_virtuallist.h"
 
 #include <QAbstractListModel>
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QIcon>
 #include <QListView>
 #include <QMouseEvent>
@@ -108,7 +113,114 @@ class VirtualListView : public QListView {
   bool updating_ = false;
 };
 
+class CellsModel : public QAbstractTableModel {
+ public:
+  CellsModel(QObject* parent, VirtualGrid& grid, std::function<bool()> live)
+      : QAbstractTableModel(parent), grid_(grid), live_(std::move(live)) {}
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : cols_; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rows_ || index.column() >= cols_) return {};
+    if (role == Qt::DisplayRole) return Q(grid_.Cell(index.column(), index.row()));
+    if (role == Qt::EditRole) return Q(grid_.EditText(index.column(), index.row()));
+    return {};
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.isValid() && grid_.Editable(index.column(), index.row())) f |= Qt::ItemIsEditable;
+    return f;
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || !index.isValid() || !live_()) return false;
+    const QByteArray u = value.toString().toUtf8();
+    grid_.SetEditText(index.column(), index.row(), std::string(u.constData(), size_t(u.size())));
+    emit dataChanged(index, index);
+    return true;
+  }
+  void Reset() {
+    beginResetModel();
+    rows_ = grid_.RowCount();
+    cols_ = grid_.ColCount();
+    endResetModel();
+  }
+  void CellChanged(int col, int row) {
+    if (row < rows_ && col < cols_) emit dataChanged(index(row, col), index(row, col));
+  }
+
+ private:
+  VirtualGrid& grid_;
+  std::function<bool()> live_;
+  int rows_ = 0, cols_ = 0;
+};
+
+// Every keystroke in the in-place editor reaches the grid, not only the text left when the cell is left.
+class KeystrokeDelegate : public QStyledItemDelegate {
+ public:
+  KeystrokeDelegate(QObject* parent, VirtualGrid& grid, std::function<bool()> live)
+      : QStyledItemDelegate(parent), grid_(grid), live_(std::move(live)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    auto* e = new QLineEdit(parent);
+    const int col = index.column(), row = index.row();
+    QObject::connect(e, &QLineEdit::textEdited, e, [this, col, row](const QString& t) {
+      if (!live_()) return;
+      const QByteArray u = t.toUtf8();
+      grid_.SetEditText(col, row, std::string(u.constData(), size_t(u.size())));
+    });
+    return e;
+  }
+
+ private:
+  VirtualGrid& grid_;
+  std::function<bool()> live_;
+};
+
+class VirtualGridView : public QTableView {
+ public:
+  VirtualGridView(QWidget* parent, VirtualGrid& grid, std::function<bool()> live)
+      : QTableView(parent), grid_(grid), model_(new CellsModel(this, grid, live)) {
+    setModel(model_);
+    setItemDelegate(new KeystrokeDelegate(this, grid, live));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    // Rows of one height: ten million rows are placed without measuring them.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+  }
+  void Reset() {
+    model_->Reset();
+    verticalHeader()->setDefaultSectionSize(grid_.DefaultRowHeight);
+    for (int c = 0; c < int(grid_.ColWidths.size()) && c < grid_.ColCount(); ++c)
+      if (grid_.ColWidths[size_t(c)] > 0) setColumnWidth(c, grid_.ColWidths[size_t(c)]);
+  }
+  CellsModel* Model() const { return model_; }
+
+ private:
+  VirtualGrid& grid_;
+  CellsModel* model_;
+};
+
 }  // namespace
+
+QWidget* MakeVirtualGridWidget(QWidget* parent, VirtualGrid& grid, std::function<bool()> live) {
+  auto* w = new VirtualGridView(parent, grid, std::move(live));
+  w->Reset();
+  return w;
+}
+
+void ApplyVirtualGrid(QWidget* widget, VirtualGrid& grid, Prop what) {
+  auto* w = static_cast<VirtualGridView*>(widget);
+  switch (what) {
+    case Prop::Items: w->Reset(); break;
+    case Prop::Cells: w->viewport()->update(); break;
+    case Prop::Color: {
+      QPalette pal = w->palette();
+      pal.setColor(QPalette::Base, QColor(grid.Color() & 0xFF, (grid.Color() >> 8) & 0xFF, (grid.Color() >> 16) & 0xFF));
+      w->setPalette(pal);
+      break;
+    }
+    default: break;
+  }
+}
 
 QWidget* MakeVirtualListWidget(QWidget* parent, VirtualListBox& list, std::function<bool()> live) {
   auto* w = new VirtualListView(parent, list, std::move(live));

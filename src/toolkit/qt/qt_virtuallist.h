@@ -16,6 +16,10 @@ namespace tulvo::tk {
 QWidget* MakeVirtualListWidget(QWidget* parent, VirtualListBox& list, std::function<bool()> live);
 // Mirrors a change of the component into its widget.
 void ApplyVirtualList(QWidget* widget, VirtualListBox& list, Prop what);
+// The widget of a virtual grid: a table view whose cells the grid formats when shown, edited in place with
+// every change of the editor's text handed to the grid at once.
+QWidget* MakeVirtualGridWidget(QWidget* parent, VirtualGrid& grid, std::function<bool()> live);
+void ApplyVirtualGrid(QWidget* widget, VirtualGrid& grid, Prop what);
 // The platform's standard icon for a speed button's glyph ("open", "save", "edit"); a null icon for others.
 QIcon SpeedButtonIcon(QWidget* widget, const std::string& glyph);
 
