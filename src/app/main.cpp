@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
       binding.Attach(*p.Form3);
       binding.Attach(*p.Form5);
       binding.Attach(*p.Form4);
+      binding.Attach(*p.Form9);  // the Options window
       binding.Attach(*p.Form8);
       // The export-defaults window and its colour picker.
       if (p.Form10) binding.Attach(*p.Form10);

@@ -10,6 +10,7 @@ namespace tulvo {
 
 void CreateWindows(Program& p) {
   p.Form1->initialize();
+  if (p.Form9 != nullptr) p.Form9->ReadOptionsSettings(p.InWorkingDir("tulvo.ini"));
   p.Form4->FormCreate();
   if (p.Form8 != nullptr) p.Form8->FormCreate();
   if (p.ExportDefaults != nullptr) p.ExportDefaults->FormCreate();

@@ -19,6 +19,7 @@
 #include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
 #include "mainwindow/shrinkmenu.h"
+#include "mainwindow/settingsmenu.h"
 #include "mainwindow/structuremenu.h"
 #include "mainwindow/transformmenu.h"
 #include "mainwindow/vecmenu.h"
@@ -508,6 +509,13 @@ MainWindow::MainWindow(Program& p)
       LogarithmicWeights1(NormalizationofWeights1.Add("LogarithmicWeights1", "Logarithmic Weights")),
       WithoutNormalization1(NormalizationofWeights1.Add("WithoutNormalization1", "Without Normalization")),
       NormalizeMax1(NormalizationofWeights1.Add("NormalizeMax1", "Normalize - Max")),
+      Options1(Menu().AddBefore(Info1, "Options1", "O&ptions")),
+      ReadOptions1(Options1.Add("ReadOptions1", "Read - Write")),
+      Blockmodel1(Options1.Add("Blockmodel1", "Blockmodel  - Shrink")),
+      IniFile1(Options1.Add("IniFile1", "Ini File")),
+      Load1(IniFile1.Add("Load1", "Load")),
+      Save8(IniFile1.Add("Save8", "Save")),
+      Windows7(Options1.Add("Windows7", "Use Old Style Dialogs")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -595,6 +603,7 @@ MainWindow::MainWindow(Program& p)
   coremenu::WireCoreMenu(p_, *this);
   shrinkmenu::WireShrinkMenu(p_, *this);
   structuremenu::WireStructureMenu(p_, *this);
+  settingsmenu::WireSettingsMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };
@@ -703,6 +712,7 @@ void MainWindow::initialize() {
   Clustering.SetHint("14612478");
   SetCaption("Tulvo64");
   Ulmar1.SetVisible(false);
+  ReadMainWindowSettings(p_, SettingsFileName(p_));
   ApplyMainWindowFont(false);
 }
 
@@ -791,7 +801,7 @@ void MainWindow::FormCloseQuery(bool& canClose) {
 }
 
 void MainWindow::FormClose() {
-  // The settings file is written here once its writer exists.
+  SaveSettingsFile(p_, SettingsFileName(p_));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/settings.h"
 #include "model/selectors.h"
 #include "run/windows.h"
 #include "toolkit/components.h"
@@ -206,6 +207,12 @@ class MainWindow : public tk::Form, public MainWindowLink {
       &All32, &Shortcuts1;
   tk::MenuItem &CitationWeights1, &PathsCountMethod1, &SPLCMethod1, &SPNC1, &NormalizationofWeights1,
       &NormalizeFlow1, &LogarithmicWeights1, &WithoutNormalization1, &NormalizeMax1;
+
+  // The settings file: the Options menu with Read - Write, Blockmodel - Shrink, Ini File > Load and Save
+  // and Use Old Style Dialogs, and the settings whose menu items come with later commands
+  // (settingsmenu.cpp).
+  tk::MenuItem &Options1, &ReadOptions1, &Blockmodel1, &IniFile1, &Load1, &Save8, &Windows7;
+  SettingsCarry Settings;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
