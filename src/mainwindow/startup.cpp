@@ -1,5 +1,6 @@
 #include "mainwindow/startup.h"
 
+#include "drawing/colorpanels.h"
 #include "drawing/draw.h"
 #include "drawing/epsdef.h"
 #include "mainwindow/unit1.h"
@@ -14,6 +15,7 @@ void CreateWindows(Program& p) {
   p.Form4->FormCreate();
   if (p.Form8 != nullptr) p.Form8->FormCreate();
   if (p.ExportDefaults != nullptr) p.ExportDefaults->FormCreate();
+  WireClassColorPanels(p);
 }
 
 }  // namespace tulvo

@@ -85,14 +85,24 @@ void OptionsWindow::SetUpControls() {
   RadioGroup2.SetCaption("Location of Null blocks");
   RadioGroup2.SetItems({"anywhere", "on diagonal", "off diagonal"});
   RadioGroup2.SetItemIndex(0);
+  GroupBox3.SetVisible(false);
+  for (size_t k = 0; k < ColorPanels.size(); ++k) {
+    ColorPanels[k] = &Make<tk::Button>("Panel" + std::to_string(k));
+    ColorPanels[k]->SetCaption(std::to_string(k));
+    ColorPanels[k]->Tag = int(k);
+  }
+  Button1.SetCaption("Default Partition Colors");
+  Button2.SetCaption("Default GreyScale 1");
+  Button3.SetCaption("Default GreyScale 2");
+  Button5.SetCaption("Partition Colors <- Relation Colors");
   // The relaxed-balance controls are shown only while "Relaxed balance" is checked.
   for (tk::Control* c : std::initializer_list<tk::Control*>{&Edit13, &Edit14, &CheckBox18, &RadioGroup2, &RelPrespec})
     c->SetVisible(false);
 }
 
 void OptionsWindow::ShowGroup(tk::Control& group) {
-  for (tk::Control* g : std::initializer_list<tk::Control*>{&RadioGroup1, &GroupBox1, &GroupBox2, &Panel32a,
-                                                           &relconst, &SignedOptions})
+  for (tk::Control* g : std::initializer_list<tk::Control*>{&RadioGroup1, &GroupBox1, &GroupBox2, &GroupBox3,
+                                                           &Panel32a, &relconst, &SignedOptions})
     g->SetVisible(g == &group);
   Show();
 }

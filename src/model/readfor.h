@@ -4,6 +4,7 @@
 // variable and in the control that shows it; the click rules (options.cpp) keep the two equal.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "toolkit/components.h"
@@ -92,6 +93,13 @@ class OptionsWindow : public tk::Form {
   tk::CheckBox& RelPrespec = Make<tk::CheckBox>("RelPrespec");
   tk::CheckBox& CheckBox18 = Make<tk::CheckBox>("CheckBox18");
   tk::RadioGroup& RadioGroup2 = Make<tk::RadioGroup>("RadioGroup2");  // "Location of Null blocks"
+  // The class colour panels: one clickable panel per class 0..39 (Panel0 .. Panel39) and the presets.
+  tk::Panel& GroupBox3 = Make<tk::Panel>("GroupBox3");
+  std::array<tk::Button*, 40> ColorPanels{};
+  tk::Button& Button1 = Make<tk::Button>("Button1");
+  tk::Button& Button2 = Make<tk::Button>("Button2");
+  tk::Button& Button3 = Make<tk::Button>("Button3");
+  tk::Button& Button5 = Make<tk::Button>("Button5");
 
   // Binds the click rules and the field prompts to the run's variables and dialogs, and shows the
   // variables' start values in the fields.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "drawing/barve.h"
+#include "drawing/colorpanels.h"
 #include "drawing/draw.h"
 #include "drawing/epsdef.h"
 #include "macro/runner.h"
@@ -289,6 +291,50 @@ TEST_F(Settings, ClosingWritesTulvoIniAndAFailedWriteKeepsTheOldFile) {
   // A name that cannot be created leaves nothing behind and reports.
   EXPECT_FALSE(SaveSettingsFile(r.p, dir_ / "no-such-dir/x.ini"));
   EXPECT_EQ(ReadFile(dir_ / "tulvo.ini"), written);
+}
+
+TEST_F(Settings, ColourPanelsExchangeTwoClassesAndLoadPresets) {
+  Run r;
+  OptionsWindow& o = *r.p.Form9;
+  TForm8& d = *r.p.Form8;
+  d.Vertices2.OnClick();
+  EXPECT_TRUE(o.GroupBox3.Visible());
+  EXPECT_FALSE(o.GroupBox1.Visible());
+  EXPECT_EQ(o.Button1.Caption(), "Default Vertex Colors");
+  ClassColorMap& map = d.Colors.PartitionColors;
+  const int colour5 = o.ColorPanels[5]->Color(), colour12 = o.ColorPanels[12]->Color();
+  r.dialogs.Expect(tk::Answer::Typed("12"));
+  o.ColorPanels[5]->OnClick();
+  EXPECT_EQ(map[5], 12);
+  EXPECT_EQ(map[12], 5);
+  EXPECT_EQ(o.ColorPanels[5]->Color(), colour12);
+  EXPECT_EQ(o.ColorPanels[12]->Color(), colour5);
+  // An answer outside 0..39 asks again; Cancel changes nothing.
+  r.dialogs.Expect(tk::Answer::Typed("40"));
+  r.dialogs.Expect(tk::Answer{tk::Answer::Cancel});
+  o.ColorPanels[3]->OnClick();
+  EXPECT_EQ(map[3], 3);
+  // Class 1 gets entry 13, "Black": its number shows in white.
+  r.dialogs.Expect(tk::Answer::Typed("13"));
+  o.ColorPanels[1]->OnClick();
+  EXPECT_EQ(o.ColorPanels[1]->Font().color, 16777215);
+  EXPECT_EQ(o.ColorPanels[1]->Hint(), std::string(kClassColors[13].s));
+
+  // Grey scale 2 on the font map changes that map only; classes 0..10 run from white to black.
+  const ClassColorMap vertices = map;
+  d.Font2.OnClick();
+  o.Button3.OnClick();
+  EXPECT_EQ(d.Colors.PartitionColors2[0], 6);
+  EXPECT_EQ(d.Colors.PartitionColors2[10], 13);
+  EXPECT_EQ(map, vertices);
+  // Copy while the relation map is edited: the relation colours become the vertex colours.
+  d.RelationColors1.OnClick();
+  o.Button5.OnClick();
+  EXPECT_EQ(d.Colors.RelationColors, vertices);
+  o.Button1.OnClick();
+  EXPECT_EQ(d.Colors.RelationColors[1], 13);
+  EXPECT_EQ(d.Colors.RelationColors[13], 1);
+  EXPECT_EQ(d.Colors.RelationColors[3], 3);
 }
 
 }  // namespace
