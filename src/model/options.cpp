@@ -203,6 +203,28 @@ void OptionsWindow::Bind(Core& p) {
       else if (value == 0) f.e.SetText(f.start);
     };
   }
+  // The fields of "Partitioning Signed Graphs": asked again until the answer lies in the range.
+  struct Ranged { tk::Edit& e; const char* title; const char* prompt; int max; };
+  const Ranged whole[] = {
+      {Edit10, "Input number of repetitions", "", 10000000},
+      {Edit11, "Min size of (Row) Clusters", "for 1-mode and 2-mode networks", 100000},
+      {Edit12, "Min size of Col Clusters", "for 2-mode networks only", 100000},
+      {Edit13, "Input number of Null blocks", "", 100000},
+  };
+  for (const Ranged& f : whole) {
+    f.e.OnClick = [f, &p] {
+      int v = TextToInt(f.e.Text());
+      if (InputIntegerInRange(p.dialogs, f.title, f.prompt, v, 0, f.max)) f.e.SetText(IntToText(v));
+    };
+  }
+  alpha.OnClick = [this, &p] {
+    double v = double(TextToSingle(alpha.Text()));
+    if (InputRealInRange(p.dialogs, "Input alpha", 0, 1, v)) alpha.SetText(RealToText(v, 0, 2));
+  };
+  Edit14.OnClick = [this, &p] {
+    double v = double(TextToSingle(Edit14.Text()));
+    if (InputRealInRange(p.dialogs, "Penalty for small Null blocks", 0, 1000000, v)) Edit14.SetText(RealToText(v, 0, 6));
+  };
   ShowValues();
 }
 

@@ -262,6 +262,22 @@ TEST_F(Settings, DendrogramFieldPrompts) {
   EXPECT_EQ(o.Edit15.Text(), "10");
 }
 
+TEST_F(Settings, SignedGraphFieldsAskWithinTheirRanges) {
+  Run r;
+  OptionsWindow& o = *r.p.Form9;
+  r.dialogs.Expect(tk::Answer::Typed("2"));
+  r.dialogs.Expect(tk::Answer::Typed("0.3"));
+  o.alpha.OnClick();
+  EXPECT_EQ(o.alpha.Text(), "0.30");
+  r.dialogs.Expect(tk::Answer::Typed("-1"));
+  r.dialogs.Expect(tk::Answer::Typed("250"));
+  o.Edit10.OnClick();
+  EXPECT_EQ(o.Edit10.Text(), "250");
+  r.dialogs.Expect(tk::Answer{tk::Answer::Cancel});
+  o.Edit14.OnClick();
+  EXPECT_EQ(o.Edit14.Text(), "0.01");
+}
+
 TEST_F(Settings, SaveIniAndLoadIniReplay) {
   {
     Run r;
