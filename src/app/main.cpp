@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
       binding.Attach(*p.Form7);
       binding.Attach(*p.Form12);
       binding.Attach(*p.Form4);
+      binding.Attach(*p.Form9);  // the Options window
       binding.Attach(*p.Form8);
       // The export-defaults window and its colour picker.
       if (p.Form10) binding.Attach(*p.Form10);

@@ -902,6 +902,8 @@ void TForm8::ReadDrawWindowSettings(const std::string& fileName) {
       check(SelectedGroup1);
     }
   }
+  // Apply to is never all off: a file that names none of its items keeps the start choice, Network.
+  if (!Network1.Checked() && !Partition1.Checked() && !Both1.Checked()) check(Network1);
 }
 
 }  // namespace tulvo

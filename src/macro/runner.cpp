@@ -96,6 +96,26 @@ bool Message(Run& r) {
   return true;
 }
 
+// LOADINI and SAVEINI: the name from the 9th character; a name holding a double quote loses its first and
+// last characters. A file that cannot be read or written stops the run.
+std::string IniName(const Run& r) {
+  std::string name = From(r.line, 9);
+  if (name.find('"') != std::string::npos) name = name.size() >= 2 ? name.substr(1, name.size() - 2) : "";
+  return name;
+}
+
+bool LoadIni(Run& r) {
+  if (!r.p.LoadIniFile || !r.p.LoadIniFile(IniName(r))) return false;
+  AppendToLog(r.p, r.line);
+  return true;
+}
+
+bool SaveIni(Run& r) {
+  if (!r.p.SaveIniFile || !r.p.SaveIniFile(IniName(r))) return false;
+  AppendToLog(r.p, r.line);
+  return true;
+}
+
 // The directive words, recognised in any case. A row without a routine is a directive whose command is
 // not available yet: its line is an unknown command.
 struct DirectiveRow {
@@ -109,8 +129,8 @@ const DirectiveRow kDirectives[] = {
     {"WAIT", Wait},
     {"EMPTYREPORT", EmptyReport},
     {"GIVENZ", GivenZ},
-    {"LOADINI", nullptr},
-    {"SAVEINI", nullptr},
+    {"LOADINI", LoadIni},
+    {"SAVEINI", SaveIni},
     {"OBJECTS1", Objects1},
     {"OBJECTS2", Objects2},
     {"OBJECTS3", Objects3},

@@ -1,5 +1,6 @@
 #include "mainwindow/startup.h"
 
+#include "drawing/colorpanels.h"
 #include "drawing/draw.h"
 #include "drawing/epsdef.h"
 #include "mainwindow/unit1.h"
@@ -10,9 +11,11 @@ namespace tulvo {
 
 void CreateWindows(Program& p) {
   p.Form1->initialize();
+  if (p.Form9 != nullptr) p.Form9->ReadOptionsSettings(p.InWorkingDir("tulvo.ini"));
   p.Form4->FormCreate();
   if (p.Form8 != nullptr) p.Form8->FormCreate();
   if (p.ExportDefaults != nullptr) p.ExportDefaults->FormCreate();
+  WireClassColorPanels(p);
 }
 
 }  // namespace tulvo

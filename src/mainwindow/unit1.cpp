@@ -21,6 +21,7 @@
 #include "mainwindow/shrinkmenu.h"
 #include "mainwindow/twomodemenu.h"
 #include "mainwindow/relationmenu.h"
+#include "mainwindow/settingsmenu.h"
 #include "mainwindow/structuremenu.h"
 #include "mainwindow/netpartmenu.h"
 #include "mainwindow/objecteditors.h"
@@ -615,6 +616,13 @@ MainWindow::MainWindow(Program& p)
       ExtractCluster1(HierarchyMenu1.Add("ExtractCluster1", "Extract Cluster")),
       MakePartition2(HierarchyMenu1.Add("MakePartition2", "Make Partition")),
       MakePermutation3(HierarchyMenu1.Add("MakePermutation3", "Make Permutation")),
+      Options1(Menu().AddBefore(Info1, "Options1", "O&ptions")),
+      ReadOptions1(Options1.Add("ReadOptions1", "Read - Write")),
+      Blockmodel1(Options1.Add("Blockmodel1", "Blockmodel  - Shrink")),
+      IniFile1(Options1.Add("IniFile1", "Ini File")),
+      Load1(IniFile1.Add("Load1", "Load")),
+      Save8(IniFile1.Add("Save8", "Save")),
+      Windows7(Options1.Add("Windows7", "Use Old Style Dialogs")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -707,6 +715,7 @@ MainWindow::MainWindow(Program& p)
   relationmenu::WireRelationMenu(p_, *this);
   netpartmenu::WireNetPartMenu(p_, *this);
   WireObjectEditors(p_, *this);
+  settingsmenu::WireSettingsMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };
@@ -815,6 +824,7 @@ void MainWindow::initialize() {
   Clustering.SetHint("14612478");
   SetCaption("Tulvo64");
   Ulmar1.SetVisible(false);
+  ReadMainWindowSettings(p_, SettingsFileName(p_));
   ApplyMainWindowFont(false);
 }
 
@@ -903,7 +913,7 @@ void MainWindow::FormCloseQuery(bool& canClose) {
 }
 
 void MainWindow::FormClose() {
-  // The settings file is written here once its writer exists.
+  SaveSettingsFile(p_, SettingsFileName(p_));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/settings.h"
 #include "model/selectors.h"
 #include "run/windows.h"
 #include "toolkit/components.h"
@@ -239,6 +240,12 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &ChangeName1, &ChangeName2, &ChangeName6, &ChangeName3, &ChangeName4, &ChangeName5;
   tk::MenuItem &ClusterMenu1, &CreateEmptyCluster1, &CreateCompleteCluster1;
   tk::MenuItem &HierarchyMenu1, &ExtractCluster1, &MakePartition2, &MakePermutation3;
+
+  // The settings file: the Options menu with Read - Write, Blockmodel - Shrink, Ini File > Load and Save
+  // and Use Old Style Dialogs, and the settings whose menu items come with later commands
+  // (settingsmenu.cpp).
+  tk::MenuItem &Options1, &ReadOptions1, &Blockmodel1, &IniFile1, &Load1, &Save8, &Windows7;
+  SettingsCarry Settings;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;

@@ -16,6 +16,7 @@ Core::Core(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : dialogs(d), clock(c
   };
   Form4 = std::make_unique<ReportWindow>(*this);
   Form9 = std::make_unique<OptionsWindow>();
+  Form9->Bind(*this);
 }
 
 Core::~Core() = default;

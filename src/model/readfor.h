@@ -1,9 +1,17 @@
-// The Options window: the option switches that live only in its controls.
+// The Options window: thresholds and limits for reading and drawing, the results of divisions by zero, the
+// switches of the readers and writers, the options of fragment search, of hierarchical clustering, of
+// clustering with a constraint and of signed-graph partitioning. Most options live both in a run-wide
+// variable and in the control that shows it; the click rules (options.cpp) keep the two equal.
 #pragma once
+
+#include <array>
+#include <string>
 
 #include "toolkit/components.h"
 
 namespace tulvo {
+
+class Core;
 
 class OptionsWindow : public tk::Form {
  public:
@@ -19,6 +27,7 @@ class OptionsWindow : public tk::Form {
     EqualLineLabelsCheck.SetChecked(true);
     Edit15.SetText("10");
     Button4.SetCaption("Repeat Last Command");
+    SetUpControls();
   }
   tk::CheckBox& SaveUnicode = Make<tk::CheckBox>("SaveUnicode");
   tk::CheckBox& IgnoreMissing = Make<tk::CheckBox>("IgnoreMissing");
@@ -28,6 +37,83 @@ class OptionsWindow : public tk::Form {
   tk::CheckBox& EqualLineLabelsCheck = Make<tk::CheckBox>("EqualLineLabelsCheck");
   tk::Edit& Edit15 = Make<tk::Edit>("Edit15");
   tk::Button& Button4 = Make<tk::Button>("Button4");  // its tag is the silence flag of report blocks
+
+  // ---- the settings file: groups, fields and switches
+  // Groups, one shown at a time.
+  tk::RadioGroup& RadioGroup1 = Make<tk::RadioGroup>("RadioGroup1");  // "Type of Connection"
+  tk::Panel& GroupBox1 = Make<tk::Panel>("GroupBox1");                // "Read / Save Options"
+  tk::Panel& GroupBox2 = Make<tk::Panel>("GroupBox2");                // "Type of Fragment"
+  tk::Panel& Panel32a = Make<tk::Panel>("Panel32a");                  // "Hierarchical Clustering"
+  tk::Panel& relconst = Make<tk::Panel>("relconst");                  // "Clustering wih Constraint"
+  tk::Panel& SignedOptions = Make<tk::Panel>("SignedOptions");        // "Partitioning Signed Graphs"
+  // "Read / Save Options".
+  tk::Edit& MaskEdit2 = Make<tk::Edit>("MaskEdit2");  // ReadLineThreshold
+  tk::Edit& MaskEdit1 = Make<tk::Edit>("MaskEdit1");  // MaxVerticesToDraw
+  tk::Edit& MaskEdit3 = Make<tk::Edit>("MaskEdit3");  // LargeNetworkLimit
+  tk::Edit& Edit1 = Make<tk::Edit>("Edit1");          // XDivZeroResult
+  tk::Edit& Edit2 = Make<tk::Edit>("Edit2");          // ZeroDivZeroResult
+  tk::CheckBox& CheckBox1 = Make<tk::CheckBox>("CheckBox1");
+  tk::CheckBox& CheckBox2 = Make<tk::CheckBox>("CheckBox2");
+  tk::CheckBox& CheckBox9 = Make<tk::CheckBox>("CheckBox9");
+  tk::CheckBox& CheckBox19 = Make<tk::CheckBox>("CheckBox19");
+  tk::CheckBox& CheckBox3 = Make<tk::CheckBox>("CheckBox3");
+  tk::CheckBox& CheckBox10 = Make<tk::CheckBox>("CheckBox10");
+  tk::CheckBox& CheckBox8 = Make<tk::CheckBox>("CheckBox8");
+  // "Type of Fragment".
+  tk::CheckBox& CheckBox5 = Make<tk::CheckBox>("CheckBox5");
+  tk::CheckBox& CheckBox4 = Make<tk::CheckBox>("CheckBox4");
+  tk::CheckBox& CheckBox6 = Make<tk::CheckBox>("CheckBox6");
+  tk::CheckBox& CheckBox16 = Make<tk::CheckBox>("CheckBox16");
+  tk::CheckBox& CheckBox7 = Make<tk::CheckBox>("CheckBox7");
+  tk::CheckBox& CheckBox11 = Make<tk::CheckBox>("CheckBox11");
+  tk::CheckBox& CheckBox14 = Make<tk::CheckBox>("CheckBox14");
+  tk::CheckBox& CheckBox13 = Make<tk::CheckBox>("CheckBox13");
+  tk::CheckBox& ProdHier = Make<tk::CheckBox>("ProdHier");
+  tk::CheckBox& CheckBox15 = Make<tk::CheckBox>("CheckBox15");
+  // "Hierarchical Clustering".
+  tk::RadioGroup& RadioGroup3 = Make<tk::RadioGroup>("RadioGroup3");
+  tk::Edit& Edit3 = Make<tk::Edit>("Edit3");
+  tk::Edit& Edit4 = Make<tk::Edit>("Edit4");
+  tk::Edit& Edit6 = Make<tk::Edit>("Edit6");
+  tk::Edit& Edit7 = Make<tk::Edit>("Edit7");
+  tk::Edit& Edit8 = Make<tk::Edit>("Edit8");
+  tk::Edit& Edit5 = Make<tk::Edit>("Edit5");
+  tk::Edit& Edit9 = Make<tk::Edit>("Edit9");
+  // "Clustering wih Constraint".
+  tk::RadioGroup& method = Make<tk::RadioGroup>("method");
+  tk::RadioGroup& Strategy = Make<tk::RadioGroup>("Strategy");
+  // "Partitioning Signed Graphs".
+  tk::Edit& alpha = Make<tk::Edit>("alpha");
+  tk::Edit& Edit10 = Make<tk::Edit>("Edit10");
+  tk::Edit& Edit11 = Make<tk::Edit>("Edit11");
+  tk::Edit& Edit12 = Make<tk::Edit>("Edit12");
+  tk::Edit& Edit13 = Make<tk::Edit>("Edit13");
+  tk::Edit& Edit14 = Make<tk::Edit>("Edit14");
+  tk::CheckBox& RelaxedBalance = Make<tk::CheckBox>("RelaxedBalance");
+  tk::CheckBox& RelPrespec = Make<tk::CheckBox>("RelPrespec");
+  tk::CheckBox& CheckBox18 = Make<tk::CheckBox>("CheckBox18");
+  tk::RadioGroup& RadioGroup2 = Make<tk::RadioGroup>("RadioGroup2");  // "Location of Null blocks"
+  // The class colour panels: one clickable panel per class 0..39 (Panel0 .. Panel39) and the presets.
+  tk::Panel& GroupBox3 = Make<tk::Panel>("GroupBox3");
+  std::array<tk::Button*, 40> ColorPanels{};
+  tk::Button& Button1 = Make<tk::Button>("Button1");
+  tk::Button& Button2 = Make<tk::Button>("Button2");
+  tk::Button& Button3 = Make<tk::Button>("Button3");
+  tk::Button& Button5 = Make<tk::Button>("Button5");
+
+  // Binds the click rules and the field prompts to the run's variables and dialogs, and shows the
+  // variables' start values in the fields.
+  void Bind(Core& p);
+  // Shows the run's thresholds, limits and division results in their fields.
+  void ShowValues();
+  // Applies the Options window's keys of a settings file; a file that cannot be opened changes nothing.
+  void ReadOptionsSettings(const std::string& fileName);
+  // Shows one group and hides the others.
+  void ShowGroup(tk::Control& group);
+
+ private:
+  void SetUpControls();
+  Core* p_ = nullptr;
 };
 
 }  // namespace tulvo

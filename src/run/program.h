@@ -4,6 +4,7 @@
 // (src/mainwindow/application.h) and reaches the lower layers through MainWindowLink.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ class Program : public Core {
   tk::FileDialogSpec& OpenDialog();
   tk::FileDialogSpec& SaveDialog();
   bool RecordingMacro();
+
+  // The settings file read from and written to a named file (LOADINI, SAVEINI); set by the main window's
+  // module, empty in a run without a main window. False (message shown) when it cannot be done.
+  std::function<bool(const std::string&)> LoadIniFile, SaveIniFile;
 
   // The windows a report block disables, the main window first (when there is one).
   std::vector<tk::Form*> BlockedWindows() const override;

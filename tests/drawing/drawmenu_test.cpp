@@ -244,8 +244,8 @@ TEST(DrawWindowSettings, KeysOfTheSettingsFile) {
   EXPECT_FALSE(t.f().Random1.Checked());
   EXPECT_FALSE(t.f().onpaint1.Checked());
   EXPECT_TRUE(t.f().aftermoving1.Checked());
-  // None of the three Apply to keys: all three unchecked.
-  EXPECT_FALSE(t.f().Network1.Checked());
+  // None of the three Apply to keys: Apply to is never all off, so its start choice Network stays.
+  EXPECT_TRUE(t.f().Network1.Checked());
   EXPECT_FALSE(t.f().Partition1.Checked());
   EXPECT_FALSE(t.f().Both1.Checked());
 }

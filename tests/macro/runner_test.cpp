@@ -12,6 +12,7 @@ namespace {
 using testing::kAbnormal;
 using testing::Lines;
 using testing::MacroRun;
+using testing::ReadFile;
 using tk::Answer;
 using testing::Strings;
 
@@ -111,13 +112,17 @@ TEST(MacroRunner, ExitLogsItsLineAndEndsTheProgramAtOnce) {
 }
 
 // Their commands are not available yet: the lines are unknown commands and stop the run.
-TEST(MacroRunner, DirectivesWithoutTheirCommandAreUnknown) {
-  for (const char* line : {"LOADINI \"my.ini\"", "SAVEINI \"my.ini\""}) {
-    MacroRun r;
-    EXPECT_FALSE(r.Play(Lines({line, "MSG after"}))) << line;
-    EXPECT_EQ(r.Boxes(), Strings({"Information: Unknown command: " + std::string(line), kAbnormal}));
-    EXPECT_FALSE(Contains(r.Report(), "after"));
-  }
+// SAVEINI and LOADINI in any case, the name with or without quotes; each logs its line as read. A file
+// that cannot be read stops the run.
+TEST(MacroRunner, SettingsDirectivesWriteAndReadTheNamedFile) {
+  MacroRun r;
+  const std::string name = r.dir / "my.ini";
+  EXPECT_TRUE(r.Play(Lines({"saveini " + name, "LOADINI \"" + name + "\""})));
+  EXPECT_NE(ReadFile(name).find("Form9.Edit15.Text 10\r\n"), std::string::npos);
+  EXPECT_EQ(r.LoggedLines(), Strings({"saveini " + name, "LOADINI \"" + name + "\""}));
+  MacroRun missing;
+  EXPECT_FALSE(missing.Play(Lines({"LOADINI \"" + (missing.dir / "none.ini") + "\"", "MSG after"})));
+  EXPECT_FALSE(Contains(missing.Report(), "after"));
 }
 
 // Info > Memory: its report, and its own line in the log.

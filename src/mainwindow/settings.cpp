@@ -1,0 +1,469 @@
+#include "mainwindow/settings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "drawing/draw.h"
+#include "drawing/epsdef.h"
+#include "mainwindow/unit1.h"
+#include "model/objfile.h"
+#include "model/reportwindow.h"
+#include "model/text.h"
+#include "run/program.h"
+
+namespace tulvo {
+
+namespace {
+
+// A settings line is refused beyond this length, so that a file without line breaks cannot grow a line
+// without bound.
+constexpr uint64_t kSettingsLineLimit = 1 << 16;
+
+std::string Fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+// Window positions and sizes from a file are kept within what a screen can show.
+int Position(int v) { return std::clamp(v, -100000, 100000); }
+int Size(int v) { return std::clamp(v, 0, 100000); }
+
+class Writer {
+ public:
+  explicit Writer(ObjectFile& f) : f_(f) {}
+  void Value(const std::string& key, const std::string& value) { f_.WriteLine(key + " " + value); }
+  void Int(const std::string& key, long long v) { Value(key, IntToText(v)); }
+  void Switch(const std::string& key, bool on) {
+    if (on) f_.WriteLine(key);
+  }
+  void Line(const std::string& text) { f_.WriteLine(text); }
+  void Geometry(const std::string& form, const tk::Form& w) {
+    Int(form + ".Left", w.Left());
+    Int(form + ".Top", w.Top());
+    Int(form + ".Height", w.Height());
+    Int(form + ".Width", w.Width());
+    Int(form + ".ClientHeight", w.ClientHeight());
+    Int(form + ".ClientWidth", w.ClientWidth());
+  }
+  void Map(const std::string& key, const std::array<uint8_t, 40>& map) {
+    std::string s = key + " ";
+    for (uint8_t e : map) s += IntToText(e) + " ";
+    f_.WriteLine(s);
+  }
+
+ private:
+  ObjectFile& f_;
+};
+
+const ClassColorMaps& Maps(const Program& p) {
+  static const ClassColorMaps kStart;
+  return p.Form8 != nullptr ? p.Form8->Colors : kStart;
+}
+
+void WriteDrawWindowRows(Writer& w, const TForm8& d) {
+  if (d.withLabels1.Checked()) w.Line("Form8.withLabels1");
+  else if (d.withValues1.Checked()) w.Line("Form8.withValues1");
+  w.Switch("Form8.DefinedonInputFile1", d.DefinedonInputFile1.Checked());
+  w.Switch("Form8.AsDefinedonInputFile1", d.AsDefinedonInputFile1.Checked());
+  w.Switch("Form8.SVGwithControls", d.SVG1.Tag != 1);
+  w.Int("Form8.Edges1.Tag", d.Edges1.Tag);
+  w.Int("Form8.Lines1.Tag", d.Lines1.Tag);
+  w.Geometry("Form8", d);
+  w.Value("Form8.SizeofVertices", Fixed(d.SizeofVertices, 10));
+  w.Value("Form8.SizeofVertexBorder", Fixed(d.SizeofVertexBorder, 10));
+  w.Int("Form8.LabelStart", d.LabelStart);
+  w.Int("Form8.LabelStop", d.LabelStop);
+  w.Value("Form8.SizeofLines", Fixed(d.SizeofLines, 10));
+  w.Value("Form8.SizeofArrows", Fixed(d.SizeofArrows, 10));
+  w.Value("Form8.SizeofFont", Fixed(d.SizeofFont, 10));
+  w.Int("Form8.MarkVerticesUsing", d.MarkVerticesUsing);
+  w.Int("Form8.BackGroundColor", d.BackGroundColor);
+  w.Int("Form8.VertexColor", d.VertexColor);
+  w.Int("Form8.VertexBorder", d.VertexBorderColor);
+  w.Int("Form8.ArcColor", d.ArcColor);
+  w.Int("Form8.EdgeColor", d.EdgeColor);
+  w.Int("Form8.FontColor", d.FontColor);
+  w.Int("Form8.FontLinesColor", d.FontLinesColor);
+}
+
+void WriteDrawWindowRows2(Writer& w, const TForm8& d) {
+  w.Switch("Form8.Stopafterfirstinterrupt1", d.Stopafterfirstinterrupt1.Checked());
+  w.Switch("Form8.Random1", d.Random1.Checked());
+  w.Switch("Form8.Circular1", d.Circular1.Checked());
+  w.Switch("Form8.Given1", d.Given1.Checked());
+  w.Switch("Form8.Givenz1", d.Givenz1.Checked());
+  w.Switch("Form8.Forget2", d.Forget2.Checked());
+  w.Switch("Form8.Similarities2", d.Similarities2.Checked());
+  w.Switch("Form8.Dissimilarities1", d.Dissimilarities1.Checked());
+  w.Switch("Form8.realsizes1", d.Realsizes1.Checked());
+  w.Line(d.Maxnumber1.Caption());
+  w.Line(d.Wait1.Caption());
+  w.Value("FruchtFaktor", Fixed(d.FruchtFaktor, 2));
+  w.Switch("Arrowsinthemiddle1", d.Arrowsinthemiddle1.Checked());
+  w.Switch("Redrawduringmoving1", d.Redrawduringmoving1.Checked());
+  w.Switch("Redrawaftermoving1", !d.aftermoving1.Checked());
+  w.Switch("Redrawonpaint1", !d.onpaint1.Checked());
+  w.Switch("RealProportions1", d.RealProportions1.Checked());
+  w.Switch("ofVertices1", d.ofVertices1.Checked());
+  w.Switch("Drawvertex1", d.Drawvertex1.Checked());
+  w.Switch("Drawattachedlines1", d.Dreaattachedlines1.Checked());
+  if (d.KamadaKawai1.Checked()) w.Line("Form8.KamadaKawai1");
+  else if (d.FruchtRein2D1.Checked()) w.Line("Form8.FruchtRein2D1");
+  else if (d.FruchtRein3D1.Checked()) w.Line("Form8.FruchtRein3D1");
+  else if (d.No2.Checked()) w.Line("Form8.No2");
+  w.Switch("UseGrayScale1", d.UseGrayScale1.Checked());
+  w.Switch("UseColors1", d.UseColors1.Checked());
+  w.Switch("DifferentWidths1", d.DifferentWidths1.Checked());
+  w.Switch("Greyscale1", d.Greyscale1.Checked());
+  w.Line(d.Stopevery30sek1.Caption());
+  w.Switch("Form8.Network1", d.Network1.Checked());
+  w.Switch("Form8.Partition1", d.Partition1.Checked());
+  w.Switch("Form8.Both1", d.Both1.Checked());
+  w.Switch("Form8.DifferentWidths2", d.DifferentWidths2.Checked());
+  w.Switch("Form8.SecondPartitionforFont1", d.SecondPartitionforFont1.Checked());
+  w.Switch("Form8.UseThirdPartitionforFontSize1", d.UseThirdPartitionforFontSize1.Checked());
+  w.Switch("Form8.SelectedGroup1", d.SelectedGroup1.Checked());
+}
+
+void WriteExportDefaultsRows(Writer& w, const TForm10& e) {
+  w.Int("Form10.Top", e.Top());
+  w.Int("Form10.Height", e.Height());
+  w.Int("Form10.Width", e.Width());
+  w.Int("Form10.ClientHeight", e.ClientHeight());
+  w.Int("Form10.ClientWidth", e.ClientWidth());
+  w.Value("SizeofVertices", e.Edit11.Text());
+  w.Value("SizeofLines", e.Edit12.Text());
+  w.Value("Form10.Edit6", e.Edit6.Text());
+  const std::pair<const char*, const tk::Edit*> first[] = {
+      {"ic", &e.ic}, {"bc", &e.bc}, {"la", &e.la}, {"lr", &e.lr}, {"lphi", &e.lphi}, {"lc", &e.lc},
+      {"fos", &e.fos}, {"bw", &e.bw}, {"linc", &e.linc}, {"arcc", &e.arcc}, {"linw", &e.linw},
+      {"arcw", &e.arcw}, {"ars", &e.ars}, {"ap", &e.ap}, {"lp", &e.lp}, {"xy", &e.xy}};
+  for (const auto& [name, field] : first) w.Value(std::string("Form10.") + name, field->Text());
+  w.Int("Form10.Pattern.ItemIndex", e.Pattern.ItemIndex());
+  w.Int("Form10.shape.ItemIndex", e.Shape.ItemIndex());
+  const std::pair<const char*, const tk::Edit*> second[] = {
+      {"llc", &e.llc}, {"llr", &e.llr}, {"llphi", &e.llphi}, {"lla", &e.lla}, {"lfos", &e.lfos}};
+  for (const auto& [name, field] : second) w.Value(std::string("Form10.") + name, field->Text());
+  w.Int("Form10.Gradients.ItemIndex", e.Gradients.ItemIndex());
+  w.Value("Form10.Edit7", e.Edit7.Text());
+  w.Value("Form10.bck_col1", e.bck_col1.Text());
+  w.Switch("Form10.effect3d", e.effect3d.Checked());
+  w.Switch("Form10.OverwriteShapes", !e.OverwriteShapes.Checked());
+  w.Switch("Form10.RGBColors", e.RGBColors.Checked());
+  w.Switch("Form10.StraightLinesOnly1", e.StraightLinesOnly1.Checked());
+  w.Value("Form10.bck_col2", e.bck_col2.Text());
+}
+
+void WriteOptionsRows(Writer& w, const OptionsWindow& o) {
+  w.Value("Form9.Maskedit2.Text", o.MaskEdit2.Text());
+  w.Value("Form9.Maskedit1.Text", o.MaskEdit1.Text());
+  w.Value("Form9.Maskedit3.Text", o.MaskEdit3.Text());
+  w.Value("Form9.Edit1.Text", o.Edit1.Text());
+  w.Value("Form9.Edit2.Text", o.Edit2.Text());
+  w.Switch("Form9.CheckBox8", o.CheckBox8.Checked());
+  w.Switch("Form9.CheckBox9", o.CheckBox9.Checked());
+  w.Switch("Form9.CheckBox19", o.CheckBox19.Checked());
+  w.Switch("Form9.CheckBox3", !o.CheckBox3.Checked());
+  w.Switch("Form9.CheckBox10", o.CheckBox10.Checked());
+  w.Switch("Form9.CheckBox12", !o.CheckBox12.Checked());
+  w.Switch("Form9.CheckBox2", o.CheckBox2.Checked());
+  w.Switch("Form9.CheckBox17", o.CheckBox17.Checked());
+  w.Switch("Form9.CheckBox5", !o.CheckBox5.Checked());
+  w.Switch("Form9.CheckBox4", o.CheckBox4.Checked());
+  w.Switch("Form9.CheckBox6", o.CheckBox6.Checked());
+  w.Switch("Form9.CheckBox16", o.CheckBox16.Checked());
+  w.Switch("Form9.CheckBox7", o.CheckBox7.Checked());
+  w.Switch("Form9.CheckBox11", !o.CheckBox11.Checked());
+  w.Switch("Form9.CheckBox13", !o.CheckBox13.Checked());
+  w.Switch("Form9.CheckBox14", o.CheckBox14.Checked());
+  w.Switch("Form9.CheckBox15", o.CheckBox15.Checked());
+  w.Switch("Form9.ProdHier", !o.ProdHier.Checked() && !o.CheckBox13.Checked());
+  w.Switch("Form9.EqualVertexLabelsCheck", !o.EqualVertexLabelsCheck.Checked());
+  w.Switch("Form9.EqualLineLabelsCheck", !o.EqualLineLabelsCheck.Checked());
+  w.Int("Form9.RadioGroup3.ItemIndex", o.RadioGroup3.ItemIndex());
+  w.Int("Form9.method.ItemIndex", o.method.ItemIndex());
+  w.Int("Form9.strategy.ItemIndex", o.Strategy.ItemIndex());
+  const std::pair<const char*, const tk::Edit*> texts[] = {
+      {"alpha", &o.alpha}, {"Edit10", &o.Edit10}, {"Edit11", &o.Edit11}, {"Edit12", &o.Edit12},
+      {"Edit13", &o.Edit13}, {"Edit14", &o.Edit14}, {"Edit3", &o.Edit3}, {"Edit4", &o.Edit4},
+      {"Edit5", &o.Edit5}, {"Edit6", &o.Edit6}, {"Edit7", &o.Edit7}, {"Edit8", &o.Edit8},
+      {"Edit9", &o.Edit9}, {"Edit15", &o.Edit15}};
+  for (const auto& [name, field] : texts) w.Value(std::string("Form9.") + name + ".Text", field->Text());
+  w.Switch("Form9.RelaxedBalance", o.RelaxedBalance.Checked());
+  w.Switch("Form9.RelPrespec", o.RelPrespec.Checked());
+  w.Switch("Form9.CheckBox18", o.CheckBox18.Checked());
+  w.Switch("Form9.SaveUnicode", o.SaveUnicode.Checked());
+  w.Switch("Form9.IgnoreMissing", o.IgnoreMissing.Checked());
+  w.Int("Form9.RadioGroup2.ItemIndex", o.RadioGroup2.ItemIndex());
+}
+
+}  // namespace
+
+std::string SettingsFileName(const Program& p) { return p.InWorkingDir("tulvo.ini"); }
+
+void WriteSettingsFile(Program& p, ObjectFile& file) {
+  Writer w(file);
+  const RunState& s = p.state;
+  static const SettingsCarry kStart;
+  const SettingsCarry& c = p.Form1 != nullptr ? p.Form1->Settings : kStart;
+  w.Value("Net_Dir", s.NetDir);
+  w.Value("Export_Dir", s.ExportDir);
+  w.Value("Macro_Dir", s.MacroDir);
+  w.Value("Model_Dir", s.ModelDir);
+  w.Int("NetReadFilter", s.NetReadFilter);
+  w.Int("NetWriteFilter", s.NetWriteFilter);
+  w.Int("EpsFilter", s.EpsFilter);
+  MainWindow* m = p.Form1;
+  if (m != nullptr) w.Geometry("Form1", *m);
+  w.Int("Form1.RepeatLastCommand", c.RepeatLastCommand);
+  w.Int("Form1.FontSize", s.FontSize);
+  if (m != nullptr) {
+    w.Switch("Form1.Secondnet", !m->Druginet.Visible());
+    w.Switch("Form1.Secondpart", !m->Drugipart.Visible());
+    w.Switch("Form1.Thirdpart", !m->TretjiPart.Visible());
+    w.Switch("Form1.Secondvect", !m->Drugivekt.Visible());
+    w.Switch("Form1.Secondperm", !m->Drugiperm.Visible());
+  }
+  const char* matrix[7] = {"OnlyBlackBorders1", "DifferentShapeforNegativeValues1", "WidthofBoundaryLine1",
+                           "LargeSquaresDiamonds1", "UsePartitionColorsforVertexLabels1", "DiamondsinGrayScale1",
+                           "LongLabelsonTopRight1"};
+  for (int i = 0; i < 7; ++i) w.Switch(std::string("Form1.") + matrix[i], c.MatrixEps[size_t(i)]);
+  w.Switch("Form1.amongconn1.checked", c.AmongConnected);
+  w.Switch("Form1.IncludeLoops1", c.IncludeLoops);
+  w.Switch("Form1.MultipleLines2", c.MultipleLines);
+  w.Switch("Form1.UseMaxinsteadofSum1", m != nullptr && m->UseMaxinsteadofSum1.Checked());
+  w.Switch("Form1.UpperTriangleonly1", c.UpperTriangleOnly);
+  w.Switch("Form1.Includevertexinitsneighourhood1", c.IncludeVertex);
+  w.Switch("Form1.ReportMatrix1", c.ReportMatrix);
+  w.Switch("Form1.Normalized4d51", c.Normalized);
+  if (m != nullptr) {
+    w.Switch("Form1.Free1", !m->Free1.Checked());
+    w.Switch("Form1.WithoutNormalization1", m->WithoutNormalization1.Checked());
+    w.Switch("Form1.NormalizeFlow1", m->NormalizeFlow1.Checked());
+    w.Switch("Form1.NormalizeMax1", m->NormalizeMax1.Checked());
+    w.Switch("Form1.LogarithmicWeights1", m->LogarithmicWeights1.Checked());
+  }
+  w.Switch("Form1.Simple1", !c.RestrictedOptions);
+  w.Switch("Form1.ShortReport1", !c.ShortReport);
+  w.Switch("Form1.Windows7", s.OldStyleDialogs);
+  w.Int("Form1.UpdatingClusterwithOriginalVertexNumbers1", c.UpdatingCluster);
+  w.Value("Form1.FontName", s.FontName);
+  w.Value("Form1.FontMonospacedName", s.FontMonospacedName);
+  if (m != nullptr) {
+    w.Value("Form1.PanelColors", m->Panel6.Hint());
+    w.Value("Form1.PanelColorsWin64", m->Panel5.Hint());
+    w.Value("Form1.DropDownColors", m->Relations.Hint());
+    w.Value("Form1.DropDownColorsWin64", m->Clustering.Hint());
+    w.Int("Form1.FontColors", m->Relations.Font().color);
+  }
+  w.Value("Form1.WebBrowser1.Hint", c.WebBrowser);
+  w.Value("Form1.LocateRGui1.Hint", c.RGui);
+  w.Value("Form1.LocateSPSS1.Hint", c.Spss);
+  for (size_t i = 0; i < c.Programs.size(); ++i) {
+    const SettingsCarry::ExternalProgram& e = c.Programs[i];
+    w.Line("Form1.EP " + std::string(i + 1 >= 10 ? " " : "") + e.name);
+    w.Line(e.path);
+    w.Line(e.parameters.empty() ? std::string(" ") : e.parameters);
+  }
+  for (const std::string& t : c.Tsp) w.Line("TSP." + t);
+  if (p.Form9 != nullptr) WriteOptionsRows(w, *p.Form9);
+  if (p.Form8 != nullptr) WriteDrawWindowRows(w, *p.Form8);
+  if (p.ExportDefaults != nullptr) w.Int("Form10.Left", p.ExportDefaults->Left());
+  if (p.Form8 != nullptr) WriteDrawWindowRows2(w, *p.Form8);
+  if (p.ExportDefaults != nullptr) WriteExportDefaultsRows(w, *p.ExportDefaults);
+  w.Geometry("Form4", *p.Form4);
+  if (p.Form8 != nullptr) {
+    w.Switch("MarkUsingVector", p.Form8->VectorValues1.Checked());
+    w.Switch("MarkUsingPartition", p.Form8->PartitionClasses1.Checked());
+    w.Int("DecimalPlaces", p.Form8->DecimalPlaces);
+  }
+  if (p.Form9 != nullptr) {
+    w.Geometry("Form9", *p.Form9);
+    w.Switch("Form9.CheckBox1.Checked", !p.Form9->CheckBox1.Checked());
+  }
+  const ClassColorMaps& maps = Maps(p);
+  w.Map("PartitionColors", maps.PartitionColors);
+  w.Map("PartitionColors2", maps.PartitionColors2);
+  w.Map("RelationColors", maps.RelationColors);
+  w.Value("BlockOutDensity1M", Fixed(c.BlockOutDensity1M, 10));
+  w.Value("BlockDiaDensity1M", Fixed(c.BlockDiaDensity1M, 10));
+  w.Value("BlockOutDensity2M", Fixed(c.BlockOutDensity2M, 10));
+  w.Int("BlockMinDomFunReg1M", c.BlockMinDomFunReg1M);
+  w.Int("BlockMinDomFunReg2M", c.BlockMinDomFunReg2M);
+  w.Int("BlockRepetitions1M", c.BlockRepetitions1M);
+  w.Int("BlockRepetitions2M", c.BlockRepetitions2M);
+}
+
+namespace {
+
+// A colour map line: 40 entries, else the identity. Entries outside 0..39 are taken modulo 40 by the
+// colour table, so they are kept as bytes.
+void ReadMap(const std::string& line, int pos, std::array<uint8_t, 40>& map) {
+  std::array<uint8_t, 40> read{};
+  size_t n = 0;
+  for (std::string t = ScanQuotedSignedToken(line, pos); !t.empty() && n < 40; t = ScanQuotedSignedToken(line, pos))
+    read[n++] = uint8_t(std::clamp(TextToInt(t), 0, 39));
+  if (n < 40)
+    for (size_t k = 0; k < 40; ++k) read[k] = uint8_t(k);
+  map = read;
+}
+
+void SetCaptionNumber(std::string& caption, const std::string& line, size_t keep, size_t from) {
+  // Characters "from" to "from + 9" of the line (counted from 1) replace the number after "keep" ones.
+  const std::string number = line.size() >= from ? line.substr(from - 1, 10) : std::string();
+  caption = caption.substr(0, keep) + number;
+}
+
+}  // namespace
+
+void ReadMainWindowSettings(Program& p, const std::string& fileName) {
+  ObjectFile in;
+  if (p.Form1 == nullptr || !in.OpenRead(fileName, false)) return;
+  in.LimitLineLength(kSettingsLineLimit);
+  MainWindow& m = *p.Form1;
+  RunState& s = p.state;
+  SettingsCarry& c = m.Settings;
+  for (tk::ComboBox* b : {&m.Druginet, &m.Drugipart, &m.TretjiPart, &m.Drugivekt, &m.Drugiperm}) b->SetVisible(true);
+  s.OldStyleDialogs = false;
+  s.UseLatestCommonDialogs = true;
+  s.FontName = "MS Sans Serif";
+  s.FontMonospacedName = "Courier New";
+  c.Programs.clear();
+  std::string line;
+  const char* matrix[7] = {"Form1.OnlyBlackBorders1", "Form1.DifferentShapeforNegativeValues1",
+                           "Form1.WidthofBoundaryLine1", "Form1.LargeSquaresDiamonds1",
+                           "Form1.UsePartitionColorsforVertexLabels1", "Form1.DiamondsinGrayScale1",
+                           "Form1.LongLabelsonTopRight1"};
+  while (in.ReadLine(line)) {
+    int pos = 1;
+    const std::string key = ScanRangeToken(line, pos);
+    const int afterKey = pos;
+    int vpos = pos;
+    const std::string value = ScanQuotedSignedToken(line, vpos);
+    const std::string rest = size_t(afterKey) < line.size() ? line.substr(size_t(afterKey)) : std::string();
+    const int iv = TextToInt(value);
+    bool matched = false;
+    for (int i = 0; i < 7; ++i)
+      if (key == matrix[i]) { c.MatrixEps[size_t(i)] = true; matched = true; }
+    if (matched) continue;
+    if (key == "Form1.Left") m.SetLeft(Position(iv));
+    else if (key == "Form1.Top") m.SetTop(Position(iv));
+    else if (key == "Form1.Height") m.SetHeight(Size(iv));
+    else if (key == "Form1.Width") m.SetWidth(Size(iv));
+    else if (key == "Form1.ClientHeight") m.SetClientHeight(Size(iv));
+    else if (key == "Form1.ClientWidth") m.SetClientWidth(Size(iv));
+    else if (key == "Form1.FontSize") s.FontSize = iv > 0 ? std::min(iv, 200) : s.FontSize;
+    else if (key == "Form1.Secondnet") m.Druginet.SetVisible(false);
+    else if (key == "Form1.Secondpart") m.Drugipart.SetVisible(false);
+    else if (key == "Form1.Thirdpart") m.TretjiPart.SetVisible(false);
+    else if (key == "Form1.Secondvect") m.Drugivekt.SetVisible(false);
+    else if (key == "Form1.Secondperm") m.Drugiperm.SetVisible(false);
+    else if (key == "Net_Dir") s.NetDir = rest;
+    else if (key == "Export_Dir") s.ExportDir = rest;
+    else if (key == "Macro_Dir") s.MacroDir = rest;
+    else if (key == "Model_Dir") s.ModelDir = rest;
+    else if (key == "NetReadFilter") s.NetReadFilter = uint8_t(iv);
+    else if (key == "NetWriteFilter") s.NetWriteFilter = uint8_t(iv);
+    else if (key == "EpsFilter") s.EpsFilter = uint8_t(iv);
+    else if (key == "Form1.IncludeLoops1") c.IncludeLoops = true;
+    else if (key == "Form1.MultipleLines2") c.MultipleLines = true;
+    else if (key == "Form1.UseMaxinsteadofSum1") m.UseMaxinsteadofSum1.SetChecked(true);
+    else if (key == "Form1.UpperTriangleonly1") c.UpperTriangleOnly = true;
+    else if (key == "Form1.Includevertexinitsneighourhood1") c.IncludeVertex = true;
+    else if (key == "Form1.ReportMatrix1") c.ReportMatrix = true;
+    else if (key == "Form1.Normalized4d51") c.Normalized = true;
+    else if (key == "Form1.amongconn1.checked") c.AmongConnected = true;
+    else if (key == "Form1.Free1") m.Free1.SetChecked(false);
+    else if (key == "Form1.Simple1") c.RestrictedOptions = false;
+    else if (key == "Form1.ShortReport1") c.ShortReport = false;
+    else if (key == "Form1.WithoutNormalization1") m.WithoutNormalization1.SetChecked(true);
+    else if (key == "Form1.NormalizeFlow1") m.NormalizeFlow1.SetChecked(true);
+    else if (key == "Form1.NormalizeMax1") m.NormalizeMax1.SetChecked(true);
+    else if (key == "Form1.LogarithmicWeights1") m.LogarithmicWeights1.SetChecked(true);
+    else if (key == "TSP.Diagonal" || key == "TSP.&Diagonal") SetCaptionNumber(c.Tsp[0], line, 16, 21);
+    else if (key == "TSP.Number" || key == "TSP.&Number") SetCaptionNumber(c.Tsp[1], line, 31, 36);
+    else if (key == "TSP.Value" || key == "TSP.&Value") SetCaptionNumber(c.Tsp[2], line, 27, 32);
+    else if (key == "TSP.Change" || key == "TSP.&Change") SetCaptionNumber(c.Tsp[3], line, 24, 29);
+    else if (key == "Form1.WebBrowser1.Hint") c.WebBrowser = rest;
+    else if (key == "Form1.LocateRGui1.Hint") c.RGui = rest;
+    else if (key == "Form1.LocateSPSS1.Hint") c.Spss = rest;
+    else if (key == "Form1.RepeatLastCommand") c.RepeatLastCommand = std::max(0, iv);
+    else if (key == "BlockOutDensity1M") c.BlockOutDensity1M = double(TextToSingle(value));
+    else if (key == "BlockDiaDensity1M") c.BlockDiaDensity1M = double(TextToSingle(value));
+    else if (key == "BlockOutDensity2M") c.BlockOutDensity2M = double(TextToSingle(value));
+    else if (key == "BlockMinDomFunReg1M") c.BlockMinDomFunReg1M = iv;
+    else if (key == "BlockMinDomFunReg2M") c.BlockMinDomFunReg2M = iv;
+    else if (key == "BlockRepetitions1M") c.BlockRepetitions1M = std::max(100, iv);
+    else if (key == "BlockRepetitions2M") c.BlockRepetitions2M = std::max(100, iv);
+    else if (key == "Form1.UpdatingClusterwithOriginalVertexNumbers1") c.UpdatingCluster = iv;
+    else if (key == "Form1.Windows7") { s.OldStyleDialogs = true; s.UseLatestCommonDialogs = false; }
+    else if (key == "Form1.FontName") s.FontName = rest;
+    else if (key == "Form1.FontMonospacedName") s.FontMonospacedName = rest;
+    else if (key == "Form1.PanelColors") m.Panel6.SetHint(value);
+    else if (key == "Form1.PanelColorsWin64") {
+      m.Panel5.SetHint(value);
+      for (tk::Panel* pn : {&m.Panel1, &m.Panel2, &m.Panel3, &m.Panel5, &m.Panel6, &m.Panel7}) pn->SetColor(iv);
+    } else if (key == "Form1.DropDownColors") m.Relations.SetHint(value);
+    else if (key == "Form1.DropDownColorsWin64") {
+      m.Clustering.SetHint(value);
+      for (tk::ComboBox* b : {&m.Relations, &m.Druginet, &m.Clustering, &m.Drugipart, &m.TretjiPart, &m.Vector,
+                              &m.Drugivekt, &m.Permutation, &m.Drugiperm, &m.Cluster, &m.Hierarchy})
+        b->SetColor(iv);
+    } else if (key == "Form1.FontColors") {
+      for (tk::Control* b : std::initializer_list<tk::Control*>{
+               &m.Relations, &m.Druginet, &m.Clustering, &m.Drugipart, &m.TretjiPart, &m.Vector, &m.Drugivekt,
+               &m.Permutation, &m.Drugiperm, &m.Cluster, &m.Hierarchy, &m.NetButton, &m.PartButton,
+               &m.VecButton, &m.PermButton, &m.Label3, &m.Label5}) {
+        tk::FontSpec f = b->Font();
+        f.color = iv;
+        b->SetFont(f);
+      }
+    } else if (key == "Form1.EP") {
+      std::string path, parameters;
+      const bool more = in.ReadLine(path) && in.ReadLine(parameters);
+      if (c.Programs.size() < size_t(kExternalProgramSlots)) {
+        size_t at = size_t(afterKey);
+        while (at < line.size() && line[at] == ' ') ++at;
+        c.Programs.push_back({line.substr(std::min(at, line.size()), 200), path, parameters == " " ? "" : parameters});
+      }
+      if (!more) break;
+    } else if (key == "PartitionColors" || key == "PartitionColors2" || key == "RelationColors") {
+      if (p.Form8 == nullptr) continue;
+      ClassColorMaps& maps = p.Form8->Colors;
+      ReadMap(line, afterKey, key == "PartitionColors" ? maps.PartitionColors
+                              : key == "PartitionColors2" ? maps.PartitionColors2 : maps.RelationColors);
+    }
+  }
+  m.LayoutListPanels();
+}
+
+bool SaveSettingsFile(Program& p, const std::string& fileName) {
+  ObjectFile f;
+  if (!f.Create(fileName, false)) {
+    p.dialogs.Warning("It is not possible to write to file " + fileName);
+    return false;
+  }
+  WriteSettingsFile(p, f);
+  if (!f.Close()) {
+    p.dialogs.Warning("It is not possible to write to file " + fileName);
+    return false;
+  }
+  return true;
+}
+
+bool LoadSettingsFile(Program& p, const std::string& fileName) {
+  ObjectFile probe;
+  if (!probe.OpenRead(fileName, false)) return false;
+  probe.Abandon();
+  ReadMainWindowSettings(p, fileName);
+  if (p.Form9 != nullptr) p.Form9->ReadOptionsSettings(fileName);
+  if (p.Form8 != nullptr) p.Form8->ReadDrawWindowSettings(fileName);
+  if (p.ExportDefaults != nullptr) p.ExportDefaults->ReadExportDefaultsSettings(fileName);
+  if (p.Form4 != nullptr) ReadReportWindowSettings(p, fileName);
+  if (p.Form1 != nullptr) p.Form1->Settings.PathsFromLoadedFile = true;
+  return true;
+}
+
+}  // namespace tulvo

@@ -1,0 +1,51 @@
+// The settings file tulvo.ini: the writer of every window's keys in one fixed order, the main window's
+// reader, and the loading and saving of a named settings file (Options > Ini File, LOADINI, SAVEINI).
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tulvo {
+
+class ObjectFile;
+class Program;
+
+// The main-window settings whose menu items come with later commands: kept here so that a settings file
+// keeps them from one run to the next.
+struct SettingsCarry {
+  int RepeatLastCommand = 0;
+  // File > Network > Export Matrix to EPS switches, in the file's order.
+  std::array<bool, 7> MatrixEps{};
+  bool AmongConnected = false, IncludeLoops = false, MultipleLines = false;
+  bool UpperTriangleOnly = false, IncludeVertex = false, ReportMatrix = false, Normalized = false;
+  bool RestrictedOptions = true, ShortReport = true;
+  int UpdatingCluster = 2;
+  std::string WebBrowser = "C:\\Program Files\\Internet Explorer\\iexplore.exe", RGui, Spss;
+  // Registered external programs: caption name and the two hint lines.
+  struct ExternalProgram { std::string name, path, parameters; };
+  std::vector<ExternalProgram> Programs;
+  std::array<std::string, 4> Tsp = {"Diagonal Value: 10000", "Number of Additional Vertices: 0",
+                                    "Value of Additional Lines: 10000", "Change Line Value 0 to: 0"};
+  double BlockOutDensity1M = 0.5, BlockDiaDensity1M = 0.75, BlockOutDensity2M = 0.75;
+  int BlockMinDomFunReg1M = 1, BlockMinDomFunReg2M = 1, BlockRepetitions1M = 100, BlockRepetitions2M = 100;
+  // Program paths came from a file loaded by a command: they are not started without asking.
+  bool PathsFromLoadedFile = false;
+};
+
+inline constexpr int kExternalProgramSlots = 25;
+
+// Writes every row of the settings file into a file the caller created.
+void WriteSettingsFile(Program& p, ObjectFile& file);
+// Applies the main window's keys of a settings file; a file that cannot be opened changes nothing.
+void ReadMainWindowSettings(Program& p, const std::string& fileName);
+// Writes the whole settings file under that name through a scratch file; false (old file kept, message
+// shown) when it cannot be written.
+bool SaveSettingsFile(Program& p, const std::string& fileName);
+// Runs the readers of the main window, the Options window, the drawing window, the export defaults and
+// the report window on the file, in this order; false when it cannot be opened.
+bool LoadSettingsFile(Program& p, const std::string& fileName);
+// The working directory's tulvo.ini.
+std::string SettingsFileName(const Program& p);
+
+}  // namespace tulvo

@@ -1,0 +1,82 @@
+#include "mainwindow/settingsmenu.h"
+
+#include "drawing/draw.h"
+#include "mainwindow/settings.h"
+#include "mainwindow/unit1.h"
+#include "model/logline.h"
+#include "model/objfile.h"
+#include "run/program.h"
+
+namespace tulvo::settingsmenu {
+
+namespace {
+
+std::string DirectoryOf(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? std::string(".") : name.substr(0, slash);
+}
+
+bool AskIniName(Program& p, bool save, std::string& name) {
+  tk::FileDialogSpec d;
+  d.filter = "Tulvo ini files (*.ini)|*.ini";
+  d.initialDir = p.state.ExportDir;
+  d.oldStyle = p.state.OldStyleDialogs;
+  if (!(save ? p.dialogs.SaveFile(d) : p.dialogs.OpenFile(d))) return false;
+  name = WithExtension(d.fileName, ".ini");
+  p.state.ExportDir = DirectoryOf(name);
+  return true;
+}
+
+void ApplyOldStyle(Program& p, bool old) {
+  p.state.OldStyleDialogs = old;
+  p.state.UseLatestCommonDialogs = !old;
+  if (p.Form1 != nullptr) {
+    p.Form1->Windows7.SetChecked(old);
+    p.Form1->OpenDialog1.oldStyle = p.Form1->SaveDialog1.oldStyle = old;
+  }
+  if (p.Form8 != nullptr) p.Form8->SaveDialog1.oldStyle = old;
+}
+
+}  // namespace
+
+bool LoadIni(Program& p, const std::string& fileName) {
+  if (!LoadSettingsFile(p, fileName)) {
+    p.dialogs.Warning("Cannot open file " + fileName);
+    return false;
+  }
+  ApplyOldStyle(p, p.state.OldStyleDialogs);
+  if (p.Form1 != nullptr) p.Form1->ApplyMainWindowFont(false);
+  return true;
+}
+
+bool SaveIni(Program& p, const std::string& fileName) {
+  if (!WritableFileName(fileName)) {
+    p.dialogs.Warning("It is not possible to write to file " + fileName);
+    return false;
+  }
+  return SaveSettingsFile(p, fileName);
+}
+
+void Load1Click(Program& p) {
+  std::string name;
+  if (AskIniName(p, false, name) && LoadIni(p, name)) AppendToLog(p, "LOADINI \"" + name + "\"");
+}
+
+void Save8Click(Program& p) {
+  std::string name;
+  if (AskIniName(p, true, name) && SaveIni(p, name)) AppendToLog(p, "SAVEINI \"" + name + "\"");
+}
+
+void Windows71Click(Program& p) { ApplyOldStyle(p, !p.state.OldStyleDialogs); }
+
+void WireSettingsMenu(Program& p, MainWindow& w) {
+  p.LoadIniFile = [&p](const std::string& name) { return LoadIni(p, name); };
+  p.SaveIniFile = [&p](const std::string& name) { return SaveIni(p, name); };
+  w.ReadOptions1.OnClick = [&p] { p.Form9->ShowGroup(p.Form9->GroupBox1); };
+  w.Blockmodel1.OnClick = [&p] { p.Form9->ShowGroup(p.Form9->RadioGroup1); };
+  w.Load1.OnClick = [&p] { Load1Click(p); };
+  w.Save8.OnClick = [&p] { Save8Click(p); };
+  w.Windows7.OnClick = [&p] { Windows71Click(p); };
+}
+
+}  // namespace tulvo::settingsmenu

@@ -1,0 +1,27 @@
+// The main window's Options menu: Read - Write and Blockmodel - Shrink (views of the Options window), Ini
+// File > Load and Save (a named settings file) and Use Old Style Dialogs.
+#pragma once
+
+#include <string>
+
+namespace tulvo {
+
+class Program;
+class MainWindow;
+
+namespace settingsmenu {
+
+void WireSettingsMenu(Program& p, MainWindow& w);
+
+// Options > Ini File > Load and Save with a dialog; the name gets ".ini" unless its fourth-last character
+// is a full stop. Both log their line (LOADINI or SAVEINI with the name in double quotes).
+void Load1Click(Program& p);
+void Save8Click(Program& p);
+// The same without dialogs and without a log line, for the macro directives; false (message shown) when
+// the file cannot be read or written.
+bool LoadIni(Program& p, const std::string& fileName);
+bool SaveIni(Program& p, const std::string& fileName);
+void Windows71Click(Program& p);
+
+}  // namespace settingsmenu
+}  // namespace tulvo

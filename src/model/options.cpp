@@ -1,0 +1,300 @@
+#include <algorithm>
+#include <string>
+
+#include "model/core.h"
+#include "model/objfile.h"
+#include "model/prompts.h"
+#include "model/readfor.h"
+#include "model/text.h"
+
+namespace tulvo {
+
+namespace {
+
+constexpr const char* kCoordinatesWarning = "Coordinates cannot be saved if vertices labels are not saved!";
+
+// A settings line is refused beyond this length, so that a file without line breaks cannot grow a line
+// without bound.
+constexpr uint64_t kSettingsLineLimit = 1 << 16;
+
+// An item number from a file that names no item of the group leaves the group as it was.
+void SetItemInRange(tk::RadioGroup& group, int i) {
+  if (i >= 0 && i < group.Count()) group.SetItemIndex(i);
+}
+
+}  // namespace
+
+void OptionsWindow::SetUpControls() {
+  RadioGroup1.SetCaption("Type of Connection");
+  RadioGroup1.SetItems({"  0..Min Number of Links", "  1..Null", "  2..Complete", "  3..Row-Dominant",
+                        "  4..Col-Dominant", "  5..Row-Regular", "  6..Col-Regular", "  7..Regular",
+                        "  8..Row-Functional", "  9..Col-Functional", "10..Degree Density"});
+  RadioGroup1.SetItemIndex(0);
+  GroupBox1.SetCaption("Read / Save Options");
+  GroupBox2.SetCaption("Type of Fragment");
+  Panel32a.SetCaption("Hierarchical Clustering");
+  relconst.SetCaption("Clustering wih Constraint");
+  SignedOptions.SetCaption("Partitioning Signed Graphs");
+
+  CheckBox1.SetCaption("Read - Save vertices labels?");
+  CheckBox1.SetChecked(true);
+  CheckBox2.SetCaption("Auto Report?");
+  CheckBox9.SetCaption("Ore: Different relations for male and female links");
+  CheckBox19.SetCaption("Ore: Generate Godparent relation");
+  CheckBox3.SetCaption("GEDCOM - Pgraph ");
+  CheckBox3.SetChecked(true);
+  CheckBox10.SetCaption("Bipartite Pgraph");
+  CheckBox8.SetCaption("Pgraph+labels");
+
+  CheckBox5.SetCaption("Induced");
+  CheckBox5.SetChecked(true);
+  CheckBox4.SetCaption("Labeled");
+  CheckBox6.SetCaption("Check values of lines");
+  CheckBox16.SetCaption("Check relation numbers");
+  CheckBox7.SetCaption("Check only Cluster");
+  CheckBox11.SetCaption("Extract subnetwork");
+  CheckBox11.SetChecked(true);
+  CheckBox14.SetCaption("     Retain all vertices after extracting");
+  CheckBox13.SetCaption("Same vertices determine one fragment at most");
+  CheckBox13.SetChecked(true);
+  ProdHier.SetCaption("     Create Hierarchy with fragments");
+  ProdHier.SetChecked(true);
+  ProdHier.SetVisible(false);
+  CheckBox15.SetCaption("Repeating vertices in fragment allowed");
+
+  RadioGroup3.SetCaption("Clustering Method");
+  RadioGroup3.SetItems({"General", "Minimum", "Maximum", "Average", "Ward", "Ward^2"});
+  RadioGroup3.SetItemIndex(4);
+  for (tk::Edit* e : {&Edit3, &Edit4, &Edit6, &Edit7, &Edit8, &Edit5, &Edit9}) e->SetText("Default");
+  method.SetCaption("Method");
+  method.SetItems({"Minimum", "Maximum", "Average"});
+  method.SetItemIndex(1);
+  Strategy.SetCaption("Strategy");
+  Strategy.SetItems({"Strict", "Leader", "Tolerant"});
+  Strategy.SetItemIndex(2);
+
+  alpha.SetText("0.5");
+  Edit10.SetText("1000");
+  Edit11.SetText("1");
+  Edit12.SetText("1");
+  Edit13.SetText("0");
+  Edit14.SetText("0.01");
+  RelaxedBalance.SetCaption("Relaxed balance");
+  RelPrespec.SetCaption("Prespecification");
+  CheckBox18.SetCaption("Diagonal blocks could only be Positive or Null");
+  RadioGroup2.SetCaption("Location of Null blocks");
+  RadioGroup2.SetItems({"anywhere", "on diagonal", "off diagonal"});
+  RadioGroup2.SetItemIndex(0);
+  GroupBox3.SetVisible(false);
+  for (size_t k = 0; k < ColorPanels.size(); ++k) {
+    ColorPanels[k] = &Make<tk::Button>("Panel" + std::to_string(k));
+    ColorPanels[k]->SetCaption(std::to_string(k));
+    ColorPanels[k]->Tag = int(k);
+  }
+  Button1.SetCaption("Default Partition Colors");
+  Button2.SetCaption("Default GreyScale 1");
+  Button3.SetCaption("Default GreyScale 2");
+  Button5.SetCaption("Partition Colors <- Relation Colors");
+  // The relaxed-balance controls are shown only while "Relaxed balance" is checked.
+  for (tk::Control* c : std::initializer_list<tk::Control*>{&Edit13, &Edit14, &CheckBox18, &RadioGroup2, &RelPrespec})
+    c->SetVisible(false);
+}
+
+void OptionsWindow::ShowGroup(tk::Control& group) {
+  for (tk::Control* g : std::initializer_list<tk::Control*>{&RadioGroup1, &GroupBox1, &GroupBox2, &GroupBox3,
+                                                           &Panel32a, &relconst, &SignedOptions})
+    g->SetVisible(g == &group);
+  Show();
+}
+
+void OptionsWindow::ShowValues() {
+  const RunState& s = p_->state;
+  MaskEdit2.SetText(RealToText(s.ReadLineThreshold, 10, 4));
+  MaskEdit1.SetText(IntToTextWidth(s.MaxVerticesToDraw, 10));
+  MaskEdit3.SetText(IntToTextWidth(s.LargeNetworkLimit, 10));
+  Edit1.SetText(RealToText(s.XDivZeroResult, 15, 2));
+  Edit2.SetText(RealToText(s.ZeroDivZeroResult, 15, 2));
+}
+
+void OptionsWindow::Bind(Core& p) {
+  p_ = &p;
+  RunState& s = p.state;
+  RadioGroup1.OnClick = [this, &s] { s.ConnectionType = RadioGroup1.ItemIndex(); };
+  CheckBox1.OnClick = [this, &s, &p] {
+    s.SaveVertexLabels = CheckBox1.Checked();
+    if (!CheckBox1.Checked() && CheckBox12.Checked()) {
+      p.dialogs.Warning(kCoordinatesWarning);
+      CheckBox12.SetChecked(false);
+    }
+  };
+  CheckBox12.OnClick = [this, &s, &p] {
+    if (CheckBox12.Checked() && !s.SaveVertexLabels) {
+      p.dialogs.Warning(kCoordinatesWarning);
+      CheckBox12.SetChecked(false);
+    }
+  };
+  CheckBox2.OnClick = [this, &s] { s.AutoReport = CheckBox2.Checked(); };
+  CheckBox3.OnClick = [this, &s] { s.GedcomAsPgraph = CheckBox3.Checked(); };
+  CheckBox8.OnClick = [this, &s] { s.GedcomPgraphLabels = CheckBox8.Checked(); };
+  CheckBox10.OnClick = [this, &s] { s.GedcomBipartitePgraph = CheckBox10.Checked(); };
+  CheckBox9.OnClick = [this, &s] { s.OreMaleFemaleRelations = CheckBox9.Checked(); };
+  CheckBox19.OnClick = [this, &s] { s.OreGodparentRelation = CheckBox19.Checked(); };
+  CheckBox11.OnClick = [this] { CheckBox14.SetVisible(CheckBox11.Checked()); };
+  CheckBox13.OnClick = [this] {
+    ProdHier.SetVisible(!CheckBox13.Checked());
+    if (CheckBox13.Checked()) ProdHier.SetChecked(true);
+  };
+  RelaxedBalance.OnClick = [this] {
+    for (tk::Control* c : std::initializer_list<tk::Control*>{&Edit13, &Edit14, &CheckBox18, &RadioGroup2, &RelPrespec})
+      c->SetVisible(RelaxedBalance.Checked());
+  };
+
+  // The fields change only through their prompts.
+  MaskEdit1.OnClick = [this, &s, &p] {
+    int v = s.MaxVerticesToDraw;
+    if (InputInteger(p.dialogs, "Input new threshold", "Highest number of vertices to draw", v) && v > 0)
+      s.MaxVerticesToDraw = v;
+    ShowValues();
+  };
+  MaskEdit2.OnClick = [this, &s, &p] {
+    double v = s.ReadLineThreshold;
+    if (InputReal(p.dialogs, "Input new threshold", "New threshold for reading lines", v)) s.ReadLineThreshold = v;
+    ShowValues();
+  };
+  MaskEdit3.OnClick = [this, &s, &p] {
+    int v = s.LargeNetworkLimit;
+    if (InputInteger(p.dialogs, "Input number of vertices", "Limit for Large Network", v) && v > 0)
+      s.LargeNetworkLimit = v;
+    ShowValues();
+  };
+  Edit1.OnClick = [this, &s, &p] {
+    double v = s.XDivZeroResult;
+    if (InputReal(p.dialogs, "Input new result", "x / 0 =", v)) s.XDivZeroResult = v;
+    ShowValues();
+  };
+  Edit2.OnClick = [this, &s, &p] {
+    double v = s.ZeroDivZeroResult;
+    if (InputReal(p.dialogs, "Input new result", "0 / 0 =", v)) s.ZeroDivZeroResult = v;
+    ShowValues();
+  };
+  struct Field { tk::Edit& e; const char* title; const char* prompt; bool real; const char* start; };
+  const Field fields[] = {
+      {Edit3, "Input step", "Vertical step (0=default)", false, "Default"},
+      {Edit4, "Input height", "Fontsize (0=default)", false, "Default"},
+      {Edit6, "Input dendrogram start", "Dendrogram start at (0=default)", false, "Default"},
+      {Edit7, "Input dendrogram width", "Total dendrogram width (0=default)", false, "Default"},
+      {Edit8, "Input line width", "Line width (0=default)", false, "Default"},
+      {Edit5, "Input minimum distance", "Start drawing dendrogram at distance (0=default)", true, "Default"},
+      {Edit9, "Input maximum distance", "Stop drawing dendrogram at distance (0=default)", true, "Default"},
+      {Edit15, "Length of label", "Input length of label (0=default)", false, "10"},
+  };
+  for (const Field& f : fields) {
+    f.e.OnClick = [f, &p] {
+      const int start = TextToInt(f.e.Text());
+      double value = start;
+      if (f.real) {
+        if (!InputReal(p.dialogs, f.title, f.prompt, value)) return;
+      } else {
+        int v = start;
+        if (!InputInteger(p.dialogs, f.title, f.prompt, v)) return;
+        value = v;
+      }
+      if (value > 0) f.e.SetText(f.real ? RealToText(value, 0, 2) : IntToText(int64_t(value)));
+      else if (value == 0) f.e.SetText(f.start);
+    };
+  }
+  // The fields of "Partitioning Signed Graphs": asked again until the answer lies in the range.
+  struct Ranged { tk::Edit& e; const char* title; const char* prompt; int max; };
+  const Ranged whole[] = {
+      {Edit10, "Input number of repetitions", "", 10000000},
+      {Edit11, "Min size of (Row) Clusters", "for 1-mode and 2-mode networks", 100000},
+      {Edit12, "Min size of Col Clusters", "for 2-mode networks only", 100000},
+      {Edit13, "Input number of Null blocks", "", 100000},
+  };
+  for (const Ranged& f : whole) {
+    f.e.OnClick = [f, &p] {
+      int v = TextToInt(f.e.Text());
+      if (InputIntegerInRange(p.dialogs, f.title, f.prompt, v, 0, f.max)) f.e.SetText(IntToText(v));
+    };
+  }
+  alpha.OnClick = [this, &p] {
+    double v = double(TextToSingle(alpha.Text()));
+    if (InputRealInRange(p.dialogs, "Input alpha", 0, 1, v)) alpha.SetText(RealToText(v, 0, 2));
+  };
+  Edit14.OnClick = [this, &p] {
+    double v = double(TextToSingle(Edit14.Text()));
+    if (InputRealInRange(p.dialogs, "Penalty for small Null blocks", 0, 1000000, v)) Edit14.SetText(RealToText(v, 0, 6));
+  };
+  ShowValues();
+}
+
+void OptionsWindow::ReadOptionsSettings(const std::string& fileName) {
+  ObjectFile in;
+  if (p_ == nullptr || !in.OpenRead(fileName, false)) return;
+  in.LimitLineLength(kSettingsLineLimit);
+  RunState& s = p_->state;
+  std::string line;
+  while (in.ReadLine(line)) {
+    int pos = 1;
+    const std::string key = ScanRangeToken(line, pos);
+    const std::string value = ScanQuotedSignedToken(line, pos);
+    const int iv = TextToInt(value);
+    struct Switch { const char* key; tk::CheckBox& box; bool to; };
+    const Switch switches[] = {
+        {"Form9.CheckBox3", CheckBox3, false},       {"Form9.CheckBox8", CheckBox8, true},
+        {"Form9.CheckBox9", CheckBox9, true},        {"Form9.CheckBox19", CheckBox19, true},
+        {"Form9.CheckBox10", CheckBox10, true},      {"Form9.CheckBox2", CheckBox2, true},
+        {"Form9.CheckBox1.Checked", CheckBox1, false}, {"Form9.CheckBox12", CheckBox12, false},
+        {"Form9.CheckBox5", CheckBox5, false},       {"Form9.ProdHier", ProdHier, false},
+        {"Form9.EqualVertexLabelsCheck", EqualVertexLabelsCheck, false},
+        {"Form9.EqualLineLabelsCheck", EqualLineLabelsCheck, false},
+        {"Form9.CheckBox11", CheckBox11, false},     {"Form9.CheckBox13", CheckBox13, false},
+        {"Form9.CheckBox4", CheckBox4, true},        {"Form9.CheckBox6", CheckBox6, true},
+        {"Form9.CheckBox16", CheckBox16, true},      {"Form9.CheckBox17", CheckBox17, true},
+        {"Form9.CheckBox7", CheckBox7, true},        {"Form9.CheckBox14", CheckBox14, true},
+        {"Form9.CheckBox15", CheckBox15, true},      {"Form9.RelPrespec", RelPrespec, true},
+        {"Form9.CheckBox18", CheckBox18, true},      {"Form9.SaveUnicode", SaveUnicode, true},
+        {"Form9.IgnoreMissing", IgnoreMissing, true}, {"Form9.RelaxedBalance", RelaxedBalance, true},
+    };
+    bool done = false;
+    for (const Switch& w : switches) {
+      if (key != w.key) continue;
+      w.box.SetChecked(w.to);
+      done = true;
+      break;
+    }
+    if (done) continue;
+    struct Text { const char* key; tk::Edit& field; };
+    const Text texts[] = {
+        {"Form9.alpha.Text", alpha},   {"Form9.Edit10.Text", Edit10}, {"Form9.Edit11.Text", Edit11},
+        {"Form9.Edit12.Text", Edit12}, {"Form9.Edit13.Text", Edit13}, {"Form9.Edit14.Text", Edit14},
+        {"Form9.Edit3.Text", Edit3},   {"Form9.Edit4.Text", Edit4},   {"Form9.Edit5.Text", Edit5},
+        {"Form9.Edit6.Text", Edit6},   {"Form9.Edit7.Text", Edit7},   {"Form9.Edit8.Text", Edit8},
+        {"Form9.Edit9.Text", Edit9},   {"Form9.Edit15.Text", Edit15},
+    };
+    for (const Text& t : texts) {
+      if (key != t.key) continue;
+      t.field.SetText(value);
+      done = true;
+      break;
+    }
+    if (done) continue;
+    if (key == "Form9.Left") SetLeft(iv);
+    else if (key == "Form9.Top") SetTop(iv);
+    else if (key == "Form9.Height") SetHeight(iv);
+    else if (key == "Form9.Width") SetWidth(iv);
+    else if (key == "Form9.ClientHeight") SetClientHeight(iv);
+    else if (key == "Form9.ClientWidth") SetClientWidth(iv);
+    else if (key == "Form9.Maskedit2.Text") { s.ReadLineThreshold = TextToReal(value); ShowValues(); }
+    else if (key == "Form9.Maskedit1.Text") { s.MaxVerticesToDraw = iv; ShowValues(); }
+    else if (key == "Form9.Maskedit3.Text") { s.LargeNetworkLimit = iv; ShowValues(); }
+    else if (key == "Form9.Edit1.Text") { s.XDivZeroResult = TextToReal(value); ShowValues(); }
+    else if (key == "Form9.Edit2.Text") { s.ZeroDivZeroResult = TextToReal(value); ShowValues(); }
+    else if (key == "Form9.RadioGroup3.ItemIndex") SetItemInRange(RadioGroup3, iv);
+    else if (key == "Form9.method.ItemIndex") SetItemInRange(method, iv);
+    else if (key == "Form9.strategy.ItemIndex") SetItemInRange(Strategy, iv);
+    else if (key == "Form9.RadioGroup2.ItemIndex") SetItemInRange(RadioGroup2, iv);
+  }
+}
+
+}  // namespace tulvo

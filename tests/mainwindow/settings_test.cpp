@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "drawing/barve.h"
+#include "drawing/colorpanels.h"
+#include "drawing/draw.h"
+#include "drawing/epsdef.h"
+#include "macro/runner.h"
+#include "mainwindow/settings.h"
+#include "mainwindow/settingsmenu.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/unit1.h"
+#include "model/objfile.h"
+#include "model/reportwindow.h"
+
+namespace tulvo {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) end = bytes.size();
+    out.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return out;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  for (const std::string& l : lines)
+    if (l == line) return true;
+  return false;
+}
+
+// Start-up works in the process's current directory: each test starts in a directory of its own.
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = tk::CurrentDirectory();
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+  }
+  void TearDown() override { EXPECT_EQ(chdir(old_.c_str()), 0); }
+
+  struct Run {
+    tk::ScriptedDialogs dialogs;
+    tk::FakeClock clock;
+    tk::NoEvents events;
+    Application p{dialogs, clock, events};
+    Run() {
+      p.Terminate = [](int) {};
+      CreateWindows(p);
+    }
+    std::string Write(const std::string& name) {
+      EXPECT_TRUE(SaveSettingsFile(p, name));
+      return ReadFile(name);
+    }
+  };
+
+  TempDir dir_;
+  std::string old_;
+};
+
+TEST_F(Settings, StartStateRowsInTheirFixedOrder) {
+  Run r;
+  const std::vector<std::string> lines = Lines(r.Write(dir_ / "a.ini"));
+  ASSERT_GE(lines.size(), 100u);
+  EXPECT_EQ(lines[0], "Net_Dir " + r.p.state.WorkingDir);
+  EXPECT_EQ(lines[4], "NetReadFilter 1");
+  EXPECT_EQ(lines[7], "Form1.Left " + std::to_string(r.p.Form1->Left()));
+  EXPECT_EQ(lines[13], "Form1.RepeatLastCommand 0");
+  EXPECT_EQ(lines[14], "Form1.FontSize 12");
+  // Switch rows at their start state write nothing: Free is checked, Normalize - Flow is the checked
+  // radio item.
+  EXPECT_EQ(lines[15], "Form1.NormalizeFlow1");
+  EXPECT_EQ(lines[16], "Form1.UpdatingClusterwithOriginalVertexNumbers1 2");
+  EXPECT_EQ(lines[17], "Form1.FontName MS Sans Serif");
+  EXPECT_EQ(lines[19], "Form1.PanelColors 10789024");
+  EXPECT_EQ(lines[24], "Form1.WebBrowser1.Hint C:\\Program Files\\Internet Explorer\\iexplore.exe");
+  EXPECT_EQ(lines[25], "Form1.LocateRGui1.Hint ");
+  EXPECT_EQ(lines[27], "TSP.Diagonal Value: 10000");
+  EXPECT_EQ(lines[30], "TSP.Change Line Value 0 to: 0");
+  EXPECT_EQ(lines[31], "Form9.Maskedit2.Text     0.0000");
+  EXPECT_EQ(lines[32], "Form9.Maskedit1.Text      10000");
+  EXPECT_EQ(lines[34], "Form9.Edit1.Text    999999999.00");
+  EXPECT_TRUE(Has(lines, "Form9.RadioGroup3.ItemIndex 4"));
+  EXPECT_TRUE(Has(lines, "Form9.alpha.Text 0.5"));
+  EXPECT_TRUE(Has(lines, "Form8.SizeofVertices 4.0000000000"));
+  EXPECT_TRUE(Has(lines, "FruchtFaktor 1.00"));
+  EXPECT_TRUE(Has(lines, "Max. number: 1"));
+  EXPECT_TRUE(Has(lines, "Every 30 seconds"));
+  EXPECT_TRUE(Has(lines, "Form8.No2"));
+  EXPECT_TRUE(Has(lines, "Form10.ic White"));
+  EXPECT_TRUE(Has(lines, "BlockOutDensity1M 0.5000000000"));
+  EXPECT_EQ(lines.back(), "BlockRepetitions2M 100");
+  std::string identity = "PartitionColors ";
+  for (int k = 0; k < 40; ++k) identity += std::to_string(k) + " ";
+  EXPECT_TRUE(Has(lines, identity));
+  // The order of the window blocks: main, Options, drawing, export defaults, report, Options geometry,
+  // colour maps, blockmodeling globals.
+  auto at = [&](const std::string& prefix) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].rfind(prefix, 0) == 0) return i;
+    return size_t(-1);
+  };
+  EXPECT_LT(at("TSP."), at("Form9.Maskedit2"));
+  EXPECT_LT(at("Form9.RadioGroup2"), at("Form8.Edges1.Tag"));
+  EXPECT_LT(at("Form8.FontLinesColor"), at("Form10.Left"));
+  EXPECT_LT(at("Form10.Left"), at("Form8.Random1"));
+  EXPECT_LT(at("Every 30 seconds"), at("Form10.Top"));
+  EXPECT_LT(at("Form10.bck_col2"), at("Form4.Left"));
+  EXPECT_LT(at("DecimalPlaces"), at("Form9.Left"));
+  EXPECT_LT(at("Form9.ClientWidth"), at("PartitionColors "));
+}
+
+TEST_F(Settings, WriteReadWriteGivesTheSameFileAfterChangingEveryKind) {
+  Run first;
+  MainWindow& m = *first.p.Form1;
+  TForm8& d = *first.p.Form8;
+  m.Free1.SetChecked(false);                         // check
+  m.NormalizeMax1.SetChecked(true);                  // radio
+  d.Edges1.Tag = 3;                                  // Tag
+  m.Panel6.SetHint("123456");                        // hint
+  d.Wait1.SetCaption("Seconds to wait: 5");          // caption
+  d.Colors.PartitionColors[3] = 17;                  // colour map
+  m.SetLeft(333);                                    // window geometry
+  first.p.state.NetDir = "/data/my nets";            // directory, with an inner blank
+  m.Settings.Programs.push_back({"Editor", std::string("/usr/bin/ed") + std::string(89, ' '), "-p"});
+  first.p.Form9->CheckBox2.SetChecked(true);         // Options window switch
+  first.p.Form9->Edit3.SetText("12");                // Options window text
+  first.p.ExportDefaults->ic.SetText("Red");
+  first.Write(dir_ / "tulvo.ini");
+  const std::string written = ReadFile(dir_ / "tulvo.ini");
+
+  Run second;  // starts in the same directory and reads the file
+  EXPECT_FALSE(second.p.Form1->Free1.Checked());
+  EXPECT_TRUE(second.p.Form1->NormalizeMax1.Checked());
+  EXPECT_FALSE(second.p.Form1->NormalizeFlow1.Checked());
+  EXPECT_EQ(second.p.state.NetDir, "/data/my nets");
+  EXPECT_EQ(second.p.Form8->Colors.PartitionColors[3], 17);
+  EXPECT_TRUE(second.p.state.AutoReport);
+  ASSERT_EQ(second.p.Form1->Settings.Programs.size(), 1u);
+  EXPECT_EQ(second.p.Form1->Settings.Programs[0].name, "Editor");
+  EXPECT_EQ(second.Write(dir_ / "again.ini"), written);
+}
+
+TEST_F(Settings, AFileWithOnlyFree1ClearsThatMarkAndNothingElse) {
+  std::string start;
+  {
+    Run r;
+    start = r.Write(dir_ / "start.ini");
+  }
+  WriteFile(dir_ / "tulvo.ini", "Form1.Free1\r\n");
+  Run r;
+  EXPECT_FALSE(r.p.Form1->Free1.Checked());
+  std::string expected = start;
+  const std::string flow = "Form1.NormalizeFlow1\r\n";
+  expected.insert(expected.find(flow), "Form1.Free1\r\n");
+  EXPECT_EQ(r.Write(dir_ / "after.ini"), expected);
+}
+
+TEST_F(Settings, MainWindowKeysEdgeCases) {
+  Run r;
+  std::string identity;
+  WriteFile(dir_ / "e.ini",
+            "Net_Dir /a b/c\r\n"
+            "Form1.Left\r\n"
+            "form1.top 77\r\n"
+            "BlockRepetitions1M 5\r\n"
+            "BlockRepetitions2M 250\r\n"
+            "PartitionColors 3 2 1\r\n"
+            "RelationColors 99 -4 " + std::string(30, '7') + "\r\n"
+            "Form1.EP  My Program\r\n"
+            "/bin/prog\r\n"
+            " \r\n"
+            "TSP.Diagonal Value: 500\r\n"
+            "Form1.Secondnet\r\n");
+  r.p.Form8->Colors.PartitionColors[0] = 9;
+  const int top = r.p.Form1->Top();
+  ReadMainWindowSettings(r.p, dir_ / "e.ini");
+  EXPECT_EQ(r.p.state.NetDir, "/a b/c");
+  EXPECT_EQ(r.p.Form1->Left(), 0);
+  EXPECT_EQ(r.p.Form1->Top(), top);  // the key in other letter case is skipped
+  EXPECT_EQ(r.p.Form1->Settings.BlockRepetitions1M, 100);
+  EXPECT_EQ(r.p.Form1->Settings.BlockRepetitions2M, 250);
+  for (int k = 0; k < 40; ++k) EXPECT_EQ(r.p.Form8->Colors.PartitionColors[size_t(k)], k);
+  for (int k = 0; k < 40; ++k) EXPECT_EQ(r.p.Form8->Colors.RelationColors[size_t(k)], k);
+  ASSERT_EQ(r.p.Form1->Settings.Programs.size(), 1u);
+  EXPECT_EQ(r.p.Form1->Settings.Programs[0].name, "My Program");
+  EXPECT_EQ(r.p.Form1->Settings.Programs[0].path, "/bin/prog");
+  EXPECT_EQ(r.p.Form1->Settings.Tsp[0], "Diagonal Value: 500");
+  EXPECT_FALSE(r.p.Form1->Druginet.Visible());
+  // A file without the key shows the selector again.
+  WriteFile(dir_ / "f.ini", "Form1.FontSize 10\r\n");
+  ReadMainWindowSettings(r.p, dir_ / "f.ini");
+  EXPECT_TRUE(r.p.Form1->Druginet.Visible());
+}
+
+TEST_F(Settings, ColourMapEntriesOutOfRangeAreClamped) {
+  Run r;
+  std::string line = "PartitionColors2 ";
+  for (int k = 0; k < 40; ++k) line += std::to_string(k == 5 ? 200 : k == 6 ? -3 : 39 - k) + " ";
+  WriteFile(dir_ / "m.ini", line + "\r\n");
+  ReadMainWindowSettings(r.p, dir_ / "m.ini");
+  EXPECT_EQ(r.p.Form8->Colors.PartitionColors2[5], 39);
+  EXPECT_EQ(r.p.Form8->Colors.PartitionColors2[6], 0);
+  EXPECT_EQ(r.p.Form8->Colors.PartitionColors2[0], 39);
+}
+
+TEST_F(Settings, OptionsWindowRulesHoldWhileReading) {
+  Run r;
+  OptionsWindow& o = *r.p.Form9;
+  // Clearing the labels box while coordinates are saved: one warning, both cleared.
+  o.CheckBox1.SetChecked(false);
+  ASSERT_EQ(r.dialogs.shown.size(), 1u);
+  EXPECT_EQ(r.dialogs.shown[0].text, "Coordinates cannot be saved if vertices labels are not saved!");
+  EXPECT_FALSE(o.CheckBox12.Checked());
+  EXPECT_FALSE(r.p.state.SaveVertexLabels);
+  o.CheckBox12.SetChecked(true);
+  EXPECT_EQ(r.dialogs.shown.size(), 2u);
+  EXPECT_FALSE(o.CheckBox12.Checked());
+
+  WriteFile(dir_ / "o.ini",
+            "Form9.CheckBox13\r\nForm9.CheckBox11\r\nForm9.Maskedit1.Text abc\r\nForm9.CheckBox3\r\n"
+            "Form9.RadioGroup3.ItemIndex 77\r\nForm9.Edit1.Text -5\r\nForm9.RelaxedBalance\r\n");
+  o.ReadOptionsSettings(dir_ / "o.ini");
+  EXPECT_TRUE(o.ProdHier.Visible());
+  EXPECT_TRUE(o.ProdHier.Checked());
+  EXPECT_FALSE(o.CheckBox14.Visible());
+  EXPECT_EQ(r.p.state.MaxVerticesToDraw, 0);
+  EXPECT_FALSE(r.p.state.GedcomAsPgraph);
+  EXPECT_EQ(o.RadioGroup3.ItemIndex(), 4);
+  EXPECT_EQ(o.Edit1.Text(), "          -5.00");
+  EXPECT_TRUE(o.Edit13.Visible());
+  o.CheckBox13.SetChecked(true);
+  EXPECT_FALSE(o.ProdHier.Visible());
+}
+
+TEST_F(Settings, DendrogramFieldPrompts) {
+  Run r;
+  OptionsWindow& o = *r.p.Form9;
+  r.dialogs.Expect(tk::Answer::Typed("0"));
+  o.Edit3.OnClick();
+  EXPECT_EQ(o.Edit3.Text(), "Default");
+  r.dialogs.Expect(tk::Answer::Typed("-3"));
+  o.Edit3.OnClick();
+  EXPECT_EQ(o.Edit3.Text(), "Default");
+  r.dialogs.Expect(tk::Answer::Typed("7"));
+  o.Edit3.OnClick();
+  EXPECT_EQ(o.Edit3.Text(), "7");
+  r.dialogs.Expect(tk::Answer::Typed("0"));
+  o.Edit15.OnClick();
+  EXPECT_EQ(o.Edit15.Text(), "10");
+}
+
+TEST_F(Settings, SignedGraphFieldsAskWithinTheirRanges) {
+  Run r;
+  OptionsWindow& o = *r.p.Form9;
+  r.dialogs.Expect(tk::Answer::Typed("2"));
+  r.dialogs.Expect(tk::Answer::Typed("0.3"));
+  o.alpha.OnClick();
+  EXPECT_EQ(o.alpha.Text(), "0.30");
+  r.dialogs.Expect(tk::Answer::Typed("-1"));
+  r.dialogs.Expect(tk::Answer::Typed("250"));
+  o.Edit10.OnClick();
+  EXPECT_EQ(o.Edit10.Text(), "250");
+  r.dialogs.Expect(tk::Answer{tk::Answer::Cancel});
+  o.Edit14.OnClick();
+  EXPECT_EQ(o.Edit14.Text(), "0.01");
+}
+
+TEST_F(Settings, SaveIniAndLoadIniReplay) {
+  {
+    Run r;
+    r.p.Form9->SaveUnicode.SetChecked(true);
+    ASSERT_TRUE(RunMacroFile(r.p, "", FileRunState(r.p), "SAVEINI \"my.ini\""));
+    EXPECT_NE(ReadFile(dir_ / "my.ini").find("Form9.SaveUnicode\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(r.p.state.LogFile).find("SAVEINI \"my.ini\"\r\n"), std::string::npos);
+  }
+  Run r;
+  EXPECT_FALSE(r.p.Form9->SaveUnicode.Checked());
+  ASSERT_TRUE(RunMacroFile(r.p, "", FileRunState(r.p), "LOADINI \"my.ini\""));
+  EXPECT_TRUE(r.p.Form9->SaveUnicode.Checked());
+  EXPECT_NE(ReadFile(r.p.state.LogFile).find("LOADINI \"my.ini\"\r\n"), std::string::npos);
+  EXPECT_FALSE(RunMacroFile(r.p, "", FileRunState(r.p), "LOADINI \"missing.ini\""));
+}
+
+TEST_F(Settings, ClosingWritesTulvoIniAndAFailedWriteKeepsTheOldFile) {
+  {
+    Run r;
+    r.p.Form9->CheckBox2.SetChecked(true);
+    r.p.Form1->FormClose();
+  }
+  const std::string written = ReadFile(dir_ / "tulvo.ini");
+  EXPECT_NE(written.find("Form9.CheckBox2\r\n"), std::string::npos);
+  Run r;
+  EXPECT_TRUE(r.p.state.AutoReport);
+  // A name that cannot be created leaves nothing behind and reports.
+  EXPECT_FALSE(SaveSettingsFile(r.p, dir_ / "no-such-dir/x.ini"));
+  EXPECT_EQ(ReadFile(dir_ / "tulvo.ini"), written);
+}
+
+TEST_F(Settings, ColourPanelsExchangeTwoClassesAndLoadPresets) {
+  Run r;
+  OptionsWindow& o = *r.p.Form9;
+  TForm8& d = *r.p.Form8;
+  d.Vertices2.OnClick();
+  EXPECT_TRUE(o.GroupBox3.Visible());
+  EXPECT_FALSE(o.GroupBox1.Visible());
+  EXPECT_EQ(o.Button1.Caption(), "Default Vertex Colors");
+  ClassColorMap& map = d.Colors.PartitionColors;
+  const int colour5 = o.ColorPanels[5]->Color(), colour12 = o.ColorPanels[12]->Color();
+  r.dialogs.Expect(tk::Answer::Typed("12"));
+  o.ColorPanels[5]->OnClick();
+  EXPECT_EQ(map[5], 12);
+  EXPECT_EQ(map[12], 5);
+  EXPECT_EQ(o.ColorPanels[5]->Color(), colour12);
+  EXPECT_EQ(o.ColorPanels[12]->Color(), colour5);
+  // An answer outside 0..39 asks again; Cancel changes nothing.
+  r.dialogs.Expect(tk::Answer::Typed("40"));
+  r.dialogs.Expect(tk::Answer{tk::Answer::Cancel});
+  o.ColorPanels[3]->OnClick();
+  EXPECT_EQ(map[3], 3);
+  // Class 1 gets entry 13, "Black": its number shows in white.
+  r.dialogs.Expect(tk::Answer::Typed("13"));
+  o.ColorPanels[1]->OnClick();
+  EXPECT_EQ(o.ColorPanels[1]->Font().color, 16777215);
+  EXPECT_EQ(o.ColorPanels[1]->Hint(), std::string(kClassColors[13].s));
+
+  // Grey scale 2 on the font map changes that map only; classes 0..10 run from white to black.
+  const ClassColorMap vertices = map;
+  d.Font2.OnClick();
+  o.Button3.OnClick();
+  EXPECT_EQ(d.Colors.PartitionColors2[0], 6);
+  EXPECT_EQ(d.Colors.PartitionColors2[10], 13);
+  EXPECT_EQ(map, vertices);
+  // Copy while the relation map is edited: the relation colours become the vertex colours.
+  d.RelationColors1.OnClick();
+  o.Button5.OnClick();
+  EXPECT_EQ(d.Colors.RelationColors, vertices);
+  o.Button1.OnClick();
+  EXPECT_EQ(d.Colors.RelationColors[1], 13);
+  EXPECT_EQ(d.Colors.RelationColors[13], 1);
+  EXPECT_EQ(d.Colors.RelationColors[3], 3);
+}
+
+}  // namespace
+}  // namespace tulvo
