@@ -37,17 +37,7 @@ Run& TheRun() { return SharedRun<Run>(); }
 
 void BM_ReadNetworkFile(benchmark::State& state) {
   Run& r = TheRun();
-  {
-    NewCurrentNetwork(r.p.nets, kVertices, 0);
-    Network& net = *r.p.nets.CurrentNetwork;
-    std::mt19937 gen(2024);
-    net.ReserveLines(size_t(kVertices) * kArcsPerVertex);
-    for (int v = 1; v <= kVertices; ++v)
-      for (int k = 0; k < kArcsPerVertex; ++k) AddLine(net, v, 1 + int(gen() % kVertices), 1, 1, 1 + gen() % 9, false);
-    WriteNetworkFile(r.p, net, r.file, 0, true);
-    Network* gone = r.p.nets.CurrentNetwork;
-    DisposeNetwork(r.p.nets, gone, true);
-  }
+  WriteRandomNetworkFile(r, kVertices, kArcsPerVertex);
   for (auto _ : state) {
     r.readSeconds = TimedNetworkRead(state, r);
     state.counters["MB"] = double(std::filesystem::file_size(r.file)) / 1e6;

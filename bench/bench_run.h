@@ -6,13 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "files/netread.h"
+#include "files/netwrite.h"
 #include "mainwindow/application.h"
+#include "model/network.h"
 #include "run/program.h"
 #include "toolkit/headless/headless.h"
 
@@ -74,6 +77,20 @@ inline double TimedNetworkRead(benchmark::State& state, BenchRun& r) {
   const double s = Seconds(start);
   state.SetIterationTime(s);
   return s;
+}
+
+// Writes the run's network file: n vertices, each the tail of `arcsPerVertex` arcs to random heads with
+// values 1..9 (the same file for the same seed); nothing stays in memory.
+inline void WriteRandomNetworkFile(BenchRun& r, int n, int arcsPerVertex, unsigned seed = 2024) {
+  NewCurrentNetwork(r.p.nets, n, 0);
+  Network& net = *r.p.nets.CurrentNetwork;
+  std::mt19937 gen(seed);
+  net.ReserveLines(size_t(n) * size_t(arcsPerVertex));
+  for (int v = 1; v <= n; ++v)
+    for (int k = 0; k < arcsPerVertex; ++k) AddLine(net, v, 1 + int(gen() % unsigned(n)), 1, 1, 1 + gen() % 9, false);
+  WriteNetworkFile(r.p, net, r.file, 0, true);
+  Network* gone = r.p.nets.CurrentNetwork;
+  DisposeNetwork(r.p.nets, gone, true);
 }
 
 }  // namespace tulvo

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -105,6 +107,34 @@ bool AskReportFile(Program& p, std::string& name) {
   if (!p.dialogs.SaveFile(dialog)) return false;
   name = dialog.fileName;
   return true;
+}
+
+// The common wiring of the permutation and cluster windows: a read-only memo and the editor's virtual list
+// over the whole client area, Redisplay, Append to Report, Save As, and on activation the colours and a
+// fresh list when the current object is no longer the one listed (its title given by `current`).
+void WireListWindow(Program& p, tk::Form& f, tk::Memo& memo, tk::VirtualListBox& list, tk::MenuItem& redisplay,
+                    tk::MenuItem& save, tk::MenuItem& saveAs, const std::string& face,
+                    std::function<const std::string*()> current, std::function<void()> show,
+                    std::function<void()> dblClick) {
+  memo.ReadOnly = true;
+  memo.SetBounds(0, 0, f.ClientWidth(), f.ClientHeight());
+  list.SetBounds(0, 0, f.ClientWidth(), f.ClientHeight());
+  list.SetVisible(false);
+  list.OnDblClick = std::move(dblClick);
+  redisplay.OnClick = show;
+  save.OnClick = [&p, &f, &memo] { AppendLinesToReport(p, f, memo.Lines(), ""); };
+  saveAs.OnClick = [&p, &f, &memo] {
+    std::string name;
+    if (AskReportFile(p, name)) AppendLinesToReport(p, f, memo.Lines(), name);
+  };
+  f.OnActivate = [&f, &memo, &list, face, current = std::move(current), show = std::move(show)] {
+    memo.SetColor(kMemoColor);
+    list.SetColor(kGridColor);
+    if (!list.Visible()) return;
+    const std::string* title = current();
+    if (title == nullptr) list.Clear();
+    else if (f.Caption() != face + *title) show();
+  };
 }
 
 }  // namespace
@@ -238,25 +268,13 @@ TForm5::TForm5(Program& p)
       Redisplay1(Menu().Add("Redisplay1", "Redisplay")),
       ListBox1(Make<tk::VirtualListBox>("ListBox1")),
       p_(p) {
-  Memo1.ReadOnly = true;
-  Memo1.SetBounds(0, 0, ClientWidth(), ClientHeight());
-  ListBox1.SetBounds(0, 0, ClientWidth(), ClientHeight());
-  ListBox1.SetVisible(false);
-  ListBox1.OnDblClick = [this] { ListBox1DblClick(); };
-  Redisplay1.OnClick = [this] { ShowEditor(); };
-  Save1.OnClick = [this] { AppendLinesToReport(p_, *this, Memo1.Lines(), ""); };
-  SaveAs1.OnClick = [this] {
-    std::string name;
-    if (AskReportFile(p_, name)) AppendLinesToReport(p_, *this, Memo1.Lines(), name);
-  };
-  OnActivate = [this] {
-    Memo1.SetColor(kMemoColor);
-    ListBox1.SetColor(kGridColor);
-    if (!ListBox1.Visible()) return;
-    const clu1* c = p_.Partitions.CurrentPermutation;
-    if (c == nullptr) ListBox1.Clear();
-    else if (Caption() != "Editing Permutation: " + c->vsebina) ShowEditor();
-  };
+  WireListWindow(
+      p_, *this, Memo1, ListBox1, Redisplay1, Save1, SaveAs1, "Editing Permutation: ",
+      [this]() -> const std::string* {
+        const clu1* c = p_.Partitions.CurrentPermutation;
+        return c ? &c->vsebina : nullptr;
+      },
+      [this] { ShowEditor(); }, [this] { ListBox1DblClick(); });
 }
 
 bool TForm5::Labels() const {
@@ -329,25 +347,13 @@ TForm6::TForm6(Program& p)
       Redisplay1(Menu().Add("Redisplay1", "Redisplay")),
       ListBox1(Make<tk::VirtualListBox>("ListBox1")),
       p_(p) {
-  Memo1.ReadOnly = true;
-  Memo1.SetBounds(0, 0, ClientWidth(), ClientHeight());
-  ListBox1.SetBounds(0, 0, ClientWidth(), ClientHeight());
-  ListBox1.SetVisible(false);
-  ListBox1.OnDblClick = [this] { ListBox1DblClick(); };
-  Redisplay1.OnClick = [this] { ShowEditor(); };
-  Save1.OnClick = [this] { AppendLinesToReport(p_, *this, Memo1.Lines(), ""); };
-  SaveAs1.OnClick = [this] {
-    std::string name;
-    if (AskReportFile(p_, name)) AppendLinesToReport(p_, *this, Memo1.Lines(), name);
-  };
-  OnActivate = [this] {
-    Memo1.SetColor(kMemoColor);
-    ListBox1.SetColor(kGridColor);
-    if (!ListBox1.Visible()) return;
-    const skupina* c = p_.Clusters.CurrentCluster;
-    if (c == nullptr) ListBox1.Clear();
-    else if (Caption() != "Editing Cluster: " + c->vsebina) ShowEditor();
-  };
+  WireListWindow(
+      p_, *this, Memo1, ListBox1, Redisplay1, Save1, SaveAs1, "Editing Cluster: ",
+      [this]() -> const std::string* {
+        const skupina* c = p_.Clusters.CurrentCluster;
+        return c ? &c->vsebina : nullptr;
+      },
+      [this] { ShowEditor(); }, [this] { ListBox1DblClick(); });
 }
 
 std::string TForm6::Row(int i) const {

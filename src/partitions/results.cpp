@@ -10,7 +10,9 @@
 
 namespace tulvo {
 
-bool CheckResultDimension(Program& p, int64_t n) {
+bool CheckResultDimension(Program& p, int64_t n) { return CheckDimension(p, n, sizeof(int)); }
+
+bool CheckDimension(Program& p, int64_t n, size_t entryBytes) {
   if (n < 0) {
     ShowWarning(p.dialogs, "Dimension must not be negative!");
     return false;
@@ -19,7 +21,7 @@ bool CheckResultDimension(Program& p, int64_t n) {
     ShowWarning(p.dialogs, "Dimension is too large!");
     return false;
   }
-  if (!FitsInMemory(p, uint64_t(n + 1) * sizeof(int))) {
+  if (!FitsInMemory(p, uint64_t(n + 1) * entryBytes)) {
     ShowWarning(p.dialogs, kNotEnoughMemory);
     return false;
   }

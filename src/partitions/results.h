@@ -3,6 +3,7 @@
 // that a permutation holds each of 1..n once before its entries are used as indexes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,8 @@ class Program;
 // A dimension that a command may make: 0..INT_MAX and within the memory of the run. Otherwise a warning
 // ("Dimension must not be negative!", "Dimension is too large!" or "Not enough memory!") and false.
 bool CheckResultDimension(Program& p, int64_t n);
+// The same for entries of the given size.
+bool CheckDimension(Program& p, int64_t n, size_t entryBytes);
 // A number of clusters of at least 1 whose work array fits; else "Number of clusters must be at least 1!"
 // (or the memory warning) and false.
 bool CheckClusterCount(Program& p, int64_t k);
