@@ -231,8 +231,8 @@ void WriteSettingsFile(Program& p, ObjectFile& file) {
                            "LongLabelsonTopRight1"};
   for (int i = 0; i < 7; ++i) w.Switch(std::string("Form1.") + matrix[i], c.MatrixEps[size_t(i)]);
   w.Switch("Form1.amongconn1.checked", c.AmongConnected);
-  w.Switch("Form1.IncludeLoops1", c.IncludeLoops);
-  w.Switch("Form1.MultipleLines2", c.MultipleLines);
+  w.Switch("Form1.IncludeLoops1", m != nullptr && m->IncludeLoops1.Checked());
+  w.Switch("Form1.MultipleLines2", m != nullptr && m->MultipleLines2.Checked());
   w.Switch("Form1.UseMaxinsteadofSum1", m != nullptr && m->UseMaxinsteadofSum1.Checked());
   w.Switch("Form1.UpperTriangleonly1", c.UpperTriangleOnly);
   w.Switch("Form1.Includevertexinitsneighourhood1", c.IncludeVertex);
@@ -367,8 +367,8 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
     else if (key == "NetReadFilter") s.NetReadFilter = uint8_t(iv);
     else if (key == "NetWriteFilter") s.NetWriteFilter = uint8_t(iv);
     else if (key == "EpsFilter") s.EpsFilter = uint8_t(iv);
-    else if (key == "Form1.IncludeLoops1") c.IncludeLoops = true;
-    else if (key == "Form1.MultipleLines2") c.MultipleLines = true;
+    else if (key == "Form1.IncludeLoops1") m.IncludeLoops1.SetChecked(true);
+    else if (key == "Form1.MultipleLines2") m.MultipleLines2.SetChecked(true);
     else if (key == "Form1.UseMaxinsteadofSum1") m.UseMaxinsteadofSum1.SetChecked(true);
     else if (key == "Form1.UpperTriangleonly1") c.UpperTriangleOnly = true;
     else if (key == "Form1.Includevertexinitsneighourhood1") c.IncludeVertex = true;

@@ -17,7 +17,7 @@ struct SettingsCarry {
   int RepeatLastCommand = 0;
   // File > Network > Export Matrix to EPS switches, in the file's order.
   std::array<bool, 7> MatrixEps{};
-  bool AmongConnected = false, IncludeLoops = false, MultipleLines = false;
+  bool AmongConnected = false;
   bool UpperTriangleOnly = false, IncludeVertex = false, ReportMatrix = false, Normalized = false;
   bool RestrictedOptions = true, ShortReport = true;
   int UpdatingCluster = 2;

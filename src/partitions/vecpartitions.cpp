@@ -121,7 +121,7 @@ void ShrinkVector(Program& p, int s, int kind) {
         if (map[size_t(i)] >= 1 && map[size_t(i)] <= k && values[size_t(i)] < kMissingValue)
           ++first[size_t(map[size_t(i)]) + 1];
       for (int x = 1; x <= k + 1; ++x) first[size_t(x)] += first[size_t(x) - 1];
-      std::vector<double> bucket(size_t(first[size_t(k) + 1]));
+      std::vector<double> bucket(static_cast<size_t>(first[size_t(k) + 1]));
       {
         std::vector<int> next(first.begin(), first.end());
         for (int i = 1; i <= n; ++i)

@@ -153,6 +153,20 @@ TEST_F(Settings, WriteReadWriteGivesTheSameFileAfterChangingEveryKind) {
   EXPECT_EQ(second.Write(dir_ / "again.ini"), written);
 }
 
+// The two check marks of Net > Transform > 2-Mode to 1-Mode are the items themselves, written and read.
+TEST_F(Settings, TheTwoModeCheckMarksSurviveTheRun) {
+  {
+    Run first;
+    first.p.Form1->MultipleLines2.SetChecked(true);
+    const std::vector<std::string> lines = Lines(first.Write(dir_ / "tulvo.ini"));
+    EXPECT_FALSE(Has(lines, "Form1.IncludeLoops1"));
+    EXPECT_TRUE(Has(lines, "Form1.MultipleLines2"));
+  }
+  Run second;
+  EXPECT_FALSE(second.p.Form1->IncludeLoops1.Checked());
+  EXPECT_TRUE(second.p.Form1->MultipleLines2.Checked());
+}
+
 TEST_F(Settings, AFileWithOnlyFree1ClearsThatMarkAndNothingElse) {
   std::string start;
   {
