@@ -326,6 +326,17 @@ struct Optimiser {
     started = p.clock.Now();
     return true;
   }
+  // Repeats a round over the layer until a round changes nothing (a change sets `result`); false when the
+  // user asked to stop.
+  template <class Round>
+  bool RepeatRounds(bool& result, Round round) {
+    for (;;) {
+      const bool changed = round();
+      if (changed) result = true;
+      if (!GoOn()) return false;
+      if (!changed) return true;
+    }
+  }
   void Progress(size_t g) {
     ReportLine(p, "   " + IntToText((long long)std::nearbyint(100.0 * double(g) / double(b - a))) + "% finished (" +
                       IntToText((long long)g) + " layers).");
@@ -403,35 +414,28 @@ bool OptimizeLayersWithSlots(Program& p, int d, int r) {
       const size_t j = size_t(double(i - c - 1) * p.random.NextReal()) + c + 1;
       std::swap(slots[i - 1], slots[j - 1]);
     }
-    bool stop = false;
-    for (;;) {
-      bool changed = o.SwapPass(false);
-      if (!changed && moves) {
-        bool sweep = true;
-        while (sweep) {
-          sweep = false;
-          for (size_t i = 0; i < c; ++i)
-            for (size_t j = c; j < slots.size(); ++j) {
-              Vertex& x = V(o.L, o.list[i]);
-              const double nx = slotX(slots[j]);
-              const double f = o.Cost(o.list[i], nx, x.y, x.z);
-              if (o.cost[i] > f) {
-                std::swap(slots[i], slots[j]);
-                x.x = nx;
-                o.cost[i] = f;
-                sweep = changed = true;
+    if (!o.RepeatRounds(result, [&] {
+        bool changed = o.SwapPass(false);
+        if (!changed && moves) {
+          bool sweep = true;
+          while (sweep) {
+            sweep = false;
+            for (size_t i = 0; i < c; ++i)
+              for (size_t j = c; j < slots.size(); ++j) {
+                Vertex& x = V(o.L, o.list[i]);
+                const double nx = slotX(slots[j]);
+                const double f = o.Cost(o.list[i], nx, x.y, x.z);
+                if (o.cost[i] > f) {
+                  std::swap(slots[i], slots[j]);
+                  x.x = nx;
+                  o.cost[i] = f;
+                  sweep = changed = true;
+                }
               }
-            }
+          }
         }
-      }
-      if (changed) result = true;
-      if (!o.GoOn()) {
-        stop = true;
-        break;
-      }
-      if (!changed) break;
-    }
-    if (stop) {
+        return changed;
+      })) {
       EndReport(p);
       return result;
     }
@@ -502,81 +506,74 @@ bool OptimizeLayersBySwaps(Program& p, int d) {
     const size_t c = o.list.size();
     std::vector<size_t> index(size_t(net.dimen) + 1, 0);
     for (size_t i = 0; i < c; ++i) index[size_t(o.list[i])] = i;
-    bool stop = false;
-    for (;;) {
-      // The weighted swap pass.
-      o.cost.assign(c, 0);
-      for (size_t i = 0; i < c; ++i) o.cost[i] = weighted(o.list[i], o.list[i]);
-      bool changed = false, sweep = true;
-      while (sweep) {
-        sweep = false;
-        for (size_t i = 0; i < c; ++i)
-          for (size_t j = i + 1; j < c; ++j) {
-            const int vi = o.list[i], vj = o.list[j];
-            const double ca = weighted(vi, vj), cb = weighted(vj, vi);
-            if (o.cost[i] + o.cost[j] > ca + cb) {
-              Vertex &x = V(o.L, vi), &y = V(o.L, vj);
-              const double oi[3] = {x.x, x.y, x.z}, oj[3] = {y.x, y.y, y.z};
-              std::swap(x.x, y.x);
-              std::swap(x.y, y.y);
-              o.cost[i] = ca, o.cost[j] = cb;
-              // Same-layer neighbours feel the moves of vi and vj.
-              for (const auto& [v, w, old] : {std::tuple{vi, vj, oi}, std::tuple{vj, vi, oj}}) {
-                const Vertex& now = V(o.L, v);
-                const LineRef s0 = net.vl[size_t(v)];
-                for (LineRef e = FirstLineAt(net, s0, v, DirAll); e; e = NextLineAt(net, s0, e, v, DirAll)) {
-                  const int u = OtherLineEnd(net.line(e), v);
-                  if (u == w || u == v || !same(v, u)) continue;
-                  const Vertex& U = V(o.L, u);
-                  o.cost[index[size_t(u)]] +=
-                      1000 * (o.Dist(U, now.x, now.y, now.z) - o.Dist(U, old[0], old[1], old[2]));
-                }
-              }
-              sweep = changed = true;
-            }
-          }
-      }
-      if (!changed) {
-        // The pair swap pass, for pairs joined inside the layer, with plain costs.
-        for (size_t i = 0; i < c; ++i) o.cost[i] = o.Own(o.list[i]);
-        sweep = true;
+    if (!o.RepeatRounds(result, [&] {
+        // The weighted swap pass.
+        o.cost.assign(c, 0);
+        for (size_t i = 0; i < c; ++i) o.cost[i] = weighted(o.list[i], o.list[i]);
+        bool changed = false, sweep = true;
         while (sweep) {
           sweep = false;
-          for (size_t ia = 0; ia < c; ++ia) {
-            const int va = o.list[ia];
-            LineRef at = 0;
-            const int cc = firstInner(va, 0, 0, at);
-            if (cc == 0 || !qualifies(va, at, cc)) continue;
-            for (size_t ii = ia + 1; ii < c; ++ii) {
-              const int vi = o.list[ii];
-              if (vi == cc) continue;
-              LineRef at2 = 0;
-              const int l = firstInner(vi, va, cc, at2);
-              if (l == 0 || !qualifies(vi, at2, l)) continue;
-              const size_t ic = index[size_t(cc)], il = index[size_t(l)];
-              const double now = o.cost[ia] + o.cost[ii] + o.cost[ic] + o.cost[il];
-              const double n1 = o.CostAt(va, vi), n2 = o.CostAt(vi, va), n3 = o.CostAt(cc, l), n4 = o.CostAt(l, cc);
-              if (now > n1 + n2 + n3 + n4) {
-                Vertex &A = V(o.L, va), &I = V(o.L, vi), &C = V(o.L, cc), &Lv = V(o.L, l);
-                std::swap(A.x, I.x);
-                std::swap(A.y, I.y);
-                std::swap(C.x, Lv.x);
-                std::swap(C.y, Lv.y);
-                o.cost[ia] = n1, o.cost[ii] = n2, o.cost[ic] = n3, o.cost[il] = n4;
+          for (size_t i = 0; i < c; ++i)
+            for (size_t j = i + 1; j < c; ++j) {
+              const int vi = o.list[i], vj = o.list[j];
+              const double ca = weighted(vi, vj), cb = weighted(vj, vi);
+              if (o.cost[i] + o.cost[j] > ca + cb) {
+                Vertex &x = V(o.L, vi), &y = V(o.L, vj);
+                const double oi[3] = {x.x, x.y, x.z}, oj[3] = {y.x, y.y, y.z};
+                std::swap(x.x, y.x);
+                std::swap(x.y, y.y);
+                o.cost[i] = ca, o.cost[j] = cb;
+                // Same-layer neighbours feel the moves of vi and vj.
+                for (const auto& [v, w, old] : {std::tuple{vi, vj, oi}, std::tuple{vj, vi, oj}}) {
+                  const Vertex& now = V(o.L, v);
+                  const LineRef s0 = net.vl[size_t(v)];
+                  for (LineRef e = FirstLineAt(net, s0, v, DirAll); e; e = NextLineAt(net, s0, e, v, DirAll)) {
+                    const int u = OtherLineEnd(net.line(e), v);
+                    if (u == w || u == v || !same(v, u)) continue;
+                    const Vertex& U = V(o.L, u);
+                    o.cost[index[size_t(u)]] +=
+                        1000 * (o.Dist(U, now.x, now.y, now.z) - o.Dist(U, old[0], old[1], old[2]));
+                  }
+                }
                 sweep = changed = true;
+              }
+            }
+        }
+        if (!changed) {
+          // The pair swap pass, for pairs joined inside the layer, with plain costs.
+          for (size_t i = 0; i < c; ++i) o.cost[i] = o.Own(o.list[i]);
+          sweep = true;
+          while (sweep) {
+            sweep = false;
+            for (size_t ia = 0; ia < c; ++ia) {
+              const int va = o.list[ia];
+              LineRef at = 0;
+              const int cc = firstInner(va, 0, 0, at);
+              if (cc == 0 || !qualifies(va, at, cc)) continue;
+              for (size_t ii = ia + 1; ii < c; ++ii) {
+                const int vi = o.list[ii];
+                if (vi == cc) continue;
+                LineRef at2 = 0;
+                const int l = firstInner(vi, va, cc, at2);
+                if (l == 0 || !qualifies(vi, at2, l)) continue;
+                const size_t ic = index[size_t(cc)], il = index[size_t(l)];
+                const double now = o.cost[ia] + o.cost[ii] + o.cost[ic] + o.cost[il];
+                const double n1 = o.CostAt(va, vi), n2 = o.CostAt(vi, va), n3 = o.CostAt(cc, l), n4 = o.CostAt(l, cc);
+                if (now > n1 + n2 + n3 + n4) {
+                  Vertex &A = V(o.L, va), &I = V(o.L, vi), &C = V(o.L, cc), &Lv = V(o.L, l);
+                  std::swap(A.x, I.x);
+                  std::swap(A.y, I.y);
+                  std::swap(C.x, Lv.x);
+                  std::swap(C.y, Lv.y);
+                  o.cost[ia] = n1, o.cost[ii] = n2, o.cost[ic] = n3, o.cost[il] = n4;
+                  sweep = changed = true;
+                }
               }
             }
           }
         }
-      }
-      if (changed) result = true;
-      if (!o.GoOn()) {
-        stop = true;
-        break;
-      }
-      if (!changed) break;
-    }
-    if (stop) {
+        return changed;
+      })) {
       EndReport(p);
       return result;
     }
@@ -620,44 +617,37 @@ bool OptimizeLayersInGrid(Program& p, int d, int r) {
       cell(cellOf(x.x), cellOf(x.y)) = mark;
       o.cost[i] = o.Own(o.list[i]);
     }
-    bool stop = false;
-    for (;;) {
-      bool changed = o.SwapPass(true);
-      if (!changed) {
-        bool sweep = true;
-        while (sweep) {
-          sweep = false;
-          for (size_t i = 0; i < c; ++i) {
-            Vertex& x = V(o.L, o.list[i]);
-            const long long a0 = cellOf(x.x), b0 = cellOf(x.y);
-            double best = o.cost[i];
-            long long ba = 0, bb = 0;
-            for (long long j = -D; j <= D; ++j)
-              for (long long l = -D; l <= D; ++l) {
-                const long long a = a0 + j, b = b0 + l;
-                if (a < 1 || a > G || b < 1 || b > G || cell(a, b) == mark) continue;
-                const double f = o.Cost(o.list[i], centre(a), centre(b), x.z);
-                if (f < best) best = f, ba = a, bb = b;
+    if (!o.RepeatRounds(result, [&] {
+        bool changed = o.SwapPass(true);
+        if (!changed) {
+          bool sweep = true;
+          while (sweep) {
+            sweep = false;
+            for (size_t i = 0; i < c; ++i) {
+              Vertex& x = V(o.L, o.list[i]);
+              const long long a0 = cellOf(x.x), b0 = cellOf(x.y);
+              double best = o.cost[i];
+              long long ba = 0, bb = 0;
+              for (long long j = -D; j <= D; ++j)
+                for (long long l = -D; l <= D; ++l) {
+                  const long long a = a0 + j, b = b0 + l;
+                  if (a < 1 || a > G || b < 1 || b > G || cell(a, b) == mark) continue;
+                  const double f = o.Cost(o.list[i], centre(a), centre(b), x.z);
+                  if (f < best) best = f, ba = a, bb = b;
+                }
+              if (ba != 0) {
+                cell(a0, b0) = freeMark;
+                cell(ba, bb) = mark;
+                x.x = centre(ba);
+                x.y = centre(bb);
+                o.cost[i] = best;
+                sweep = changed = true;
               }
-            if (ba != 0) {
-              cell(a0, b0) = freeMark;
-              cell(ba, bb) = mark;
-              x.x = centre(ba);
-              x.y = centre(bb);
-              o.cost[i] = best;
-              sweep = changed = true;
             }
           }
         }
-      }
-      if (changed) result = true;
-      if (!o.GoOn()) {
-        stop = true;
-        break;
-      }
-      if (!changed) break;
-    }
-    if (stop) {
+        return changed;
+      })) {
       EndReport(p);
       return result;
     }
