@@ -11,6 +11,7 @@
 #include "drawing/draw.h"
 #include "model/network.h"
 #include "model/partition.h"
+#include "model/prompts.h"
 #include "model/report.h"
 #include "model/state.h"
 #include "model/text.h"
@@ -36,6 +37,40 @@ struct Info {
 };
 
 std::string R5(double v) { return RealToText(v, 0, 5); }
+
+// The sections that can stay superlinear (crossings of long lines, vertices near long lines) report their
+// progress into the open block and, with the drawing window's Options > Interrupt set to a period, ask
+// after each period whether to go on. The clock is read once every few thousand pair tests.
+class Watch {
+ public:
+  explicit Watch(Program& p) : p_(p), start_(p.clock.Now()), asked_(start_) {}
+  // False once the user chose to stop (or the first interrupt stops).
+  bool GoOn(double percent, uint64_t work) {
+    if (stopped_) return false;
+    pending_ += work;
+    if (pending_ < kStride) return true;
+    pending_ = 0;
+    ReportProgress(p_, percent, start_);
+    const TForm8* f = p_.Form8;
+    if (f == nullptr || !f->Stopevery30sek1.Checked()) return true;
+    const double now = p_.clock.Now();
+    if (!(now - asked_ > double(f->InterruptSeconds) / 86400.0)) return true;
+    if (f->Stopafterfirstinterrupt1.Checked() || p_.state.DrawWindowOff ||
+        !AskYesNo(p_.dialogs, "Still want to continue?")) {
+      stopped_ = true;
+      return false;
+    }
+    asked_ = p_.clock.Now();
+    return true;
+  }
+
+ private:
+  static constexpr uint64_t kStride = 1 << 16;
+  Program& p_;
+  double start_, asked_;
+  uint64_t pending_ = 0;
+  bool stopped_ = false;
+};
 
 // ---------------------------------------------------------------- 1: the closest vertices
 
@@ -252,9 +287,14 @@ void Crossings(Info& f) {
       for (int cx = g.Cx(s.bx0); cx <= g.Cx(s.bx1); ++cx)
         for (int cy = g.Cy(s.by0); cy <= g.Cy(s.by1); ++cy) members[fill[size_t(cx) * g.side + cy]++] = uint32_t(k);
     }
+    Watch watch(f.p);
     for (size_t c = 0; c < cells; ++c) {
       const int cx = int(c / size_t(g.side)), cy = int(c % size_t(g.side));
-      for (uint32_t s = start[c]; s < start[c + 1]; ++s)
+      for (uint32_t s = start[c]; s < start[c + 1]; ++s) {
+        if (!watch.GoOn(100.0 * double(c) / double(cells), start[c + 1] - s)) {
+          f.Line(5, "Number of crossings: interrupted after " + IntToText(count) + " crossings");
+          return;
+        }
         for (uint32_t t = s + 1; t < start[c + 1]; ++t) {
           const uint32_t ka = std::min(members[s], members[t]), kb = std::max(members[s], members[t]);
           const Seg &a = segs[ka], &b = segs[kb];
@@ -265,6 +305,7 @@ void Crossings(Info& f) {
             crossed[ka] = crossed[kb] = 1;
           }
         }
+      }
     }
   }
   for (size_t k = 0; k < segs.size(); ++k)
@@ -299,6 +340,7 @@ void ClosestToLine(Info& f) {
   double best = InfiniteReal;
   size_t bl = 0;
   int bv = 0;
+  Watch watch(f.p);
   for (;;) {
     best = InfiniteReal, bl = 0, bv = 0;
     for (size_t k = 0; k < f.lines.size(); ++k) {
@@ -306,6 +348,11 @@ void ClosestToLine(Info& f) {
       const Vertex &a = f.V(L.i), &b = f.V(L.j);
       const int cx0 = g.Cx(std::min(a.x, b.x) - r), cx1 = g.Cx(std::max(a.x, b.x) + r);
       const int cy0 = g.Cy(std::min(a.y, b.y) - r), cy1 = g.Cy(std::max(a.y, b.y) + r);
+      const uint64_t area = uint64_t(cx1 - cx0 + 1) * uint64_t(cy1 - cy0 + 1);
+      if (!watch.GoOn(100.0 * double(k) / double(f.lines.size()), area * (uint64_t(n) / cells + 1))) {
+        f.Line(6, "Closest vertex to line: interrupted");
+        return;
+      }
       for (int cx = cx0; cx <= cx1; ++cx)
         for (int cy = cy0; cy <= cy1; ++cy) {
           const size_t c = size_t(cx) * g.side + cy;

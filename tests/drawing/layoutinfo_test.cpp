@@ -138,7 +138,9 @@ void ExpectSameAsReference(DrawRun& t) {
   const size_t before = Report(t).size();
   ASSERT_TRUE(ReportLayoutInfo(t.p, false, false, false, false, false, true));
   const auto rep = Report(t);
-  const std::vector<std::string> got(rep.begin() + long(before), rep.end());
+  std::vector<std::string> got;
+  for (auto it = rep.begin() + long(before); it != rep.end(); ++it)
+    if (it->find("% finished. Time spent: ") == std::string::npos) got.push_back(*it);
   EXPECT_EQ(got, ref.lines);
   const clu1& c = *t.p.Partitions.CurrentPartition;
   ASSERT_EQ(c.dimen, t.p.nets.CurrentNetwork->dimen);
@@ -264,5 +266,60 @@ TEST(LayoutInfo, InfoMenuTitlesTheNewPartitionAndDrawsWithIt) {
   EXPECT_FALSE(t.f().Zoomed());
 }
 
+
+// Long lines between random ends: the crossings and the vertex-to-line search stay quadratic, so with the
+// drawing window's interrupt period set they ask whether to go on. A clock that moves a second per
+// reading makes the period pass inside the sections.
+TEST(LayoutInfo, LongSectionsAskWhetherToGoOn) {
+  auto longLines = [](DrawRun& t) {
+    std::mt19937 gen(21);
+    std::uniform_real_distribution<double> u(0, 1);
+    Network& net = t.AddNetwork(400);
+    for (int v = 1; v <= 400; ++v) net.vd[size_t(v)]->x = u(gen), net.vd[size_t(v)]->y = u(gen);
+    for (int k = 0; k < 3000; ++k) AddLine(net, 1 + int(gen() % 400), 1 + int(gen() % 400), 1, 1, 1.0, true);
+  };
+  {
+    // Going on every time gives the exact report.
+    DrawRun t;
+    longLines(t);
+    t.f().Stopevery30sek1.SetChecked(true);
+    t.f().InterruptSeconds = 1;
+    t.clock.step = 1.0 / 86400;
+    for (int k = 0; k < 10000; ++k) t.dialogs.Expect(testing::Say(tk::Answer::Yes));
+    ExpectSameAsReference(t);
+    EXPECT_GT(10000u - t.dialogs.script.size(), 0u);
+    EXPECT_EQ(t.dialogs.shown.front().text, "Still want to continue?");
+  }
+  {
+    // No stops each section where it is and says so; the sections before it stand.
+    DrawRun t;
+    longLines(t);
+    t.f().Stopevery30sek1.SetChecked(true);
+    t.f().InterruptSeconds = 1;
+    t.clock.step = 1.0 / 86400;
+    t.dialogs.Expect(testing::Say(tk::Answer::No));
+    t.dialogs.Expect(testing::Say(tk::Answer::No));
+    ReportLayoutInfo(t.p, false, false, true, true, true, false);
+    std::vector<std::string> r, progress;
+    for (const std::string& line : Report(t))
+      (line.find("% finished. Time spent: ") != std::string::npos ? progress : r).push_back(line);
+    EXPECT_FALSE(progress.empty());
+    ASSERT_GE(r.size(), 4u);
+    EXPECT_NE(r[r.size() - 4].find("The shortest line: "), std::string::npos);
+    EXPECT_NE(r[r.size() - 2].find("Number of crossings: interrupted after "), std::string::npos);
+    EXPECT_NE(r.back().find("Closest vertex to line: interrupted"), std::string::npos);
+    EXPECT_TRUE(t.dialogs.script.empty());
+  }
+  {
+    // Without an interrupt period nothing is asked.
+    DrawRun t;
+    longLines(t);
+    t.f().Stopevery30sek1.SetChecked(false);
+    t.f().Donotstop1.SetChecked(true);
+    t.clock.step = 1.0 / 86400;
+    ExpectSameAsReference(t);
+    EXPECT_TRUE(t.dialogs.shown.empty());
+  }
+}
 }  // namespace
 }  // namespace tulvo

@@ -81,7 +81,12 @@ class FakeClock : public Clock {
  public:
   double now = 45000.5;  // a date-time in days
   uint64_t ticks = 12345;
-  double Now() override { return now; }
+  double step = 0;  // days added after every reading, for long runs in tests
+  double Now() override {
+    const double t = now;
+    now += step;
+    return t;
+  }
   uint64_t Ticks() override { return ticks; }
   void AdvanceSeconds(double s) { now += s / 86400.0; }
 };
