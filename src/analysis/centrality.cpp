@@ -152,7 +152,7 @@ InterruptQuestion::InterruptQuestion(Program& p) : p_(p), last_(p.clock.Now()) {
 
 bool InterruptQuestion::Continue() {
   const double now = p_.clock.Now();
-  if (now - last_ <= kInterruptPeriodSeconds / 86400.0) return true;
+  if (now - last_ <= p_.state.InterruptSeconds / 86400.0) return true;
   const bool yes = p_.dialogs.YesNo("Still want to continue?");
   last_ = p_.clock.Now();
   return yes;

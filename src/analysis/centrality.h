@@ -37,7 +37,6 @@ class InterruptQuestion {
   Program& p_;
   double last_;
 };
-inline constexpr int kInterruptPeriodSeconds = 30;
 
 // A breadth-first search from one source that leaves its arrays as it found them: only the vertices
 // it reached are reset afterwards.

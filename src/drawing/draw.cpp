@@ -51,6 +51,8 @@ bool IsRegularFile(const std::string& name) {
 
 TForm8::TForm8(Program& p)
     : tk::Form("Form8", "Draw"),
+      DecimalPlaces(p.state.DecimalPlaces),
+      InterruptSeconds(p.state.InterruptSeconds),
       Layout1(Menu().Add("Layout1", "Layout")),
       Circular2(Layout1.Add("Circular2", "Circular")),
       Original1(Circular2.Add("Original1", "Original")),

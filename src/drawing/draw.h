@@ -37,12 +37,13 @@ class TForm8 : public tk::Form {
   int BackGroundColor = 14540253, VertexColor = 255, VertexBorderColor = 0, EdgeColor = 16711680, ArcColor = 0,
       FontColor = 0, FontLinesColor = 128;
   double FruchtFaktor = 1.0;
-  int LabelStart = 1, LabelStop = 999999, DecimalPlaces = 2;
+  int LabelStart = 1, LabelStop = 999999;
+  int& DecimalPlaces;  // the run's, see RunState
   bool DrawWithPartition = false, DrawWithVector = false;
   RangeList SelectedRelations;  // relation numbers drawn; empty: all
   double SpinAxis[3] = {0.5773502691896, 0.5773502691896, 0.5773502691896};
   char LineValueMode = 'n', StartPositionMode = 'r';
-  int InterruptSeconds = 30;
+  int& InterruptSeconds;  // the run's, see RunState
   double SnapStepX = 0, SnapStepY = 0;  // grid steps (> 0) or circle steps (< 0) of the move snapping
   bool PaintOffScreen = false;          // the next paint goes to a bitmap that is then copied to the window
   std::string BitmapFileName;           // and saved under this name when it is not empty

@@ -41,6 +41,11 @@ struct RunState {
   int ConnectionType = 0;
   // Info > Memory: the free amount (kilobytes) of its last report in this run; -1 before the first.
   double LastFreeMemory = -1;
+  // The drawing window's interrupt period (Options > Interrupt) and decimal places of values: the long
+  // commands and the value labels of every folder read them, the drawing window and the settings file
+  // set them.
+  int InterruptSeconds = 30;
+  int DecimalPlaces = 2;
 };
 
 }  // namespace tulvo

@@ -160,7 +160,7 @@ void LineValuesToLineLabels(Program& p) {
   // adding them one by one gives. Labels are shared with an equal text in the pool, as for a mark of 1.
   t.ReserveLines(old.LineCount());
   ForEachLine(old, [&](LineRef, const Line& L) {
-    std::string text = LabelWithValue(pool.Text(L.opis), RealToText(L.val, 0, kLabelDecimalPlaces));
+    std::string text = LabelWithValue(pool.Text(L.opis), RealToText(L.val, 0, p.state.DecimalPlaces));
     uint32_t node = pool.Find(text);
     if (!node) node = pool.Add(std::move(text));
     int tail, head;

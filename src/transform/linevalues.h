@@ -28,8 +28,6 @@ void NormalizeLineValues(Program& p, const std::string& kind, int f);
 // VALTOLAB: a new network whose lines carry their values in their labels (after " l ", replacing the
 // word that followed it, or appended as " l " and the quoted value).
 void LineValuesToLineLabels(Program& p);
-// The decimals of the values written into labels: the drawing window's setting once it has one.
-inline constexpr int kLabelDecimalPlaces = 2;
 // The label that LineValuesToLineLabels gives a line with this label and this value text.
 std::string LabelWithValue(const std::string& label, const std::string& value);
 

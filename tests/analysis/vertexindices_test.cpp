@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "drawing/draw.h"
 #include "analysis/coefficients.h"
 #include "analysis/holes.h"
 #include "analysis/hubauth.h"
@@ -571,6 +572,17 @@ TEST(Interrupts, CC2StopsWithNothingMadeWhenTheUserSaysNo) {
   for (int k = 0; k < 50; ++k) r.dialogs.Expect(tk::Answer{tk::Answer::Yes});
   EXPECT_TRUE(ComputeClusteringCoefficients(r.p, true));
   EXPECT_GE(r.Asked("Still want to continue?"), 1);
+}
+
+TEST(Interrupts, ThePeriodIsTheDrawingWindows) {
+  // The question waits for the drawing window's Options > Interrupt period, not a fixed one.
+  SlowRun r;
+  ASSERT_NE(r.p.Form8, nullptr);
+  r.p.Form8->InterruptSeconds = 100000;
+  NewCurrentNetwork(r.p.nets, 200, 0);
+  for (int v = 1; v < 200; ++v) AddLine(*r.p.nets.CurrentNetwork, v, v + 1, 1, 1, 1, true);
+  EXPECT_TRUE(ComputeClusteringCoefficients(r.p, true));
+  EXPECT_EQ(r.Asked("Still want to continue?"), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The line-value transforms and line values into labels.
 #include <cmath>
 
+#include "drawing/draw.h"
 #include "transform/linevalues.h"
 #include "transform_testing.h"
 
@@ -173,6 +174,18 @@ TEST(ValuesToLabels, ANewNetworkWithTheSameLinesAndDirections) {
   EXPECT_EQ(n.vsebina, "2. Line Values of N1 used as Line Labels (5)");
   EXPECT_EQ(LogLines(t), (S{"N 2 VALTOLAB 1 (5)"}));
   EXPECT_EQ(CheckNetwork(n), "");
+}
+
+TEST(ValuesToLabels, TheDrawingWindowsDecimalPlaces) {
+  TestRun t;
+  ASSERT_NE(t.p.Form8, nullptr);
+  t.p.Form8->DecimalPlaces = 3;
+  MakeNetwork(t, 2, {{1, 2, false, 3.5}});
+  LineValuesToLineLabels(t.p);
+  const Network& n = *t.p.nets.CurrentNetwork;
+  std::vector<std::string> labels;
+  ForEachLine(n, [&](LineRef e, const Line&) { labels.push_back(n.LineLabel(e)); });
+  EXPECT_EQ(labels, (S{" l \"3.500\""}));
 }
 
 }  // namespace
