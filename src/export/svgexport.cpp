@@ -1348,8 +1348,9 @@ bool WriteSvgDocument(ExportState& s) {
         break;
       case 6:
       case 7:
+        // Without class boundaries the picture stays empty (but a complete document) and has no page.
         lineValuesGiven = w.LineValueView(htmlStart, formEnd);
-        if (lineValuesGiven && ok) w.End();
+        if (ok) w.End();
         break;
       case 8:
         htmlStart();
