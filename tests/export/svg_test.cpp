@@ -303,6 +303,38 @@ TEST(SvgDocument, ShapesAndArrowOrder) {
   EXPECT_EQ(lines[v3 + 1].rfind("<ellipse cx=\"250.00\" cy=\"400.00\"", 0), 0u);
 }
 
+TEST(SvgDocument, VertexLabelsAndClassNumbers) {
+  SvgRun t;
+  t.AddNetwork(3, {{0.2, 0.2}, {0.6, 0.6}, {0.8, 0.2}});
+  t.V(1).id = "a\\nb";
+  t.V(1).opis = NewDescCell("ellipse lr 0");
+  t.AddPartition({4, 1, 1});
+  t.f().DrawWithPartition = true;
+  t.f().PartitionClasses1.SetChecked(true);
+  t.f().MarkVerticesUsing = 1;
+  ASSERT_TRUE(t.Svg("l.svg", 1));
+  const std::string svg = t.Svgf("l.svg");
+  const std::string style = "style=\"font-family:MS Sans Serif;font-size:15px;fill:";
+  // Radius 0: centred and lowered by a third of the font size; the second piece one font size further.
+  EXPECT_TRUE(HasLine(svg, "<text x=\"100.00\" y=\"105.00\" " + style + "rgb(0,0,0);text-anchor:middle;\">a</text>"));
+  EXPECT_TRUE(HasLine(svg, "<text x=\"100.00\" y=\"120.00\" " + style + "rgb(0,0,0);text-anchor:middle;\">b</text>"));
+  // Class 4 has a dark table colour (Blue): its number in white; class 1 in the label colour.
+  EXPECT_TRUE(HasLine(svg, "<text x=\"100.00\" y=\"105.00\" " + style + "rgb(255,255,255);text-anchor:middle;\">4</text>"));
+  EXPECT_TRUE(HasLine(svg, "<text x=\"300.00\" y=\"305.00\" " + style + "rgb(0,0,0);text-anchor:middle;\">1</text>"));
+  // A label beside its vertex has no text-anchor.
+  EXPECT_NE(svg.find("fill:rgb(0,0,0)\">v2</text>"), std::string::npos);
+  // Class 0 of the font-size partition: no label and no class number, the shape stays.
+  t.AddPartition({1, 0, 1});
+  t.p.Partitions.ThirdPartition = t.p.Partitions.CurrentPartition;
+  t.p.Partitions.CurrentPartition = t.p.Partitions.PartitionList;
+  t.f().UseThirdPartitionforFontSize1.SetChecked(true);
+  ASSERT_TRUE(t.Svg("l.svg", 1));
+  const std::string third = t.Svgf("l.svg");
+  EXPECT_EQ(third.find(">v2</text>"), std::string::npos);
+  EXPECT_NE(third.find("<!-- Vertex:     2 -->\r\n<ellipse cx=\"300.00\" cy=\"300.00\""), std::string::npos);
+  EXPECT_NE(third.find(">v3</text>"), std::string::npos);
+}
+
 // ---------------------------------------------------------------- layered views
 
 TEST(SvgLayers, PartitionClassesRows) {
