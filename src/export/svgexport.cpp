@@ -219,7 +219,10 @@ std::string HtmlFileName(const std::string& svgName) {
   const size_t dot = svgName.find_last_of('.');
   const size_t slash = svgName.find_last_of("/\\");
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return svgName + ".htm";
-  return svgName.substr(0, dot + 1) + "htm";
+  std::string page = svgName.substr(0, dot + 1) + "htm";
+  // A picture named .htm (only a macro line can give one) keeps its page beside it, not over it.
+  if (page == svgName) page += ".htm";
+  return page;
 }
 
 int SvgFrameNumber(const std::string& svgName) {

@@ -53,7 +53,8 @@ std::string ShadeLineColor(std::string_view rgb, int c, int maxClass);
 std::string SvgDialogFileName(const std::string& name);
 // Frame k of a series: the name without its last four characters, k in three digits, ".svg".
 std::string SvgFrameFileName(const std::string& name, int k);
-// The HTML page of an SVG file: the name up to and including its last full stop, then "htm".
+// The HTML page of an SVG file: the name up to and including its last full stop, then "htm" (".htm"
+// appended when that would be the SVG file itself or the name has no full stop).
 std::string HtmlFileName(const std::string& svgName);
 // The frame number of an SVG file name: the three characters before its first ".svg" as an integer.
 int SvgFrameNumber(const std::string& svgName);

@@ -114,6 +114,8 @@ TEST(SvgPieces, FileNamesOfTheDialogFramesAndPages) {
   EXPECT_EQ(SvgFrameFileName("/d/frames.svg", 1), "/d/frames001.svg");
   EXPECT_EQ(SvgFrameFileName("/d/frames.svg", 45), "/d/frames045.svg");
   EXPECT_EQ(HtmlFileName("/d/x.y/net.svg"), "/d/x.y/net.htm");
+  EXPECT_EQ(HtmlFileName("/d/x.y/net"), "/d/x.y/net.htm");
+  EXPECT_EQ(HtmlFileName("/d/net.htm"), "/d/net.htm.htm");
   EXPECT_EQ(SvgFrameNumber("/d/net.svg"), 0);
   EXPECT_EQ(SvgFrameNumber("/d/net007.svg"), 7);
   EXPECT_EQ(HtmlFrameName("/d/net007.svg", 6), "net006.htm");
