@@ -6,6 +6,9 @@ packages=(cmake g++ make ccache qt6-base-dev libgtest-dev libgmock-dev libbenchm
 packages+=(python3-networkx python3-scipy python3-igraph)
 # Ghostscript: the export tests hand every EPS and PS file they write to a real PostScript interpreter.
 packages+=(ghostscript)
+# The SVG export tests: xmllint checks every SVG, rsvg-convert renders it, and headless Chromium loads the
+# HTML page and clicks its layer checkboxes.
+packages+=(libxml2-utils librsvg2-bin chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -13,6 +13,7 @@
 #include "export/linegeom.h"
 #include "export/psout.h"
 #include "export/shapes.h"
+#include "export/svgexport.h"
 #include "model/cluster.h"
 #include "model/logline.h"
 #include "model/network.h"
@@ -354,6 +355,9 @@ bool FinishEpsDocument(ExportState& s, PsOut& out, std::FILE* body) {
 
 // ---------------------------------------------------------------- the entry
 
+std::string ExportCreationDate(double now) { return CreationDate(now); }
+bool ExportWithSignature(const Program& p) { return WithLogo(p); }
+
 std::string EpsFileName(const std::string& name, int variant) {
   const size_t len = name.size();
   bool dot = false;
@@ -419,6 +423,10 @@ bool WriteEpsDocument(ExportState& s) {
   s.gs = EpsGraphicsState{};
   s.line.font_size = s.d.lfos;
   s.line.font = "Helvetica";
+  if (s.svg_kind > 0) {
+    s.line.font = p.state.FontName.substr(0, 30);
+    return WriteSvgDocument(s);
+  }
   // The body first, into "tmpeps.tmp" (replaced whole), then the target around it.
   const std::string bodyName = InWorkingDir(p, "tmpeps.tmp");
   std::string bodyScratch, targetScratch;
@@ -468,9 +476,25 @@ bool ExportEpsSvgDrawing(Program& p, int svg_kind, int svg_option, bool with_par
                          int page_width, int page_height, bool draw_arcs, bool draw_edges, int mark_lines,
                          double size_scale, const clu1* cluster_partition, const clu1* color_partition) {
   const Network* net = p.nets.CurrentNetwork;
-  if (svg_kind != 0 || net == nullptr || !net->HasVertexData() || p.Form8 == nullptr) return false;
+  if (net == nullptr || !net->HasVertexData() || p.Form8 == nullptr) return false;
   const TForm8& f = *p.Form8;
-  if (variant < 1 || variant > 6) variant = 1;
+  const bool svg = svg_kind != 0;
+  if (svg_kind < 0 || svg_kind > 8) {
+    ShowWarning(p.dialogs, "SVG kind must be 1 to 8!");
+    return false;
+  }
+  // The partition views need the partition whose classes make the layers.
+  if (svg_kind >= 3 && svg_kind <= 5) {
+    if (cluster_partition == nullptr) {
+      ShowWarning(p.dialogs, "Partition needed!");
+      return false;
+    }
+    if (cluster_partition->dimen != net->dimen) {
+      ShowWarning(p.dialogs, "Network and Partition must be of equal size!");
+      return false;
+    }
+  }
+  if (!svg && (variant < 1 || variant > 6)) variant = 1;
   ExportState s;
   s.program = &p;
   s.net = net;
@@ -480,7 +504,7 @@ bool ExportEpsSvgDrawing(Program& p, int svg_kind, int svg_option, bool with_par
   s.with_vector = with_vector;
   s.cluster_only = cluster_only;
   s.mark_vertices = mark_vertices;
-  s.file_name = EpsFileName(file_name, variant);
+  s.file_name = svg ? file_name : EpsFileName(file_name, variant);
   s.variant = variant;
   s.page_width = page_width;
   s.page_height = page_height;
@@ -513,7 +537,7 @@ bool ExportEpsSvgDrawing(Program& p, int svg_kind, int svg_option, bool with_par
   // The macro line.
   const clu1* second = p.Partitions.SecondPartition;
   const clu1* third = p.Partitions.ThirdPartition;
-  std::string line = "E " + IntToText(net->oznaka_tabele) + " EPS ";
+  std::string line = "E " + IntToText(net->oznaka_tabele) + (svg ? " SVG " : " EPS ");
   line += with_partition && p.Partitions.CurrentPartition ? IntToText(p.Partitions.CurrentPartition->oznaka_tabele) : "0";
   line += " " + (with_vector && p.Vectors.CurrentVector ? IntToText(p.Vectors.CurrentVector->oznaka_tabele) : "0");
   line += " " + (with_vector && p.Vectors.SecondVector ? IntToText(p.Vectors.SecondVector->oznaka_tabele) : "0");
@@ -522,6 +546,7 @@ bool ExportEpsSvgDrawing(Program& p, int svg_kind, int svg_option, bool with_par
   line += " " + (f.UseThirdPartitionforFontSize1.Checked() && third && third->dimen == net->dimen
                      ? IntToText(third->oznaka_tabele) : "0");
   line += " \"" + s.file_name + "\"";
+  if (svg) line += " " + IntToText(svg_kind) + " " + IntToText(svg_option);
   AppendToLog(p, line);
 
   // The export defaults.
@@ -542,9 +567,9 @@ bool ExportEpsSvgDrawing(Program& p, int svg_kind, int svg_option, bool with_par
 
   // The variant.
   const bool fixedPage = variant == 2 || variant == 3 || variant == 5 || variant == 6;
-  if (fixedPage) s.page_width = s.page_height = 500;
-  s.full_page = variant != 2 && variant != 5;
-  s.with_prolog = variant <= 3;
+  if (fixedPage && !svg) s.page_width = s.page_height = 500;
+  s.full_page = svg || (variant != 2 && variant != 5);
+  s.with_prolog = svg || variant <= 3;
   s.file_name = target;
 
   // The drawing window's options that the writers read.

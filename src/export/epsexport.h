@@ -15,9 +15,9 @@ namespace tulvo {
 // the three characters that begin four before the end is a full stop.
 std::string EpsFileName(const std::string& name, int variant);
 
-// Writes one file of the current network's drawing; false when nothing was written (the target cannot be
-// written, or the kind has no writer here). EPS/PS only (svg_kind 0); the SVG kinds come with their own
-// writer.
+// Writes one file of the current network's drawing (EPS/PS for svg_kind 0, the SVG kinds 1 to 8 with
+// their HTML page); false when nothing was written (the target cannot be written, or the kind has no
+// writer).
 bool ExportEpsSvgDrawing(Program& p, int svg_kind, int svg_option, bool with_partition, bool with_vector,
                          bool cluster_only, int mark_vertices, const std::string& file_name, int variant,
                          int page_width, int page_height, bool draw_arcs, bool draw_edges, int mark_lines,
@@ -30,6 +30,11 @@ bool HasNextExportFrame(const Program& p, const clu1* P);
 void PlaceExportVertices(ExportState& s);
 // The EPS/PS document of a prepared state; false after a write error (shown to the user).
 bool WriteEpsDocument(ExportState& s);
+
+// The creation date of an export's header, "mm-dd-yyyy, h:mm:ss", of a clock reading.
+std::string ExportCreationDate(double now);
+// Whether the product's signature (logo) goes into the pictures written from the working directory.
+bool ExportWithSignature(const Program& p);
 
 // The prolog: the colour dictionary and the drawing dictionary (with the logo procedure when logo).
 std::string EpsPrologText(bool rgb, bool logo);

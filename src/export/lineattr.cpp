@@ -70,11 +70,13 @@ void ComputeParallelLines(ExportState& s) {
 void LoadLineDefaults(ExportState& s) {
   const ExportDefaults& d = s.d;
   LineExportAttributes& a = s.line;
-  a.color = exportesc::PsColor(d.linc, d.rgb, "Blue");
-  a.arc_color = exportesc::PsColor(d.arcc, d.rgb, "Black");
+  // SVG turns every colour word into numbers itself.
+  const bool svg = s.svg_kind > 0;
+  a.color = svg ? d.linc : exportesc::PsColor(d.linc, d.rgb, "Blue");
+  a.arc_color = svg ? d.arcc : exportesc::PsColor(d.arcc, d.rgb, "Black");
   a.arrow = "A";
   a.label_angle = d.lla;
-  a.label_color = exportesc::PsColor(d.llc, d.rgb, "Black");
+  a.label_color = svg ? d.llc : exportesc::PsColor(d.llc, d.rgb, "Black");
   a.label_radius = d.llr;
   a.arc_width = d.arcw;
   a.width = d.linw;

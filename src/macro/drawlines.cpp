@@ -11,6 +11,7 @@
 #include "macro/interpreters.h"
 #include "macro/layerlines.h"
 #include "macro/lineeditlines.h"
+#include "macro/svglines.h"
 #include "model/network.h"
 #include "model/partition.h"
 #include "model/vector.h"
@@ -222,6 +223,10 @@ bool InterpretDrawCommand(Program& p, const std::string& line, const MacroRunSta
   // The layered layouts by partition.
   if (p.Form8 != nullptr)
     for (const KeywordRow& row : LayerRows())
+      if (KeywordMatches(row, m.keyword)) return row.run(m);
+  // The SVG export (svglines.cpp).
+  if (p.Form8 != nullptr)
+    for (const KeywordRow& row : SvgRows())
       if (KeywordMatches(row, m.keyword)) return row.run(m);
   p.dialogs.Information("Unknown command: " + line);
   return false;

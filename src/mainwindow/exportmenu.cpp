@@ -4,6 +4,7 @@
 #include "drawing/epsdef.h"
 #include "export/epsexport.h"
 #include "files/netwrite.h"
+#include "mainwindow/svgmenu.h"
 #include "model/network.h"
 #include "model/objfile.h"
 #include "model/prompts.h"
@@ -46,6 +47,8 @@ void WireExportMenu(Program& p, TForm8& f) {
   tk::MenuItem& now = append.Add("Append1", "Append");
   now.ShortCut = "F3";
   now.OnClick = [&p, &f] { Append1Click(p, f); };
+  // ---- Export > 2D > SVG (svgmenu.cpp)
+  svgmenu::WireSvgMenu(p, f);
 }
 
 void EPSPS1Click(Program& p, TForm8& f) {
