@@ -192,7 +192,10 @@ void ReportBlockMatrix(Program& p, const BlockMatrix& b, const BlockNames& names
     ReportLine(p, line);
   }
   std::string line = lead;
-  for (int C = b.firstCol; C < b.firstCol + b.cols; ++C) line += " " + names.Label(C, false, true, NW - 1);
+  for (int C = b.firstCol; C < b.firstCol + b.cols; ++C) {
+    line += ' ';
+    line += names.Label(C, false, true, NW - 1);
+  }
   ReportLine(p, line);
   ReportLine(p, "");
   for (int i = 0; i < b.rows; ++i) {

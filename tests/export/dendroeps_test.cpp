@@ -66,7 +66,7 @@ hier& AddTree(ExportRun& t, int n, const std::string& text) {
 // A caterpillar over the vertices 1..n: each inner node joins the next vertex to the tree so far.
 std::string Caterpillar(int n) {
   std::string s = "1";
-  for (int v = 2; v <= n; ++v) s = "[" + std::to_string(v) + "](" + s + " " + std::to_string(v) + ")";
+  for (int v = 2; v <= n; ++v) s = std::string("[").append(std::to_string(v)).append("](").append(s).append(" ").append(std::to_string(v)).append(")");
   return s;
 }
 
