@@ -97,18 +97,38 @@ bool BuildBlockMatrix(const Network& net, const clu1& partition, int rowCluster,
     if (L.edge) cell(rowOf[size_t(h)], colOf[size_t(a)]) += L.val;
   });
   if (delta) {
-    // For each vertex, its lines counted per block of the other ends (the counters of the blocks it
-    // touched are cleared again), so the maxima take one pass over the lines.
+    // The other ends' blocks of every vertex's lines, gathered vertex by vertex from one walk of the list
+    // of all lines (the count does not depend on the order of a vertex's lines), then counted per vertex
+    // and block with counters that are cleared again for the blocks touched: linear in the lines.
     b.outMax.assign(size_t(KC) + 1, 0);
     b.inMax.assign(size_t(KR) + 1, 0);
-    auto maxima = [&](int from, int to, int dir, const std::vector<int>& blockOf, std::vector<int>& best, int K) {
+    const int rowsTo = r > 0 ? r : n, colsFrom = r > 0 ? r + 1 : 1;
+    auto maxima = [&](bool out, const std::vector<int>& blockOf, std::vector<int>& best, int K) {
+      // At a vertex v in range, the lines that leave it (out) or enter it, with the other end's block.
+      auto inRange = [&](int v) { return out ? v <= rowsTo : v >= colsFrom; };
+      auto each = [&](auto&& visit) {
+        ForEachLine(net, [&](LineRef, const Line& L) {
+          const int a = L.edge || L.smer ? L.i : L.j, h = L.edge || L.smer ? L.j : L.i;
+          if (a == h || !L.edge) {
+            // An arc (a loop counts once): out at its tail, in at its head.
+            const int v = out ? a : h, w = out ? h : a;
+            if (inRange(v)) visit(v, blockOf[size_t(w)]);
+          } else {
+            if (inRange(a)) visit(a, blockOf[size_t(h)]);
+            if (inRange(h)) visit(h, blockOf[size_t(a)]);
+          }
+        });
+      };
+      std::vector<size_t> start(size_t(n) + 2, 0);
+      each([&](int v, int) { ++start[size_t(v) + 1]; });
+      for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+      std::vector<int> others(start[size_t(n) + 1]);
+      std::vector<size_t> fill(start.begin(), start.end() - 1);
+      each([&](int v, int B) { others[fill[size_t(v)]++] = B; });
       std::vector<int> count(size_t(K) + 1, 0), touched;
-      for (int v = from; v <= to; ++v) {
-        const LineRef start = net.vl[size_t(v)];
-        for (LineRef e = FirstLineAt(net, start, v, dir); e != NoLine; e = NextLineAt(net, start, e, v, dir)) {
-          const Line& L = net.line(e);
-          const int w = L.i == v ? L.j : L.i;
-          const int B = blockOf[size_t(w)];
+      for (int v = 1; v <= n; ++v) {
+        for (size_t k = start[size_t(v)]; k < start[size_t(v) + 1]; ++k) {
+          const int B = others[k];
           if (count[size_t(B)]++ == 0) touched.push_back(B);
         }
         for (int B : touched) {
@@ -118,8 +138,8 @@ bool BuildBlockMatrix(const Network& net, const clu1& partition, int rowCluster,
         touched.clear();
       }
     };
-    maxima(1, r > 0 ? r : n, DirOut, colOf, b.outMax, KC);
-    maxima(r > 0 ? r + 1 : 1, n, DirIn, rowOf, b.inMax, KR);
+    maxima(true, colOf, b.outMax, KC);
+    maxima(false, rowOf, b.inMax, KR);
   }
   return true;
 }
