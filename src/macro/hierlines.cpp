@@ -1,4 +1,5 @@
 // H lines: the commands that read, write, dispose, build, edit, report and export hierarchies.
+#include "export/dendroeps.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "model/hierarchy.h"
@@ -80,6 +81,15 @@ bool MakePlain(MacroLine& m) { return MakeFromPartition(m, false, false); }
 bool MakeUp(MacroLine& m) { return MakeFromPartition(m, true, true); }
 bool MakeDown(MacroLine& m) { return MakeFromPartition(m, true, false); }
 
+// The dendrogram of the hierarchy with the vertices of the network, into the file of the line.
+bool ExportDendrogram(MacroLine& m) {
+  if (!m.MapHead('H', m.run.HierarchyStart)) return false;
+  if (m.MapNetworkOperand() == 0) return false;
+  const std::string name = m.FileName();
+  const int kind = m.Integer();
+  return ExportDendrogramToEps(m.p, name, kind);
+}
+
 // In the order in which the keywords are tested.
 const KeywordRow kHierarchyRows[] = {
     {"MHIE", 0, MakePlain},
@@ -93,6 +103,8 @@ const KeywordRow kHierarchyRows[] = {
     {"CHNAME", 0, ChangeName},
     {"INFOHIE", 7, MacroHierarchyInfo},
     {"HIENAME", 0, Rename},
+    // Dendrograms in EPS.
+    {"HIERDENDRO", 0, ExportDendrogram},
 };
 
 }  // namespace

@@ -57,6 +57,13 @@ class Writer {
   ObjectFile& f_;
 };
 
+// The check items of File > Network > Export Matrix to EPS, in the file's order.
+std::array<tk::MenuItem*, 7> MatrixEpsSwitches(MainWindow& m) {
+  return {&m.OnlyBlackBorders1, &m.DifferentShapeforNegativeValues1, &m.WidthofBoundaryLine1,
+          &m.LargeSquaresDiamonds1, &m.UsePartitionColorsforVertexLabels1, &m.DiamondsinGrayScale1,
+          &m.LongLabelsonTopRight1};
+}
+
 const ClassColorMaps& Maps(const Program& p) {
   static const ClassColorMaps kStart;
   return p.Form8 != nullptr ? p.Form8->Colors : kStart;
@@ -226,10 +233,8 @@ void WriteSettingsFile(Program& p, ObjectFile& file) {
     w.Switch("Form1.Secondvect", !m->Drugivekt.Visible());
     w.Switch("Form1.Secondperm", !m->Drugiperm.Visible());
   }
-  const char* matrix[7] = {"OnlyBlackBorders1", "DifferentShapeforNegativeValues1", "WidthofBoundaryLine1",
-                           "LargeSquaresDiamonds1", "UsePartitionColorsforVertexLabels1", "DiamondsinGrayScale1",
-                           "LongLabelsonTopRight1"};
-  for (int i = 0; i < 7; ++i) w.Switch(std::string("Form1.") + matrix[i], c.MatrixEps[size_t(i)]);
+  if (m != nullptr)
+    for (const tk::MenuItem* item : MatrixEpsSwitches(*m)) w.Switch("Form1." + item->Name(), item->Checked());
   w.Switch("Form1.amongconn1.checked", c.AmongConnected);
   w.Switch("Form1.IncludeLoops1", m != nullptr && m->IncludeLoops1.Checked());
   w.Switch("Form1.MultipleLines2", m != nullptr && m->MultipleLines2.Checked());
@@ -332,10 +337,7 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
   s.FontMonospacedName = "Courier New";
   c.Programs.clear();
   std::string line;
-  const char* matrix[7] = {"Form1.OnlyBlackBorders1", "Form1.DifferentShapeforNegativeValues1",
-                           "Form1.WidthofBoundaryLine1", "Form1.LargeSquaresDiamonds1",
-                           "Form1.UsePartitionColorsforVertexLabels1", "Form1.DiamondsinGrayScale1",
-                           "Form1.LongLabelsonTopRight1"};
+  const std::array<tk::MenuItem*, 7> matrix = MatrixEpsSwitches(m);
   while (in.ReadLine(line)) {
     int pos = 1;
     const std::string key = ScanRangeToken(line, pos);
@@ -345,8 +347,8 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
     const std::string rest = size_t(afterKey) < line.size() ? line.substr(size_t(afterKey)) : std::string();
     const int iv = TextToInt(value);
     bool matched = false;
-    for (int i = 0; i < 7; ++i)
-      if (key == matrix[i]) { c.MatrixEps[size_t(i)] = true; matched = true; }
+    for (tk::MenuItem* item : matrix)
+      if (key == "Form1." + item->Name()) { item->SetChecked(true); matched = true; }
     if (matched) continue;
     if (key == "Form1.Left") m.SetLeft(Position(iv));
     else if (key == "Form1.Top") m.SetTop(Position(iv));

@@ -15,8 +15,6 @@ class Program;
 // keeps them from one run to the next.
 struct SettingsCarry {
   int RepeatLastCommand = 0;
-  // File > Network > Export Matrix to EPS switches, in the file's order.
-  std::array<bool, 7> MatrixEps{};
   bool AmongConnected = false;
   bool UpperTriangleOnly = false, IncludeVertex = false, ReportMatrix = false, Normalized = false;
   bool RestrictedOptions = true, ShortReport = true;

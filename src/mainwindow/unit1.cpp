@@ -28,6 +28,7 @@
 #include "mainwindow/transformmenu.h"
 #include "mainwindow/vecmenu.h"
 #include "mainwindow/vecpartmenu.h"
+#include "mainwindow/matrixepsmenu.h"
 #include "model/cluster.h"
 #include "model/guard.h"
 #include "model/intlist.h"
@@ -623,6 +624,24 @@ MainWindow::MainWindow(Program& p)
       Load1(IniFile1.Add("Load1", "Load")),
       Save8(IniFile1.Add("Save8", "Save")),
       Windows7(Options1.Add("Windows7", "Use Old Style Dialogs")),
+      // Matrix pictures and dendrograms in EPS (matrixepsmenu.cpp).
+      ExportMatrixtoEPS1(FindOrAddMenu(Network1, &Dispose1, "ExportMatrixtoEPS1", "Export Matrix to EPS")),
+      Original1(ExportMatrixtoEPS1.Add("Original1", "Original ")),
+      UsingPermutation1(ExportMatrixtoEPS1.Add("UsingPermutation1", "Using Permutation")),
+      UsingPartition1(ExportMatrixtoEPS1.Add("UsingPartition1", "Using Partition")),
+      Structural1(UsingPartition1.Add("Structural1", "Structural")),
+      Delta1(UsingPartition1.Add("Delta1", "Delta")),
+      OnlyBlackBorders1(ExportMatrixtoEPS1.Add("OnlyBlackBorders1", "Only Black Borders")),
+      DifferentShapeforNegativeValues1(ExportMatrixtoEPS1.Add("DifferentShapeforNegativeValues1",
+                                                              "Diamonds for Negative Values, Circles for 0")),
+      LongLabelsonTopRight1(ExportMatrixtoEPS1.Add("LongLabelsonTopRight1", "Labels on Top/Right")),
+      DiamondsinGrayScale1(
+          ExportMatrixtoEPS1.Add("DiamondsinGrayScale1", "Diamonds, Circles and Lines in GreyScale")),
+      WidthofBoundaryLine1(ExportMatrixtoEPS1.Add("WidthofBoundaryLine1", "Thick Boundary Line")),
+      LargeSquaresDiamonds1(ExportMatrixtoEPS1.Add("LargeSquaresDiamonds1", "Large Squares/Diamonds/Circles")),
+      UsePartitionColorsforVertexLabels1(ExportMatrixtoEPS1.Add("UsePartitionColorsforVertexLabels1",
+                                                                "Use Partition Colors for Vertex Labels")),
+      Drawdendrogram1(HierarchyMenu1.Add("Drawdendrogram1", "Export as Dendrogram to EPS")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -716,6 +735,7 @@ MainWindow::MainWindow(Program& p)
   netpartmenu::WireNetPartMenu(p_, *this);
   WireObjectEditors(p_, *this);
   settingsmenu::WireSettingsMenu(p_, *this);
+  matrixepsmenu::WireMatrixEpsMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

@@ -246,6 +246,11 @@ class MainWindow : public tk::Form, public MainWindowLink {
   // (settingsmenu.cpp).
   tk::MenuItem &Options1, &ReadOptions1, &Blockmodel1, &IniFile1, &Load1, &Save8, &Windows7;
   SettingsCarry Settings;
+  // Matrix pictures and dendrograms in EPS: File > Network > Export Matrix to EPS with its commands and
+  // check items, Hierarchy > Export as Dendrogram to EPS (matrixepsmenu.cpp).
+  tk::MenuItem &ExportMatrixtoEPS1, &Original1, &UsingPermutation1, &UsingPartition1, &Structural1, &Delta1,
+      &OnlyBlackBorders1, &DifferentShapeforNegativeValues1, &LongLabelsonTopRight1, &DiamondsinGrayScale1,
+      &WidthofBoundaryLine1, &LargeSquaresDiamonds1, &UsePartitionColorsforVertexLabels1, &Drawdendrogram1;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
