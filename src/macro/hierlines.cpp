@@ -1,4 +1,5 @@
 // H lines: the commands that read, write, dispose, build, edit, report and export hierarchies.
+#include "macro/clusteringlines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "model/hierarchy.h"
@@ -93,6 +94,8 @@ const KeywordRow kHierarchyRows[] = {
     {"CHNAME", 0, ChangeName},
     {"INFOHIE", 7, MacroHierarchyInfo},
     {"HIENAME", 0, Rename},
+    // Hierarchical clustering (clusteringlines.cpp).
+    {"HIERCL", 0, MacroHierarchicalClustering},
 };
 
 }  // namespace

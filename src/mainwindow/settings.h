@@ -17,8 +17,6 @@ struct SettingsCarry {
   int RepeatLastCommand = 0;
   // File > Network > Export Matrix to EPS switches, in the file's order.
   std::array<bool, 7> MatrixEps{};
-  bool AmongConnected = false;
-  bool UpperTriangleOnly = false, IncludeVertex = false, ReportMatrix = false, Normalized = false;
   bool RestrictedOptions = true, ShortReport = true;
   int UpdatingCluster = 2;
   std::string WebBrowser = "C:\\Program Files\\Internet Explorer\\iexplore.exe", RGui, Spss;
