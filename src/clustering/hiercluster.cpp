@@ -149,7 +149,9 @@ void BuildClusteringHierarchy(Core& p, const ClusterMerges& m, int n) {
         last = AddChildNode(node, Num(child), "", child, node->nivo + 1, kNodePlain, 1, last);
         nodeOfStep[size_t(child - kMergeNameBase)] = last;
       } else {
-        last = AddChildNode(node, "v" + Num(child), "", child, node->nivo + 1, kNodePlain, 1, last);
+        std::string label = Num(child);
+        label.insert(label.begin(), 'v');
+        last = AddChildNode(node, label, "", child, node->nivo + 1, kNodePlain, 1, last);
         last->num = 1;
         AppendCircular(last->cluster, child);
       }

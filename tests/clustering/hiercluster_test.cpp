@@ -379,6 +379,22 @@ TEST(HierarchicalClustering, LineReplaysWithAPathAndGeneralCoefficients) {
     EXPECT_TRUE(t.dialogs.shown.empty());
     EXPECT_NE(t.p.Hierarchies.CurrentHierarchy, nullptr);
   }
+  // Played from Macro > Play, the coefficients are offered one by one; a Cancel fails the line.
+  for (bool cancel : {false, true}) {
+    TestRun t;
+    CompleteNetwork(t, 4, [](int i, int j) { return double(i + j); });
+    OpenNewSessionLog(t.p);
+    t.p.state.MacroPlaying = true;
+    t.dialogs.Expect(tk::Answer::Typed("0.5"));
+    t.dialogs.Expect(cancel ? tk::Answer{tk::Answer::Cancel} : tk::Answer::Typed("0.25"));
+    t.dialogs.Expect(tk::Answer::Typed("0"));
+    t.dialogs.Expect(tk::Answer::Typed("0"));
+    EXPECT_EQ(testing::RunLine(t, "H 1 HIERCL 1 1 0.50 0.50 0.00 0.00 2 g.eps (4)"), !cancel);
+    EXPECT_EQ(t.p.Hierarchies.HierarchyList == nullptr, cancel);
+    if (!cancel) {
+      EXPECT_EQ(LogLines(t).back(), "H 1 HIERCL 1 1 0.50 0.25 0.00 0.00 2 g.eps (4)");
+    }
+  }
 }
 
 }  // namespace
