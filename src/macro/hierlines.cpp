@@ -1,5 +1,6 @@
 // H lines: the commands that read, write, dispose, build, edit, report and export hierarchies.
 #include "export/dendroeps.h"
+#include "macro/clusteringlines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "model/hierarchy.h"
@@ -105,6 +106,8 @@ const KeywordRow kHierarchyRows[] = {
     {"HIENAME", 0, Rename},
     // Dendrograms in EPS.
     {"HIERDENDRO", 0, ExportDendrogram},
+    // Hierarchical clustering (clusteringlines.cpp).
+    {"HIERCL", 0, MacroHierarchicalClustering},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "files/recognize.h"
 #include "files/vertexlabels.h"
 #include "macro/analysislines.h"
+#include "macro/clusteringlines.h"
 #include "macro/corelines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
@@ -258,6 +259,10 @@ const KeywordRow kNetworkRows[] = {
     {"CHRELNUMLAB", 0, MacroChangeRelations},
     {"PARTTOMRN", 0, MacroPartitionToRelations},
     {"MRNTO3MODE", 0, MacroRelationsToThreeMode},
+    // Dissimilarities (clusteringlines.cpp).
+    {"DISS", 0, MacroDissimilarityNetwork},
+    {"DISSIMLINE", 0, MacroDissimilarityLineValues},
+    {"DISSVEC", 0, MacroVectorDissimilarities},
 };
 
 }  // namespace

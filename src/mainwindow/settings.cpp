@@ -235,14 +235,14 @@ void WriteSettingsFile(Program& p, ObjectFile& file) {
   }
   if (m != nullptr)
     for (const tk::MenuItem* item : MatrixEpsSwitches(*m)) w.Switch("Form1." + item->Name(), item->Checked());
-  w.Switch("Form1.amongconn1.checked", c.AmongConnected);
+  w.Switch("Form1.amongconn1.checked", m != nullptr && m->amongconn1.Checked());
   w.Switch("Form1.IncludeLoops1", m != nullptr && m->IncludeLoops1.Checked());
   w.Switch("Form1.MultipleLines2", m != nullptr && m->MultipleLines2.Checked());
   w.Switch("Form1.UseMaxinsteadofSum1", m != nullptr && m->UseMaxinsteadofSum1.Checked());
-  w.Switch("Form1.UpperTriangleonly1", c.UpperTriangleOnly);
-  w.Switch("Form1.Includevertexinitsneighourhood1", c.IncludeVertex);
-  w.Switch("Form1.ReportMatrix1", c.ReportMatrix);
-  w.Switch("Form1.Normalized4d51", c.Normalized);
+  w.Switch("Form1.UpperTriangleonly1", m != nullptr && m->UpperTriangleonly1.Checked());
+  w.Switch("Form1.Includevertexinitsneighourhood1", m != nullptr && m->Includevertexinitsneighourhood1.Checked());
+  w.Switch("Form1.ReportMatrix1", m != nullptr && m->ReportMatrix1.Checked());
+  w.Switch("Form1.Normalized4d51", m != nullptr && m->Normalized4d51.Checked());
   if (m != nullptr) {
     w.Switch("Form1.Free1", !m->Free1.Checked());
     w.Switch("Form1.WithoutNormalization1", m->WithoutNormalization1.Checked());
@@ -372,11 +372,11 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
     else if (key == "Form1.IncludeLoops1") m.IncludeLoops1.SetChecked(true);
     else if (key == "Form1.MultipleLines2") m.MultipleLines2.SetChecked(true);
     else if (key == "Form1.UseMaxinsteadofSum1") m.UseMaxinsteadofSum1.SetChecked(true);
-    else if (key == "Form1.UpperTriangleonly1") c.UpperTriangleOnly = true;
-    else if (key == "Form1.Includevertexinitsneighourhood1") c.IncludeVertex = true;
-    else if (key == "Form1.ReportMatrix1") c.ReportMatrix = true;
-    else if (key == "Form1.Normalized4d51") c.Normalized = true;
-    else if (key == "Form1.amongconn1.checked") c.AmongConnected = true;
+    else if (key == "Form1.UpperTriangleonly1") m.UpperTriangleonly1.SetChecked(true);
+    else if (key == "Form1.Includevertexinitsneighourhood1") m.Includevertexinitsneighourhood1.SetChecked(true);
+    else if (key == "Form1.ReportMatrix1") m.ReportMatrix1.SetChecked(true);
+    else if (key == "Form1.Normalized4d51") m.Normalized4d51.SetChecked(true);
+    else if (key == "Form1.amongconn1.checked") m.amongconn1.SetChecked(true);
     else if (key == "Form1.Free1") m.Free1.SetChecked(false);
     else if (key == "Form1.Simple1") c.RestrictedOptions = false;
     else if (key == "Form1.ShortReport1") c.ShortReport = false;

@@ -15,8 +15,6 @@ class Program;
 // keeps them from one run to the next.
 struct SettingsCarry {
   int RepeatLastCommand = 0;
-  bool AmongConnected = false;
-  bool UpperTriangleOnly = false, IncludeVertex = false, ReportMatrix = false, Normalized = false;
   bool RestrictedOptions = true, ShortReport = true;
   int UpdatingCluster = 2;
   std::string WebBrowser = "C:\\Program Files\\Internet Explorer\\iexplore.exe", RGui, Spss;

@@ -9,6 +9,7 @@
 #include "files/recognize.h"
 #include "macro/player.h"
 #include "mainwindow/centralitymenu.h"
+#include "mainwindow/clusteringmenu.h"
 #include "mainwindow/coremenu.h"
 #include "mainwindow/drawmenu.h"
 #include "mainwindow/filemenu.h"
@@ -624,6 +625,43 @@ MainWindow::MainWindow(Program& p)
       Load1(IniFile1.Add("Load1", "Load")),
       Save8(IniFile1.Add("Save8", "Save")),
       Windows7(Options1.Add("Windows7", "Use Old Style Dialogs")),
+      // Dissimilarities and hierarchical clustering (clusteringmenu.cpp).
+      Dissimilarity1(FindOrAddMenu(Operations1, nullptr, "Dissimilarity1", "Dissimilarity*")),
+      NetworkBased1(Dissimilarity1.Add("NetworkBased1", "Network based")),
+      d11(NetworkBased1.Add("d11", "d1")),
+      Input11(d11.Add("Input11", "Input")),
+      Output12(d11.Add("Output12", "Output")),
+      All14(d11.Add("All14", "All")),
+      d21(NetworkBased1.Add("d21", "d2")),
+      Input12(d21.Add("Input12", "Input")),
+      Output13(d21.Add("Output13", "Output")),
+      All15(d21.Add("All15", "All")),
+      d31(NetworkBased1.Add("d31", "d3")),
+      Input14(d31.Add("Input14", "Input")),
+      Output15(d31.Add("Output15", "Output")),
+      All18(d31.Add("All18", "All")),
+      d41(NetworkBased1.Add("d41", "d4")),
+      Input13(d41.Add("Input13", "Input")),
+      Output14(d41.Add("Output14", "Output")),
+      All16(d41.Add("All16", "All")),
+      d51(NetworkBased1.Add("d51", "d5 - Corrected Euclidean")),
+      CorrectedManhattan1(NetworkBased1.Add("CorrectedManhattan1", "d6 - Corrected Manhattan")),
+      DissimilarityOptions1(NetworkBased1.Add("DissimilarityOptions1", "Options")),
+      Includevertexinitsneighourhood1(DissimilarityOptions1.Add("Includevertexinitsneighourhood1",
+                                                                "Include Vertex in its Neighourhood d1-d4")),
+      amongconn1(DissimilarityOptions1.Add("amongconn1", "Among all linked Vertices only")),
+      UpperTriangleonly1(DissimilarityOptions1.Add("UpperTriangleonly1", "Undirected")),
+      ReportMatrix1(DissimilarityOptions1.Add("ReportMatrix1", "Report Matrix")),
+      Normalized4d51(DissimilarityOptions1.Add("Normalized4d51", "Normalize d5-d6")),
+      VectorBased1(Dissimilarity1.Add("VectorBased1", "Vector based")),
+      euclid(VectorBased1.Add("euclid", "Euclidean")),
+      Manhattan(VectorBased1.Add("Manhattan", "Manhattan")),
+      CanberrausingVectorsinCluster1(VectorBased1.Add("CanberrausingVectorsinCluster1", "Canberra")),
+      N1cos2usingVectorsinCluster1(VectorBased1.Add("N1cos2usingVectorsinCluster1", "(1-Cosine)/2")),
+      HierarchicalDecomposition1(FindOrAddMenu(Net1, nullptr, "HierarchicalDecomposition1", "Hierarchical Decomposition")),
+      Clustering2(FindOrAddMenu(HierarchicalDecomposition1, nullptr, "Clustering2", "Clustering*")),
+      Run2(Clustering2.Add("Run2", "Run")),
+      Options3(Clustering2.Add("Options3", "Options")),
       // Matrix pictures and dendrograms in EPS (matrixepsmenu.cpp).
       ExportMatrixtoEPS1(FindOrAddMenu(Network1, &Dispose1, "ExportMatrixtoEPS1", "Export Matrix to EPS")),
       Original1(ExportMatrixtoEPS1.Add("Original1", "Original ")),
@@ -736,6 +774,7 @@ MainWindow::MainWindow(Program& p)
   WireObjectEditors(p_, *this);
   settingsmenu::WireSettingsMenu(p_, *this);
   matrixepsmenu::WireMatrixEpsMenu(p_, *this);
+  clusteringmenu::WireClusteringMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

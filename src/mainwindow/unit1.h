@@ -245,6 +245,15 @@ class MainWindow : public tk::Form, public MainWindowLink {
   // and Use Old Style Dialogs, and the settings whose menu items come with later commands
   // (settingsmenu.cpp).
   tk::MenuItem &Options1, &ReadOptions1, &Blockmodel1, &IniFile1, &Load1, &Save8, &Windows7;
+  // Dissimilarities and hierarchical clustering (clusteringmenu.cpp): Operations > Dissimilarity* with the
+  // network-based measures, their five option items and the vector-based measures; Net > Hierarchical
+  // Decomposition > Clustering* > Run and Options.
+  tk::MenuItem &Dissimilarity1, &NetworkBased1, &d11, &Input11, &Output12, &All14, &d21, &Input12, &Output13, &All15;
+  tk::MenuItem &d31, &Input14, &Output15, &All18, &d41, &Input13, &Output14, &All16, &d51, &CorrectedManhattan1;
+  tk::MenuItem &DissimilarityOptions1, &Includevertexinitsneighourhood1, &amongconn1, &UpperTriangleonly1,
+      &ReportMatrix1, &Normalized4d51;
+  tk::MenuItem &VectorBased1, &euclid, &Manhattan, &CanberrausingVectorsinCluster1, &N1cos2usingVectorsinCluster1;
+  tk::MenuItem &HierarchicalDecomposition1, &Clustering2, &Run2, &Options3;
   SettingsCarry Settings;
   // Matrix pictures and dendrograms in EPS: File > Network > Export Matrix to EPS with its commands and
   // check items, Hierarchy > Export as Dendrogram to EPS (matrixepsmenu.cpp).

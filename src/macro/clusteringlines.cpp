@@ -1,0 +1,75 @@
+#include "macro/clusteringlines.h"
+
+#include <string>
+
+#include "clustering/dissim.h"
+#include "clustering/hiercluster.h"
+#include "macro/interpreters.h"
+#include "model/prompts.h"
+#include "run/program.h"
+
+namespace tulvo {
+
+namespace {
+
+int LowByte(int v) { return v & 0xFF; }
+bool Word(MacroLine& m) { return m.Token() == "TRUE"; }
+bool MapCluster(MacroLine& m) { return m.Map('S', m.Integer(), m.run.ClusterStart) != 0; }
+
+// The rest of the line up to its last " (" (the size), without the blanks around it: a file name that
+// holds blanks, dashes or slashes replays whole.
+std::string FileOperand(const MacroLine& m) {
+  std::string rest = m.RestAfterBlanks(m.line.size());
+  const size_t size = rest.rfind(" (");
+  if (size != std::string::npos) rest.resize(size);
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r')) rest.pop_back();
+  return rest;
+}
+
+}  // namespace
+
+bool MacroDissimilarityNetwork(MacroLine& m) {
+  if (!m.MapNetworkOperand() || !MapCluster(m)) return false;
+  const int measure = LowByte(m.Integer());
+  m.p.nets.DirectionMode = m.Integer();
+  const bool undirected = Word(m), includeVertex = Word(m), reportMatrix = Word(m), normalize = Word(m);
+  const int pp = m.Integer();
+  return ComputeDissimilarityNetwork(m.p, measure, undirected, includeVertex, reportMatrix, normalize, pp);
+}
+
+bool MacroDissimilarityLineValues(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  const int measure = LowByte(m.Integer());
+  m.p.nets.DirectionMode = m.Integer();
+  const bool includeVertex = Word(m), normalize = Word(m);
+  const int pp = m.Integer();
+  const int makeNew = m.Integer();
+  return ComputeDissimilarityLineValues(m.p, measure, includeVertex, normalize, pp, makeNew);
+}
+
+bool MacroVectorDissimilarities(MacroLine& m) {
+  if (!m.MapNetworkOperand() || !MapCluster(m)) return false;
+  const int measure = LowByte(m.Integer());
+  const int makeNew = LowByte(m.Integer());
+  return ComputeVectorDissimilarities(m.p, measure, makeNew);
+}
+
+bool MacroHierarchicalClustering(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  const int method = m.Integer();
+  double c[4] = {0, 0, 0, 0};
+  if (method == kClusterGeneral) {
+    for (double& x : c) x = m.Real();
+    if (m.p.state.MacroPlaying) {
+      static const char* const captions[4] = {"Coefficient alpha1", "Coefficient alpha2", "Coefficient beta",
+                                              "Coefficient gamma"};
+      for (int k = 0; k < 4; ++k)
+        if (!InputRealInRange(m.p.dialogs, captions[k], 0, 1, c[k])) return false;
+    }
+  }
+  const int kind = m.Integer();
+  const std::string file = FileOperand(m);
+  return RunHierarchicalClustering(m.p, method, file, kind, c[0], c[1], c[2], c[3]);
+}
+
+}  // namespace tulvo
