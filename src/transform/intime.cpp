@@ -221,8 +221,14 @@ bool GenerateNetworksInTime(Program& p, bool withPartition, bool withVector, boo
   line += part ? "PAR" : "XXX";
   line += vect ? "VEC " : "XXX ";
   line += IntToText(src.oznaka_tabele);
-  if (part) line += " " + IntToText(part->oznaka_tabele);
-  if (vect) line += " " + IntToText(vect->oznaka_tabele);
+  if (part) {
+    line += ' ';
+    line += IntToText(part->oznaka_tabele);
+  }
+  if (vect) {
+    line += ' ';
+    line += IntToText(vect->oznaka_tabele);
+  }
   line += " [" + IntToText(first) + "," + IntToText(last) + "," + IntToText(step) + "] (" + IntToText(made.dimen) + ")";
   AppendToLog(p, line);
   EndReport(p);
