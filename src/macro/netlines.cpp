@@ -17,6 +17,8 @@
 #include "macro/relationlines.h"
 #include "macro/shrinklines.h"
 #include "macro/structurelines.h"
+// Temporal networks.
+#include "macro/timelines.h"
 #include "macro/transformlines.h"
 #include "macro/twomodelines.h"
 #include "macro/vectorlines.h"
@@ -258,6 +260,13 @@ const KeywordRow kNetworkRows[] = {
     {"CHRELNUMLAB", 0, MacroChangeRelations},
     {"PARTTOMRN", 0, MacroPartitionToRelations},
     {"MRNTO3MODE", 0, MacroRelationsToThreeMode},
+    // Temporal networks: time-events files, networks in time, time intervals, extended model (timelines.cpp).
+    {"RDTIM", 0, MacroReadTimeEvents},
+    {"WTIM", 0, MacroWriteTimeEvents},
+    {"ADDTIMEINT", 0, MacroTimeIntervals},
+    {"EXTRND", 0, MacroExtendedRandom},
+    {"EXTRNDS", 0, MacroExtendedRandomSimple},
+    {"TIME", 4, MacroNetworksInTime},
 };
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "mainwindow/netpartmenu.h"
 #include "mainwindow/objecteditors.h"
 #include "mainwindow/transformmenu.h"
+// Temporal networks.
+#include "mainwindow/timemenu.h"
 #include "mainwindow/vecmenu.h"
 #include "mainwindow/vecpartmenu.h"
 #include "model/cluster.h"
@@ -716,6 +718,8 @@ MainWindow::MainWindow(Program& p)
   netpartmenu::WireNetPartMenu(p_, *this);
   WireObjectEditors(p_, *this);
   settingsmenu::WireSettingsMenu(p_, *this);
+  // Temporal networks: time events, generate in time, extended model, time intervals (timemenu.cpp).
+  timemenu::WireTimeMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };
