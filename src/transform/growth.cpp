@@ -43,9 +43,9 @@ namespace {
 constexpr double kStepLimit = 0.00005;  // days: 4.32 seconds
 // Draws one step may make before it gives up as after its time limit, so that a run whose clock does
 // not move (a scripted run) ends too.
-constexpr int64_t kStepDrawLimit = 20000000;
+constexpr int64_t kStepDrawLimit = 1000000;
 // Steps without a new vertex after which a run that can no longer end asks whether to go on.
-constexpr int64_t kEndlessSteps = 10000000;
+constexpr int64_t kEndlessSteps = 1000000;
 
 class GrowthRun {
  public:
@@ -321,7 +321,7 @@ bool GenerateExtendedRandomNetwork(Program& p, int n, int m0, int m, double prob
       run.AddVertexStep();
       stepsWithoutVertex = -1;
     }
-    if (cannotEnd && !simple && ++stepsWithoutVertex >= kEndlessSteps) {
+    if (cannotEnd && ++stepsWithoutVertex >= kEndlessSteps) {
       stepsWithoutVertex = 0;
       if (!AskYesNo(p.dialogs, "Still want to continue?")) run.ok = false;
     }
