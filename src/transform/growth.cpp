@@ -10,6 +10,7 @@
 #include "model/report.h"
 #include "model/text.h"
 #include "run/program.h"
+#include "transform/degreeorder.h"
 #include "transform/random.h"
 #include "transform/randombuild.h"
 
@@ -50,10 +51,8 @@ constexpr int64_t kEndlessSteps = 1000000;
 class GrowthRun {
  public:
   GrowthRun(Program& p, Network& net, ObjectFile& file, int n, int m, bool simple)
-      : p_(p), net_(net), file_(file), n_(n), m_(m), simple_(simple), degree_(size_t(n) + 1, 0),
-        order_(size_t(n) + 1), cand_(size_t(n) + 1), histogram_(1, 0) {
-    for (int i = 1; i <= n; ++i) order_[size_t(i)] = i;
-  }
+      : p_(p), net_(net), file_(file), m_(m), simple_(simple), order_(n), cand_(size_t(n) + 1),
+        histogram_(1, int64_t(n)) {}
 
   bool ok = true;
   int count = 0;
@@ -69,11 +68,11 @@ class GrowthRun {
     while (added < m_) {
       if (GiveUp(t0, draws)) return;
       const int apos = int(p_.random.Next(uint32_t(count))) + 1;
-      const int a = order_[size_t(apos)];
+      const int a = order_.At(apos);
       const int k = Candidates(count);
       for (int c = 1; c <= k; ++c) {
         const int bpos = cand_[size_t(c)];
-        const int b = order_[size_t(bpos)];
+        const int b = order_.At(bpos);
         if (b == a || (simple_ && HasArc(a, b))) continue;
         AddArc(a, b);
         Raise(b);
@@ -98,7 +97,7 @@ class GrowthRun {
       recorded.clear();
       for (int c = 1; c <= k && added < m_; ++c) {
         const int bpos = cand_[size_t(c)];
-        const int b = order_[size_t(bpos)];
+        const int b = order_.At(bpos);
         if (simple_ && HasArc(v, b)) continue;
         AddArc(v, b);
         Raise(b);
@@ -119,18 +118,10 @@ class GrowthRun {
     while (done < m_) {
       if (GiveUp(t0, draws)) return;
       const int64_t f = int64_t(p_.random.Next(uint32_t((additions + vertexAdditions) * m_))) + 1;
-      int64_t sum = 0, before = 0;
-      int pos = 0;
-      for (int q = 1; q <= count; ++q) {
-        before = sum;
-        sum += degree_[size_t(order_[size_t(q)])];
-        if (sum >= f) {
-          pos = q;
-          break;
-        }
-      }
-      if (pos == 0 || pos == count) return;
-      const int u = order_[size_t(pos)];
+      int64_t before = 0;
+      const int pos = order_.PositionOfSum(f, before);
+      if (pos == 0 || pos >= count) return;
+      const int u = order_.At(pos);
       const LineRef start = net_.vl[size_t(u)];
       LineRef e = FirstLineAt(net_, start, u, DirAll);
       for (int64_t s = 1; s < f - before && e; ++s) e = NextLineAt(net_, start, e, u, DirAll);
@@ -142,7 +133,7 @@ class GrowthRun {
       const int k = Candidates(count);
       for (int c = 1; c <= k; ++c) {
         const int xpos = cand_[size_t(c)];
-        const int x = order_[size_t(xpos)];
+        const int x = order_.At(xpos);
         if (x == u || x == w) continue;
         if (simple_ && (uTail ? HasArc(x, w) : HasArc(w, x))) continue;
         Write("DA " + IntToText(tail) + " " + IntToText(head));
@@ -179,8 +170,7 @@ class GrowthRun {
   // The degree-threshold rule over positions 1..L; the candidates' positions are cand_[1..k].
   int Candidates(int L) {
     const int d = int(p_.random.Next(uint32_t(maxDegree_) + 1));
-    int k = 0;
-    while (k < L && degree_[size_t(order_[size_t(k + 1)])] >= d) ++k;
+    const int k = order_.LeadingAtLeast(d, L);
     RandomPermutation(p_, cand_, k);
     return k;
   }
@@ -202,34 +192,23 @@ class GrowthRun {
 
   // Degrees with their histogram, which keeps the maximum.
   void Raise(int v) {
-    int& d = degree_[size_t(v)];
-    --histogram_[size_t(d)];
-    ++d;
+    const int d = order_.Degree(v) + 1;
+    --histogram_[size_t(d - 1)];
+    order_.Add(v, 1);
     if (size_t(d) >= histogram_.size()) histogram_.resize(size_t(d) + 1, 0);
     ++histogram_[size_t(d)];
     if (d > maxDegree_) maxDegree_ = d;
   }
   void Lower(int v) {
-    int& d = degree_[size_t(v)];
-    --histogram_[size_t(d)];
-    --d;
+    const int d = order_.Degree(v) - 1;
+    --histogram_[size_t(d + 1)];
+    order_.Add(v, -1);
     ++histogram_[size_t(d)];
     while (maxDegree_ > 0 && histogram_[size_t(maxDegree_)] <= 0) --maxDegree_;
   }
 
-  int Deg(int pos) const { return degree_[size_t(order_[size_t(pos)])]; }
-  void MoveUp(int pos) {
-    while (pos != 1 && Deg(pos) > Deg(pos - 1)) {
-      std::swap(order_[size_t(pos)], order_[size_t(pos - 1)]);
-      --pos;
-    }
-  }
-  void MoveDown(int pos) {
-    while (pos != count && Deg(pos) < Deg(pos + 1)) {
-      std::swap(order_[size_t(pos)], order_[size_t(pos + 1)]);
-      ++pos;
-    }
-  }
+  void MoveUp(int pos) { order_.MoveUp(pos); }
+  void MoveDown(int pos) { order_.MoveDown(pos, count); }
 
   // Moves the end u of line e to x: out of u's list (whose pointer becomes the line's predecessor there),
   // in as x's newest line; the ends are kept in order with the direction unchanged.
@@ -267,9 +246,10 @@ class GrowthRun {
   Program& p_;
   Network& net_;
   ObjectFile& file_;
-  int n_, m_;
+  int m_;
   bool simple_;
-  std::vector<int> degree_, order_, cand_;
+  DegreeOrder order_;
+  std::vector<int> cand_;
   std::vector<int64_t> histogram_;
   int maxDegree_ = 0;
   randomnet::PairTable arcs_;
