@@ -483,6 +483,7 @@ bool ReadTimeEventsFile(Core& p, const std::string& name) {
     FailWithMessage(p, "Cannot open file " + file, ok);
     return false;
   }
+  Network* const previous = p.nets.CurrentNetwork;
   NewCurrentNetwork(p.nets, N, 0);
   Network* net = p.nets.CurrentNetwork;
   bool fits = true;
@@ -505,7 +506,7 @@ bool ReadTimeEventsFile(Core& p, const std::string& name) {
   src.Close();
   if (!fits) {
     DisposeNetwork(p.nets, net, true);
-    p.nets.CurrentNetwork = net;
+    p.nets.CurrentNetwork = previous;
     FailWithMessage(p, kNotEnoughMemory, ok);
     return false;
   }

@@ -126,6 +126,12 @@ TEST(TimeEventsReader, NamesTitlesAndMacroLines) {
   EXPECT_NE(std::find(report.begin(), report.end(), "2 lines read."), report.end());
 }
 
+std::string ManyArcs(int count) {
+  std::string s = "*Vertices 2\r\nAV 1 a\r\nAV 2 b\r\n";
+  for (int k = 0; k < count; ++k) s += "AA 1 2\r\n";
+  return s;
+}
+
 TEST(TimeEventsReader, RefusedFilesLeaveNoNetwork) {
   const struct {
     const char* what;
@@ -139,6 +145,7 @@ TEST(TimeEventsReader, RefusedFilesLeaveNoNetwork) {
       {"new vertex beyond the instances", "*Vertices 2\r\nCV 1\r\nAV 4 x\r\n",
        "Vertex number out of range in line: AV 4 x"},
       {"more than memory", "*Vertices 2000000000\r\n", kNotEnoughMemory},
+      {"lines beyond memory", ManyArcs(70000), kNotEnoughMemory},
   };
   for (const auto& c : cases) {
     TimeRun t;
@@ -154,6 +161,14 @@ TEST(TimeEventsReader, RefusedFilesLeaveNoNetwork) {
   TimeRun t;
   EXPECT_FALSE(ReadTimeEventsFile(t.p, t.dir / "missing"));
   EXPECT_EQ(testing::Boxes(t), std::vector<std::string>{"Warning: Cannot open file " + (t.dir / "missing.tim")});
+  // The network current before a failed read stays current.
+  TimeRun kept;
+  kept.p.state.MemoryBudget = 1 << 20;
+  Network& before = testing::MakeNetwork(kept, 3, {});
+  testing::WriteFile(kept.dir / "big.tim", ManyArcs(70000));
+  EXPECT_FALSE(ReadTimeEventsFile(kept.p, kept.dir / "big.tim"));
+  EXPECT_EQ(kept.p.nets.CurrentNetwork, &before);
+  EXPECT_EQ(before.nasl, nullptr);
   // An instance made by CV may be introduced by AV.
   TimeRun ok;
   ASSERT_TRUE(ok.ReadEvents(2, {"AV 1 a", "CV 1", "AV 3 z"}));
