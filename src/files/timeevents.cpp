@@ -71,6 +71,10 @@ class OpenLineIndex {
     return Key{v, w, r, edge ? 1 : 0};
   }
   OpenLineIndex() { slots_.resize(1024); mask_ = 1023; }
+  void Reserve(size_t keys) {
+    while (slots_.size() < keys * 2) Grow();
+    next_.reserve(keys + 1);
+  }
 
   void Add(const Key& k, LineRef e) {
     if (next_.size() <= e) next_.resize(size_t(e) * 2 + 16, 0);
@@ -144,7 +148,17 @@ class TimeEventsReader {
     desc_.resize(N + 1);
     hasRecord_.assign(N + 1, 0);
     labels_.resize(1);
+    closed_.resize(1, 0);
     nextInstance_ = n + 1;
+  }
+
+  // Room for the lines the add events of the file make (copies of CV come on top).
+  void Expect(uint64_t lines) {
+    if (!FitsInMemory(p_, lines * kBytesPerReadLine + uint64_t(net_.dimen) * kBytesPerVertex)) return;
+    net_.ReserveLines(size_t(lines));
+    labels_.reserve(size_t(lines) + 1);
+    closed_.reserve(size_t(lines) + 1);
+    index_.Reserve(size_t(lines));
   }
 
   // One line of the event pass; false when the network would outgrow the memory.
@@ -281,11 +295,11 @@ class TimeEventsReader {
     if (rest.size() >= 3) return utf8_ ? rest : UnescapeLabel(rest);
     return std::string(OrdinaryText(labels_[old]));
   }
-  void Close(LineRef e) { labels_[e] += "-" + End() + "]"; }
-  bool IsOpen(LineRef e) const {
-    const std::string& s = labels_[e];
-    return s.empty() || s.back() != ']';
+  void Close(LineRef e) {
+    labels_[e] += "-" + End() + "]";
+    closed_[e] = 1;
   }
+  bool IsOpen(LineRef e) const { return !closed_[e]; }
 
   // A value token: consumed when it is a real number; otherwise it stays for the label.
   bool ReadValue(double& value) {
@@ -322,7 +336,10 @@ class TimeEventsReader {
                               uint64_t(net_.dimen) * kBytesPerVertex))
       return false;
     const LineRef e = AddLine(net_, from, to, 1, r, value, edge);
-    if (labels_.size() <= e) labels_.resize(size_t(e) + 1);
+    if (labels_.size() <= e) {
+      labels_.resize(size_t(e) + 1);
+      closed_.resize(size_t(e) + 1, 0);
+    }
     labels_[e] = std::move(label);
     index_.Add(OpenLineIndex::KeyOf(from, to, r, edge), e);
     return true;
@@ -376,6 +393,7 @@ class TimeEventsReader {
       const char mark = LastRecordMark(labels_[e], true);
       if (mark == '-') {
         labels_[e] += "]";
+        closed_[e] = 1;
       } else if (mark != ']') {
         const std::string label = std::string(OrdinaryText(labels_[e])) + " [" + Start();
         Close(e);
@@ -403,12 +421,13 @@ class TimeEventsReader {
   std::vector<std::string> desc_;
   std::vector<uint8_t> hasRecord_;
   std::vector<std::string> labels_;  // by line reference, while the file is read
+  std::vector<uint8_t> closed_;      // the label ends with "]"
   OpenLineIndex index_;
 };
 
 // The check pass over the whole file: the header, the number of instances and every vertex number in
 // range. Empty on success, else the message to show.
-std::string CheckEvents(netfile::LineSource& src, int& n, int& N) {
+std::string CheckEvents(netfile::LineSource& src, int& n, int& N, uint64_t& adds) {
   bool header = false;
   int64_t instances = 0;
   int maxAdded = 0;  // the largest vertex an AV line names beyond the declared ones
@@ -428,6 +447,8 @@ std::string CheckEvents(netfile::LineSource& src, int& n, int& N) {
     if (code.empty()) continue;
     if (!header) return "Time events before the *Vertices line: " + std::string(line);
     if (code == "TI" || code == "TE") continue;
+    if (code == "AP" || code == "EP") adds += 2;
+    else if (code[0] == 'A' || code[0] == 'C' || code == "PE") adds += code[1] != 'V';
     int pos = 4;
     if (line.size() >= 3 && line[2] == ':') ScanRangeToken(line, pos);
     const int first = TextToIntAlt(ScanRangeToken(line, pos));
@@ -470,8 +491,9 @@ bool ReadTimeEventsFile(Core& p, const std::string& name) {
   }
   const double start = p.clock.Now();
   int n = 0, N = 0;
+  uint64_t adds = 0;
   {
-    std::string message = CheckEvents(src, n, N);
+    std::string message = CheckEvents(src, n, N, adds);
     if (message.empty() && !FitsInMemory(p, uint64_t(N) * (kBytesPerVertex + 48))) message = kNotEnoughMemory;
     if (!message.empty()) {
       FailWithMessage(p, message, ok);
@@ -490,6 +512,7 @@ bool ReadTimeEventsFile(Core& p, const std::string& name) {
   uint64_t count = 0;
   {
     TimeEventsReader reader(p, *net, n, utf8);
+    reader.Expect(adds);
     std::string_view line;
     while (src.Next(line)) {
       ++count;
