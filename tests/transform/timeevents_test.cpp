@@ -175,6 +175,27 @@ TEST(TimeEventsReader, RefusedFilesLeaveNoNetwork) {
   EXPECT_EQ(ok.Net().vd[3]->id, "z");
 }
 
+// Every prefix of a file with every event code is read whole or refused whole.
+TEST(TimeEventsReader, TruncatedFilesAreReadOrRefusedWhole) {
+  const std::string text = testing::ReadFile(std::string(TULVO_TEST_DATA) + "/../../fuzz/corpus/timeevents/events.tim");
+  ASSERT_FALSE(text.empty());
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    TimeRun t;
+    testing::WriteFile(t.dir / "cut.tim", text.substr(0, cut));
+    const bool ok = ReadTimeEventsFile(t.p, t.dir / "cut.tim");
+    if (!ok) {
+      EXPECT_EQ(t.p.nets.NetworkList, nullptr) << cut;
+      continue;
+    }
+    EXPECT_EQ(testing::CheckNetwork(t.Net()), "") << cut;
+    for (int v = 1; v <= t.Net().dimen; ++v) {
+      const std::string d = Description(t.Net(), v);
+      EXPECT_TRUE(d.empty() || d.back() == ']') << cut << " vertex " << v;
+    }
+    for (const std::string& l : LabelledLines(t.Net())) EXPECT_EQ(l.back(), ']') << cut << " " << l;
+  }
+}
+
 // ---- time records
 
 TEST(TimeRecords, IntervalsAndTheirEnds) {
