@@ -41,7 +41,7 @@ void GenerateInTimeCommand(Program& p, MainWindow& w, bool onlyDifferent, bool i
   const int n = p.nets.CurrentNetwork->dimen;
   const bool withPartition = p.Partitions.CurrentPartition && p.Partitions.CurrentPartition->dimen == n;
   const bool withVector = p.Vectors.CurrentVector && p.Vectors.CurrentVector->dimen == n;
-  AskGenerateNetworksInTime(p, withPartition, withVector, onlyDifferent, interval);
+  if (!AskGenerateNetworksInTime(p, withPartition, withVector, onlyDifferent, interval)) return;
   FillNetworkCombo(p, p.nets.CurrentNetwork, w.Relations);
   if (withPartition) FillPartitionCombo(p, p.Partitions.CurrentPartition, w.Clustering, true);
   if (withVector) FillVectorCombo(p, p.Vectors.CurrentVector, w.Vector);

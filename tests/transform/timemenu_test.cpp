@@ -49,12 +49,19 @@ TEST(TimeMenu, GenerateInTimeNeedsRecordsAndAsksThePoints) {
   EXPECT_EQ(testing::Boxes(t), std::vector<std::string>{"Warning: Vertex 1 does not have valid time record!"});
   net.vd[1]->opis = NewDescCell(" [1-*]");
   net.vd[2]->opis = NewDescCell(" [1-3]");
+  // A Cancel makes nothing and leaves the current network current.
+  testing::MakeNetwork(t, 1, {});
+  t.p.nets.CurrentNetwork = &net;
+  t.dialogs.Expect(Answer{Answer::Cancel});
+  FindItem(w.Menu(), "All17")->Click();
+  EXPECT_EQ(t.p.nets.CurrentNetwork, &net);
+  EXPECT_EQ(testing::NetworkCount(t), 2);
   t.dialogs.shown.clear();
   for (const char* s : {"1", "3", "2"}) t.dialogs.Expect(Answer::Typed(s));
   FindItem(w.Menu(), "All17")->Click();
-  EXPECT_EQ(testing::NetworkCount(t), 3);
-  EXPECT_EQ(t.p.nets.CurrentNetwork->vsebina, "3. Network N1 in time 3 (2)");
-  EXPECT_EQ(w.Relations.Text(), "3. Network N1 in time 3 (2)");
+  EXPECT_EQ(testing::NetworkCount(t), 4);
+  EXPECT_EQ(t.p.nets.CurrentNetwork->vsebina, "4. Network N1 in time 3 (2)");
+  EXPECT_EQ(w.Relations.Text(), "4. Network N1 in time 3 (2)");
   ASSERT_EQ(t.dialogs.shown.size(), 3u);
   EXPECT_EQ(t.dialogs.shown[0].caption, "Generate networks in time points");
   EXPECT_EQ(t.dialogs.shown[2].text.rfind("Select step (>0)", 0), 0u);
