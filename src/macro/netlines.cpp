@@ -18,6 +18,8 @@
 #include "macro/relationlines.h"
 #include "macro/shrinklines.h"
 #include "macro/structurelines.h"
+// Temporal networks.
+#include "macro/timelines.h"
 #include "macro/transformlines.h"
 #include "macro/twomodelines.h"
 #include "macro/vectorlines.h"
@@ -263,6 +265,13 @@ const KeywordRow kNetworkRows[] = {
     {"DISS", 0, MacroDissimilarityNetwork},
     {"DISSIMLINE", 0, MacroDissimilarityLineValues},
     {"DISSVEC", 0, MacroVectorDissimilarities},
+    // Temporal networks: time-events files, networks in time, time intervals, extended model (timelines.cpp).
+    {"RDTIM", 0, MacroReadTimeEvents},
+    {"WTIM", 0, MacroWriteTimeEvents},
+    {"ADDTIMEINT", 0, MacroTimeIntervals},
+    {"EXTRND", 0, MacroExtendedRandom},
+    {"EXTRNDS", 0, MacroExtendedRandomSimple},
+    {"TIME", 4, MacroNetworksInTime},
 };
 
 }  // namespace

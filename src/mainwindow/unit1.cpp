@@ -27,6 +27,8 @@
 #include "mainwindow/netpartmenu.h"
 #include "mainwindow/objecteditors.h"
 #include "mainwindow/transformmenu.h"
+// Temporal networks.
+#include "mainwindow/timemenu.h"
 #include "mainwindow/vecmenu.h"
 #include "mainwindow/vecpartmenu.h"
 #include "mainwindow/matrixepsmenu.h"
@@ -775,6 +777,8 @@ MainWindow::MainWindow(Program& p)
   settingsmenu::WireSettingsMenu(p_, *this);
   matrixepsmenu::WireMatrixEpsMenu(p_, *this);
   clusteringmenu::WireClusteringMenu(p_, *this);
+  // Temporal networks: time events, generate in time, extended model, time intervals (timemenu.cpp).
+  timemenu::WireTimeMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };
