@@ -19,6 +19,7 @@
 #include "macro/structurelines.h"
 #include "macro/transformlines.h"
 #include "macro/twomodelines.h"
+#include "macro/twonetlines.h"
 #include "macro/vectorlines.h"
 #include "model/prompts.h"
 #include "model/text.h"
@@ -258,6 +259,16 @@ const KeywordRow kNetworkRows[] = {
     {"CHRELNUMLAB", 0, MacroChangeRelations},
     {"PARTTOMRN", 0, MacroPartitionToRelations},
     {"MRNTO3MODE", 0, MacroRelationsToThreeMode},
+    // Operations on two networks and coordinates from a shrunk network (twonetlines.cpp).
+    {"FUSE", 0, MacroUniteLines},
+    {"ADDNET", 0, MacroUniteVertices},
+    {"INTERSECT", 0, MacroIntersect},
+    {"DIFFERENCE", 0, MacroDifference},
+    {"CROSSINTERSECT", 0, MacroCrossIntersect},
+    {"CROSSDIFFERENCE", 0, MacroCrossDifference},
+    {"ADDEXP", 0, MacroExtendedNetwork},
+    {"SHRCOORC", 0, MacroShrinkCoordinatesC},
+    {"SHRCOORH", 0, MacroShrinkCoordinatesH},
 };
 
 }  // namespace

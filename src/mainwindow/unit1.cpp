@@ -26,6 +26,7 @@
 #include "mainwindow/netpartmenu.h"
 #include "mainwindow/objecteditors.h"
 #include "mainwindow/transformmenu.h"
+#include "mainwindow/twonetmenu.h"
 #include "mainwindow/vecmenu.h"
 #include "mainwindow/vecpartmenu.h"
 #include "model/cluster.h"
@@ -716,6 +717,8 @@ MainWindow::MainWindow(Program& p)
   netpartmenu::WireNetPartMenu(p_, *this);
   WireObjectEditors(p_, *this);
   settingsmenu::WireSettingsMenu(p_, *this);
+  // Operations on two networks and fragment search (twonetmenu.cpp).
+  twonetmenu::WireTwoNetMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };
