@@ -232,5 +232,54 @@ TEST(Fragments, AMarkingModeOtherThanOneAddsToTheCurrentPartition) {
   EXPECT_EQ(LogLines(t).back(), "C 1 FRAGNSNL  1 2 FALSE FALSE FALSE TRUE FALSE FALSE 1 FALSE TRUE (3)");
 }
 
+// A clock that moves on by ten seconds each time it is read, so that a long search meets the interrupt.
+struct TickingClock : tk::Clock {
+  double now = 45000.5;
+  double Now() override { return now += 10.0 / 86400.0; }
+  uint64_t Ticks() override { return 1; }
+};
+
+struct TickingRun {
+  tk::ScriptedDialogs dialogs;
+  TickingClock clock;
+  tk::NoEvents events;
+  TempDir dir;
+  Application p{dialogs, clock, events};
+  TickingRun() {
+    p.state.WorkingDir = dir.path();
+    p.state.LogFile = dir / "log1.log";
+  }
+};
+
+TEST(Fragments, TheSearchAsksWhetherToContinueAfterTheInterruptPeriod) {
+  // Paths of four vertices in a complete graph of 25 vertices: 25 * 24 * 23 * 22 embeddings.
+  for (bool go : {false, true}) {
+    TickingRun t;
+    NewCurrentNetwork(t.p.nets, 4, 0);
+    Network& F = *t.p.nets.CurrentNetwork;
+    for (int v = 1; v < 4; ++v) AddLine(F, v, v + 1, 1, 1, 1, true);
+    NewCurrentNetwork(t.p.nets, 25, 0);
+    Network& G = *t.p.nets.CurrentNetwork;
+    for (int a = 1; a <= 25; ++a)
+      for (int b = a + 1; b <= 25; ++b) AddLine(G, a, b, 1, 1, 1, true);
+    for (int k = 0; k < 100; ++k) t.dialogs.Expect(tk::Answer{go ? tk::Answer::Yes : tk::Answer::No});
+    FragmentOptions o = Options(true, false);
+    o.hierarchy = false;
+    ASSERT_TRUE(FindFragments(t.p, F, G, nullptr, nullptr, o, 1));
+    ASSERT_FALSE(t.dialogs.shown.empty());
+    EXPECT_EQ(t.dialogs.shown[0].text, "Still want to continue?");
+    if (go) {
+      EXPECT_EQ(t.p.CommandResults[1], 25 * 24 * 23 * 22);
+    } else {
+      EXPECT_EQ(t.dialogs.shown.size(), 1u);
+      EXPECT_EQ(t.p.CommandResults[1], -InfiniteInt);  // not a completed search
+      int64_t marked = 0;
+      for (int v = 1; v <= 25; ++v) marked += t.p.Partitions.CurrentPartition->p[size_t(v)];
+      EXPECT_LT(marked, 4 * 25 * 24 * 23 * 22);
+    }
+    ForEachLine(G, [](LineRef, const Line& L) { EXPECT_EQ(L.k, 1); });
+  }
+}
+
 }  // namespace
 }  // namespace tulvo
