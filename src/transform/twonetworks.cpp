@@ -1,6 +1,7 @@
 #include "transform/twonetworks.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -40,29 +41,48 @@ void SortOperand(Program& p, Network& net) {
   p.nets.CurrentNetwork = keep;
 }
 
-// The walk of one pass at v over a sorted operand: its lines at v in list order (direction out), only
-// those of the pass's kind, and in the edge pass only the edges whose other end is not below v.
-struct PassCursor {
-  const Network* net = nullptr;
-  int v = 0;
-  bool edges = false;
-  LineRef start = NoLine, cur = NoLine;
+// The lines that a sorted operand's walk meets at each vertex v in the direction out, in the order of
+// that walk, without walking the vertex lists: an arc at its tail, an edge at its smaller end (the edge
+// pass skips an edge at its larger end), both sorted by the other end, then the relation number, with
+// fully equal lines in reverse order of the list of all lines, which is the order the sort leaves.
+struct TakenLines {
+  struct Entry {
+    int other;
+    int rel;
+    LineRef e;
+    bool edge;
+  };
+  std::vector<uint32_t> start;  // entries of vertex v: start[v] .. start[v + 1] - 1
+  std::vector<Entry> entries;
 
-  bool Fits(LineRef e) const {
-    const Line& L = net->line(e);
-    if (L.edge != edges) return false;
-    return !edges || OtherLineEnd(L, v) >= v;
+  explicit TakenLines(const Network& net) {
+    const int n = net.dimen;
+    start.assign(size_t(n) + 2, 0);
+    std::vector<LineRef> order;
+    order.reserve(net.LineCount());
+    ForEachLine(net, [&](LineRef e, const Line& L) {
+      order.push_back(e);
+      ++start[size_t(Taker(L)) + 1];
+    });
+    for (int v = 1; v <= n + 1; ++v) start[size_t(v)] += start[size_t(v) - 1];
+    entries.resize(order.size());
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    // From the newest line back, so that a stable sort leaves equal lines newest first.
+    for (size_t k = order.size(); k-- > 0;) {
+      const Line& L = net.line(order[k]);
+      const int t = Taker(L);
+      entries[fill[size_t(t)]++] = {OtherLineEnd(L, t), int(uint16_t(L.nnum)), order[k], L.edge};
+    }
+    for (int v = 1; v <= n; ++v)
+      std::stable_sort(entries.begin() + start[size_t(v)], entries.begin() + start[size_t(v) + 1],
+                       [](const Entry& a, const Entry& b) { return a.other != b.other ? a.other < b.other : a.rel < b.rel; });
   }
-  void First() {
-    cur = start ? FirstLineInOrder(*net, start, v, DirOut) : NoLine;
-    while (cur && !Fits(cur)) cur = NextLineInOrder(*net, start, cur, v, DirOut);
+  static int Taker(const Line& L) {
+    if (L.edge) return L.i;
+    int tail, head;
+    GetArcEnds(L, tail, head);
+    return tail;
   }
-  void Next() {
-    do cur = NextLineInOrder(*net, start, cur, v, DirOut);
-    while (cur && !Fits(cur));
-  }
-  const Line& line() const { return net->line(cur); }
-  int Other() const { return OtherLineEnd(line(), v); }
 };
 
 // The intersection (intersect) or the difference of two sorted operands into a new current network with
@@ -73,33 +93,49 @@ void MergeLineLists(Program& p, Network& first, Network& second, bool relations,
   const bool swap = second.dimen < first.dimen;
   const Network& A = swap ? second : first;
   const Network& B = swap ? first : second;
+  const TakenLines a(A);
+  std::optional<TakenLines> own;
+  if (&B != &A) own.emplace(B);
+  const TakenLines& b = own ? *own : a;
   Network* result = swap ? &second : &first;
   CopyNetwork(p.nets, result, 0, false);
   Network& R = *result;
-  auto add = [&](int v, const Line& L, double value) {
+  auto add = [&](int v, LineRef e, double value) {
+    const Line& L = A.line(e);
     AppendUnlinkedLine(R, v, OtherLineEnd(L, v), L.k, L.nnum, value, L.edge, L.opis);
   };
   for (int v = 1; v <= A.dimen; ++v) {
+    const uint32_t aFrom = a.start[size_t(v)], aTo = a.start[size_t(v) + 1];
+    if (aFrom == aTo) continue;
+    const uint32_t bFrom = b.start[size_t(v)], bTo = b.start[size_t(v) + 1];
     for (int pass = 0; pass < 2; ++pass) {
-      PassCursor a{&A, v, pass == 1, A.vl[size_t(v)]}, b{&B, v, pass == 1, B.vl[size_t(v)]};
-      a.First();
-      if (!a.cur) continue;
-      b.First();
-      while (a.cur && b.cur) {
-        const int c = a.Other(), d = b.Other();
-        const uint16_t rp = uint16_t(a.line().nnum), rq = uint16_t(b.line().nnum);
-        if (c < d || (relations && c == d && rp < rq)) {
-          if (!intersect) add(v, a.line(), a.line().val);
-          a.Next();
-        } else if (c > d || (relations && c == d && rp > rq)) {
-          b.Next();
+      const bool edges = pass == 1;
+      uint32_t i = aFrom, j = bFrom;
+      auto nextA = [&] {
+        while (i < aTo && a.entries[i].edge != edges) ++i;
+      };
+      auto nextB = [&] {
+        while (j < bTo && b.entries[j].edge != edges) ++j;
+      };
+      nextA();
+      nextB();
+      while (i < aTo && j < bTo) {
+        const TakenLines::Entry &x = a.entries[i], &y = b.entries[j];
+        if (x.other < y.other || (relations && x.other == y.other && x.rel < y.rel)) {
+          if (!intersect) add(v, x.e, A.line(x.e).val);
+          ++i;
+          nextA();
+        } else if (x.other > y.other || (relations && x.other == y.other && x.rel > y.rel)) {
+          ++j;
+          nextB();
         } else {
-          if (intersect) add(v, a.line(), ApplyIntersectionRule(rule, a.line().val, b.line().val));
-          a.Next();
+          if (intersect) add(v, x.e, ApplyIntersectionRule(rule, A.line(x.e).val, B.line(y.e).val));
+          ++i;
+          nextA();
         }
       }
       if (!intersect)
-        for (; a.cur; a.Next()) add(v, a.line(), a.line().val);
+        for (; i < aTo; ++i, nextA()) add(v, a.entries[i].e, A.line(a.entries[i].e).val);
     }
   }
   LinkVertexListsInListOrder(R);

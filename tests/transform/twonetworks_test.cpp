@@ -1,6 +1,8 @@
 // Operations on two networks: which lines match in intersections and differences, the value rules, the
 // roles of the operands by size, unions of lines and of vertices, the extended network beside a shrunk
 // network, coordinates spread back from a shrunk network, and their titles, macro lines and refusals.
+#include <random>
+
 #include "model/hierarchy.h"
 #include "model/intlist.h"
 #include "model/partition.h"
@@ -90,6 +92,87 @@ TEST(TwoNetworks, LinesMatchOnDirectionKindAndWithRelationsComparedOnTheRelation
     EXPECT_EQ(t.p.nets.CurrentNetwork->LineCount(), row.plain ? 0u : 1u);
     CrossIntersectNetworks(t.p, a, b, false, 0);
     EXPECT_EQ(t.p.nets.CurrentNetwork->LineCount(), row.cross ? 0u : 1u);
+  }
+}
+
+// The merge as the sorted walks give it: at each vertex, its lines in list order (direction out), the
+// arcs first, then the edges not taken at their other end; returns "v->c r value" or "v-c r value".
+S ReferenceMerge(const Network& A, const Network& B, bool relations, bool intersect) {
+  S out;
+  for (int v = 1; v <= A.dimen; ++v)
+    for (bool edges : {false, true}) {
+      auto walk = [&](const Network& net) {
+        std::vector<LineRef> lines;
+        const LineRef start = net.vl[size_t(v)];
+        for (LineRef e = FirstLineInOrder(net, start, v, DirOut); e; e = NextLineInOrder(net, start, e, v, DirOut)) {
+          const Line& L = net.line(e);
+          if (L.edge == edges && (!edges || OtherLineEnd(L, v) >= v)) lines.push_back(e);
+        }
+        return lines;
+      };
+      const std::vector<LineRef> a = walk(A), b = walk(B);
+      auto text = [&](LineRef e, double value) {
+        const Line& L = A.line(e);
+        return IntToText(v) + (edges ? "-" : "->") + IntToText(OtherLineEnd(L, v)) + " r" + IntToText(L.nnum) +
+               " " + IntToText(int64_t(value));
+      };
+      size_t i = 0, j = 0;
+      while (i < a.size() && j < b.size()) {
+        const Line &p = A.line(a[i]), &q = B.line(b[j]);
+        const int c = OtherLineEnd(p, v), d = OtherLineEnd(q, v);
+        if (c < d || (relations && c == d && p.nnum < q.nnum)) {
+          if (!intersect) out.push_back(text(a[i], p.val));
+          ++i;
+        } else if (c > d || (relations && c == d && p.nnum > q.nnum)) {
+          ++j;
+        } else {
+          if (intersect) out.push_back(text(a[i], p.val + q.val));
+          ++i;
+        }
+      }
+      for (; !intersect && i < a.size(); ++i) out.push_back(text(a[i], A.line(a[i]).val));
+    }
+  return out;
+}
+
+S Made(const Network& net) {
+  S out;
+  ForEachLine(net, [&](LineRef, const Line& L) {
+    int tail, head;
+    GetArcEnds(L, tail, head);
+    out.push_back(L.edge ? IntToText(L.i) + "-" + IntToText(L.j) + " r" + IntToText(L.nnum) + " " +
+                               IntToText(int64_t(L.val))
+                         : IntToText(tail) + "->" + IntToText(head) + " r" + IntToText(L.nnum) + " " +
+                               IntToText(int64_t(L.val)));
+  });
+  return out;
+}
+
+TEST(TwoNetworks, MergesFollowTheSortedWalksOnRandomMultigraphs) {
+  std::mt19937 gen(43);
+  for (int round = 0; round < 60; ++round) {
+    TestRun t;
+    auto random = [&](int n, int base) -> Network& {
+      std::vector<L> ls;
+      for (int k = 0; k < 4 * n; ++k)
+        ls.push_back({1 + int(gen() % unsigned(n)), 1 + int(gen() % unsigned(n)), gen() % 3 == 0,
+                      double(base + k), 1 + int(gen() % 2)});
+      return MakeNetwork(t, n, ls);
+    };
+    const int n = 3 + int(gen() % 4);
+    Network& first = random(n, 100);
+    Network& second = random(round % 3 == 0 ? n : n + int(gen() % 3) - 1, 1000);
+    for (bool relations : {true, false})
+      for (bool intersect : {true, false}) {
+        if (relations)
+          IntersectNetworks(t.p, first, second, intersect, 1);
+        else
+          CrossIntersectNetworks(t.p, first, second, intersect, 1);
+        const bool swap = second.dimen < first.dimen;
+        EXPECT_EQ(Made(*t.p.nets.CurrentNetwork),
+                  ReferenceMerge(swap ? second : first, swap ? first : second, relations, intersect))
+            << round << relations << intersect;
+      }
   }
 }
 
