@@ -245,13 +245,33 @@ bool MakeExtendedNetwork(Program& p, Network& first, Network& second) {
       L.opis = magenta;
     });
   }
+  // The result's lines go in bulk into its list of all lines, in the order adding them one by one would
+  // give: the first network's, the shrunk network's raised by N, then the red ones.
   Network* result = &first;
-  CopyNetwork(p.nets, result, M, true);
-  CopyLinesShifted(p.nets, second, *result, N, true);
+  CopyNetwork(p.nets, result, M, false);
   Network& R = *result;
+  CopyLinesShifted(p.nets, second, R, N, false);
+  R.ReserveLines(size_t(first.LineCount()) * 3 + second.LineCount());
+  auto copy = [&](const Network& from, int offset) {
+    ForEachLine(from, [&](LineRef, const Line& L) {
+      int tail, head;
+      GetArcEnds(L, tail, head);
+      AppendUnlinkedLine(R, tail + offset, head + offset, L.k, L.nnum, L.val, L.edge, L.opis);
+    });
+  };
+  copy(first, 0);
+  copy(second, N);
+  // The red label: one node shared by the lines of a positive mark, as adding a labelled line shares it.
+  uint32_t red = 0;
+  auto redLabel = [&](int mark) {
+    if (mark <= 0) return p.nets.LineLabelPool.Add(" c Red ");
+    if (!red) red = p.nets.LineLabelPool.Find(" c Red ");
+    if (!red) red = p.nets.LineLabelPool.Add(" c Red ");
+    return red;
+  };
   // The vertices of each class value, in increasing number; the j-th added vertex stands for the class
   // that is j-th in order of first appearance, and every line of its members that leaves the class is
-  // repeated from it (in red).
+  // repeated from it.
   std::unordered_map<int, std::vector<int>> members;
   std::vector<int> firsts;  // the first vertex of each class value, in increasing number
   for (int v = 1; v <= N; ++v) {
@@ -271,13 +291,15 @@ bool MakeExtendedNetwork(Program& p, Network& first, Network& second) {
         GetArcEnds(L, tail, head);
         // An arc keeps its direction: it leaves the class's vertex when it left the member.
         const bool fromNew = L.edge ? i == L.i : tail == i;
+        const uint32_t label = redLabel(L.k);
         if (fromNew)
-          AddLine(R, N + j, other, L.k, L.nnum, 2.0, L.edge, " c Red ");
+          AppendUnlinkedLine(R, N + j, other, L.k, L.nnum, 2.0, L.edge, label);
         else
-          AddLine(R, other, N + j, L.k, L.nnum, 2.0, L.edge, " c Red ");
+          AppendUnlinkedLine(R, other, N + j, L.k, L.nnum, 2.0, L.edge, label);
       }
     }
   }
+  LinkVertexListsInListOrder(R);
   PartitionLists& P = p.Partitions;
   kazclu part = NewPartition(p, P.PartitionList, P.CurrentPartition, N + M, true);
   for (int v = 1; v <= N; ++v) part->p[size_t(v)] = C->p[size_t(v)];

@@ -270,6 +270,9 @@ TEST(TwoNetworks, TheExtendedNetworkRepeatsLinesBetweenClassesFromTheClassVertic
   // class's vertex for each line leaving the class, in the direction of the line it repeats.
   EXPECT_EQ(Lines(r), (S{"1-2 1", "2-3 1", "4->1 1", "5-5 3", "5-6 3", "6->5 3", "4->5 2", "3-5 2", "2-6 2",
                          "6->1 2"}));
+  // Every vertex's list holds its lines in the order they were added.
+  EXPECT_EQ(LinesAt(r, 5), (S{"5-5 3", "5-6 3", "6->5 3", "4->5 2", "3-5 2"}));
+  EXPECT_EQ(LinesAt(r, 1), (S{"1-2 1", "4->1 1", "6->1 2"}));
   ForEachLine(shrunk, [&](LineRef e, const Line&) { EXPECT_EQ(shrunk.LineLabel(e), " c Magenta "); });
   int red = 0;
   ForEachLine(r, [&](LineRef e, const Line&) { red += r.LineLabel(e) == " c Red "; });
