@@ -128,11 +128,15 @@ void BM_UnionOfVertices(benchmark::State& state) {
 }
 
 Network* shrunk = nullptr;
+kazclu classes = nullptr;
 
 void ShrinkByRandomClasses(Run& r) {
-  if (shrunk) return;
   PartitionLists& P = r.p.Partitions;
-  kazclu c = NewPartition(r.p, P.PartitionList, P.CurrentPartition, kVertices, true);
+  if (shrunk) {
+    P.CurrentPartition = classes;
+    return;
+  }
+  kazclu c = classes = NewPartition(r.p, P.PartitionList, P.CurrentPartition, kVertices, true);
   std::mt19937 gen(29);
   for (int v = 1; v <= kVertices; ++v) c->p[size_t(v)] = 1 + int(gen() % unsigned(kClasses));
   Network* slot = r.first;

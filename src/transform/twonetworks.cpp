@@ -32,6 +32,17 @@ std::string NumberPair(const Network& first, const Network& second) {
 }
 std::string Size(const Network& net) { return " (" + Num(net.dimen) + ")"; }
 
+// Appends every line of the source, in the order of its list of all lines, to the target's list of all
+// lines with both ends raised by the offset, keeping direction, mark, relation, value, kind and label; the
+// caller links the vertex lists afterwards.
+void AppendLinesShifted(const Network& source, Network& target, int offset) {
+  ForEachLine(source, [&](LineRef, const Line& L) {
+    int tail, head;
+    GetArcEnds(L, tail, head);
+    AppendUnlinkedLine(target, tail + offset, head + offset, L.k, L.nnum, L.val, L.edge, L.opis);
+  });
+}
+
 // Orders an operand's vertex lists by the other end, then the relation number, with the sort's own
 // progress lines; no title, no macro line, no copy.
 void SortOperand(Program& p, Network& net) {
@@ -180,23 +191,18 @@ double ApplyIntersectionRule(int rule, double p, double q) {
 void UniteNetworkLines(Program& p, Network& first, Network& second) {
   Network& larger = second.dimen > first.dimen ? second : first;
   Network& smaller = &larger == &first ? second : first;
+  // A copy of the larger operand, its lines and then the smaller one's in bulk: the lists that adding the
+  // smaller one's lines one by one to a copy would give.
   Network* result = &larger;
-  CopyNetwork(p.nets, result, 0, true);
+  CopyNetwork(p.nets, result, 0, false);
   Network& R = *result;
+  R.ReserveLines(size_t(larger.LineCount()) + smaller.LineCount());
+  AppendLinesShifted(larger, R, 0);
   if (smaller.l) {
     R.mulnet = larger.mulnet + " " + smaller.mulnet;
-    R.ReserveLines(size_t(R.LineCount()) + smaller.LineCount());
-    // The smaller operand's lines from the oldest, read before any is added (the operands may be one).
-    std::vector<LineRef> lines;
-    lines.reserve(smaller.LineCount());
-    ForEachLine(smaller, [&](LineRef e, const Line&) { lines.push_back(e); });
-    for (LineRef e : lines) {
-      const Line& L = smaller.line(e);
-      int tail, head;
-      GetArcEnds(L, tail, head);
-      AddLine(R, tail, head, L.k, L.nnum, L.val, L.edge, {}, L.opis);
-    }
+    AppendLinesShifted(smaller, R, 0);
   }
+  LinkVertexListsInListOrder(R);
   p.nets.CurrentNetwork = result;
   const std::string k = Num(R.oznaka_tabele);
   R.vsebina = k + ". Fusion of " + NamePair(first, second) + Size(R);
@@ -205,9 +211,14 @@ void UniteNetworkLines(Program& p, Network& first, Network& second) {
 
 void UniteNetworkVertices(Program& p, Network& first, Network& second) {
   Network* result = &first;
-  CopyNetwork(p.nets, result, second.dimen, true);
-  CopyLinesShifted(p.nets, second, *result, first.dimen, true);
+  CopyNetwork(p.nets, result, second.dimen, false);
   Network& R = *result;
+  // The second network's records and relation labels; then both networks' lines in bulk.
+  CopyLinesShifted(p.nets, second, R, first.dimen, false);
+  R.ReserveLines(size_t(first.LineCount()) + second.LineCount());
+  AppendLinesShifted(first, R, 0);
+  AppendLinesShifted(second, R, first.dimen);
+  LinkVertexListsInListOrder(R);
   R.dimen2 = 0;
   p.nets.CurrentNetwork = result;
   const std::string k = Num(R.oznaka_tabele);
@@ -252,15 +263,8 @@ bool MakeExtendedNetwork(Program& p, Network& first, Network& second) {
   Network& R = *result;
   CopyLinesShifted(p.nets, second, R, N, false);
   R.ReserveLines(size_t(first.LineCount()) * 3 + second.LineCount());
-  auto copy = [&](const Network& from, int offset) {
-    ForEachLine(from, [&](LineRef, const Line& L) {
-      int tail, head;
-      GetArcEnds(L, tail, head);
-      AppendUnlinkedLine(R, tail + offset, head + offset, L.k, L.nnum, L.val, L.edge, L.opis);
-    });
-  };
-  copy(first, 0);
-  copy(second, N);
+  AppendLinesShifted(first, R, 0);
+  AppendLinesShifted(second, R, N);
   // The red label: one node shared by the lines of a positive mark, as adding a labelled line shares it.
   uint32_t red = 0;
   auto redLabel = [&](int mark) {
