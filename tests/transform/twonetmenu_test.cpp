@@ -176,6 +176,36 @@ TEST(TwoNetMenu, MacroLinesOfTheFamily) {
   EXPECT_FALSE(m.RunLine("N 5 INTERSECT 1 9 1 (4)"));  // an unknown network fails the line
 }
 
+TEST(TwoNetMenu, LabelledFragmentAndHierarchyCoordinateLines) {
+  Menu m;
+  m.Net(2, {{1, 2}});                  // N1: the fragment
+  m.Net(3, {{1, 2}, {2, 3}});          // N2
+  m.AddPartition({1, 2});              // C1: the fragment's labels
+  m.AddPartition({2, 1, 2});           // C2: the network's labels
+  EXPECT_TRUE(m.RunLine("C 3 FRAGNSL  1 2 1 2 FALSE FALSE FALSE TRUE FALSE FALSE 1 FALSE TRUE (3)"));
+  // Fragment vertex 1 (class 1) lands on vertex 2 only, vertex 2 (class 2) on 1 or 3.
+  EXPECT_EQ(m.p.CommandResults[1], 2);
+  EXPECT_EQ(m.LoggedLines().back(), "C 3 FRAGNSL  1 2 1 2 FALSE FALSE FALSE TRUE FALSE FALSE 1 FALSE TRUE (3)");
+  // A refusal fails the line.
+  EXPECT_FALSE(m.RunLine("C 4 FRAGSL  1 2 1 1 FALSE FALSE FALSE TRUE FALSE FALSE 1 FALSE TRUE (3)"));
+  EXPECT_EQ(m.Boxes(), (S{"Information: Second network and second partition must be of the same dimension!",
+                          testing::kAbnormal}));
+  // Coordinates by a hierarchy whose Close node holds vertices 1 and 3 of N2: N1 stands for it and vertex 2.
+  HierarchyLists& H = m.p.Hierarchies;
+  kazhi h = NewHierarchy(m.p, H.HierarchyList, H.CurrentHierarchy);
+  ASSERT_EQ(h->oznaka_tabele, 2);
+  h->dimen = 3;
+  kaza close = AddChildNode(h->k, "c", "", 2, 1, kNodeClose, 0);
+  AppendCircular(close->cluster, 1);
+  AppendCircular(close->cluster, 3);
+  m.p.nets.NetworkList->vd[1]->y = 0.375;
+  EXPECT_TRUE(m.RunLine("N 3 SHRCOORH 1 2 2 (3)"));
+  const Network& r = *m.p.nets.CurrentNetwork;
+  EXPECT_EQ(r.vd[1]->y, 0.375);
+  EXPECT_EQ(r.vd[3]->y, 0.375);
+  EXPECT_EQ(m.LoggedLines().back(), "N " + IntToText(r.oznaka_tabele) + " SHRCOORH 1 2 2 (3)");
+}
+
 // The objects of a run as texts: every network's title and lines, every partition's, vector's and
 // hierarchy's title and values.
 std::string Objects(Program& p) {
