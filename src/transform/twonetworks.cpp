@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/walks.h"
 #include "model/hierarchy.h"
 #include "model/logline.h"
 #include "model/netcopy.h"
@@ -283,14 +284,18 @@ bool MakeExtendedNetwork(Program& p, Network& first, Network& second) {
     if (fresh) firsts.push_back(v);
     it->second.push_back(v);
   }
+  // The lines at each vertex in the order of FirstLineAt / NextLineAt, as compact arrays.
+  LineWalks walks;
+  CollectLineWalks(first, DirAll, WalkOrder::AtPointer, true, walks);
   for (int j = 1; j <= M && j <= int(firsts.size()); ++j) {
     const int e = C->p[size_t(firsts[size_t(j) - 1])];
     for (int i : members[e]) {
-      const LineRef start = first.vl[size_t(i)];
-      for (LineRef x = FirstLineAt(first, start, i, DirAll); x; x = NextLineAt(first, start, x, i, DirAll)) {
-        const Line& L = first.line(x);
-        if (C->p[size_t(L.i)] == e && C->p[size_t(L.j)] == e) continue;
-        const int other = OtherLineEnd(L, i);
+      const uint64_t end = walks.End(i);
+      for (uint64_t k = walks.Begin(i); k < end; ++k) {
+        if (k + 8 < end) __builtin_prefetch(&first.line(walks.line[k + 8]));
+        const int other = walks.other[k];
+        if (C->p[size_t(other)] == e) continue;  // both ends in the class (a loop too)
+        const Line& L = first.line(walks.line[k]);
         int tail, head;
         GetArcEnds(L, tail, head);
         // An arc keeps its direction: it leaves the class's vertex when it left the member.
