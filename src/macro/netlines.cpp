@@ -22,6 +22,7 @@
 #include "macro/timelines.h"
 #include "macro/transformlines.h"
 #include "macro/twomodelines.h"
+#include "macro/twonetlines.h"
 #include "macro/vectorlines.h"
 #include "model/prompts.h"
 #include "model/text.h"
@@ -272,6 +273,16 @@ const KeywordRow kNetworkRows[] = {
     {"EXTRND", 0, MacroExtendedRandom},
     {"EXTRNDS", 0, MacroExtendedRandomSimple},
     {"TIME", 4, MacroNetworksInTime},
+    // Operations on two networks and coordinates from a shrunk network (twonetlines.cpp).
+    {"FUSE", 0, MacroUniteLines},
+    {"ADDNET", 0, MacroUniteVertices},
+    {"INTERSECT", 0, MacroIntersect},
+    {"DIFFERENCE", 0, MacroDifference},
+    {"CROSSINTERSECT", 0, MacroCrossIntersect},
+    {"CROSSDIFFERENCE", 0, MacroCrossDifference},
+    {"ADDEXP", 0, MacroExtendedNetwork},
+    {"SHRCOORC", 0, MacroShrinkCoordinatesC},
+    {"SHRCOORH", 0, MacroShrinkCoordinatesH},
 };
 
 }  // namespace

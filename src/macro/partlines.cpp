@@ -11,6 +11,7 @@
 #include "macro/pathlines.h"
 #include "model/logline.h"
 #include "macro/structurelines.h"
+#include "macro/twonetlines.h"
 #include "macro/vecpartlines.h"
 #include "model/partfile.h"
 #include "model/hierarchy.h"
@@ -151,6 +152,11 @@ const KeywordRow kPartitionRows[] = {
     {"REFLAY", 0, MacroRefineLayers},
     {"COLORN", 0, MacroColoring},
     {"COLORE", 0, MacroCompleteColoring},
+    // Fragment search (twonetlines.cpp).
+    {"FRAGSL", 0, MacroFragmentsSubLabeled},
+    {"FRAGSNL", 0, MacroFragmentsSub},
+    {"FRAGNSL", 0, MacroFragmentsInducedLabeled},
+    {"FRAGNSNL", 0, MacroFragmentsInduced},
 };
 
 }  // namespace

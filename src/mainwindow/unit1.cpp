@@ -29,6 +29,7 @@
 #include "mainwindow/transformmenu.h"
 // Temporal networks.
 #include "mainwindow/timemenu.h"
+#include "mainwindow/twonetmenu.h"
 #include "mainwindow/vecmenu.h"
 #include "mainwindow/vecpartmenu.h"
 #include "mainwindow/matrixepsmenu.h"
@@ -779,6 +780,8 @@ MainWindow::MainWindow(Program& p)
   clusteringmenu::WireClusteringMenu(p_, *this);
   // Temporal networks: time events, generate in time, extended model, time intervals (timemenu.cpp).
   timemenu::WireTimeMenu(p_, *this);
+  // Operations on two networks and fragment search (twonetmenu.cpp).
+  twonetmenu::WireTwoNetMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };
