@@ -2,6 +2,7 @@
 #include <string>
 
 #include "macro/analysislines.h"
+#include "macro/balancelines.h"
 #include "macro/centralitylines.h"
 #include "macro/corelines.h"
 #include "macro/infolines.h"
@@ -151,6 +152,8 @@ const KeywordRow kPartitionRows[] = {
     {"REFLAY", 0, MacroRefineLayers},
     {"COLORN", 0, MacroColoring},
     {"COLORE", 0, MacroCompleteColoring},
+    // Signed-graph balance (balancelines.cpp): every keyword that begins with BALANCE.
+    {"BALANCE", 7, MacroBalance},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "files/project.h"
 #include "files/recognize.h"
 #include "macro/player.h"
+#include "mainwindow/balancemenu.h"
 #include "mainwindow/centralitymenu.h"
 #include "mainwindow/coremenu.h"
 #include "mainwindow/drawmenu.h"
@@ -716,6 +717,8 @@ MainWindow::MainWindow(Program& p)
   netpartmenu::WireNetPartMenu(p_, *this);
   WireObjectEditors(p_, *this);
   settingsmenu::WireSettingsMenu(p_, *this);
+  // Signed-graph balance: Operations > Balance* and the Options window's RUN.
+  balancemenu::WireBalanceMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };
