@@ -43,6 +43,18 @@ std::string BalancePartitionProblem(const Network* net, const clu1* partition, b
   return {};
 }
 
+std::string ClassicBalanceProblem(const Program& p) {
+  const Network* net = p.nets.CurrentNetwork;
+  const clu1* c = p.Partitions.CurrentPartition;
+  if (net == nullptr || c == nullptr) return {};
+  int k = 1;
+  for (int v = 1; v <= net->dimen && v < int(c->p.size()); ++v) k = std::max(k, c->p[size_t(v)]);
+  const uint64_t bytes = (uint64_t(k) + 1) * 3 * sizeof(int) + (uint64_t(net->dimen) + 1) * 6 * sizeof(int) +
+                         uint64_t(net->LineCount()) * 2 * 16;
+  if (!FitsInMemory(p, bytes)) return kNotEnoughMemory;
+  return {};
+}
+
 namespace {
 
 // A 64-bit hash of a partition's entries 1..n.
@@ -185,6 +197,10 @@ bool ClassicBalance::TryMoves() {
   std::vector<int>& work = *work_;
   RandomPermutation(p_, order1_, n_);
   for (int i = 1; i <= n_ && !(trialError_ < acceptedError_); ++i) {
+    if (k_ > n_ && !ask_.Continue()) {  // a scan of n * k trials with many classes
+      stopped_ = true;
+      break;
+    }
     const int v = order1_[size_t(i)];
     RandomPermutation(p_, classOrder_, k_);
     const int from = accepted_[size_t(v)];

@@ -22,6 +22,10 @@ inline constexpr int kMaxKeptBalanceSolutions = 1000;
 // than rows on a 2-mode network), which no recorded line holds.
 std::string BalancePartitionProblem(const Network* net, const clu1* partition, bool fromMacro);
 
+// The classic balance keeps three arrays of k entries and draws a random order of the k classes for every
+// vertex it tries to move: empty when they fit into memory, else the message.
+std::string ClassicBalanceProblem(const Program& p);
+
 // The classic balance of the current network from the current partition: the result partition and every
 // further partition found with the best error are appended to the partition list (the last becomes
 // current), the report goes into the open report block, and the BALANCE line into the session log.

@@ -51,12 +51,10 @@ void RunSignedGraphPartitioning(Program& p) {
   const int location = f.RadioGroup2.ItemIndex();
   const bool twoMode = net->dimen2 > 0;
   const bool relaxed = twoMode || f.RelaxedBalance.Checked();
-  if (relaxed) {
-    const std::string refusal = RelaxedBalanceProblem(p, repetitions);
-    if (!refusal.empty()) {
-      ShowWarning(p.dialogs, refusal);
-      return;
-    }
+  const std::string refusal = relaxed ? RelaxedBalanceProblem(p, repetitions) : ClassicBalanceProblem(p);
+  if (!refusal.empty()) {
+    ShowWarning(p.dialogs, refusal);
+    return;
   }
   if (twoMode) {
     BeginReport(p, "Partitioning 2-Mode Signed Graphs");

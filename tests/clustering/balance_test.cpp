@@ -129,6 +129,34 @@ TEST(ClassicBalance, BruteForceMinimumAndEveryOptimalPartitionKept) {
   }
 }
 
+TEST(ClassicBalance, ABalancedStartKeepsEveryTrialAtErrorZero) {
+  // Only the positive edge 1-2: from 1 1 2 2 the moves of 3 and of 4 into cluster 1 keep error 0, every
+  // other move or swap parts 1 and 2.
+  BalanceRun t;
+  SignedNetwork(t, 4, {{1, 2, 1, true}});
+  StartPartition(t, {1, 1, 2, 2});
+  Classic(t, 1, 0.5, 0);
+  const auto& r = t.Report();
+  auto at = std::find(r.begin(), r.end(), "-------  Starting partition -------");
+  ASSERT_NE(at, r.end());
+  EXPECT_EQ(at[1], "Errors:       0.00       Lines");
+  EXPECT_EQ(at[2], std::string(35, '-'));
+  EXPECT_EQ(at[3], std::string(35, '-'));  // no lines listed
+  EXPECT_FALSE(t.Reported("-------     Improvements    -------"));
+  const clu1* result = t.p.Partitions.PartitionList->nasl;
+  EXPECT_EQ(CanonicalFrom(result, 4),
+            (std::set<std::vector<int>>{{0, 1, 1, 2, 2}, {0, 1, 1, 1, 2}, {0, 1, 1, 2, 1}}));
+  EXPECT_EQ(result->p, (std::vector<int>{0, 1, 1, 2, 2}));  // the first solution is the best partition
+  int g = 1;
+  for (const clu1* c = result; c; c = c->nasl, ++g)
+    EXPECT_NE(c->vsebina.find(" [alpha=0.50, err=0.00 /" + IntToText(g) + "] (4)"), std::string::npos) << c->vsebina;
+  EXPECT_TRUE(t.Reported(" 3 solutions with 0.00 inconsistencies found."));
+  // The macro line names the last solution.
+  const std::string log = testing::ReadFile(t.p.state.LogFile);
+  EXPECT_NE(log.find("C 4 BALANCE 1 1 [1 0.500 0 0 0 0] (4)"), std::string::npos) << log;
+  EXPECT_EQ(t.p.Partitions.CurrentPartition->oznaka_tabele, 4);
+}
+
 TEST(ClassicBalance, ZeroRepetitionsRunOneAndAreLoggedAsZero) {
   BalanceRun t;
   SignedNetwork(t, 3, {{1, 2, -1}, {2, 3, 1}});
@@ -156,6 +184,12 @@ TEST(BalanceChecks, PartitionsThatNoRunTakes) {
     EXPECT_EQ(BalancePartitionProblem(&one, &c, x.macro), x.message);
   }
   EXPECT_EQ(BalancePartitionProblem(&one, nullptr, false), "Network and Partition of equal size needed!");
+  // The classic run's arrays of k entries must fit into memory.
+  c.p[3] = 900000000;
+  t.p.state.MemoryBudget = 1 << 20;
+  EXPECT_EQ(ClassicBalanceProblem(t.p), kNotEnoughMemory);
+  c.p[3] = 3;
+  EXPECT_EQ(ClassicBalanceProblem(t.p), "");
   // 2-mode: rows 1..3 in classes 1, 2, 2; columns in 3, 3, 4, 5 run; a column in class 2 does not.
   Network& two = SignedNetwork(t, 7, {{1, 4, 1}}, 3);
   clu1& d = StartPartition(t, {1, 2, 2, 3, 3, 4, 5});

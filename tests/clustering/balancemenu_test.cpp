@@ -140,15 +140,19 @@ TEST(BalanceRunButton, RefusalsOpenNoReportBlock) {
 }
 
 TEST(BalanceRunButton, ChoosesTheRunByModeAndSwitches) {
-  struct Case { int rows; bool relaxed, diagonal, prespec; const char* title; const char* keyword; };
+  struct Case { int rows; bool relaxed, diagonal, prespec; const char* title; const char* keyword; const char* kind; };
   const Case cases[] = {
-      {0, false, true, true, "Signed graphs: positive diagonal blocks, negative off-diagonal blocks", " BALANCE "},
-      {0, true, false, false, "Signed graphs: any block can be positive, negative, or null", " BALANCE1M "},
+      {0, false, true, true, "Signed graphs: positive diagonal blocks, negative off-diagonal blocks", " BALANCE ",
+       ". Balancing (diagonal/off-diagonal blocks) N"},
+      {0, true, false, false, "Signed graphs: any block can be positive, negative, or null", " BALANCE1M ",
+       ". Balancing (Pos/Neg/Null) N"},
       {0, true, true, false,
-       "Signed graphs: non-negative diagonal blocks, other blocks can be positive, negative, or null", " BALANCE1P "},
-      {0, true, false, true, "Signed graphs: any block can be positive, negative, or null", nullptr},
-      {2, false, false, false, "Partitioning 2-Mode Signed Graphs", " BALANCE2M "},
-      {2, true, false, true, "Partitioning 2-Mode Signed Graphs", nullptr},
+       "Signed graphs: non-negative diagonal blocks, other blocks can be positive, negative, or null", " BALANCE1P ",
+       ". Balancing (Pos/Neg/Null) N"},
+      {0, true, false, true, "Signed graphs: any block can be positive, negative, or null", nullptr,
+       ". Balancing (prespecified) N"},
+      {2, false, false, false, "Partitioning 2-Mode Signed Graphs", " BALANCE2M ", ". 2-Mode Balancing N"},
+      {2, true, false, true, "Partitioning 2-Mode Signed Graphs", nullptr, ". 2-Mode Prespecified Balancing N"},
   };
   for (const Case& c : cases) {
     BalanceRun t;
@@ -169,6 +173,8 @@ TEST(BalanceRunButton, ChoosesTheRunByModeAndSwitches) {
     // The new partitions are in the selector, the last one selected.
     EXPECT_EQ(t.p.Form1->Clustering.Text(), t.p.Partitions.CurrentPartition->vsebina);
     EXPECT_NE(t.p.Partitions.CurrentPartition, t.p.Partitions.PartitionList);
+    EXPECT_NE(t.p.Partitions.CurrentPartition->vsebina.find(c.kind), std::string::npos)
+        << t.p.Partitions.CurrentPartition->vsebina;
   }
 }
 

@@ -44,6 +44,21 @@ TEST(RelaxedBalance, OneRepetitionIsFoundOnceWithAttractionRate100) {
   EXPECT_NE(log.find("C 2 BALANCE1M 1 1 [1 0.500 0 1 0 0.00000] (4)"), std::string::npos) << log;
 }
 
+TEST(RelaxedBalance, AnUnimprovableStartKeepsItsNumberingAndIsOnePartition) {
+  // Positive edges 1-2 and 3-4, negative lines between: only {1,2}{3,4} has every block pure.
+  BalanceRun t;
+  SignedNetwork(t, 4, {{1, 2, 1, true}, {3, 4, 2, true}, {1, 3, -1}, {1, 4, -1, true}, {2, 3, -2}, {4, 2, -1}});
+  StartPartition(t, {2, 2, 1, 1});
+  RelaxedParams q;
+  PosNegNull(t, 20, q, 1);
+  const clu1* result = t.p.Partitions.PartitionList->nasl;
+  EXPECT_EQ(result->p, (std::vector<int>{0, 2, 2, 1, 1}));
+  EXPECT_EQ(result->nasl, nullptr);
+  EXPECT_TRUE(t.Reported(" 1 partition with total inconsistency measure 0.00000 found."));
+  EXPECT_EQ(result->vsebina, "2. Balancing (Pos/Neg/Null) N1 starting with C1 [alpha=0.50, err=0.00, null=0] (4)");
+  EXPECT_FALSE(t.Reported(" Proportional reduction of error = 0.00000."));
+}
+
 TEST(RelaxedBalance, BlockSumsAndTheirCells) {
   // An edge of value -1 inside cluster 2 adds 2 to Neg(2,2); an arc of value 4 from cluster 1 to
   // cluster 2 adds 4 to Pos(1,2) only; sums with a fraction get 3 decimals.
