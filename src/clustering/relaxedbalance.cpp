@@ -87,8 +87,9 @@ class RelaxedBalance {
                        RealToText(current_, 0, 5));
   }
   void SetResult();
+  void Canon(const std::vector<int>& source, std::vector<int>& target);
   void HeaderLines();
-  std::string Title(int extra) const;
+  std::string Kind() const;
 
   Program& p_;
   const Settings s_;
@@ -448,10 +449,32 @@ void RelaxedBalance::LocalSearch() {
   }
 }
 
+// Canonical numbering: classes 1, 2, ... in order of first appearance. On a 2-mode network the rows and
+// the columns are numbered apart (rows 1 .. kR, columns from kR + 1), which is the numbering over all
+// vertices whenever every row cluster has a vertex, and keeps the columns apart from the rows otherwise.
+void RelaxedBalance::Canon(const std::vector<int>& source, std::vector<int>& target) {
+  if (!twoMode_) {
+    CanonicalRenumber(source, target, n_, false);
+    return;
+  }
+  std::vector<int>& seen = q_;
+  auto number = [&](int from, int to, int base, int count) {
+    std::fill_n(seen.begin(), size_t(count) + 1, 0);
+    int next = 0;
+    for (int v = from; v <= to; ++v) {
+      int& slot = seen[size_t(source[size_t(v)] - base)];
+      if (slot == 0) slot = ++next;
+      target[size_t(v)] = base + slot;
+    }
+  };
+  number(1, rows_, 0, kr_);
+  number(rows_ + 1, n_, kr_, kc_);
+}
+
 void RelaxedBalance::SetResult() {
-  if (canonical_) CanonicalRenumber(part_, result_->p, n_, false);
+  if (canonical_) Canon(part_, result_->p);
   else CopyIntArray(part_, result_->p, n_);
-  CanonicalRenumber(result_->p, resultCanon_, n_, false);
+  Canon(result_->p, resultCanon_);
 }
 
 void RelaxedBalance::HeaderLines() {
@@ -483,14 +506,14 @@ void RelaxedBalance::HeaderLines() {
   }
 }
 
-std::string RelaxedBalance::Title(int extra) const {
+std::string RelaxedBalance::Kind() const {
   static const char* const kinds[] = {". Balancing (Pos/Neg/Null) N", ". Balancing (prespecified) N",
                                       ". 2-Mode Balancing N", ". 2-Mode Prespecified Balancing N"};
-  (void)extra;
   return kinds[int(s_.variant)];
 }
 
 void RelaxedBalance::Run() {
+  if (s_.repetitions < 1) return;  // the callers refuse it: no repetition would make no result
   const clu1& start = *p_.Partitions.CurrentPartition;
   const int startNumber = start.oznaka_tabele;
   ClusterCounts(net_, start, kr_, kc_);
@@ -532,7 +555,7 @@ void RelaxedBalance::Run() {
       CopyIntArray(start.p, part_, n_);
       result_ = NewPartition(p_, l.PartitionList, l.CurrentPartition, n_, true);
       CopyIntArray(part_, result_->p, n_);
-      CanonicalRenumber(result_->p, resultCanon_, n_, false);
+      Canon(result_->p, resultCanon_);
     } else {
       if (twoMode_) {
         RandomTwoModePartition(p_, rows_, n_ - rows_, kr_, kc_, twoModeStart);
@@ -540,7 +563,7 @@ void RelaxedBalance::Run() {
       } else {
         RandomPartition(p_, scratch_, q_, n_, kr_);
       }
-      if (canonical_) CanonicalRenumber(scratch_, part_, n_, false);
+      if (canonical_) Canon(scratch_, part_);
       else CopyIntArray(scratch_, part_, n_);
     }
     ComputeBlockSums(part_);
@@ -572,7 +595,7 @@ void RelaxedBalance::Run() {
       RepetitionLine(r);
     } else if (current_ == best_) {
       if (r > 1 && !setNow) ++timesFound_;
-      if (canonical_) CanonicalRenumber(part_, scratch_, n_, false);
+      if (canonical_) Canon(part_, scratch_);
       else CopyIntArray(part_, scratch_, n_);
       const std::vector<int>& mine = canonical_ ? resultCanon_ : result_->p;
       bool isNew = PartitionsDiffer(scratch_, mine, n_);
@@ -620,7 +643,7 @@ void RelaxedBalance::Run() {
 
   const bool withNull = s_.variant == Variant::PosNegNull || s_.variant == Variant::TwoMode;
   auto title = [&](const clu1& c, const std::string& mark) {
-    return IntToText(c.oznaka_tabele) + Title(0) + IntToText(net_.oznaka_tabele) + " starting with C" +
+    return IntToText(c.oznaka_tabele) + Kind() + IntToText(net_.oznaka_tabele) + " starting with C" +
            IntToText(startNumber) + " [alpha=" + RealToText(s_.alpha, 0, 2) + ", err=" + RealToText(best_, 0, 2) +
            (withNull ? ", null=" + IntToText(s_.nullCount) : std::string()) + mark + "] (" + IntToText(n_) + ")";
   };

@@ -247,6 +247,22 @@ TEST(TwoModeBalance, EdgeAndArcCountTheSameAndAFullNullBlockHasNoPenalty) {
   EXPECT_TRUE(t.Reported(" Total inconsistency measure: 2.00000"));  // null: alpha * 4, no penalty
 }
 
+TEST(TwoModeBalance, AnEmptyRowClusterKeepsTheColumnsApart) {
+  // Rows in classes 1 and 3 (2 is empty), columns in 4 and 5: numbered canonically, the rows keep
+  // classes 1 to 3 and the columns 4 to 5.
+  BalanceRun t;
+  SignedNetwork(t, 6, {{1, 4, 1}, {2, 5, -1}, {3, 6, 2, true}, {1, 5, -2}}, 3);
+  StartPartition(t, {1, 3, 3, 4, 5, 5});
+  RelaxedParams q;
+  q.nullCount = 1;
+  q.penalty = 0.5;
+  TwoMode(t, 20, q, 0, 0);
+  for (const clu1* c = t.p.Partitions.PartitionList->nasl; c; c = c->nasl) {
+    for (int v = 1; v <= 3; ++v) EXPECT_TRUE(c->p[size_t(v)] >= 1 && c->p[size_t(v)] <= 3) << c->vsebina;
+    for (int v = 4; v <= 6; ++v) EXPECT_TRUE(c->p[size_t(v)] >= 4 && c->p[size_t(v)] <= 5) << c->vsebina;
+  }
+}
+
 TEST(TwoModeBalance, BruteForceMinimum) {
   std::mt19937 gen(21);
   for (int round = 0; round < 6; ++round) {
