@@ -1,4 +1,4 @@
-// Classic balance: the error of its definition on the Part's small cases, k = 1, balanced networks,
+// Classic balance: the error of its definition on small hand-computed cases, k = 1, balanced networks,
 // and brute force over every partition of random signed networks of up to 8 vertices.
 #include "balance_testing.h"
 
