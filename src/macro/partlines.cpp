@@ -2,6 +2,7 @@
 #include <string>
 
 #include "macro/analysislines.h"
+#include "macro/balancelines.h"
 #include "macro/centralitylines.h"
 #include "macro/corelines.h"
 #include "macro/infolines.h"
@@ -157,6 +158,8 @@ const KeywordRow kPartitionRows[] = {
     {"FRAGSNL", 0, MacroFragmentsSub},
     {"FRAGNSL", 0, MacroFragmentsInducedLabeled},
     {"FRAGNSNL", 0, MacroFragmentsInduced},
+    // Signed-graph balance (balancelines.cpp): every keyword that begins with BALANCE.
+    {"BALANCE", 7, MacroBalance},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "files/project.h"
 #include "files/recognize.h"
 #include "macro/player.h"
+#include "mainwindow/balancemenu.h"
 #include "mainwindow/centralitymenu.h"
 #include "mainwindow/clusteringmenu.h"
 #include "mainwindow/coremenu.h"
@@ -782,6 +783,8 @@ MainWindow::MainWindow(Program& p)
   timemenu::WireTimeMenu(p_, *this);
   // Operations on two networks and fragment search (twonetmenu.cpp).
   twonetmenu::WireTwoNetMenu(p_, *this);
+  // Signed-graph balance: Operations > Balance* and the Options window's RUN.
+  balancemenu::WireBalanceMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

@@ -98,6 +98,7 @@ void OptionsWindow::SetUpControls() {
   // The relaxed-balance controls are shown only while "Relaxed balance" is checked.
   for (tk::Control* c : std::initializer_list<tk::Control*>{&Edit13, &Edit14, &CheckBox18, &RadioGroup2, &RelPrespec})
     c->SetVisible(false);
+  SetUpSignedControls();
 }
 
 void OptionsWindow::ShowGroup(tk::Control& group) {
@@ -144,10 +145,8 @@ void OptionsWindow::Bind(Core& p) {
     ProdHier.SetVisible(!CheckBox13.Checked());
     if (CheckBox13.Checked()) ProdHier.SetChecked(true);
   };
-  RelaxedBalance.OnClick = [this] {
-    for (tk::Control* c : std::initializer_list<tk::Control*>{&Edit13, &Edit14, &CheckBox18, &RadioGroup2, &RelPrespec})
-      c->SetVisible(RelaxedBalance.Checked());
-  };
+  // Signed-graph partitioning: the relaxed-balance rule, the grid, the mode rule (signedoptions.cpp).
+  BindSignedControls(p);
 
   // The fields change only through their prompts.
   MaskEdit1.OnClick = [this, &s, &p] {

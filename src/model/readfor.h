@@ -93,6 +93,14 @@ class OptionsWindow : public tk::Form {
   tk::CheckBox& RelPrespec = Make<tk::CheckBox>("RelPrespec");
   tk::CheckBox& CheckBox18 = Make<tk::CheckBox>("CheckBox18");
   tk::RadioGroup& RadioGroup2 = Make<tk::RadioGroup>("RadioGroup2");  // "Location of Null blocks"
+  // Signed-graph partitioning: the labels that follow the network's mode, the prespecification grid and
+  // RUN (signedoptions.cpp; RUN's click is bound by the main window's balance menu).
+  tk::Label& Label16 = Make<tk::Label>("Label16");
+  tk::Label& Label17 = Make<tk::Label>("Label17");
+  tk::Label& Label18 = Make<tk::Label>("Label18");
+  tk::Label& Label19 = Make<tk::Label>("Label19");
+  tk::StringGrid& StringGrid1 = Make<tk::StringGrid>("StringGrid1");
+  tk::Button& Button6 = Make<tk::Button>("Button6");
   // The class colour panels: one clickable panel per class 0..39 (Panel0 .. Panel39) and the presets.
   tk::Panel& GroupBox3 = Make<tk::Panel>("GroupBox3");
   std::array<tk::Button*, 40> ColorPanels{};
@@ -110,9 +118,16 @@ class OptionsWindow : public tk::Form {
   void ReadOptionsSettings(const std::string& fileName);
   // Shows one group and hides the others.
   void ShowGroup(tk::Control& group);
+  // Signed-graph partitioning (signedoptions.cpp): the controls of the network's mode, the controls of
+  // relaxed balance for the given state of its switch, and the grid sized by the current partition.
+  void ApplySignedModeRule();
+  void ApplyRelaxedBalanceRule(bool relaxed);
+  void SizePrespecificationGrid();
 
  private:
   void SetUpControls();
+  void SetUpSignedControls();
+  void BindSignedControls(Core& p);
   Core* p_ = nullptr;
 };
 
