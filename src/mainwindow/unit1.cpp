@@ -15,6 +15,7 @@
 #include "mainwindow/infomenu.h"
 #include "mainwindow/netmenu.h"
 #include "mainwindow/objectfilemenu.h"
+#include "mainwindow/orderingmenu.h"
 #include "mainwindow/partmenu.h"
 #include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
@@ -623,6 +624,21 @@ MainWindow::MainWindow(Program& p)
       Load1(IniFile1.Add("Load1", "Load")),
       Save8(IniFile1.Add("Save8", "Save")),
       Windows7(Options1.Add("Windows7", "Use Old Style Dialogs")),
+      // Operations > Permutation* (orderingmenu.cpp).
+      OperationsPermutation1(FindOrAddMenu(Operations1, nullptr, "OperationsPermutation1", "Permutation*")),
+      TravellingSalesman1(OperationsPermutation1.Add("TravellingSalesman1", "Travelling Salesman")),
+      rUN3(TravellingSalesman1.Add("rUN3", "Run")),
+      TspOptions1(TravellingSalesman1.Add("TspOptions1", "Options")),
+      Diagonal1(TspOptions1.Add("Diagonal1", orderingmenu::kTspOptionItems[0].start)),
+      AdditionalVertices01(TspOptions1.Add("AdditionalVertices01", orderingmenu::kTspOptionItems[1].start)),
+      ValueofAdditionalvertice1(TspOptions1.Add("ValueofAdditionalvertice1", orderingmenu::kTspOptionItems[2].start)),
+      ChangeLinrValue0to01(TspOptions1.Add("ChangeLinrValue0to01", orderingmenu::kTspOptionItems[3].start)),
+      Seriation1(OperationsPermutation1.Add("Seriation1", "Seriation")),
+      Mode1(Seriation1.Add("Mode1", "1-Mode")),
+      N2Mode3(Seriation1.Add("N2Mode3", "2-Mode")),
+      Clumping1(OperationsPermutation1.Add("Clumping1", "Clumping")),
+      N1Mode1(Clumping1.Add("N1Mode1", "1-Mode")),
+      N2Mode2(Clumping1.Add("N2Mode2", "2-Mode")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -716,6 +732,7 @@ MainWindow::MainWindow(Program& p)
   netpartmenu::WireNetPartMenu(p_, *this);
   WireObjectEditors(p_, *this);
   settingsmenu::WireSettingsMenu(p_, *this);
+  orderingmenu::WireOrderingMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

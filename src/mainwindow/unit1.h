@@ -245,6 +245,10 @@ class MainWindow : public tk::Form, public MainWindowLink {
   // and Use Old Style Dialogs, and the settings whose menu items come with later commands
   // (settingsmenu.cpp).
   tk::MenuItem &Options1, &ReadOptions1, &Blockmodel1, &IniFile1, &Load1, &Save8, &Windows7;
+  // Operations > Permutation*: Travelling Salesman with its option items (their captions hold the values),
+  // Seriation and Clumping (orderingmenu.cpp).
+  tk::MenuItem &OperationsPermutation1, &TravellingSalesman1, &rUN3, &TspOptions1, &Diagonal1, &AdditionalVertices01,
+      &ValueofAdditionalvertice1, &ChangeLinrValue0to01, &Seriation1, &Mode1, &N2Mode3, &Clumping1, &N1Mode1, &N2Mode2;
   SettingsCarry Settings;
 
   tk::FileDialogSpec OpenDialog1;
