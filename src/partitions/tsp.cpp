@@ -28,7 +28,17 @@ constexpr int kMaxCities = 46340;
 class TourSearch {
  public:
   TourSearch(const std::vector<double>& d, int m, InterruptQuestion& ask)
-      : d_(d), m_(m), ask_(ask), s_(size_t(m) + 1, 0), seq_(2 * size_t(m) + 1, 0), edge_(2 * size_t(m) + 1, 0.0) {}
+      : d_(d), m_(m), ask_(ask), s_(size_t(m) + 1, 0), seq_(2 * size_t(m) + 1, 0), edge_(2 * size_t(m) + 1, 0.0),
+        rowMin_(size_t(m) + 1, 0.0) {
+    // The smallest distance from each city to another: with it a scan skips the moves that cannot gain
+    // more than the best one found so far.
+    for (int x = 1; x <= m; ++x) {
+      double low = INFINITY;
+      for (int j = 1; j <= m; ++j)
+        if (j != x) low = std::min(low, D(x, j));
+      rowMin_[size_t(x)] = low;
+    }
+  }
 
   double D(int x, int y) const { return d_[size_t(MatrixIndex(x, y, m_))]; }
 
@@ -67,7 +77,11 @@ class TourSearch {
     // of the tour edge that leaves each position.
     seq_[0] = 1;
     for (size_t k = 1; k <= 2 * size_t(m); ++k) seq_[k] = s_[size_t(seq_[k - 1])];
-    for (size_t k = 0; k < 2 * size_t(m); ++k) edge_[k] = D(seq_[k], seq_[k + 1]);
+    double longest = -INFINITY;
+    for (size_t k = 0; k < 2 * size_t(m); ++k) {
+      edge_[k] = D(seq_[k], seq_[k + 1]);
+      longest = std::max(longest, edge_[k]);
+    }
     const double* d = d_.data();
     for (int i = 0; i < m; ++i) {
       if (!ask_.Continue()) {
@@ -85,6 +99,13 @@ class TourSearch {
         const double dba = D(b, a), dab1 = D(a, b1);
         const double* rowB1 = d + int64_t(b1 - 1) * m;
         const double* rowB = d + int64_t(b - 1) * m;
+        // Each gain below is at most these bounds, computed in the same order with the longest tour edge
+        // and the shortest distances (rounding is monotonic): when neither exceeds the best gain, no move
+        // of this a and b can be taken.
+        const double top = base + longest;
+        const double bound0 = top - (dba + rowMin_[size_t(a1)] + rowMin_[size_t(b1)]);
+        const double bound1 = top - (dab1 + rowMin_[size_t(a1)] + rowMin_[size_t(b)]);
+        if (!(bound0 > bestGain) && !(bound1 > bestGain)) continue;
         for (int w = u + 2; w <= m - 1; ++w) {
           const int cp = bp + w - u;
           const int c = seq_[size_t(cp)], c1 = seq_[size_t(cp) + 1];
@@ -145,6 +166,7 @@ class TourSearch {
   std::vector<int> s_;
   std::vector<int> seq_;
   std::vector<double> edge_;
+  std::vector<double> rowMin_;
   Move move_{};
 };
 

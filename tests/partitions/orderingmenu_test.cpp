@@ -116,6 +116,11 @@ TEST(OrderingMenu, OptionItemsKeepTheirValuesInCaptionsAndTheSettingsFile) {
   EXPECT_EQ(other.w.ChangeLinrValue0to01.Caption(), "Change Line Value 0 to: -7");
 }
 
+bool Shown(const Menu& m, const std::string& box) {
+  const std::vector<std::string> boxes = m.Boxes();
+  return std::find(boxes.begin(), boxes.end(), box) != boxes.end();
+}
+
 std::vector<std::pair<std::string, Ints>> Permutations(const Program& p) {
   std::vector<std::pair<std::string, Ints>> out;
   for (const clu1* c = p.Partitions.PermutationList; c; c = c->nasl) out.push_back({c->vsebina, Values(*c)});
@@ -144,6 +149,29 @@ TEST(OrderingMenu, ASessionOfTheItemsReplaysToTheSamePermutations) {
   testing::TestRun second;
   ASSERT_TRUE(RunMacroFile(second.p, m.p.state.LogFile, FileRunState(second.p), ""));
   EXPECT_EQ(Permutations(second.p), made);
+}
+
+TEST(OrderingLines, SignedBracketsRefusalsAndSizes) {
+  Menu m;
+  m.ReadNetwork(kOneMode);
+  m.Perm({6, 5, 4, 3, 2, 1});
+  EXPECT_TRUE(m.RunLine("P 9 TSP 1 1 [1,-5,0,10000,-2] (6)"));
+  EXPECT_EQ(m.LastLogged(), "P 2 TSP 1 1 [1,-5,0,10000,-2] (6)");
+  EXPECT_TRUE(m.RunLine("P 9 SERIAT1M 1 1 [7] (6)"));
+  EXPECT_EQ(m.LastLogged(), "P 3 SERIAT1M 1 1 [7] (6)");
+  EXPECT_TRUE(m.RunLine("P 9 CLUMPING1M 1 1 (6)"));
+  EXPECT_EQ(m.LastLogged(), "P 4 CLUMPING1M 1 1 (6)");
+  // A 1-mode network with lines: the 2-mode lines fail and make nothing.
+  EXPECT_FALSE(m.RunLine("P 9 SERIAT2M 1 1 [10] (6)"));
+  EXPECT_FALSE(m.RunLine("P 9 CLUMPING2M 1 1 (6)"));
+  EXPECT_EQ(m.PermutationCount(), 4);
+  // A starting permutation of another size.
+  m.Perm({1, 2});
+  EXPECT_FALSE(m.RunLine("P 9 SERIAT1M 1 5 [10] (6)"));
+  EXPECT_TRUE(Shown(m, "Warning: Network and initial Permutation needed!"));
+  EXPECT_FALSE(m.RunLine("P 9 TSP 1 5 [1,1,0,1,0] (6)"));
+  EXPECT_TRUE(Shown(m, "Warning: Network and Permutation of equal size needed!"));
+  EXPECT_EQ(m.PermutationCount(), 5);
 }
 
 }  // namespace
