@@ -613,8 +613,16 @@ TEST(Tsp, RefusalsMakeNothing) {
   EXPECT_EQ(r.dialogs.shown.back().text, "Number of additional vertices must not be negative!");
   o.additionalVertices = 50000;
   EXPECT_FALSE(RunTravellingSalesman(r.p, o));
+  // 8 * 13 * 13 bytes of matrix do not fit in a budget of 1000.
+  o.additionalVertices = 10;
+  r.p.state.MemoryBudget = 1000;
+  EXPECT_FALSE(RunTravellingSalesman(r.p, o));
+  EXPECT_EQ(r.dialogs.shown.back().text, "Not enough memory!");
   EXPECT_EQ(r.PermutationCount(), 2);
   EXPECT_EQ(r.LastLogged(), "");
+  o.additionalVertices = 8;  // 8 * 11 * 11 = 968 bytes fit
+  EXPECT_TRUE(RunTravellingSalesman(r.p, o));
+  EXPECT_EQ(r.PermutationCount(), 3);
 }
 
 }  // namespace
