@@ -5,6 +5,7 @@
 #include "macro/analysislines.h"
 #include "macro/interpreters.h"
 #include "macro/netpartlines.h"
+#include "macro/orderinglines.h"
 #include "macro/partitionlines.h"
 #include "macro/vecpartlines.h"
 #include "model/partfile.h"
@@ -93,6 +94,12 @@ const KeywordRow kPermutationRows[] = {
     {"MAKEVECPERM", 0, MacroPermutationFromVector},  // vecpartlines.cpp
     // Core + degree numbering (netpartlines.cpp).
     {"NUMBCD", 0, MacroCoreDegreeNumbering},
+    // Seriation, clumping and the travelling-salesman order (orderinglines.cpp).
+    {"SERIAT2M", 0, MacroSeriationTwoMode},
+    {"CLUMPING2M", 0, MacroClumpingTwoMode},
+    {"SERIAT1M", 0, MacroSeriationOneMode},
+    {"CLUMPING1M", 0, MacroClumpingOneMode},
+    {"TSP", 0, MacroTravellingSalesman},
 };
 
 }  // namespace

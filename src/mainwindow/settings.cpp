@@ -6,6 +6,7 @@
 
 #include "drawing/draw.h"
 #include "drawing/epsdef.h"
+#include "mainwindow/orderingmenu.h"
 #include "mainwindow/unit1.h"
 #include "model/objfile.h"
 #include "model/reportwindow.h"
@@ -15,6 +16,10 @@
 namespace tulvo {
 
 namespace {
+
+std::array<const tk::MenuItem*, 4> TspOptionItems(const MainWindow& m) {
+  return {&m.Diagonal1, &m.AdditionalVertices01, &m.ValueofAdditionalvertice1, &m.ChangeLinrValue0to01};
+}
 
 // A settings line is refused beyond this length, so that a file without line breaks cannot grow a line
 // without bound.
@@ -272,7 +277,9 @@ void WriteSettingsFile(Program& p, ObjectFile& file) {
     w.Line(e.path);
     w.Line(e.parameters.empty() ? std::string(" ") : e.parameters);
   }
-  for (const std::string& t : c.Tsp) w.Line("TSP." + t);
+  // The travelling-salesman option items keep their values in their captions.
+  for (size_t k = 0; k < orderingmenu::kTspOptionItems.size(); ++k)
+    w.Line("TSP." + (m != nullptr ? TspOptionItems(*m)[k]->Caption() : std::string(orderingmenu::kTspOptionItems[k].start)));
   if (p.Form9 != nullptr) WriteOptionsRows(w, *p.Form9);
   if (p.Form8 != nullptr) WriteDrawWindowRows(w, *p.Form8);
   if (p.ExportDefaults != nullptr) w.Int("Form10.Left", p.ExportDefaults->Left());
@@ -315,10 +322,10 @@ void ReadMap(const std::string& line, int pos, std::array<uint8_t, 40>& map) {
   map = read;
 }
 
-void SetCaptionNumber(std::string& caption, const std::string& line, size_t keep, size_t from) {
+void SetCaptionNumber(tk::MenuItem& item, const std::string& line, size_t keep, size_t from) {
   // Characters "from" to "from + 9" of the line (counted from 1) replace the number after "keep" ones.
   const std::string number = line.size() >= from ? line.substr(from - 1, 10) : std::string();
-  caption = caption.substr(0, keep) + number;
+  item.SetCaption(item.Caption().substr(0, keep) + number);
 }
 
 }  // namespace
@@ -384,10 +391,10 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
     else if (key == "Form1.NormalizeFlow1") m.NormalizeFlow1.SetChecked(true);
     else if (key == "Form1.NormalizeMax1") m.NormalizeMax1.SetChecked(true);
     else if (key == "Form1.LogarithmicWeights1") m.LogarithmicWeights1.SetChecked(true);
-    else if (key == "TSP.Diagonal" || key == "TSP.&Diagonal") SetCaptionNumber(c.Tsp[0], line, 16, 21);
-    else if (key == "TSP.Number" || key == "TSP.&Number") SetCaptionNumber(c.Tsp[1], line, 31, 36);
-    else if (key == "TSP.Value" || key == "TSP.&Value") SetCaptionNumber(c.Tsp[2], line, 27, 32);
-    else if (key == "TSP.Change" || key == "TSP.&Change") SetCaptionNumber(c.Tsp[3], line, 24, 29);
+    else if (key == "TSP.Diagonal" || key == "TSP.&Diagonal") SetCaptionNumber(m.Diagonal1, line, 16, 21);
+    else if (key == "TSP.Number" || key == "TSP.&Number") SetCaptionNumber(m.AdditionalVertices01, line, 31, 36);
+    else if (key == "TSP.Value" || key == "TSP.&Value") SetCaptionNumber(m.ValueofAdditionalvertice1, line, 27, 32);
+    else if (key == "TSP.Change" || key == "TSP.&Change") SetCaptionNumber(m.ChangeLinrValue0to01, line, 24, 29);
     else if (key == "Form1.WebBrowser1.Hint") c.WebBrowser = rest;
     else if (key == "Form1.LocateRGui1.Hint") c.RGui = rest;
     else if (key == "Form1.LocateSPSS1.Hint") c.Spss = rest;

@@ -17,6 +17,7 @@
 #include "mainwindow/infomenu.h"
 #include "mainwindow/netmenu.h"
 #include "mainwindow/objectfilemenu.h"
+#include "mainwindow/orderingmenu.h"
 #include "mainwindow/partmenu.h"
 #include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
@@ -666,6 +667,21 @@ MainWindow::MainWindow(Program& p)
       Clustering2(FindOrAddMenu(HierarchicalDecomposition1, nullptr, "Clustering2", "Clustering*")),
       Run2(Clustering2.Add("Run2", "Run")),
       Options3(Clustering2.Add("Options3", "Options")),
+      // Operations > Permutation* (orderingmenu.cpp).
+      OperationsPermutation1(FindOrAddMenu(Operations1, nullptr, "OperationsPermutation1", "Permutation*")),
+      TravellingSalesman1(OperationsPermutation1.Add("TravellingSalesman1", "Travelling Salesman")),
+      rUN3(TravellingSalesman1.Add("rUN3", "Run")),
+      TspOptions1(TravellingSalesman1.Add("TspOptions1", "Options")),
+      Diagonal1(TspOptions1.Add("Diagonal1", orderingmenu::kTspOptionItems[0].start)),
+      AdditionalVertices01(TspOptions1.Add("AdditionalVertices01", orderingmenu::kTspOptionItems[1].start)),
+      ValueofAdditionalvertice1(TspOptions1.Add("ValueofAdditionalvertice1", orderingmenu::kTspOptionItems[2].start)),
+      ChangeLinrValue0to01(TspOptions1.Add("ChangeLinrValue0to01", orderingmenu::kTspOptionItems[3].start)),
+      Seriation1(OperationsPermutation1.Add("Seriation1", "Seriation")),
+      Mode1(Seriation1.Add("Mode1", "1-Mode")),
+      N2Mode3(Seriation1.Add("N2Mode3", "2-Mode")),
+      Clumping1(OperationsPermutation1.Add("Clumping1", "Clumping")),
+      N1Mode1(Clumping1.Add("N1Mode1", "1-Mode")),
+      N2Mode2(Clumping1.Add("N2Mode2", "2-Mode")),
       // Matrix pictures and dendrograms in EPS (matrixepsmenu.cpp).
       ExportMatrixtoEPS1(FindOrAddMenu(Network1, &Dispose1, "ExportMatrixtoEPS1", "Export Matrix to EPS")),
       Original1(ExportMatrixtoEPS1.Add("Original1", "Original ")),
@@ -785,6 +801,7 @@ MainWindow::MainWindow(Program& p)
   twonetmenu::WireTwoNetMenu(p_, *this);
   // Signed-graph balance: Operations > Balance* and the Options window's RUN.
   balancemenu::WireBalanceMenu(p_, *this);
+  orderingmenu::WireOrderingMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

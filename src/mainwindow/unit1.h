@@ -254,6 +254,10 @@ class MainWindow : public tk::Form, public MainWindowLink {
       &ReportMatrix1, &Normalized4d51;
   tk::MenuItem &VectorBased1, &euclid, &Manhattan, &CanberrausingVectorsinCluster1, &N1cos2usingVectorsinCluster1;
   tk::MenuItem &HierarchicalDecomposition1, &Clustering2, &Run2, &Options3;
+  // Operations > Permutation*: Travelling Salesman with its option items (their captions hold the values),
+  // Seriation and Clumping (orderingmenu.cpp).
+  tk::MenuItem &OperationsPermutation1, &TravellingSalesman1, &rUN3, &TspOptions1, &Diagonal1, &AdditionalVertices01,
+      &ValueofAdditionalvertice1, &ChangeLinrValue0to01, &Seriation1, &Mode1, &N2Mode3, &Clumping1, &N1Mode1, &N2Mode2;
   SettingsCarry Settings;
   // Matrix pictures and dendrograms in EPS: File > Network > Export Matrix to EPS with its commands and
   // check items, Hierarchy > Export as Dendrogram to EPS (matrixepsmenu.cpp).

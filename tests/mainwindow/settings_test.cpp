@@ -211,7 +211,7 @@ TEST_F(Settings, MainWindowKeysEdgeCases) {
   ASSERT_EQ(r.p.Form1->Settings.Programs.size(), 1u);
   EXPECT_EQ(r.p.Form1->Settings.Programs[0].name, "My Program");
   EXPECT_EQ(r.p.Form1->Settings.Programs[0].path, "/bin/prog");
-  EXPECT_EQ(r.p.Form1->Settings.Tsp[0], "Diagonal Value: 500");
+  EXPECT_EQ(r.p.Form1->Diagonal1.Caption(), "Diagonal Value: 500");
   EXPECT_FALSE(r.p.Form1->Druginet.Visible());
   // A file without the key shows the selector again.
   WriteFile(dir_ / "f.ini", "Form1.FontSize 10\r\n");

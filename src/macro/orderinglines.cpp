@@ -1,0 +1,65 @@
+#include "macro/orderinglines.h"
+
+#include <string>
+
+#include "macro/interpreters.h"
+#include "model/prompts.h"
+#include "model/text.h"
+#include "partitions/seriation.h"
+#include "partitions/tsp.h"
+#include "run/program.h"
+
+namespace tulvo {
+
+namespace {
+
+// The network and the starting permutation, mapped and made current; the sizes as the menu items need
+// them (a network with vertices for seriation and clumping).
+bool MapOperands(MacroLine& m, bool needVertices, const std::string& message) {
+  if (!m.MapNetworkOperand()) return false;
+  if (m.Map('P', m.Integer(), m.run.PermutationStart) == 0) return false;
+  const Network* net = m.p.nets.CurrentNetwork;
+  const clu1* perm = m.p.Partitions.CurrentPermutation;
+  if (net && perm && perm->dimen == net->dimen && (!needVertices || net->dimen >= 1)) return true;
+  ShowWarning(m.p.dialogs, message);
+  return false;
+}
+
+// A number of the bracket, with its sign.
+int Signed(MacroLine& m) { return MacroInteger(ScanSignedToken(m.line, m.pos)); }
+
+}  // namespace
+
+bool MacroSeriationOneMode(MacroLine& m) {
+  if (!MapOperands(m, true, "Network and initial Permutation needed!")) return false;
+  SeriateOneModeNetwork(m.p, Signed(m));
+  return true;
+}
+
+bool MacroSeriationTwoMode(MacroLine& m) {
+  if (!MapOperands(m, true, "2-Mode Network and initial Permutation needed!")) return false;
+  return SeriateTwoModeNetwork(m.p, Signed(m));
+}
+
+bool MacroClumpingOneMode(MacroLine& m) {
+  if (!MapOperands(m, true, "Network and initial Permutation needed!")) return false;
+  return ClumpOneModeNetwork(m.p) == OrderingOutcome::Made;
+}
+
+bool MacroClumpingTwoMode(MacroLine& m) {
+  if (!MapOperands(m, true, "2-Mode Network and initial Permutation needed!")) return false;
+  return ClumpTwoModeNetwork(m.p) == OrderingOutcome::Made;
+}
+
+bool MacroTravellingSalesman(MacroLine& m) {
+  if (!MapOperands(m, false, "Network and Permutation of equal size needed!")) return false;
+  TspOptions o;
+  o.repetitions = Signed(m);
+  o.diagonalValue = Signed(m);
+  o.additionalVertices = Signed(m);
+  o.additionalLineValue = Signed(m);
+  o.zeroReplacement = Signed(m);
+  return RunTravellingSalesman(m.p, o);
+}
+
+}  // namespace tulvo
