@@ -3,6 +3,7 @@
 
 #include "macro/analysislines.h"
 #include "macro/centralitylines.h"
+#include "macro/clusterpartlines.h"
 #include "macro/corelines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
@@ -151,6 +152,10 @@ const KeywordRow kPartitionRows[] = {
     {"REFLAY", 0, MacroRefineLayers},
     {"COLORN", 0, MacroColoring},
     {"COLORE", 0, MacroCompleteColoring},
+    // Partitions from clusters and the leader partition (clusterpartlines.cpp).
+    {"MPAR", 0, MacroPartitionFromCluster},
+    {"BINCLS", 0, MacroBinarizeByCluster},
+    {"LEADERC", 0, MacroLeaderPartition},
 };
 
 }  // namespace

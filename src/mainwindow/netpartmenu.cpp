@@ -6,6 +6,7 @@
 #include "model/report.h"
 #include "model/partfile.h"
 #include "model/selectors.h"
+#include "partitions/clusterpartitions.h"
 #include "partitions/netpartitions.h"
 #include "run/program.h"
 
@@ -135,6 +136,29 @@ void CoreDegree(Program& p) {
   AddPermutationTitle(p);
 }
 
+void PartitionFromCluster(Program& p) {
+  if (p.Clusters.CurrentCluster == nullptr) return;
+  if (AskMakePartitionFromCluster(p, p.Partitions.CurrentPartition)) AddPartitionTitle(p);
+}
+
+void BinarizeByCluster(Program& p) {
+  if (p.Clusters.CurrentCluster == nullptr || p.Partitions.CurrentPartition == nullptr) {
+    ShowWarning(p.dialogs, "Cluster and Partition needed!");
+    return;
+  }
+  BinarizePartitionByCluster(p);
+  AddPartitionTitle(p);
+}
+
+void Leader(Program& p) {
+  if (!NetworkAndPartition(p) || !p.nets.CurrentNetwork->HasVertexData()) {
+    ShowWarning(p.dialogs, "Network and Partition of equal size needed!");
+    return;
+  }
+  ComputeLeaderPartition(p);
+  AddPartitionTitle(p);
+}
+
 }  // namespace
 
 void WireNetPartMenu(Program& p, MainWindow& w) {
@@ -154,6 +178,9 @@ void WireNetPartMenu(Program& p, MainWindow& w) {
   w.VertexLabels1.OnClick = [&p] { Labels(p, false); };
   w.VertexShapes1.OnClick = [&p] { Labels(p, true); };
   w.TwoMode8.OnClick = [&p] { TwoMode(p); };
+  w.MakePartition1.OnClick = [&p] { PartitionFromCluster(p); };
+  w.BinarizePartition1.OnClick = [&p] { BinarizeByCluster(p); };
+  w.Median1.OnClick = [&p] { Leader(p); };
 }
 
 }  // namespace tulvo::netpartmenu

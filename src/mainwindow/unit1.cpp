@@ -623,6 +623,10 @@ MainWindow::MainWindow(Program& p)
       Load1(IniFile1.Add("Load1", "Load")),
       Save8(IniFile1.Add("Save8", "Save")),
       Windows7(Options1.Add("Windows7", "Use Old Style Dialogs")),
+      // Partitions from clusters and the leader partition.
+      MakePartition1(ClusterMenu1.Add("MakePartition1", "Make Partition")),
+      BinarizePartition1(ClusterMenu1.Add("BinarizePartition1", "Binarize Partition")),
+      Median1(Operations1.Add("Median1", "Leader Partition")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;

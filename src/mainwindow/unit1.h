@@ -247,6 +247,10 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &Options1, &ReadOptions1, &Blockmodel1, &IniFile1, &Load1, &Save8, &Windows7;
   SettingsCarry Settings;
 
+  // Partitions from clusters and the leader partition (netpartmenu.cpp): Cluster > Make Partition and
+  // Binarize Partition, Operations > Leader Partition.
+  tk::MenuItem &MakePartition1, &BinarizePartition1, &Median1;
+
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
   tk::FontSpec FontDialog1;
