@@ -93,6 +93,8 @@ const KeywordRow kPermutationRows[] = {
     {"MAKEVECPERM", 0, MacroPermutationFromVector},  // vecpartlines.cpp
     // Core + degree numbering (netpartlines.cpp).
     {"NUMBCD", 0, MacroCoreDegreeNumbering},
+    {"RENUM", 0, MacroREnumeration},
+    {"RENUMW", 0, MacroREnumerationWeighted},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "model/selectors.h"
 #include "partitions/clusterpartitions.h"
 #include "partitions/netpartitions.h"
+#include "partitions/renumeration.h"
 #include "run/program.h"
 
 namespace tulvo::netpartmenu {
@@ -159,6 +160,32 @@ void Leader(Program& p) {
   AddPartitionTitle(p);
 }
 
+void REnumeration(Program& p) {
+  if (!NetworkAndPermutation(p)) {
+    ShowWarning(p.dialogs, "Network and Permutation of equal size needed!");
+    return;
+  }
+  int steps = 50;
+  if (!InputInteger3(p.dialogs, "Maximum number of steps", "", steps)) return;
+  BeginReport(p, "R-Enumeration");
+  p.nets.DirectionMode = 2;
+  const bool weighted = AskYesNo(p.dialogs, "Use weighted average?");
+  MakeREnumerationPermutation(p, steps, weighted);
+  AddPermutationTitle(p);
+  EndReport(p);
+}
+
+void Identify(Program& p) {
+  if (!NetworkAndPartition(p)) {
+    ShowWarning(p.dialogs, "Dimensions of Network and Partition do not match!");
+    return;
+  }
+  if (IdentifyByPartition(p))
+    AddTitleToSelector(Window(p).Relations, p.nets.CurrentNetwork->vsebina);
+  else
+    ShowWarning(p.dialogs, "Error - number 0 in partition!");
+}
+
 }  // namespace
 
 void WireNetPartMenu(Program& p, MainWindow& w) {
@@ -181,6 +208,8 @@ void WireNetPartMenu(Program& p, MainWindow& w) {
   w.MakePartition1.OnClick = [&p] { PartitionFromCluster(p); };
   w.BinarizePartition1.OnClick = [&p] { BinarizeByCluster(p); };
   w.Median1.OnClick = [&p] { Leader(p); };
+  w.Negopy1.OnClick = [&p] { REnumeration(p); };
+  w.Identify1.OnClick = [&p] { Identify(p); };
 }
 
 }  // namespace tulvo::netpartmenu

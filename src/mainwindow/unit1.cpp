@@ -627,6 +627,8 @@ MainWindow::MainWindow(Program& p)
       MakePartition1(ClusterMenu1.Add("MakePartition1", "Make Partition")),
       BinarizePartition1(ClusterMenu1.Add("BinarizePartition1", "Binarize Partition")),
       Median1(Operations1.Add("Median1", "Leader Partition")),
+      Negopy1(FindOrAddMenu(Operations1, nullptr, "OperationsPermutation1", "Permutation*").Add("Negopy1", "R-Enumeration")),
+      Identify1(Operations1.Add("Identify1", "Identify")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
