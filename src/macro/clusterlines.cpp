@@ -9,6 +9,7 @@
 #include "model/prompts.h"
 #include "model/text.h"
 #include "model/vector.h"
+#include "partitions/clusterpartitions.h"
 #include "run/program.h"
 
 namespace tulvo {
@@ -64,6 +65,15 @@ bool MakeFromPartition(MacroLine& m) {
   std::string list;
   if (!ReadClassList(m, list)) return false;
   MakeClusterFromPartition(m.p, m.p.Clusters.CurrentCluster, *m.p.Partitions.CurrentPartition, list);
+  return true;
+}
+
+bool AdjustToPartition(MacroLine& m) {
+  if (!m.Map('S', m.Integer(), m.run.ClusterStart)) return false;
+  if (m.MapPartitionOperand() == 0) return false;
+  std::string list;
+  if (!ReadClassList(m, list)) return false;
+  AdjustClusterToPartition(m.p, *m.p.Partitions.CurrentPartition, list);
   return true;
 }
 
@@ -144,6 +154,7 @@ const KeywordRow kClusterRows[] = {
     {"DS", 0, DisposeKeep},
     {"DS1", 0, DisposeGiveBack},
     {"MCLS", 0, MakeFromPartition},
+    {"CLSADJ", 0, AdjustToPartition},
     {"HIECLS", 0, MakeFromHierarchyNode},
     {"EMPTYCLS", 0, MakeEmpty},
     {"DELCLS", 0, DeleteMember},

@@ -13,6 +13,7 @@
 #include "macro/corelines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
+#include "macro/netpartlines.h"
 #include "macro/pathlines.h"
 #include "macro/randomlines.h"
 #include "macro/relationlines.h"
@@ -230,6 +231,7 @@ const KeywordRow kNetworkRows[] = {
     {"EXT2M", 0, MacroExtractTwoMode},
     {"REMVERT", 0, MacroRemoveVertices},
     {"EXTS", 0, MacroExtractByCluster},
+    {"IDENT", 0, MacroIdentify},
     {"REMLINCLU", 0, MacroRemoveInsideClusters},
     {"REMBETWCLU", 0, MacroRemoveBetweenClusters},
     {"REMBTW2CLUE", 0, MacroRemoveEdgesBetweenTwo},

@@ -4,6 +4,7 @@
 #include "model/partition.h"
 #include "model/prompts.h"
 #include "partitions/netpartitions.h"
+#include "partitions/renumeration.h"
 #include "run/program.h"
 
 namespace tulvo {
@@ -112,6 +113,35 @@ bool MacroCoreDegreeNumbering(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
   MakeCoreDegreeNumbering(m.p);
   return true;
+}
+
+namespace {
+
+bool REnumeration(MacroLine& m, bool weighted) {
+  if (!m.MapNetworkOperand() || !MapPermutation(m)) return false;
+  const int steps = m.Integer();
+  m.p.nets.DirectionMode = 2;
+  const clu1* perm = m.p.Partitions.CurrentPermutation;
+  if (perm->dimen != m.p.nets.CurrentNetwork->dimen) {
+    ShowWarning(m.p.dialogs, "Network and Permutation of equal size needed!");
+    return false;
+  }
+  MakeREnumerationPermutation(m.p, steps, weighted);
+  return true;
+}
+
+}  // namespace
+
+bool MacroREnumeration(MacroLine& m) { return REnumeration(m, false); }
+bool MacroREnumerationWeighted(MacroLine& m) { return REnumeration(m, true); }
+
+bool MacroIdentify(MacroLine& m) {
+  if (!m.MapNetworkOperand() || !m.MapPartitionOperand()) return false;
+  if (!SizesMatch(m, m.p.Partitions.CurrentPartition, "Dimensions of Network and Partition do not match!"))
+    return false;
+  if (IdentifyByPartition(m.p)) return true;
+  ShowWarning(m.p.dialogs, "Cannot identify - number 0 in partition!");
+  return false;
 }
 
 }  // namespace tulvo

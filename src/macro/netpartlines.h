@@ -19,5 +19,9 @@ bool MacroColoring(MacroLine& m);           // COLORN    network; permutation
 bool MacroCompleteColoring(MacroLine& m);   // COLORE    network; permutation; partition
 // P lines.
 bool MacroCoreDegreeNumbering(MacroLine& m);  // NUMBCD network
+bool MacroREnumeration(MacroLine& m);          // RENUM   network; permutation; [steps]
+bool MacroREnumerationWeighted(MacroLine& m);  // RENUMW  network; permutation; [steps]
+// N lines.
+bool MacroIdentify(MacroLine& m);              // IDENT   network; partition
 
 }  // namespace tulvo

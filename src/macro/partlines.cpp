@@ -4,6 +4,7 @@
 #include "macro/analysislines.h"
 #include "macro/balancelines.h"
 #include "macro/centralitylines.h"
+#include "macro/clusterpartlines.h"
 #include "macro/corelines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
@@ -160,6 +161,10 @@ const KeywordRow kPartitionRows[] = {
     {"FRAGNSNL", 0, MacroFragmentsInduced},
     // Signed-graph balance (balancelines.cpp): every keyword that begins with BALANCE.
     {"BALANCE", 7, MacroBalance},
+    // Partitions from clusters and the leader partition (clusterpartlines.cpp).
+    {"MPAR", 0, MacroPartitionFromCluster},
+    {"BINCLS", 0, MacroBinarizeByCluster},
+    {"LEADERC", 0, MacroLeaderPartition},
 };
 
 }  // namespace

@@ -100,6 +100,8 @@ const KeywordRow kPermutationRows[] = {
     {"SERIAT1M", 0, MacroSeriationOneMode},
     {"CLUMPING1M", 0, MacroClumpingOneMode},
     {"TSP", 0, MacroTravellingSalesman},
+    {"RENUM", 0, MacroREnumeration},
+    {"RENUMW", 0, MacroREnumerationWeighted},
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "model/report.h"
 #include "model/partfile.h"
 #include "model/selectors.h"
+#include "partitions/clusterpartitions.h"
 #include "partitions/netpartitions.h"
+#include "partitions/renumeration.h"
 #include "run/program.h"
 
 namespace tulvo::netpartmenu {
@@ -135,6 +137,55 @@ void CoreDegree(Program& p) {
   AddPermutationTitle(p);
 }
 
+void PartitionFromCluster(Program& p) {
+  if (p.Clusters.CurrentCluster == nullptr) return;
+  if (AskMakePartitionFromCluster(p, p.Partitions.CurrentPartition)) AddPartitionTitle(p);
+}
+
+void BinarizeByCluster(Program& p) {
+  if (p.Clusters.CurrentCluster == nullptr || p.Partitions.CurrentPartition == nullptr) {
+    ShowWarning(p.dialogs, "Cluster and Partition needed!");
+    return;
+  }
+  BinarizePartitionByCluster(p);
+  AddPartitionTitle(p);
+}
+
+void Leader(Program& p) {
+  if (!NetworkAndPartition(p) || !p.nets.CurrentNetwork->HasVertexData()) {
+    ShowWarning(p.dialogs, "Network and Partition of equal size needed!");
+    return;
+  }
+  ComputeLeaderPartition(p);
+  AddPartitionTitle(p);
+}
+
+void REnumeration(Program& p) {
+  if (!NetworkAndPermutation(p)) {
+    ShowWarning(p.dialogs, "Network and Permutation of equal size needed!");
+    return;
+  }
+  int steps = 50;
+  if (!InputInteger3(p.dialogs, "Maximum number of steps", "", steps)) return;
+  BeginReport(p, "R-Enumeration");
+  p.nets.DirectionMode = 2;
+  const bool weighted = AskYesNo(p.dialogs, "Use weighted average?");
+  MakeREnumerationPermutation(p, steps, weighted);
+  AddPermutationTitle(p);
+  EndReport(p);
+}
+
+void Identify(Program& p) {
+  if (!NetworkAndPartition(p)) {
+    ShowWarning(p.dialogs, "Dimensions of Network and Partition do not match!");
+    return;
+  }
+  if (IdentifyByPartition(p))
+    AddTitleToSelector(Window(p).Relations, p.nets.CurrentNetwork->vsebina);
+  else
+    ShowWarning(p.dialogs, "Error - number 0 in partition!");
+}
+
 }  // namespace
 
 void WireNetPartMenu(Program& p, MainWindow& w) {
@@ -154,6 +205,11 @@ void WireNetPartMenu(Program& p, MainWindow& w) {
   w.VertexLabels1.OnClick = [&p] { Labels(p, false); };
   w.VertexShapes1.OnClick = [&p] { Labels(p, true); };
   w.TwoMode8.OnClick = [&p] { TwoMode(p); };
+  w.MakePartition1.OnClick = [&p] { PartitionFromCluster(p); };
+  w.BinarizePartition1.OnClick = [&p] { BinarizeByCluster(p); };
+  w.Median1.OnClick = [&p] { Leader(p); };
+  w.Negopy1.OnClick = [&p] { REnumeration(p); };
+  w.Identify1.OnClick = [&p] { Identify(p); };
 }
 
 }  // namespace tulvo::netpartmenu

@@ -700,6 +700,12 @@ MainWindow::MainWindow(Program& p)
       UsePartitionColorsforVertexLabels1(ExportMatrixtoEPS1.Add("UsePartitionColorsforVertexLabels1",
                                                                 "Use Partition Colors for Vertex Labels")),
       Drawdendrogram1(HierarchyMenu1.Add("Drawdendrogram1", "Export as Dendrogram to EPS")),
+      // Partitions from clusters and the leader partition.
+      MakePartition1(ClusterMenu1.Add("MakePartition1", "Make Partition")),
+      BinarizePartition1(ClusterMenu1.Add("BinarizePartition1", "Binarize Partition")),
+      Median1(Operations1.Add("Median1", "Leader Partition")),
+      Negopy1(OperationsPermutation1.Add("Negopy1", "R-Enumeration")),
+      Identify1(Operations1.Add("Identify1", "Identify")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;

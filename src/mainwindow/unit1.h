@@ -265,6 +265,13 @@ class MainWindow : public tk::Form, public MainWindowLink {
       &OnlyBlackBorders1, &DifferentShapeforNegativeValues1, &LongLabelsonTopRight1, &DiamondsinGrayScale1,
       &WidthofBoundaryLine1, &LargeSquaresDiamonds1, &UsePartitionColorsforVertexLabels1, &Drawdendrogram1;
 
+  // Partitions from clusters and the leader partition (netpartmenu.cpp): Cluster > Make Partition and
+  // Binarize Partition, Operations > Leader Partition.
+  tk::MenuItem &MakePartition1, &BinarizePartition1, &Median1;
+  // R-enumeration and identification by a partition (netpartmenu.cpp): Operations > Permutation* >
+  // R-Enumeration and Operations > Identify.
+  tk::MenuItem &Negopy1, &Identify1;
+
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
   tk::FontSpec FontDialog1;
