@@ -10,6 +10,7 @@
 #include "macro/drawlines.h"
 #include "macro/interpreters.h"
 #include "macro/layerlines.h"
+#include "macro/threedlines.h"
 #include "macro/lineeditlines.h"
 #include "model/network.h"
 #include "model/partition.h"
@@ -222,6 +223,10 @@ bool InterpretDrawCommand(Program& p, const std::string& line, const MacroRunSta
   // The layered layouts by partition.
   if (p.Form8 != nullptr)
     for (const KeywordRow& row : LayerRows())
+      if (KeywordMatches(row, m.keyword)) return row.run(m);
+  // The three-dimensional exports: VRML, X3D, MAGE, MDLMOL.
+  if (p.Form8 != nullptr)
+    for (const KeywordRow& row : ThreeDRows())
       if (KeywordMatches(row, m.keyword)) return row.run(m);
   p.dialogs.Information("Unknown command: " + line);
   return false;

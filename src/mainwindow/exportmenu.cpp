@@ -1,4 +1,5 @@
 #include "mainwindow/exportmenu.h"
+#include "mainwindow/threedmenu.h"
 
 #include "drawing/draw.h"
 #include "drawing/epsdef.h"
@@ -46,6 +47,8 @@ void WireExportMenu(Program& p, TForm8& f) {
   tk::MenuItem& now = append.Add("Append1", "Append");
   now.ShortCut = "F3";
   now.OnClick = [&p, &f] { Append1Click(p, f); };
+  // ---- Export > 3D: X3D, Kinemages, VRML, MDL MOLfile
+  threedmenu::WireThreeDMenu(p, f);
 }
 
 void EPSPS1Click(Program& p, TForm8& f) {
