@@ -6,6 +6,9 @@ packages=(cmake g++ make ccache qt6-base-dev libgtest-dev libgmock-dev libbenchm
 packages+=(python3-networkx python3-scipy python3-igraph)
 # Ghostscript: the export tests hand every EPS and PS file they write to a real PostScript interpreter.
 packages+=(ghostscript)
+# view3dscene's tovrmlx3d and libxml2-utils' xmllint: the 3D export tests hand every VRML and X3D file they
+# write to a real reader that runs without a display, and every X3D file to an XML parser.
+packages+=(view3dscene libxml2-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
