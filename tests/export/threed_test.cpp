@@ -560,6 +560,18 @@ TEST(ThreeDExport, EachExportReplaysFromItsMacroLineToTheSameBytes) {
     ASSERT_TRUE(RunLine(t, logged[0])) << logged[0];
     EXPECT_EQ(ReadFile(file), first) << c.item;
     EXPECT_EQ(t.Logged().back(), logged[0]);
+    // And the file stands the test of its kind.
+    const std::string ext = c.file.substr(c.file.size() - 3);
+    if (ext == "kin") ExpectKinemageGrammar(first);
+    if (ext == "x3d" && HaveXmllint()) ExpectWellFormedXml(file);
+    if ((ext == "wrl" || ext == "x3d") && HaveSceneReader()) EXPECT_EQ(Count(ReadScene(file), "Anchor {"), 4);
+    if (ext == "mol") {
+      uint8_t format = 0;
+      int rows = 0;
+      ASSERT_TRUE(ReadNetworkFile(t.p, file, format, rows, true));
+      EXPECT_EQ(t.p.nets.CurrentNetwork->dimen, 4);
+      EXPECT_EQ(t.p.nets.CurrentNetwork->LineCount(), 3u);
+    }
   }
 }
 
