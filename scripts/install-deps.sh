@@ -9,6 +9,9 @@ packages+=(ghostscript)
 # The SVG export tests: xmllint checks every SVG, rsvg-convert renders it, and headless Chromium loads the
 # HTML page and clicks its layer checkboxes.
 packages+=(libxml2-utils librsvg2-bin chromium)
+# view3dscene's tovrmlx3d and libxml2-utils' xmllint: the 3D export tests hand every VRML and X3D file they
+# write to a real reader that runs without a display, and every X3D file to an XML parser.
+packages+=(view3dscene)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

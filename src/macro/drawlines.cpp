@@ -12,6 +12,7 @@
 #include "macro/layerlines.h"
 #include "macro/lineeditlines.h"
 #include "macro/svglines.h"
+#include "macro/threedlines.h"
 #include "model/network.h"
 #include "model/partition.h"
 #include "model/vector.h"
@@ -227,6 +228,10 @@ bool InterpretDrawCommand(Program& p, const std::string& line, const MacroRunSta
   // The SVG export (svglines.cpp).
   if (p.Form8 != nullptr)
     for (const KeywordRow& row : SvgRows())
+      if (KeywordMatches(row, m.keyword)) return row.run(m);
+  // The three-dimensional exports: VRML, X3D, MAGE, MDLMOL.
+  if (p.Form8 != nullptr)
+    for (const KeywordRow& row : ThreeDRows())
       if (KeywordMatches(row, m.keyword)) return row.run(m);
   p.dialogs.Information("Unknown command: " + line);
   return false;

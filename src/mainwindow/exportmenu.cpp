@@ -1,4 +1,5 @@
 #include "mainwindow/exportmenu.h"
+#include "mainwindow/threedmenu.h"
 
 #include "drawing/draw.h"
 #include "drawing/epsdef.h"
@@ -49,6 +50,8 @@ void WireExportMenu(Program& p, TForm8& f) {
   now.OnClick = [&p, &f] { Append1Click(p, f); };
   // ---- Export > 2D > SVG (svgmenu.cpp)
   svgmenu::WireSvgMenu(p, f);
+  // ---- Export > 3D: X3D, Kinemages, VRML, MDL MOLfile
+  threedmenu::WireThreeDMenu(p, f);
 }
 
 void EPSPS1Click(Program& p, TForm8& f) {
