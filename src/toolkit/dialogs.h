@@ -48,6 +48,9 @@ class Dialogs {
   // Colour numbers with red in the low byte.
   virtual std::optional<int> PickColor(int initial) = 0;
   virtual std::optional<FontSpec> PickFont(const FontSpec& initial) = 0;
+  // True when no one is there to answer (batch runs): a question whose safe answer would keep a run going
+  // for ever must then end the run instead.
+  virtual bool Unattended() const { return false; }
 
  protected:
   virtual bool DoOpenFile(FileDialogSpec& spec) = 0;

@@ -73,6 +73,7 @@ class StderrDialogs : public Dialogs {
   std::optional<std::string> PickDirectory(const std::string& caption, const std::string& initial) override;
   std::optional<int> PickColor(int initial) override;
   std::optional<FontSpec> PickFont(const FontSpec& initial) override;
+  bool Unattended() const override { return true; }
  private:
   std::ostream& out_;
 };
