@@ -5,6 +5,7 @@
 
 #include "clustering/hiercluster.h"
 #include "export/escape.h"
+#include "model/clockdate.h"
 #include "model/core.h"
 #include "model/text.h"
 #include "model/utils.h"
@@ -16,30 +17,6 @@ namespace {
 std::string Num(int64_t v) { return IntToText(v); }
 std::string W3(int v) { return IntToTextWidth(v, 3); }
 
-// "mm-dd-yyyy, " and the time of day in the long time format h:mm:ss, of a clock reading (days since
-// 30 December 1899).
-std::string CreationDate(double now) {
-  if (!std::isfinite(now) || now < 0 || now > 2958465) now = 0;
-  const long long day = (long long)std::floor(now);
-  long long secs = (long long)std::floor((now - double(day)) * 86400 + 1e-6);
-  secs = std::min(secs, 86399LL);
-  const long long z = day - 25569 + 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  const long long dd = doy - (153 * mp + 2) / 5 + 1;
-  const long long mm = mp < 10 ? mp + 3 : mp - 9;
-  const long long yy = yoe + era * 400 + (mm <= 2 ? 1 : 0);
-  auto two = [](long long v) {
-    std::string t = std::to_string(v);
-    if (t.size() < 2) t.insert(t.begin(), '0');
-    return t;
-  };
-  return two(mm) + "-" + two(dd) + "-" + std::to_string(yy) + ", " + std::to_string(secs / 3600) + ":" +
-         two(secs / 60 % 60) + ":" + two(secs % 60);
-}
 
 }  // namespace
 
@@ -89,7 +66,7 @@ std::vector<int> WriteClusteringDendrogram(Core& p, const Network& net, const Cl
   out("%!PS-Adobe-3.0 EPSF-3.0");
   out("%%Title: " + exportesc::DscText(net.vsebina));
   out("%%Creator: Tulvo: https://tulvo.example.org");
-  out("%%CreationDate: " + CreationDate(p.clock.Now()));
+  out("%%CreationDate: " + ClockDateText(p.clock.Now(), true));
   out("%%BoundingBox: 0 0 " + Num(W + 20) + " " + Num(ns + 80));
   out("% height = " + Num(ns + 30));
   out(" ");

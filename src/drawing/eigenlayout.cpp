@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "model/logline.h"
@@ -189,30 +188,32 @@ std::string EigenLine(int rank, double e) { return "  " + IntToText(rank) + ". E
 }  // namespace
 
 bool ParseEigenRanks(const std::string& text, int& i1, int& i2, int& i3, int& steps) {
-  std::istringstream in(text);
-  std::vector<std::string> tokens;
-  for (std::string t; in >> t;) tokens.push_back(t);
-  auto positive = [](const std::string& t, int& v) {
-    if (t.empty() || t.size() > 9 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return false;
-    v = std::stoi(t);
-    return v > 0;
-  };
-  std::vector<int> ranks;
-  size_t k = 0;
-  for (; k < tokens.size() && ranks.size() < 3; ++k) {
-    int v;
-    if (!positive(tokens[k], v)) break;
-    ranks.push_back(v);
+  // Three tokens; a token that is not a whole number counts as not parsed (value 0).
+  int pos = 1;
+  int e[3] = {0, 0, 0};
+  bool parsed[3];
+  std::string third;
+  for (int k = 0; k < 3; ++k) {
+    const std::string t = ScanQuotedSignedToken(text, pos);
+    if (k == 2) third = t;
+    parsed[k] = TryTextToInt(t, e[k]);
+    if (!parsed[k]) e[k] = 0;
   }
-  if (ranks.size() < 2) return false;
+  if (!parsed[0] || e[0] <= 0 || !parsed[1] || e[1] <= 0) return false;
+  const bool thirdOk = (parsed[2] && e[2] > 0) || third.empty() || third[0] == 's';
+  if (!thirdOk) return false;
+  if (!(parsed[2] && e[2] > 0)) e[2] = 0;
+  // The step count: the token after the first "s" of the answer.
   steps = 0;
-  if (k < tokens.size()) {
-    if (!(tokens[k] == "s" || tokens[k] == "S") || k + 2 != tokens.size() || !positive(tokens[k + 1], steps)) return false;
+  const size_t s = text.find('s');
+  if (s != std::string::npos) {
+    int at = int(s) + 2;
+    if (!TryTextToInt(ScanQuotedSignedToken(text, at), steps)) steps = 0;
   }
-  if (ranks.size() == 2) ranks.insert(ranks.begin(), 0);
-  std::sort(ranks.begin(), ranks.end());
-  i1 = ranks[0], i2 = ranks[1], i3 = ranks[2];
+  const int low = std::min({e[0], e[1], e[2]}), high = std::max({e[0], e[1], e[2]});
+  i1 = low;
+  i2 = e[0] + e[1] + e[2] - high - low;
+  i3 = high;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "export/escape.h"
 #include "export/matrixeps.h"
 #include "export/shapes.h"
+#include "model/clockdate.h"
 #include "model/hierarchy.h"
 #include "model/intlist.h"
 #include "model/logline.h"
@@ -153,7 +154,7 @@ bool ExportDendrogramToEps(Program& p, const std::string& fileName, int kind) {
   out.Line("%!PS-Adobe-3.0 EPSF-3.0");
   out.Line("%%Title: " + exportesc::DscText(h->vsebina));
   out.Line("%%Creator: Tulvo: https://tulvo.example.org");
-  out.Line("%%CreationDate: " + EpsPictureDate(p.clock.Now()));
+  out.Line("%%CreationDate: " + ClockDateText(p.clock.Now(), true));
   out.Line("%%BoundingBox: 0 0 " + I(W + 20) + " " + I((long long)H + 50));
   out.Line("% height = " + I(H));
   out.Line(" ");

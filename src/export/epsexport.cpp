@@ -14,6 +14,7 @@
 #include "export/psout.h"
 #include "export/shapes.h"
 #include "export/svgexport.h"
+#include "model/clockdate.h"
 #include "model/cluster.h"
 #include "model/logline.h"
 #include "model/network.h"
@@ -33,27 +34,6 @@ constexpr double kPi = std::numbers::pi;
 
 std::string I5(int v) { return IntToTextWidth(v, 5); }
 
-// The date and time of a clock reading (days since 30 December 1899) as "mm-dd-yyyy, h:mm:ss".
-std::string CreationDate(double now) {
-  if (!std::isfinite(now) || now < 0 || now > 2958465) now = 0;
-  const long long day = (long long)std::floor(now);
-  long long secs = (long long)std::floor((now - double(day)) * 86400 + 1e-6);
-  if (secs >= 86400) secs = 86399;
-  // Civil date of a day count since 1970-01-01.
-  long long z = day - 25569 + 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  const long long d = doy - (153 * mp + 2) / 5 + 1;
-  const long long m = mp < 10 ? mp + 3 : mp - 9;
-  const long long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%02lld-%02lld-%04lld, %lld:%02lld:%02lld", m, d, y, secs / 3600, secs / 60 % 60,
-                secs % 60);
-  return buf;
-}
 
 // The working directory in which the logo is left out (the developers' own); none is fixed, so every
 // file carries the logo.
@@ -276,7 +256,7 @@ void WriteEpsHeader(ExportState& s, PsOut& out) {
   out.Line("%!PS-Adobe-3.0 EPSF-3.0");
   out.Line("%%Title: " + exportesc::DscText(s.net->vsebina));
   out.Line("%%Creator: Tulvo: https://tulvo.example.org");
-  out.Line("%%CreationDate: " + CreationDate(s.program->clock.Now()));
+  out.Line("%%CreationDate: " + ClockDateText(s.program->clock.Now(), true));
   if (s.full_page) {
     out.Line("%%BoundingBox: 0 0 " + IntToText(s.page_width) + " " + IntToText(s.page_height));
   } else {
@@ -355,7 +335,6 @@ bool FinishEpsDocument(ExportState& s, PsOut& out, std::FILE* body) {
 
 // ---------------------------------------------------------------- the entry
 
-std::string ExportCreationDate(double now) { return CreationDate(now); }
 bool ExportWithSignature(const Program& p) { return WithLogo(p); }
 
 std::string EpsFileName(const std::string& name, int variant) {

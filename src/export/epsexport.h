@@ -30,9 +30,6 @@ bool HasNextExportFrame(const Program& p, const clu1* P);
 void PlaceExportVertices(ExportState& s);
 // The EPS/PS document of a prepared state; false after a write error (shown to the user).
 bool WriteEpsDocument(ExportState& s);
-
-// The creation date of an export's header, "mm-dd-yyyy, h:mm:ss", of a clock reading.
-std::string ExportCreationDate(double now);
 // Whether the product's signature (logo) goes into the pictures written from the working directory.
 bool ExportWithSignature(const Program& p);
 

@@ -7,6 +7,7 @@
 #include "drawing/draw.h"
 #include "export/escape.h"
 #include "export/shapes.h"
+#include "model/clockdate.h"
 #include "model/network.h"
 #include "model/objfile.h"
 #include "model/partition.h"
@@ -73,27 +74,6 @@ void EpsPictureFile::Abandon() {
   f_ = nullptr;
   if (!scratch_.empty()) std::remove(scratch_.c_str());
   scratch_.clear();
-}
-
-std::string EpsPictureDate(double now) {
-  if (!std::isfinite(now) || now < 0 || now > 2958465) now = 0;
-  const long long day = (long long)std::floor(now);
-  long long secs = (long long)std::floor((now - double(day)) * 86400 + 1e-6);
-  if (secs >= 86400) secs = 86399;
-  // Civil date from the days since 1970-01-01.
-  const long long z = day - 25569 + 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  const long long d = doy - (153 * mp + 2) / 5 + 1;
-  const long long mo = mp < 10 ? mp + 3 : mp - 9;
-  const long long y = yoe + era * 400 + (mo <= 2 ? 1 : 0);
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%02lld-%02lld-%04lld, %lld:%02lld:%02lld", mo, d, y, secs / 3600, secs / 60 % 60,
-                secs % 60);
-  return buf;
 }
 
 int CharacterCount(std::string_view text) {
@@ -175,7 +155,7 @@ bool WriteMatrixEpsProlog(Program& p, EpsPictureFile& file, int kind, std::strin
   o.Line("%!PS-Adobe-3.0 EPSF-3.0");
   o.Line("%%Title: " + exportesc::DscText(net != nullptr ? net->vsebina : std::string()));
   o.Line("%%Creator: Tulvo: https://tulvo.example.org");
-  o.Line("%%CreationDate: " + EpsPictureDate(p.clock.Now()));
+  o.Line("%%CreationDate: " + ClockDateText(p.clock.Now(), true));
   if (!labelsTopRight) {
     o.Line("%%BoundingBox: 0 0 " + I(W + 20) + " " + I(H + 50));
   } else {

@@ -69,9 +69,6 @@ bool ExportMatrixEps(Program& p, const std::string& fileName, int kind, bool use
 // The colour line of a label in the colour of its vertex's class in the current partition.
 std::string PartitionLabelColorLine(const Program& p, int vertex);
 
-// The date and time of a clock reading (days since 30 December 1899) as "mm-dd-yyyy, h:mm:ss".
-std::string EpsPictureDate(double now);
-
 // Label texts in the pictures: "(" and ")" as braces, then escaped for a PostScript string.
 std::string PictureLabel(std::string_view label);
 // The first `chars` characters of a UTF-8 text (a character is a lead byte with its continuation bytes).

@@ -16,6 +16,7 @@
 #include "export/lineattr.h"
 #include "export/linegeom.h"
 #include "export/psout.h"
+#include "model/clockdate.h"
 #include "model/cluster.h"
 #include "model/network.h"
 #include "model/prompts.h"
@@ -479,7 +480,7 @@ void SvgWriter::Head() {
   svg_.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   svg_.Line("<!-- Title: " + SvgCommentText(net_.vsebina) + " -->");
   svg_.Line("<!-- Creator: Tulvo: https://tulvo.example.org -->");
-  svg_.Line("<!-- CreationDate: " + ExportCreationDate(p_.clock.Now()) + " -->");
+  svg_.Line("<!-- CreationDate: " + ClockDateText(p_.clock.Now(), true) + " -->");
   svg_.Line("<svg xml:space=\"preserve\" viewBox=\"0 0 " + IntToText(W) + " " + IntToText(H) +
             "\" xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
             "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\">");

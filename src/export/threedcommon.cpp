@@ -6,6 +6,7 @@
 
 #include "export/shapes.h"
 #include "files/nettokens.h"
+#include "model/clockdate.h"
 #include "model/objfile.h"
 #include "model/prompts.h"
 #include "model/text.h"
@@ -184,23 +185,6 @@ double MaxAbsLineValue(const Network& net) {
     if (std::isfinite(L.val)) m = std::max(m, std::fabs(L.val));
   });
   return m;
-}
-
-std::string DateText(double now) {
-  if (!std::isfinite(now) || now < 0 || now > 2958465) now = 0;
-  const long long day = (long long)std::floor(now);
-  const long long z = day - 25569 + 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  const long long d = doy - (153 * mp + 2) / 5 + 1;
-  const long long m = mp < 10 ? mp + 3 : mp - 9;
-  const long long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%02lld-%02lld-%04lld", m, d, y);
-  return buf;
 }
 
 std::string DirectoryOf(const std::string& name) {

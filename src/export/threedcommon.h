@@ -4,6 +4,7 @@
 // forms of the links, font names and colour words that data puts into these files.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "export/psout.h"
 #include "model/network.h"
 #include "model/partition.h"
+#include "model/rangelist.h"
 #include "model/vector.h"
 
 namespace tulvo {
@@ -62,6 +64,49 @@ Point3 ScenePosition(const Vertex& v);
 // and the angle 0 when its height difference d is positive, else -pi.
 void LineRotation(const Point3& p, double L, double d, double axis[3], double& theta);
 
+// A line as the 3D pictures place it: from its tail to its head (the line's own direction), its middle,
+// its length and the rotation that turns the y axis onto it; `first` marks the first line of its pass.
+struct PlacedLine {
+  LineRef e;
+  const Line* line;
+  bool edge, first;
+  int head, tail;
+  Point3 h, t, mid;
+  double len, axis[3], theta;
+};
+
+// The shown lines in the order the 3D pictures draw them: every arc, then every edge, each pass in the
+// network's line order; lines outside the drawn relations (all when the list is empty) and lines of no
+// length are left out.
+template <class Visit>
+void ForEachPlacedLine(const Network& net, const RangeList& drawn, bool arcs_shown, bool edges_shown, Visit visit) {
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool edges = pass == 1;
+    if (!(edges ? edges_shown : arcs_shown)) continue;
+    bool first = true;
+    ForEachLine(net, [&](LineRef e, const Line& L) {
+      if (L.edge != edges) return;
+      if (!drawn.empty() && !InRangeList(L.nnum, drawn)) return;
+      PlacedLine pl;
+      pl.e = e;
+      pl.line = &L;
+      pl.edge = edges;
+      pl.first = first;
+      pl.head = L.smer ? L.j : L.i;
+      pl.tail = L.smer ? L.i : L.j;
+      pl.h = ScenePosition(*net.vd[size_t(pl.head)]);
+      pl.t = ScenePosition(*net.vd[size_t(pl.tail)]);
+      const Point3 d{pl.h.x - pl.t.x, pl.h.y - pl.t.y, pl.h.z - pl.t.z};
+      pl.len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+      if (!(pl.len > 1e-6)) return;
+      pl.mid = Point3{(pl.h.x + pl.t.x) / 2, (pl.h.y + pl.t.y) / 2, (pl.h.z + pl.t.z) / 2};
+      LineRotation(d, pl.len, pl.h.y - pl.t.y, pl.axis, pl.theta);
+      visit(pl);
+      first = false;
+    });
+  }
+}
+
 // The description text of a vertex (empty without one).
 std::string_view Description(const Vertex& v);
 // The token after the token that begins where `keyword` first occurs in the text (the keyword's own
@@ -93,9 +138,6 @@ std::string OneLine(std::string_view text);
 
 // The largest absolute line value of the network (at least 1e-7): the divisor of the grey names.
 double MaxAbsLineValue(const Network& net);
-
-// The date of a clock reading (days since 30 December 1899) as "mm-dd-yyyy".
-std::string DateText(double now);
 
 // The directory part of a file name with its separator (empty without one).
 std::string DirectoryOf(const std::string& name);

@@ -86,64 +86,53 @@ bool ExportVrml(Program& p, const std::string& file_name, bool with_partition, b
   bool cube = false;
   if (net.l) {
     const double maxAbs = threed::MaxAbsLineValue(net);
-    const RangeList& drawn = f.SelectedRelations;
-    for (int pass = 0; pass < 2; ++pass) {
-      const bool edges = pass == 1;
-      bool first = true;
-      ForEachLine(net, [&](LineRef e, const Line& L) {
-        if (L.edge != edges || !(edges ? edges_shown : arcs_shown)) return;
-        if (!drawn.empty() && !InRangeList(L.nnum, drawn)) return;
-        const int head = L.smer ? L.j : L.i, tail = L.smer ? L.i : L.j;
-        const Point3 h = threed::ScenePosition(*net.vd[size_t(head)]), t = threed::ScenePosition(*net.vd[size_t(tail)]);
-        const Point3 d{h.x - t.x, h.y - t.y, h.z - t.z};
-        const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        if (!(len > 1e-6)) return;
-        const Point3 m{(h.x + t.x) / 2, (h.y + t.y) / 2, (h.z + t.z) / 2};
-        double axis[3], theta;
-        threed::LineRotation(d, len, h.y - t.y, axis, theta);
-        const std::string& label = net.LineLabel(e);
-        const int fallback = edges ? f.EdgeColor : f.ArcColor;
-        if (f.Greyscale1.Checked()) {
-          const int c = ColorNameToColor(LineValueToGrayName(L.val, maxAbs), fallback);
-          if (c != current) Material(out, c);
-          current = c;
-        } else if ((edges && f.RelationNumber1.Checked()) || (!edges && f.RelationNumber2.Checked())) {
-          Material(out, GetClassColor(L.nnum, f.Colors.RelationColors).i);
-        } else if (!label.empty()) {
-          const int c = GetDescriptionColor(" c ", label, fallback);
-          if (c != current) Material(out, c);
-          current = c;
-        } else if (first) {
-          Material(out, fallback);
-          current = fallback;
-        }
-        first = false;
-        out.Line("  Separator {" + Blanks(48) + "# Line " + IntToTextWidth(L.i, 7) + "." + IntToText(L.j));
-        out.Line("    Transform {");
-        out.Line(Blanks(7) + "translation " + Fix(m.x, 5) + " " + Fix(m.y, 5) + " " + Fix(m.z, 5));
-        out.Line(Blanks(7) + "rotation " + Fix(axis[0], 5) + " " + Fix(axis[1], 5) + " " + Fix(axis[2], 5) + " " +
-                 Fix(theta, 5) + " }");
-        if (!label.empty()) {
-          bool found;
-          const double nw = threed::RealAfterKeywordToken(label, " w ", found);
-          if (found) w = nw;
-          const double ns = threed::RealAfterKeywordToken(label, " size ", found);
-          if (found) size = float(ns);
-          if (label.find("cube") != std::string::npos) cube = true;
-          if (label.find("cyl") != std::string::npos) cube = false;
-        }
-        const double r = w * size;
-        if (!edges)
-          out.Line("    Cone { bottomRadius " + Fw(3 * r, 7, 4) + " height " + Fw(5 * r, 7, 4) + " }" + Blanks(13) +
-                   "# Arrow");
-        if (cube)
-          out.Line("    Cube {  width " + Fw(2 * r, 7, 4) + " depth " + Fw(2 * r, 7, 4) + " height " + Fix(len, 5) +
-                   " }");
-        else
-          out.Line("    Cylinder {  radius " + Fw(r, 7, 4) + " height " + Fix(len, 5) + " }");
-        out.Line("  }");
-      });
-    }
+    threed::ForEachPlacedLine(net, f.SelectedRelations, arcs_shown, edges_shown, [&](const threed::PlacedLine& pl) {
+      const Line& L = *pl.line;
+      const bool edges = pl.edge;
+      const Point3& m = pl.mid;
+      const double len = pl.len, theta = pl.theta;
+      const double* axis = pl.axis;
+      const std::string& label = net.LineLabel(pl.e);
+      const int fallback = edges ? f.EdgeColor : f.ArcColor;
+      if (f.Greyscale1.Checked()) {
+        const int c = ColorNameToColor(LineValueToGrayName(L.val, maxAbs), fallback);
+        if (c != current) Material(out, c);
+        current = c;
+      } else if ((edges && f.RelationNumber1.Checked()) || (!edges && f.RelationNumber2.Checked())) {
+        Material(out, GetClassColor(L.nnum, f.Colors.RelationColors).i);
+      } else if (!label.empty()) {
+        const int c = GetDescriptionColor(" c ", label, fallback);
+        if (c != current) Material(out, c);
+        current = c;
+      } else if (pl.first) {
+        Material(out, fallback);
+        current = fallback;
+      }
+      out.Line("  Separator {" + Blanks(48) + "# Line " + IntToTextWidth(L.i, 7) + "." + IntToText(L.j));
+      out.Line("    Transform {");
+      out.Line(Blanks(7) + "translation " + Fix(m.x, 5) + " " + Fix(m.y, 5) + " " + Fix(m.z, 5));
+      out.Line(Blanks(7) + "rotation " + Fix(axis[0], 5) + " " + Fix(axis[1], 5) + " " + Fix(axis[2], 5) + " " +
+               Fix(theta, 5) + " }");
+      if (!label.empty()) {
+        bool found;
+        const double nw = threed::RealAfterKeywordToken(label, " w ", found);
+        if (found) w = nw;
+        const double ns = threed::RealAfterKeywordToken(label, " size ", found);
+        if (found) size = float(ns);
+        if (label.find("cube") != std::string::npos) cube = true;
+        if (label.find("cyl") != std::string::npos) cube = false;
+      }
+      const double r = w * size;
+      if (!edges)
+        out.Line("    Cone { bottomRadius " + Fw(3 * r, 7, 4) + " height " + Fw(5 * r, 7, 4) + " }" + Blanks(13) +
+                 "# Arrow");
+      if (cube)
+        out.Line("    Cube {  width " + Fw(2 * r, 7, 4) + " depth " + Fw(2 * r, 7, 4) + " height " + Fix(len, 5) +
+                 " }");
+      else
+        out.Line("    Cylinder {  radius " + Fw(r, 7, 4) + " height " + Fix(len, 5) + " }");
+      out.Line("  }");
+    });
   }
 
   // ---- vertices

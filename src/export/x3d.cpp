@@ -8,6 +8,7 @@
 #include "drawing/epsdef.h"
 #include "export/escape.h"
 #include "export/threedcommon.h"
+#include "model/clockdate.h"
 #include "model/cluster.h"
 #include "model/logline.h"
 #include "model/rangelist.h"
@@ -120,7 +121,7 @@ bool ExportX3d(Program& p, const std::string& file_name, bool with_partition, bo
            "xsd:noNamespaceSchemaLocation='http://www.web3d.org/specifications/x3d-3.0.xsd'>");
   out.Line("<head>");
   out.Line("<meta name='title' content='" + X(net.vsebina) + "'/>");
-  out.Line("<meta name='created' content='" + threed::DateText(p.clock.Now()) + "'/>");
+  out.Line("<meta name='created' content='" + ClockDateText(p.clock.Now(), false) + "'/>");
   out.Line("<meta name='generator' content='Tulvo, network analysis and drawing, by the Tulvo developers, " +
            std::string(threed::kProductAddress) + "'/>");
   out.Line("</head>");
@@ -140,81 +141,73 @@ bool ExportX3d(Program& p, const std::string& file_name, bool with_partition, bo
   double wf = 1;
   if (net.l) {
     const double maxAbs = threed::MaxAbsLineValue(net);
-    const RangeList& drawn = f.SelectedRelations;
-    for (int pass = 0; pass < 2; ++pass) {
-      const bool edges = pass == 1;
-      ForEachLine(net, [&](LineRef e, const Line& L) {
-        if (L.edge != edges || !(edges ? edges_shown : arcs_shown)) return;
-        if (!drawn.empty() && !InRangeList(L.nnum, drawn)) return;
-        const int head = L.smer ? L.j : L.i, tail = L.smer ? L.i : L.j;
-        const Point3 h = threed::ScenePosition(*net.vd[size_t(head)]), t = threed::ScenePosition(*net.vd[size_t(tail)]);
-        const Point3 d{h.x - t.x, h.y - t.y, h.z - t.z};
-        const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        if (!(len > 1e-6)) return;
-        const Point3 m{(h.x + t.x) / 2, (h.y + t.y) / 2, (h.z + t.z) / 2};
-        double axis[3], theta;
-        threed::LineRotation(d, len, h.y - t.y, axis, theta);
-        const std::string& label = net.LineLabel(e);
-        // The text that marks the line.
-        std::string text;
-        bool hasText = false;
-        if (f.withLabels1.Checked() && label.find(" l ") != std::string::npos) {
-          int pos = int(label.find(" l ")) + 3;
-          text = EscapeLabel(ScanQuotedToken(label, pos));
-          hasText = true;
-        } else if (f.withValues1.Checked()) {
-          text = RealToText(L.val, 0, f.DecimalPlaces);
-          hasText = true;
+    threed::ForEachPlacedLine(net, f.SelectedRelations, arcs_shown, edges_shown, [&](const threed::PlacedLine& pl) {
+      const Line& L = *pl.line;
+      const bool edges = pl.edge;
+      const int head = pl.head, tail = pl.tail;
+      const Point3 &h = pl.h, &t = pl.t, &m = pl.mid;
+      const double len = pl.len, theta = pl.theta;
+      const double* axis = pl.axis;
+      const std::string& label = net.LineLabel(pl.e);
+      // The text that marks the line.
+      std::string text;
+      bool hasText = false;
+      if (f.withLabels1.Checked() && label.find(" l ") != std::string::npos) {
+        int pos = int(label.find(" l ")) + 3;
+        text = EscapeLabel(ScanQuotedToken(label, pos));
+        hasText = true;
+      } else if (f.withValues1.Checked()) {
+        text = RealToText(L.val, 0, f.DecimalPlaces);
+        hasText = true;
+      }
+      if (hasText) out.Line("  <Anchor description='" + X(text) + "'>");
+      OpenTransform(out, m, axis, theta);
+      const int fallback = edges ? f.EdgeColor : f.ArcColor;
+      int colour;
+      if (f.Greyscale1.Checked())
+        colour = ColorNameToColor(LineValueToGrayName(L.val, maxAbs), fallback);
+      else if ((edges && f.RelationNumber1.Checked()) || (!edges && f.RelationNumber2.Checked()))
+        colour = GetClassColor(L.nnum, f.Colors.RelationColors).i;
+      else if (!label.empty())
+        colour = GetDescriptionColor(" c ", label, fallback);
+      else
+        colour = fallback;
+      if (f.DifferentWidths2.Checked()) {
+        wf = L.val;
+      } else if (label.find(" w ") != std::string::npos) {
+        bool found;
+        wf = threed::RealAfterKeywordToken(label, " w ", found);
+      }
+      const double r = wf * line_size * 0.5;
+      out.Line("  <Shape>" + Blanks(14) + "<!-- " + (edges ? "Edge " : "Arc ") + IntToText(tail) +
+               (edges ? "-" : ".") + IntToText(head) + " -->");
+      Appearance(out, colour);
+      out.Line("    <Cylinder radius='" + Fix(std::fabs(r), 5) + "' height='" + Fix(len, 5) + "'/>");
+      out.Line("  </Shape>");
+      if (!edges) {
+        if (!f.Arrowsinthemiddle1.Checked()) {
+          out.Line("  </Transform>");
+          const Radii hr = radii(head);
+          const double s = (std::max(hr.rx, hr.ry) + 0.5 * r) / len;
+          OpenTransform(out, Point3{h.x + s * (t.x - h.x), h.y + s * (t.y - h.y), h.z + s * (t.z - h.z)}, axis, theta);
         }
-        if (hasText) out.Line("  <Anchor description='" + X(text) + "'>");
-        OpenTransform(out, m, axis, theta);
-        const int fallback = edges ? f.EdgeColor : f.ArcColor;
-        int colour;
-        if (f.Greyscale1.Checked())
-          colour = ColorNameToColor(LineValueToGrayName(L.val, maxAbs), fallback);
-        else if ((edges && f.RelationNumber1.Checked()) || (!edges && f.RelationNumber2.Checked()))
-          colour = GetClassColor(L.nnum, f.Colors.RelationColors).i;
-        else if (!label.empty())
-          colour = GetDescriptionColor(" c ", label, fallback);
-        else
-          colour = fallback;
-        if (f.DifferentWidths2.Checked()) {
-          wf = L.val;
-        } else if (label.find(" w ") != std::string::npos) {
-          bool found;
-          wf = threed::RealAfterKeywordToken(label, " w ", found);
-        }
-        const double r = wf * line_size * 0.5;
-        out.Line("  <Shape>" + Blanks(14) + "<!-- " + (edges ? "Edge " : "Arc ") + IntToText(tail) +
-                 (edges ? "-" : ".") + IntToText(head) + " -->");
+        out.Line("  <Shape>");
         Appearance(out, colour);
-        out.Line("    <Cylinder radius='" + Fix(std::fabs(r), 5) + "' height='" + Fix(len, 5) + "'/>");
+        out.Line("    <Cone bottomRadius='" + Fix(3 * std::fabs(ars * r), 5) + "' height='" +
+                 Fix(5 * std::fabs(ars * r), 5) + "'/>");
         out.Line("  </Shape>");
-        if (!edges) {
-          if (!f.Arrowsinthemiddle1.Checked()) {
-            out.Line("  </Transform>");
-            const Radii hr = radii(head);
-            const double s = (std::max(hr.rx, hr.ry) + 0.5 * r) / len;
-            OpenTransform(out, Point3{h.x + s * (t.x - h.x), h.y + s * (t.y - h.y), h.z + s * (t.z - h.z)}, axis, theta);
-          }
-          out.Line("  <Shape>");
-          Appearance(out, colour);
-          out.Line("    <Cone bottomRadius='" + Fix(3 * std::fabs(ars * r), 5) + "' height='" +
-                   Fix(5 * std::fabs(ars * r), 5) + "'/>");
-          out.Line("  </Shape>");
-        }
-        out.Line("  </Transform>");
-        if (hasText) {
-          bool found;
-          double fos = threed::RealAfterKeyword(label, " fos ", found);
-          if (!found || fos == 0) fos = f.SizeofFont;
-          TextShape(out, m, label.empty() ? f.FontLinesColor : GetDescriptionColor(" lc ", label, f.FontLinesColor),
-                    text, font, fos);
-          out.Line("  </Anchor>");
-        }
-        out.Line("");
-      });
-    }
+      }
+      out.Line("  </Transform>");
+      if (hasText) {
+        bool found;
+        double fos = threed::RealAfterKeyword(label, " fos ", found);
+        if (!found || fos == 0) fos = f.SizeofFont;
+        TextShape(out, m, label.empty() ? f.FontLinesColor : GetDescriptionColor(" lc ", label, f.FontLinesColor),
+                  text, font, fos);
+        out.Line("  </Anchor>");
+      }
+      out.Line("");
+    });
   }
 
   // ---- vertices

@@ -113,7 +113,7 @@ void WireLayersMenu(Program& p) {
   f.Backward4.OnClick = [optimizeXY] { optimizeXY(-1); };
   f.Complete2.OnClick = [optimizeXY] { optimizeXY(2); };
   // Layout > EigenValues: the caption keeps the last answer.
-  tk::MenuItem& eigen = f.Layout1.Add("N1231", "1 1 1");
+  tk::MenuItem& eigen = f.Layout1.Add("EigenValues1", "EigenValues").Add("N1231", "1 1 1");
   eigen.OnClick = [&p, &eigen] { EigenValues1Click(p, eigen); };
   // Info.
   struct Item {

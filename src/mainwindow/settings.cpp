@@ -255,10 +255,11 @@ void WriteSettingsFile(Program& p, ObjectFile& file) {
     w.Switch("Form1.NormalizeMax1", m->NormalizeMax1.Checked());
     w.Switch("Form1.LogarithmicWeights1", m->LogarithmicWeights1.Checked());
   }
-  w.Switch("Form1.Simple1", !c.RestrictedOptions);
-  w.Switch("Form1.ShortReport1", !c.ShortReport);
+  // A fresh installation has both blockmodeling switches checked and the Ulmar value 2.
+  w.Switch("Form1.Simple1", m != nullptr && !m->Simple1.Checked());
+  w.Switch("Form1.ShortReport1", m != nullptr && !m->ShortReport1.Checked());
   w.Switch("Form1.Windows7", s.OldStyleDialogs);
-  w.Int("Form1.UpdatingClusterwithOriginalVertexNumbers1", c.UpdatingCluster);
+  w.Int("Form1.UpdatingClusterwithOriginalVertexNumbers1", m != nullptr ? m->UpdatingClusterwithOriginalVertexNumbers1.Tag : 2);
   w.Value("Form1.FontName", s.FontName);
   w.Value("Form1.FontMonospacedName", s.FontMonospacedName);
   if (m != nullptr) {
@@ -385,8 +386,8 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
     else if (key == "Form1.Normalized4d51") m.Normalized4d51.SetChecked(true);
     else if (key == "Form1.amongconn1.checked") m.amongconn1.SetChecked(true);
     else if (key == "Form1.Free1") m.Free1.SetChecked(false);
-    else if (key == "Form1.Simple1") c.RestrictedOptions = false;
-    else if (key == "Form1.ShortReport1") c.ShortReport = false;
+    else if (key == "Form1.Simple1") m.Simple1.SetChecked(false);
+    else if (key == "Form1.ShortReport1") m.ShortReport1.SetChecked(false);
     else if (key == "Form1.WithoutNormalization1") m.WithoutNormalization1.SetChecked(true);
     else if (key == "Form1.NormalizeFlow1") m.NormalizeFlow1.SetChecked(true);
     else if (key == "Form1.NormalizeMax1") m.NormalizeMax1.SetChecked(true);
@@ -406,7 +407,7 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
     else if (key == "BlockMinDomFunReg2M") c.BlockMinDomFunReg2M = iv;
     else if (key == "BlockRepetitions1M") c.BlockRepetitions1M = std::max(100, iv);
     else if (key == "BlockRepetitions2M") c.BlockRepetitions2M = std::max(100, iv);
-    else if (key == "Form1.UpdatingClusterwithOriginalVertexNumbers1") c.UpdatingCluster = iv;
+    else if (key == "Form1.UpdatingClusterwithOriginalVertexNumbers1") m.UpdatingClusterwithOriginalVertexNumbers1.Tag = iv;
     else if (key == "Form1.Windows7") { s.OldStyleDialogs = true; s.UseLatestCommonDialogs = false; }
     else if (key == "Form1.FontName") s.FontName = rest;
     else if (key == "Form1.FontMonospacedName") s.FontMonospacedName = rest;

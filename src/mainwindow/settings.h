@@ -15,8 +15,6 @@ class Program;
 // keeps them from one run to the next.
 struct SettingsCarry {
   int RepeatLastCommand = 0;
-  bool RestrictedOptions = true, ShortReport = true;
-  int UpdatingCluster = 2;
   std::string WebBrowser = "C:\\Program Files\\Internet Explorer\\iexplore.exe", RGui, Spss;
   // Registered external programs: caption name and the two hint lines.
   struct ExternalProgram { std::string name, path, parameters; };

@@ -77,6 +77,11 @@ void WireSettingsMenu(Program& p, MainWindow& w) {
   w.Load1.OnClick = [&p] { Load1Click(p); };
   w.Save8.OnClick = [&p] { Save8Click(p); };
   w.Windows7.OnClick = [&p] { Windows71Click(p); };
+  for (tk::MenuItem* item : {&w.Simple1, &w.ShortReport1}) {
+    item->SetChecked(true);
+    item->AutoCheck = true;
+  }
+  w.UpdatingClusterwithOriginalVertexNumbers1.Tag = 2;
 }
 
 }  // namespace tulvo::settingsmenu

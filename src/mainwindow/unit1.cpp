@@ -706,6 +706,11 @@ MainWindow::MainWindow(Program& p)
       Median1(Operations1.Add("Median1", "Leader Partition")),
       Negopy1(OperationsPermutation1.Add("Negopy1", "R-Enumeration")),
       Identify1(Operations1.Add("Identify1", "Identify")),
+      Blockmodeling1(Operations1.Add("Blockmodeling1", "Blockmodeling*")),
+      Simple1(Blockmodeling1.Add("Simple1", "Restricted Options")),
+      ShortReport1(Blockmodeling1.Add("ShortReport1", "Short Report")),
+      UpdatingClusterwithOriginalVertexNumbers1(
+          Ulmar1.Add("UpdatingClusterwithOriginalVertexNumbers1", "Updating Cluster with Original Vertex Numbers")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;

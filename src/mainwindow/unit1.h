@@ -271,6 +271,10 @@ class MainWindow : public tk::Form, public MainWindowLink {
   // R-enumeration and identification by a partition (netpartmenu.cpp): Operations > Permutation* >
   // R-Enumeration and Operations > Identify.
   tk::MenuItem &Negopy1, &Identify1;
+  // Operations > Blockmodeling* with its two switches, which the blockmodeling runs read (checked at start;
+  // a click turns the mark over); and Ulmar's "Updating Cluster with Original Vertex Numbers", which runs
+  // nothing: its Tag keeps a number 0..2 (start 2) from one run to the next (settingsmenu.cpp).
+  tk::MenuItem &Blockmodeling1, &Simple1, &ShortReport1, &UpdatingClusterwithOriginalVertexNumbers1;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;

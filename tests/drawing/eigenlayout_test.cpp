@@ -184,7 +184,15 @@ TEST(EigenLayout, MenuAnswerAndMacroLine) {
   EXPECT_EQ(std::vector<int>({a, b, c, s}), std::vector<int>({0, 1, 2, 0}));
   ASSERT_TRUE(ParseEigenRanks("3 1 2 s 40", a, b, c, s));
   EXPECT_EQ(std::vector<int>({a, b, c, s}), std::vector<int>({1, 2, 3, 40}));
-  for (const char* bad : {"1", "1 2 3 4", "0 1", "1 x", "1 2 s", "-1 2"}) EXPECT_FALSE(ParseEigenRanks(bad, a, b, c, s)) << bad;
+  // The step count may follow the "s" directly; a fourth token is not read; "s" alone gives 0 steps.
+  struct Case { const char* text; std::vector<int> want; };
+  for (const Case& k : {Case{"2 3 s20", {0, 2, 3, 20}}, Case{"1 2 3 4", {1, 2, 3, 0}}, Case{"2 2 s", {0, 2, 2, 0}},
+                        Case{"3 3 3", {3, 3, 3, 0}}}) {
+    ASSERT_TRUE(ParseEigenRanks(k.text, a, b, c, s)) << k.text;
+    EXPECT_EQ(std::vector<int>({a, b, c, s}), k.want) << k.text;
+  }
+  for (const char* bad : {"1", "0 1", "1 x", "-1 2", "1 2 x", "1 2 0", "1.5 2"})
+    EXPECT_FALSE(ParseEigenRanks(bad, a, b, c, s)) << bad;
   DrawRun t;
   Network& net = t.AddNetwork(4);
   for (int v = 1; v < 4; ++v) AddLine(net, v, v + 1, 1, 1, 1.0, true);

@@ -167,6 +167,38 @@ TEST_F(Settings, TheTwoModeCheckMarksSurviveTheRun) {
   EXPECT_TRUE(second.p.Form1->MultipleLines2.Checked());
 }
 
+// Operations > Blockmodeling*'s two switches start checked, turn over on a click and are written only
+// when cleared; the Ulmar item's number (start 2) comes back after the run.
+TEST_F(Settings, BlockmodelingSwitchesAndTheUlmarNumberSurviveTheRun) {
+  {
+    Run first;
+    MainWindow& m = *first.p.Form1;
+    EXPECT_TRUE(m.Simple1.Checked());
+    EXPECT_TRUE(m.ShortReport1.Checked());
+    EXPECT_EQ(m.UpdatingClusterwithOriginalVertexNumbers1.Tag, 2);
+    std::vector<std::string> lines = Lines(first.Write(dir_ / "start.ini"));
+    EXPECT_FALSE(Has(lines, "Form1.Simple1"));
+    EXPECT_FALSE(Has(lines, "Form1.ShortReport1"));
+    EXPECT_TRUE(Has(lines, "Form1.UpdatingClusterwithOriginalVertexNumbers1 2"));
+    m.Simple1.Click();
+    EXPECT_FALSE(m.Simple1.Checked());
+    m.UpdatingClusterwithOriginalVertexNumbers1.Tag = 0;
+    lines = Lines(first.Write(dir_ / "tulvo.ini"));
+    EXPECT_TRUE(Has(lines, "Form1.Simple1"));
+    EXPECT_FALSE(Has(lines, "Form1.ShortReport1"));
+    EXPECT_TRUE(Has(lines, "Form1.UpdatingClusterwithOriginalVertexNumbers1 0"));
+  }
+  Run second;
+  EXPECT_FALSE(second.p.Form1->Simple1.Checked());
+  EXPECT_TRUE(second.p.Form1->ShortReport1.Checked());
+  EXPECT_EQ(second.p.Form1->UpdatingClusterwithOriginalVertexNumbers1.Tag, 0);
+  second.p.Form1->ShortReport1.Click();
+  second.p.Form1->Simple1.Click();
+  const std::vector<std::string> lines = Lines(second.Write(dir_ / "again.ini"));
+  EXPECT_FALSE(Has(lines, "Form1.Simple1"));
+  EXPECT_TRUE(Has(lines, "Form1.ShortReport1"));
+}
+
 TEST_F(Settings, AFileWithOnlyFree1ClearsThatMarkAndNothingElse) {
   std::string start;
   {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "fixture.h"
+#include "model/clockdate.h"
 #include "model/network.h"
 #include "model/state.h"
 #include "model/utils.h"
@@ -176,6 +177,19 @@ TEST(Utils, RealToLocaleText) {
   EXPECT_EQ(RealToLocaleText(2.5, ','), "2,5000000");
   EXPECT_EQ(RealToLocaleText(-0.25, ','), "-0,2500000");
   EXPECT_EQ(RealToLocaleText(1234.125, '.'), "1234.1250000");
+}
+
+// Dates of clock readings, checked against Python's datetime from 30 December 1899.
+TEST(ClockDateText, CivilDatesAndTimesOfClockReadings) {
+  struct Case { double now; const char* date; const char* time; };
+  const Case cases[] = {{0, "12-30-1899", "0:00:00"},          {45000.5, "03-15-2023", "12:00:00"},
+                        {36526.75, "01-01-2000", "18:00:00"},  {60.0, "02-28-1900", "0:00:00"},
+                        {2958465.999999, "12-31-9999", "23:59:59"}, {-5, "12-30-1899", "0:00:00"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClockDateText(c.now, false), c.date) << c.now;
+    EXPECT_EQ(ClockDateText(c.now, true), std::string(c.date) + ", " + c.time) << c.now;
+  }
+  EXPECT_EQ(ClockDateText(std::nan(""), false), "12-30-1899");
 }
 
 }  // namespace
