@@ -729,31 +729,15 @@ void BlockmodelRunner::Description() {
   }
 }
 
-// Scheme 0: unit i in (i mod k) + 1; 1: units 1..k-1 alone, the rest in k; 2: units 1..k alone, the rest
-// at random. Then the vector is shuffled.
-void RandomScheme(Program& p, std::vector<int>& part, int units, int k, int scheme) {
-  for (int i = 1; i <= units; ++i) {
-    int c;
-    if (scheme == 0) c = (i % k) + 1;
-    else if (scheme == 1) c = i < k ? i : k;
-    else c = i <= k ? i : int(double(k) * p.random.NextReal()) + 1;
-    part[size_t(i)] = c;
-  }
-  for (int i = units; i >= 2; --i) {
-    const int j = int(double(i) * p.random.NextReal()) + 1;
-    std::swap(part[size_t(i)], part[size_t(j)]);
-  }
-}
-
 void BlockmodelRunner::StartingPartition(int repetition) {
   startRows_.assign(size_t(R_) + 1, 0);
   startCols_.assign(size_t(C_) + 1, 0);
   if (random_) {
     if (!two_) {
-      RandomScheme(p_, startRows_, R_, kr_, repetition % 3);
+      MakeRandomStartingPartition(p_, startRows_, R_, kr_, repetition % 3);
     } else {
-      RandomScheme(p_, startRows_, R_, kr_, int(p_.random.NextReal() * 3));
-      RandomScheme(p_, startCols_, C_, kc_, int(p_.random.NextReal() * 3));
+      MakeRandomStartingPartition(p_, startRows_, R_, kr_, int(p_.random.NextReal() * 3));
+      MakeRandomStartingPartition(p_, startCols_, C_, kc_, int(p_.random.NextReal() * 3));
     }
     return;
   }
@@ -1094,6 +1078,22 @@ bool Start(Program& p, const Blockmodel& model, const BlockmodelRunOptions& opti
 }
 
 }  // namespace
+
+// Scheme 0: unit i in (i mod k) + 1; 1: units 1..k-1 alone, the rest in k; 2: units 1..k alone, the rest
+// at random. Then the vector is shuffled.
+void MakeRandomStartingPartition(Core& p, std::vector<int>& part, int units, int k, int scheme) {
+  for (int i = 1; i <= units; ++i) {
+    int c;
+    if (scheme == 0) c = (i % k) + 1;
+    else if (scheme == 1) c = i < k ? i : k;
+    else c = i <= k ? i : int(double(k) * p.random.NextReal()) + 1;
+    part[size_t(i)] = c;
+  }
+  for (int i = units; i >= 2; --i) {
+    const int j = int(double(i) * p.random.NextReal()) + 1;
+    std::swap(part[size_t(i)], part[size_t(j)]);
+  }
+}
 
 int RepetitionsFromCaption(const std::string& caption, int fallback) {
   size_t end = caption.find(' ');

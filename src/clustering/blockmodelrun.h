@@ -13,6 +13,7 @@
 
 namespace tulvo {
 
+class Core;
 class Program;
 
 // What the windows hand to a run besides their model.
@@ -29,6 +30,12 @@ struct BlockmodelRunOptions {
 // The number at the start of a repetitions caption (up to its first blank); `fallback` when there is
 // none.
 int RepetitionsFromCaption(const std::string& caption, int fallback);
+
+// A random starting partition of units 1..units into k clusters by a scheme: 0 gives unit i the cluster
+// (i mod k) + 1; 1 gives units 1..k-1 their own cluster and the others cluster k; 2 gives units 1..k their
+// own cluster and the others a random one. The vector is then shuffled. A 1-mode repetition r uses the
+// scheme r mod 3; a 2-mode run draws the scheme of each mode at random.
+void MakeRandomStartingPartition(Core& p, std::vector<int>& part, int units, int k, int scheme);
 
 // The 1-mode run on the current network: random starts when model.clusters > 0, else one repetition from
 // the current partition. False (a message shown, nothing made) when the network, the partition or the
