@@ -9,6 +9,8 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -772,6 +774,132 @@ TEST(BlockmodelRun, TwoModePlantedBlocksGiveTheBruteForceMinimum) {
   EXPECT_TRUE(Has(tmp, "Initial partition: 1"));
   EXPECT_TRUE(Has(tmp, "ROW-Cluster 1"));
   EXPECT_TRUE(Has(tmp, "COL-Cluster 2"));
+}
+
+}  // namespace
+}  // namespace tulvo::testing
+
+namespace tulvo::testing {
+namespace {
+
+// A model with a random set of types (never do-not-care) and a random penalty in every cell, uneven
+// weights, the Size error type, a minimum size of 2 and constraints: every accepted trial that the trace
+// reports, replayed on the partition, must have the error that a full evaluation gives.
+Blockmodel RandomModel(std::mt19937& gen, bool twoMode) {
+  Blockmodel m;
+  if (twoMode) InitTwoModeBlockmodel(m);
+  else InitBlockmodel(m);
+  for (int i = 1; i <= 20; ++i)
+    for (int j = 1; j <= 20; ++j) {
+      BlockTypeSet s = 0;
+      while (s == 0)
+        for (int t = 0; t <= m.lastType; ++t)
+          if (t != DoNotCare && gen() % 3 == 0) s |= BlockTypeSet(1u << t);
+      m.allowedTypes[size_t(i)][size_t(j)] = s;
+      m.penalties[size_t(i)][size_t(j)] = int(1 + gen() % 4);
+    }
+  for (int t = 0; t <= m.lastType; ++t) m.weights[size_t(t)] = 0.5 + 0.25 * double(gen() % 5);
+  m.errorType = 2;
+  m.minDomFunRegSize = 2;
+  m.diagonalDensity = 0.3;
+  m.density = 0.4;
+  m.clusters = 0;
+  m.randomRowClusters = 0;
+  m.name = "random";
+  return m;
+}
+
+struct TraceStep {
+  std::string kind;
+  int u, a, v, b;
+  std::string error;
+};
+
+std::vector<TraceStep> Trace(TestRun& t) {
+  std::vector<TraceStep> steps;
+  for (const std::string& l : ReportLines(t)) {
+    const size_t e = l.find("      error =");
+    if (e == std::string::npos) continue;
+    TraceStep s{};
+    s.error = l.substr(e + 13);
+    std::string head = l.substr(0, e);
+    for (const char* kind : {" Move unit ", " Move row unit ", " Move col unit ", " Transpose units ",
+                             " Transpose rows ", " Transpose cols "})
+      if (head.rfind(kind, 0) == 0) s.kind = kind;
+    std::string rest = head.substr(s.kind.size());
+    for (char& c : rest)
+      if (!std::isdigit(static_cast<unsigned char>(c))) c = ' ';
+    std::istringstream in(rest);
+    if (s.kind.find("Move") != std::string::npos) in >> s.u >> s.a >> s.b;
+    else in >> s.u >> s.a >> s.v >> s.b;
+    steps.push_back(s);
+  }
+  return steps;
+}
+
+TEST(BlockmodelRun, EveryAcceptedTrialHasTheErrorOfAFullEvaluation) {
+  std::mt19937 gen(4646);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    TestRun t;
+    RandomNetwork(t, gen, 14, 60, 0.3);
+    std::vector<int> part(15);
+    for (int v = 1; v <= 14; ++v) part[size_t(v)] = v % 4 + 1;
+    MakePartition(t, std::vector<int>(part.begin() + 1, part.end()));
+    Blockmodel m = RandomModel(gen, false);
+    m.constraints = {{SameCluster, 3, 1, 2}, {MinClusterSize, 2, 5, 1}, {MaxClusterSize, 1, 3, 2}};
+    BlockmodelRunOptions o;
+    o.trace = true;
+    ASSERT_TRUE(RunBlockmodeling(t.p, m, o));
+    const auto steps = Trace(t);
+    EXPECT_FALSE(steps.empty());
+    for (const TraceStep& s : steps) {
+      if (s.kind == " Move unit ") {
+        ASSERT_EQ(part[size_t(s.u)], s.a);
+        part[size_t(s.u)] = s.b;
+      } else {
+        ASSERT_EQ(part[size_t(s.u)], s.a);
+        ASSERT_EQ(part[size_t(s.v)], s.b);
+        std::swap(part[size_t(s.u)], part[size_t(s.v)]);
+      }
+      EXPECT_EQ(RealToText(BlockmodelErrorOf(t.p, m, part, 4), 9, 3), s.error);
+    }
+    EXPECT_EQ(Canonical(CurrentClasses(t)), Canonical(part));
+  }
+  // 2-mode: rows 1..6, columns 7..15 of a random bipartite network.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    TestRun t;
+    std::vector<L> lines;
+    for (int i = 0; i < 30; ++i) lines.push_back({int(1 + gen() % 6), int(7 + gen() % 9), true});
+    MakeNetwork(t, 15, lines, 6);
+    std::vector<int> part(16);
+    for (int v = 1; v <= 6; ++v) part[size_t(v)] = v % 3 + 1;
+    for (int v = 7; v <= 15; ++v) part[size_t(v)] = 3 + v % 2 + 1;
+    MakePartition(t, std::vector<int>(part.begin() + 1, part.end()));
+    Blockmodel m = RandomModel(gen, true);
+    m.constraints = {{SameCluster, 3, 7, 8}, {MinClusterSize, 2, 4, 5}, {VertexInCluster, 1, 2, 1}};
+    BlockmodelRunOptions o;
+    o.trace = true;
+    o.ignoreDiagonal = round == 1;
+    ASSERT_TRUE(RunTwoModeBlockmodeling(t.p, m, o));
+    const auto steps = Trace(t);
+    EXPECT_FALSE(steps.empty());
+    for (const TraceStep& s : steps) {
+      const int base = s.kind.find("col") != std::string::npos ? 6 : 0;
+      const int raise = base == 6 ? 3 : 0;
+      if (s.kind.find("Move") != std::string::npos) {
+        ASSERT_EQ(part[size_t(base + s.u)], raise + s.a);
+        part[size_t(base + s.u)] = raise + s.b;
+      } else {
+        ASSERT_EQ(part[size_t(base + s.u)], raise + s.a);
+        ASSERT_EQ(part[size_t(base + s.v)], raise + s.b);
+        std::swap(part[size_t(base + s.u)], part[size_t(base + s.v)]);
+      }
+      EXPECT_EQ(RealToText(TwoModeBlockmodelErrorOf(t.p, m, part, 3, 2, o.ignoreDiagonal), 9, 3), s.error);
+    }
+    EXPECT_EQ(CurrentClasses(t), part);
+  }
 }
 
 }  // namespace
