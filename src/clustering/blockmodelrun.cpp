@@ -126,6 +126,9 @@ class BlockEngine {
  public:
   BlockEngine(const Blockmodel& m, bool twoMode, int rows, int columns, std::vector<uint8_t> rel, bool ignoreDiagonal)
       : m_(m), two_(twoMode), R_(rows), C_(columns), rel_(std::move(rel)), ignoreDiag_(twoMode && ignoreDiagonal) {
+    relT_.assign(rel_.size(), 0);
+    for (int a = 1; a <= R_; ++a)
+      for (int b = 1; b <= C_; ++b) relT_[size_t(b - 1) * size_t(R_) + size_t(a - 1)] = uint8_t(Rel(a, b));
     rowPart_.assign(size_t(R_) + 1, 0);
     colPart_.assign(size_t(C_) + 1, 0);
     rowPos_.assign(size_t(R_) + 1, 0);
@@ -173,9 +176,9 @@ class BlockEngine {
     for (int a = 1; a <= R_; ++a)
       for (int b = 1; b <= C_; ++b) {
         const int x = Rel(a, b);
-        rowOut_[Idx(a, cp[size_t(b)])] += x;
-        colIn_[Idx(b, rowPart_[size_t(a)])] += x;
-        if (!two_) asym_[Idx(a, cp[size_t(b)])] += std::abs(x - Rel(b, a));
+        rowOut_[RowIdx(a, cp[size_t(b)])] += x;
+        colIn_[ColIdx(b, rowPart_[size_t(a)])] += x;
+        if (!two_) asym_[RowIdx(a, cp[size_t(b)])] += std::abs(x - Rel(b, a));
       }
   }
 
@@ -254,7 +257,12 @@ class BlockEngine {
   std::array<std::array<double, K>, K> valueMatrix{};
 
  private:
-  size_t Idx(int unit, int cluster) const { return size_t(unit) * K + size_t(cluster); }
+  // The sums are kept cluster by cluster, so that a move updates two runs of consecutive entries.
+  size_t RowIdx(int unit, int cluster) const { return size_t(cluster) * size_t(R_ + 1) + size_t(unit); }
+  size_t ColIdx(int unit, int cluster) const { return size_t(cluster) * size_t(C_ + 1) + size_t(unit); }
+  // Row u of the relation (cells (u, x)) and column u (cells (x, u)), x from 1 at index 0.
+  const uint8_t* RowOf(int u) const { return rel_.data() + size_t(u - 1) * size_t(C_); }
+  const uint8_t* ColumnOf(int u) const { return relT_.data() + size_t(u - 1) * size_t(R_); }
 
   static void AddMember(std::array<std::vector<int>, K>& mem, std::vector<int>& pos, int c, int u) {
     pos[size_t(u)] = int(mem[size_t(c)].size());
@@ -281,14 +289,18 @@ class BlockEngine {
     --rowSizes[size_t(from)];
     ++rowSizes[size_t(to)];
     colSizes = rowSizes;
-    for (int x = 1; x <= R_; ++x) {
-      const int xu = Rel(x, u), ux = Rel(u, x), d = std::abs(xu - ux);
-      rowOut_[Idx(x, from)] -= xu;
-      rowOut_[Idx(x, to)] += xu;
-      colIn_[Idx(x, from)] -= ux;
-      colIn_[Idx(x, to)] += ux;
-      asym_[Idx(x, from)] -= d;
-      asym_[Idx(x, to)] += d;
+    const uint8_t *col = ColumnOf(u), *row = RowOf(u);
+    int32_t *of = &rowOut_[RowIdx(1, from)], *ot = &rowOut_[RowIdx(1, to)];
+    int32_t *inf = &colIn_[ColIdx(1, from)], *in = &colIn_[ColIdx(1, to)];
+    int32_t *af = &asym_[RowIdx(1, from)], *at = &asym_[RowIdx(1, to)];
+    for (int i = 0; i < R_; ++i) {
+      const int32_t xu = col[i], ux = row[i], d = xu ^ ux;
+      of[i] -= xu;
+      ot[i] += xu;
+      inf[i] -= ux;
+      in[i] += ux;
+      af[i] -= d;
+      at[i] += d;
     }
   }
   void MoveRow(int u, int to, bool log = true) {
@@ -299,10 +311,11 @@ class BlockEngine {
     rowPart_[size_t(u)] = to;
     --rowSizes[size_t(from)];
     ++rowSizes[size_t(to)];
-    for (int x = 1; x <= C_; ++x) {
-      const int ux = Rel(u, x);
-      colIn_[Idx(x, from)] -= ux;
-      colIn_[Idx(x, to)] += ux;
+    const uint8_t* row = RowOf(u);
+    int32_t *f = &colIn_[ColIdx(1, from)], *t = &colIn_[ColIdx(1, to)];
+    for (int i = 0; i < C_; ++i) {
+      f[i] -= row[i];
+      t[i] += row[i];
     }
   }
   void MoveCol(int u, int to, bool log = true) {
@@ -313,10 +326,11 @@ class BlockEngine {
     colPart_[size_t(u)] = to;
     --colSizes[size_t(from)];
     ++colSizes[size_t(to)];
-    for (int x = 1; x <= R_; ++x) {
-      const int xu = Rel(x, u);
-      rowOut_[Idx(x, from)] -= xu;
-      rowOut_[Idx(x, to)] += xu;
+    const uint8_t* col = ColumnOf(u);
+    int32_t *f = &rowOut_[RowIdx(1, from)], *t = &rowOut_[RowIdx(1, to)];
+    for (int i = 0; i < R_; ++i) {
+      f[i] -= col[i];
+      t[i] += col[i];
     }
   }
 
@@ -401,12 +415,12 @@ class BlockEngine {
     s.nc = int64_t(cols.size());
     s.cells = int64_t(rowSizes[size_t(r)]) * int64_t(colSizes[size_t(c)]);
     for (int a : rows) {
-      const int64_t rs = rowOut_[Idx(a, c)];
+      const int64_t rs = rowOut_[RowIdx(a, c)];
       s.st += rs;
       if (rs > 0) ++s.nnr;
       s.mr = std::max(s.mr, rs);
       if (!two_) {
-        s.asym += asym_[Idx(a, c)];
+        s.asym += asym_[RowIdx(a, c)];
         if (s.diag) s.sd += Rel(a, a);
       } else if (ignoreDiag_ && a <= C_ && colPart_[size_t(a)] == c) {
         if (Rel(a, a)) ++s.d1;
@@ -414,7 +428,7 @@ class BlockEngine {
       }
     }
     for (int b : cols) {
-      const int64_t cs = colIn_[Idx(b, r)];
+      const int64_t cs = colIn_[ColIdx(b, r)];
       if (cs > 0) ++s.nnc;
       s.mc = std::max(s.mc, cs);
     }
@@ -472,7 +486,7 @@ class BlockEngine {
   const Blockmodel& m_;
   bool two_;
   int R_, C_;
-  std::vector<uint8_t> rel_;
+  std::vector<uint8_t> rel_, relT_;
   bool ignoreDiag_;
   std::vector<int> rowPart_, colPart_, rowPos_, colPos_;
   std::array<std::vector<int>, K> rowMem_, colMem_;
