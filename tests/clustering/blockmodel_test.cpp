@@ -904,3 +904,31 @@ TEST(BlockmodelRun, EveryAcceptedTrialHasTheErrorOfAFullEvaluation) {
 
 }  // namespace
 }  // namespace tulvo::testing
+
+namespace tulvo::testing {
+namespace {
+
+TEST(BlockmodelRun, GapsInTheStartingClassesAreEmptyClusters) {
+  // Classes 1 and 3: cluster 2 starts empty. Its five blocks have no cells; under the Size error type each
+  // counts as one cell: (0 + 1) / 1. The block {1,2} x {1,2} holding 1 -> 2 costs (1 + 1) / 4, the three
+  // null blocks of 2 x 2 cells 1/4 each: 6.25 in all.
+  TestRun t;
+  MakeNetwork(t, 4, {{1, 2}});
+  MakePartition(t, {1, 1, 3, 3});
+  Blockmodel m = Structural();
+  m.clusters = 0;
+  m.errorType = 2;
+  m.averagingRule = 1;
+  ASSERT_TRUE(RunBlockmodeling(t.p, m, BlockmodelRunOptions{}));
+  const auto tmp = TmpLines(t);
+  EXPECT_TRUE(Has(tmp, "Initial error = 6.250"));
+  for (const std::string& l : tmp) {
+    EXPECT_EQ(l.find("nan"), std::string::npos) << l;
+    EXPECT_EQ(l.find("inf"), std::string::npos) << l;
+  }
+  EXPECT_TRUE(Has(tmp, "Value Matrix: "));
+  EXPECT_NE(FinalErrorLine(t), "");
+}
+
+}  // namespace
+}  // namespace tulvo::testing
