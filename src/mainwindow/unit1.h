@@ -271,6 +271,10 @@ class MainWindow : public tk::Form, public MainWindowLink {
   // R-enumeration and identification by a partition (netpartmenu.cpp): Operations > Permutation* >
   // R-Enumeration and Operations > Identify.
   tk::MenuItem &Negopy1, &Identify1;
+  // Net > Transform > Reduction, Operations > Expand Reduction and Petri, Hierarchy > Make Network
+  // (reductionmenu.cpp). Input3, Output4 and All5 keep in their Tags the minimum degree last asked.
+  tk::MenuItem &Reduction2, &Degree3, &Input3, &Output4, &All5, &VerticesinClusteronly1, &Hierarchy3, &Betweenness1,
+      &McCabe1, &Structuralflowgraph1, &Reduction1, &Petri1, &RandomExecution1, &Complete1, &MakeNetwork4;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
