@@ -174,6 +174,8 @@ bool RunPetriNetRandom(Program& p) {
   return true;
 }
 
+constexpr int kNodesPerQuestion = 1000000;
+
 bool RunPetriNetComplete(Program& p, int depth) {
   const Network& net = *p.nets.CurrentNetwork;
   const clu1& c = *p.Partitions.CurrentPartition;
@@ -231,12 +233,14 @@ bool RunPetriNetComplete(Program& p, int depth) {
     kaza child = AddChildNode(f.node, MarkingText(work, places, false), VertexName(net, places + k), nodes,
                               double(level), 0, 1, f.lastChild);
     f.lastChild = child;
-    if (depth == 0 && level > deepest) {
-      deepest = level;
-      if (level % 200 == 0) {
-        const bool yes = AskYesNo(p.dialogs, "Exit execution?");
-        if (yes || p.dialogs.Unattended()) stop = true;
-      }
+    // Without a limit a net that fires for ever goes deeper for ever; with one the tree can still grow
+    // past any memory. The question comes at every further 200 levels first reached without a limit,
+    // and at every million nodes.
+    const bool deeper = depth == 0 && level > deepest && level % 200 == 0;
+    if (level > deepest) deepest = level;
+    if (deeper || nodes % kNodesPerQuestion == 0) {
+      const bool yes = AskYesNo(p.dialogs, "Exit execution?");
+      if (yes || p.dialogs.Unattended()) stop = true;
     }
     if (!stop && (depth == 0 || level < depth)) {
       stack.push_back({child, level + 1, 1, work, nullptr});

@@ -12,8 +12,9 @@ class Program;
 // transitions.
 bool RunPetriNetRandom(Program& p);
 // PETRIH: the tree of all firing sequences up to the depth (0: no limit) as a new current hierarchy.
-// Without a limit the run asks "Exit execution?" each time the tree first reaches a further 200 levels
-// (a run that no one attends stops there), so that a net that fires for ever does not run for ever.
+// The run asks "Exit execution?" each time the tree first reaches a further 200 levels without a limit,
+// and at every million nodes (a run that no one attends stops there), so that a net that fires for ever
+// does not run for ever; the tree made so far is kept.
 bool RunPetriNetComplete(Program& p, int depth);
 
 }  // namespace tulvo

@@ -324,7 +324,7 @@ TEST(DegreeReduction, EqualsRepeatedRemovalOfLowDegreeVertices) {
       lines.push_back({a, b, g() % 3 == 0});
     }
     const int dir = round % 3, minimum = int(g() % 4);
-    const bool recursive = round % 2 == 0, cluster = round % 4 == 1;
+    const bool recursive = round % 2 == 0, cluster = round % 4 < 2;
     TestRun t;
     MakeNetwork(t, n, lines);
     std::vector<char> candidate(size_t(n) + 1, cluster ? 0 : 1);
