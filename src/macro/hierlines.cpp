@@ -3,6 +3,7 @@
 #include "macro/clusteringlines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
+#include "macro/reductionlines.h"
 #include "model/hierarchy.h"
 #include "model/logline.h"
 #include "model/text.h"
@@ -108,6 +109,8 @@ const KeywordRow kHierarchyRows[] = {
     {"HIERDENDRO", 0, ExportDendrogram},
     // Hierarchical clustering (clusteringlines.cpp).
     {"HIERCL", 0, MacroHierarchicalClustering},
+    // The complete Petri-net execution (reductionlines.cpp).
+    {"PETRIH", 0, MacroPetriComplete},
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "macro/netpartlines.h"
 #include "macro/pathlines.h"
 #include "macro/randomlines.h"
+#include "macro/reductionlines.h"
 #include "macro/relationlines.h"
 #include "macro/shrinklines.h"
 #include "macro/structurelines.h"
@@ -285,6 +286,16 @@ const KeywordRow kNetworkRows[] = {
     {"ADDEXP", 0, MacroExtendedNetwork},
     {"SHRCOORC", 0, MacroShrinkCoordinatesC},
     {"SHRCOORH", 0, MacroShrinkCoordinatesH},
+    // Reductions, their expansion and networks from hierarchies (reductionlines.cpp).
+    {"RED", 0, MacroReduceToHierarchy},
+    {"REDB", 0, MacroReduceSubdivisions},
+    {"FLOWRED", 0, MacroReduceFlowGraph},
+    {"INVRED", 0, MacroExpandReduction},
+    {"MCCABE", 0, MacroReduceMcCabe},
+    {"DEGRED", 0, MacroReduceByDegree},
+    {"DEGREDCLS", 0, MacroReduceByDegreeInCluster},
+    {"HIERNET", 0, MacroHierarchyNetwork},
+    {"HIERNETUL", 0, MacroHierarchyNetworkLabels},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "macro/netpartlines.h"
 #include "macro/partitionlines.h"
 #include "macro/pathlines.h"
+#include "macro/reductionlines.h"
 #include "model/logline.h"
 #include "macro/structurelines.h"
 #include "macro/twonetlines.h"
@@ -165,6 +166,8 @@ const KeywordRow kPartitionRows[] = {
     {"MPAR", 0, MacroPartitionFromCluster},
     {"BINCLS", 0, MacroBinarizeByCluster},
     {"LEADERC", 0, MacroLeaderPartition},
+    // Random Petri-net execution (reductionlines.cpp).
+    {"PETRI", 0, MacroPetriRandom},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "mainwindow/partmenu.h"
 #include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
+#include "mainwindow/reductionmenu.h"
 #include "mainwindow/shrinkmenu.h"
 #include "mainwindow/twomodemenu.h"
 #include "mainwindow/relationmenu.h"
@@ -711,6 +712,22 @@ MainWindow::MainWindow(Program& p)
       ShortReport1(Blockmodeling1.Add("ShortReport1", "Short Report")),
       UpdatingClusterwithOriginalVertexNumbers1(
           Ulmar1.Add("UpdatingClusterwithOriginalVertexNumbers1", "Updating Cluster with Original Vertex Numbers")),
+      // Reductions, Petri nets and the network of a hierarchy (reductionmenu.cpp).
+      Reduction2(Transform1.AddBefore(SortLines1, "Reduction2", "Reduction")),
+      Degree3(Reduction2.Add("Degree3", "Degree")),
+      Input3(Degree3.Add("Input3", "Input")),
+      Output4(Degree3.Add("Output4", "Output")),
+      All5(Degree3.Add("All5", "All")),
+      VerticesinClusteronly1(Degree3.Add("VerticesinClusteronly1", "Vertices in Cluster only")),
+      Hierarchy3(Reduction2.Add("Hierarchy3", "Hierarchy")),
+      Betweenness1(Reduction2.Add("Betweenness1", "Subdivisions")),
+      McCabe1(Reduction2.Add("McCabe1", "Design (McCabe)")),
+      Structuralflowgraph1(Reduction2.Add("Structuralflowgraph1", "Structural (flow graph)")),
+      Reduction1(Operations1.Add("Reduction1", "Expand Reduction")),
+      Petri1(Operations1.Add("Petri1", "Petri")),
+      RandomExecution1(Petri1.Add("RandomExecution1", "Random")),
+      Complete1(Petri1.Add("Complete1", "Complete")),
+      MakeNetwork4(HierarchyMenu1.AddBefore(MakePartition2, "MakeNetwork4", "Make Network")),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -813,6 +830,7 @@ MainWindow::MainWindow(Program& p)
   // Signed-graph balance: Operations > Balance* and the Options window's RUN.
   balancemenu::WireBalanceMenu(p_, *this);
   orderingmenu::WireOrderingMenu(p_, *this);
+  reductionmenu::WireReductionMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

@@ -275,6 +275,10 @@ class MainWindow : public tk::Form, public MainWindowLink {
   // a click turns the mark over); and Ulmar's "Updating Cluster with Original Vertex Numbers", which runs
   // nothing: its Tag keeps a number 0..2 (start 2) from one run to the next (settingsmenu.cpp).
   tk::MenuItem &Blockmodeling1, &Simple1, &ShortReport1, &UpdatingClusterwithOriginalVertexNumbers1;
+  // Net > Transform > Reduction, Operations > Expand Reduction and Petri, Hierarchy > Make Network
+  // (reductionmenu.cpp). Input3, Output4 and All5 keep in their Tags the minimum degree last asked.
+  tk::MenuItem &Reduction2, &Degree3, &Input3, &Output4, &All5, &VerticesinClusteronly1, &Hierarchy3, &Betweenness1,
+      &McCabe1, &Structuralflowgraph1, &Reduction1, &Petri1, &RandomExecution1, &Complete1, &MakeNetwork4;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
