@@ -27,9 +27,10 @@ constexpr int kLinked = 6, kFirstClique = 7;
 
 // Peels the periphery in passes: a vertex without a class and with no line left gets 1 (2 when lines
 // of it were hidden), one with a single line left hides it and gets 2 in the first pass, 4 later; the
-// two vertices of a pair joined only by two lines of opposite direction get 3. Only vertices whose
-// lines or whose neighbour's count changed are looked at again: later in the pass when their number is
-// higher, else in the next pass; the classes are those of full passes.
+// two vertices of a pair joined only by two lines of opposite direction get 3. Only vertices that lost a
+// line are looked at again: later in the pass when their number is higher, else in the next pass; the
+// classes are those of full passes. (A pair becomes possible only when one of its ends loses a line, and
+// then that end finds it.)
 void PeelPeripheralVertices(const Network& net, std::vector<int>& cls) {
   const int n = net.dimen;
   std::vector<char> hidden(net.PoolSize(), 0);
@@ -65,12 +66,7 @@ void PeelPeripheralVertices(const Network& net, std::vector<int>& cls) {
     for (int x = 0; x < (L.i == L.j ? 1 : 2); ++x) {
       const int v = ends[x];
       --left[size_t(v)];
-      touch(v);
-      if (left[size_t(v)] == 2) {  // a pair partner of v may now qualify
-        LineRef two[2];
-        const int k = remaining(v, two, 2);
-        for (int y = 0; y < k; ++y) touch(OtherLineEnd(net.line(two[y]), v));
-      }
+      touch(v);  // also for a pair: the two ends of a pair qualify together
     }
   };
   for (int v = 1; v <= n; ++v) pass.push(v);
