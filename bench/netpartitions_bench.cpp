@@ -3,9 +3,12 @@
 // and read back; on it the bow-tie partition, the strong and weak refinements of a random partition
 // into 10 classes, the influence partition from 1,000 seeds in all three directions, the greedy colouring
 // in the identity order and the core + degree numbering run, each reported with its time as a share of
-// the read time of the same run ("of_read").
+// the read time of the same run ("of_read"). The genealogical depth partitions run on a network of their
+// own: a random acyclic genealogy of 1,000,000 vertices in 20 generations, every child with two parents
+// near its own position in the generation before.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -14,6 +17,7 @@
 #include "bench_run.h"
 #include "files/netwrite.h"
 #include "model/partition.h"
+#include "partitions/genealogy.h"
 #include "partitions/netpartitions.h"
 #include "run/program.h"
 
@@ -132,12 +136,53 @@ void BM_CoreDegree(benchmark::State& state) {
   Measure(state, [](Program&) {}, [](Program& p) { MakeCoreDegreeNumbering(p); });
 }
 
+// 20 generations of 50,000; a child in generation g has two different parents within two positions of
+// its own in generation g - 1. Vertices numbered generation by generation.
+void BM_GenealogicalDepth(benchmark::State& state) {
+  const int kind = int(state.range(0));
+  state.SetLabel(kind == 0 ? "genealogical" : kind == 1 ? "generational" : "plain layers");
+  Run& r = TheRun();
+  constexpr int kGenerations = 20, kWidth = kVertices / kGenerations;
+  Network* keep = r.p.nets.CurrentNetwork;
+  NewCurrentNetwork(r.p.nets, kVertices, 0);
+  Network& net = *r.p.nets.CurrentNetwork;
+  std::mt19937 gen(41);
+  net.ReserveLines(size_t(kVertices) * 2);
+  for (int g = 1; g < kGenerations; ++g)
+    for (int j = 0; j < kWidth; ++j) {
+      const int a = std::clamp(j + int(gen() % 5) - 2, 0, kWidth - 1);
+      int b = std::clamp(j + int(gen() % 5) - 2, 0, kWidth - 1);
+      if (b == a) b = a + 1 < kWidth ? a + 1 : a - 1;
+      const int child = g * kWidth + j + 1;
+      AddLine(net, (g - 1) * kWidth + a + 1, child, 1, 1, 1, false);
+      AddLine(net, (g - 1) * kWidth + b + 1, child, 1, 1, 1, false);
+    }
+  state.counters["lines"] = double(net.LineCount());
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    bool ok = true;
+    if (kind == 0)
+      ok = MakeGenealogicalDepthLayers(r.p);
+    else if (kind == 1)
+      ok = MakeGenerationalDepthLayers(r.p);
+    else
+      MakeGenealogyLayers(r.p);
+    state.SetIterationTime(Seconds(start));
+    if (!ok) state.SkipWithError("not acyclic");
+    DropResults(r.p);
+  }
+  Network* gone = &net;
+  DisposeNetwork(r.p.nets, gone, true);
+  r.p.nets.CurrentNetwork = keep;
+}
+
 BENCHMARK(BM_ReadNetworkFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BowTie)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Refine)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Influence)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Coloring)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoreDegree)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenealogicalDepth)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

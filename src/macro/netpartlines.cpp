@@ -3,7 +3,9 @@
 #include "macro/interpreters.h"
 #include "model/partition.h"
 #include "model/prompts.h"
+#include "partitions/genealogy.h"
 #include "partitions/netpartitions.h"
+#include "partitions/pcliques.h"
 #include "partitions/renumeration.h"
 #include "run/program.h"
 
@@ -142,6 +144,31 @@ bool MacroIdentify(MacroLine& m) {
   if (IdentifyByPartition(m.p)) return true;
   ShowWarning(m.p.dialogs, "Cannot identify - number 0 in partition!");
   return false;
+}
+
+// Genealogical layers and p-cliques.
+bool MacroGenealogyLayers(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  // The GEDCOM setting at replay time chooses the routine.
+  if (m.p.state.GedcomAsPgraph) return MakeGenealogicalDepthLayers(m.p);
+  MakeGenealogyLayers(m.p);
+  return true;
+}
+
+bool MacroGenerationalLayers(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  return MakeGenerationalDepthLayers(m.p);
+}
+
+bool MacroPCliques(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  m.p.nets.DirectionMode = m.Integer() == 1 ? 1 : 2;
+  double proportion = m.Real();
+  if (m.p.state.MacroPlaying &&
+      !InputReal(m.p.dialogs, "Proportion of linkage with members of group ", "", proportion))
+    return false;
+  MakePCliquesPartition(m.p, proportion);
+  return true;
 }
 
 }  // namespace tulvo

@@ -23,5 +23,9 @@ bool MacroREnumeration(MacroLine& m);          // RENUM   network; permutation; 
 bool MacroREnumerationWeighted(MacroLine& m);  // RENUMW  network; permutation; [steps]
 // N lines.
 bool MacroIdentify(MacroLine& m);              // IDENT   network; partition
+// C lines: genealogical layers and p-cliques.
+bool MacroGenealogyLayers(MacroLine& m);     // GENLAYER   network
+bool MacroGenerationalLayers(MacroLine& m);  // GENERATION network
+bool MacroPCliques(MacroLine& m);            // PCLIQUES   network; strong/weak; proportion
 
 }  // namespace tulvo

@@ -155,6 +155,10 @@ const KeywordRow kPartitionRows[] = {
     {"REFLAY", 0, MacroRefineLayers},
     {"COLORN", 0, MacroColoring},
     {"COLORE", 0, MacroCompleteColoring},
+    // Genealogical layers and p-cliques (netpartlines.cpp).
+    {"GENLAYER", 0, MacroGenealogyLayers},
+    {"GENERATION", 0, MacroGenerationalLayers},
+    {"PCLIQUES", 0, MacroPCliques},
     // Fragment search (twonetlines.cpp).
     {"FRAGSL", 0, MacroFragmentsSubLabeled},
     {"FRAGSNL", 0, MacroFragmentsSub},

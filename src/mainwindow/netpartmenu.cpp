@@ -7,7 +7,9 @@
 #include "model/partfile.h"
 #include "model/selectors.h"
 #include "partitions/clusterpartitions.h"
+#include "partitions/genealogy.h"
 #include "partitions/netpartitions.h"
+#include "partitions/pcliques.h"
 #include "partitions/renumeration.h"
 #include "run/program.h"
 
@@ -186,6 +188,37 @@ void Identify(Program& p) {
     ShowWarning(p.dialogs, "Error - number 0 in partition!");
 }
 
+// Net > Partitions > Depth > Genealogical: the GEDCOM setting chooses the depth layers or the plain ones.
+void GenealogicalLayers(Program& p) {
+  if (!p.nets.CurrentNetwork) return;
+  BeginReport(p, "Genealogy Layers");
+  bool made = true;
+  if (p.state.GedcomAsPgraph)
+    made = MakeGenealogicalDepthLayers(p);
+  else
+    MakeGenealogyLayers(p);
+  if (made) AddPartitionTitle(p);
+  EndReport(p);
+}
+
+void GenerationalLayers(Program& p) {
+  if (!p.nets.CurrentNetwork) return;
+  BeginReport(p, "Generational depth partition");
+  if (MakeGenerationalDepthLayers(p)) AddPartitionTitle(p);
+  EndReport(p);
+}
+
+void PCliques(Program& p, int direction) {
+  if (!p.nets.CurrentNetwork) return;
+  p.nets.DirectionMode = direction;
+  double proportion = 0.5;
+  if (!InputReal(p.dialogs, "Proportion of linkage with members of group ", "", proportion)) return;
+  BeginReport(p, "Negopy");
+  MakePCliquesPartition(p, proportion);
+  AddPartitionTitle(p);
+  EndReport(p);
+}
+
 }  // namespace
 
 void WireNetPartMenu(Program& p, MainWindow& w) {
@@ -210,6 +243,10 @@ void WireNetPartMenu(Program& p, MainWindow& w) {
   w.Median1.OnClick = [&p] { Leader(p); };
   w.Negopy1.OnClick = [&p] { REnumeration(p); };
   w.Identify1.OnClick = [&p] { Identify(p); };
+  w.Genealogy21.OnClick = [&p] { GenealogicalLayers(p); };
+  w.DAGWuad2.OnClick = [&p] { GenerationalLayers(p); };
+  w.Strong2.OnClick = [&p] { PCliques(p, 1); };
+  w.Weak2.OnClick = [&p] { PCliques(p, 2); };
 }
 
 }  // namespace tulvo::netpartmenu

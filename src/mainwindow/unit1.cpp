@@ -605,6 +605,11 @@ MainWindow::MainWindow(Program& p)
       VertexLabels1(Partitions1.Add("VertexLabels1", "Vertex Labels")),
       VertexShapes1(Partitions1.Add("VertexShapes1", "Vertex Shapes")),
       TwoMode8(Partitions1.Add("TwoMode8", "2-Mode")),
+      Genealogy21(Depth1.Add("Genealogy21", "Genealogical")),
+      DAGWuad2(Depth1.Add("DAGWuad2", "Generational")),
+      pCliques1(Partitions1.AddBefore(Islands1, "pCliques1", "p-Cliques")),
+      Strong2(pCliques1.Add("Strong2", "Strong")),
+      Weak2(pCliques1.Add("Weak2", "Weak")),
       // Editing, renaming and making objects from each other (objecteditors.cpp).
       Edit2(FilePartition1.AddBefore(Dispose2, "Edit2", "&Edit")),
       Edit3(FileVector1.AddBefore(Dispose6, "Edit3", "&Edit")),

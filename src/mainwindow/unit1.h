@@ -233,6 +233,8 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem &RefinePartition1, &Strong3, &Weak3, &Layers1, &ExpandPartition1, &InfluencePartition1, &Input16,
       &Output17, &All20, &GreedyPartition1, &In1, &Out1, &All4, &Coloring1, &Permutation2, &Continue1, &BowTie1,
       &Heuristic1, &VertexLabels1, &VertexShapes1, &TwoMode8;
+  // Net > Partitions > Depth > Genealogical and Generational, p-Cliques > Strong and Weak (netpartmenu.cpp).
+  tk::MenuItem &Genealogy21, &DAGWuad2, &pCliques1, &Strong2, &Weak2;
   // Editing, renaming and making objects from each other (objecteditors.cpp): File > (kind) > Edit and
   // Change Label; Cluster > Create Empty and Create Complete Cluster; Hierarchy > Extract Cluster, Make
   // Partition and Make Permutation.
