@@ -706,6 +706,7 @@ MainWindow::MainWindow(Program& p)
       Median1(Operations1.Add("Median1", "Leader Partition")),
       Negopy1(OperationsPermutation1.Add("Negopy1", "R-Enumeration")),
       Identify1(Operations1.Add("Identify1", "Identify")),
+      Tools(Menu(), Info1),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -808,6 +809,8 @@ MainWindow::MainWindow(Program& p)
   // Signed-graph balance: Operations > Balance* and the Options window's RUN.
   balancemenu::WireBalanceMenu(p_, *this);
   orderingmenu::WireOrderingMenu(p_, *this);
+  // R, SPSS, tab-delimited tables and the registered programs (toolsmenu.cpp).
+  toolsmenu::WireToolsMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mainwindow/settings.h"
+#include "mainwindow/toolsmenu.h"
 #include "model/selectors.h"
 #include "run/windows.h"
 #include "toolkit/components.h"
@@ -271,6 +272,9 @@ class MainWindow : public tk::Form, public MainWindowLink {
   // R-enumeration and identification by a partition (netpartmenu.cpp): Operations > Permutation* >
   // R-Enumeration and Operations > Identify.
   tk::MenuItem &Negopy1, &Identify1;
+  // The Tools menu: R, SPSS, tab-delimited tables, the web browser and the registered programs
+  // (toolsmenu.cpp).
+  ToolsMenu Tools;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;
