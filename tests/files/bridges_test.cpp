@@ -221,7 +221,8 @@ TEST(RBridge, TheScriptRunsInRAndGivesWhatWasSent) {
                                "cat('V1', v1, '\\n')\n"
                                "savematrix(n2, 'm.mat', 2); m <- loadmatrix('m.mat')\n"
                                "cat('M', all(m == n2), colnames(m), '\\n')\n"
-                               "savevector(v1[1:2], 'v.vec'); cat('LV', loadvector('v.vec'), '\\n')\n");
+                               "savevector(v1[1:2], 'v.vec'); cat('LV', loadvector('v.vec'), '\\n')\n"
+                               "savenetwork(n2, 'n.net', 2); cat(readLines('n.net'), sep='|'); cat('\\n')\n");
   const Strings lines = [&] {
     Strings l;
     size_t s = 0;
@@ -243,6 +244,7 @@ TEST(RBridge, TheScriptRunsInRAndGivesWhatWasSent) {
   EXPECT_TRUE(Has(lines, "V1 1 0.25 NA ")) << out;
   EXPECT_TRUE(Has(lines, "M TRUE c1 c2 c3 ")) << out;
   EXPECT_TRUE(Has(lines, "LV 1 0.25 ")) << out;
+  EXPECT_TRUE(Has(lines, "*Vertices 5 2|1 \"r1\"|2 \"r2\"|3 \"c1\"|4 \"c2\"|5 \"c3\"|*Edges|1 4 7|2 5 3")) << out;
 }
 
 // ---------------------------------------------------------------- SPSS
