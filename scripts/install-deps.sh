@@ -12,6 +12,8 @@ packages+=(libxml2-utils librsvg2-bin chromium)
 # view3dscene's tovrmlx3d and libxml2-utils' xmllint: the 3D export tests hand every VRML and X3D file they
 # write to a real reader that runs without a display, and every X3D file to an XML parser.
 packages+=(view3dscene)
+# R: the statistics-bridge tests run the generated R script with Rscript and compare what it defines.
+packages+=(r-base-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

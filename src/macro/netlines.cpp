@@ -9,6 +9,7 @@
 #include "files/recognize.h"
 #include "files/vertexlabels.h"
 #include "macro/analysislines.h"
+#include "macro/bridgelines.h"
 #include "macro/clusteringlines.h"
 #include "macro/corelines.h"
 #include "macro/infolines.h"
@@ -140,6 +141,10 @@ const KeywordRow kNetworkRows[] = {
     {"NETNAME", 0, Rename},
     {"2MODE", 0, MarkTwoMode},
     {"WARN", 0, SizeCheck},
+    // The statistics bridges and the tab-delimited matrix (bridgelines.cpp).
+    {"WTABNET", 0, MacroWriteTabNetwork},
+    {"WRITER", 0, MacroWriteR},
+    {"WRITESPSSNET", 0, MacroWriteSpssNetwork},
     // Random network generators.
     {"RNDNS", 0, MacroRandomSimpleByOutDegree},
     {"RNDNF", 0, MacroRandomByOutDegree},

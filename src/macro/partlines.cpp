@@ -3,6 +3,7 @@
 
 #include "macro/analysislines.h"
 #include "macro/balancelines.h"
+#include "macro/bridgelines.h"
 #include "macro/centralitylines.h"
 #include "macro/clusterpartlines.h"
 #include "macro/corelines.h"
@@ -85,6 +86,8 @@ const KeywordRow kPartitionRows[] = {
     {"RDC", 0, ReadPartition},
     {"WC", 0, WritePartition},
     {"WDEFL", 0, MacroWriteVerticesAsLabels},
+    // The tab-delimited table of partitions and vectors (bridgelines.cpp).
+    {"WTABCLUVEC", 0, MacroWriteTabPartitionsVectors},
     {"DC", 0, DisposeKeep},
     {"DC1", 0, DisposeGiveBack},
     {"DEGC", 0, MacroDegreePartition},

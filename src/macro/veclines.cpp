@@ -1,4 +1,5 @@
 // V lines: the commands whose result is a vector, and those that read, write and dispose vectors.
+#include "macro/bridgelines.h"
 #include "macro/centralitylines.h"
 #include "macro/corelines.h"
 #include "macro/infolines.h"
@@ -74,6 +75,9 @@ const KeywordRow kVectorRows[] = {
     {"DV1", 0, DisposeGiveBack},
     {"PUT", 0, PutValue},
     {"VECNAME", 0, Rename},
+    // The tab-delimited table and the SPSS bridge (bridgelines.cpp).
+    {"WTABCLUVEC", 0, MacroWriteTabPartitionsVectors},
+    {"WRITESPSSVECPAR", 0, MacroWriteSpssVecPar},
     {"BETWEEN", 0, MacroBetweenness},
     {"CLOSE", 0, MacroCloseness},
     {"CENTERS", 0, MacroCenters},

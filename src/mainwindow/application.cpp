@@ -24,6 +24,8 @@ Application::Application(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : Progr
   draw_ = std::make_unique<TForm8>(*this);
   Form8 = draw_.get();
   DrawWindow = draw_.get();
+  // Vertex links open in the web browser that the Tools menu keeps.
+  draw_->OpenLink = [this](const std::string& link) { toolsmenu::OpenLinkInBrowser(*this, *main_, link); };
   // Export defaults and their colour picker: the export-defaults window and the picker in place of the
   // plain forms, and the drawing window's Export menu.
   {

@@ -446,6 +446,7 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
                               : key == "PartitionColors2" ? maps.PartitionColors2 : maps.RelationColors);
     }
   }
+  toolsmenu::ProgramsRead(m, c.PathsFromLoadedFile);
   m.LayoutListPanels();
 }
 
@@ -467,12 +468,13 @@ bool LoadSettingsFile(Program& p, const std::string& fileName) {
   ObjectFile probe;
   if (!probe.OpenRead(fileName, false)) return false;
   probe.Abandon();
+  // Set first: the Tools menu then leaves the file's programs unconfirmed.
+  if (p.Form1 != nullptr) p.Form1->Settings.PathsFromLoadedFile = true;
   ReadMainWindowSettings(p, fileName);
   if (p.Form9 != nullptr) p.Form9->ReadOptionsSettings(fileName);
   if (p.Form8 != nullptr) p.Form8->ReadDrawWindowSettings(fileName);
   if (p.ExportDefaults != nullptr) p.ExportDefaults->ReadExportDefaultsSettings(fileName);
   if (p.Form4 != nullptr) ReadReportWindowSettings(p, fileName);
-  if (p.Form1 != nullptr) p.Form1->Settings.PathsFromLoadedFile = true;
   return true;
 }
 

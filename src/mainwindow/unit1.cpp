@@ -733,6 +733,7 @@ MainWindow::MainWindow(Program& p)
       RandomExecution1(Petri1.Add("RandomExecution1", "Random")),
       Complete1(Petri1.Add("Complete1", "Complete")),
       MakeNetwork4(HierarchyMenu1.AddBefore(MakePartition2, "MakeNetwork4", "Make Network")),
+      Tools(Menu(), Info1),
       p_(p) {
   struct PanelSpec {
     tk::Panel& panel;
@@ -836,6 +837,8 @@ MainWindow::MainWindow(Program& p)
   balancemenu::WireBalanceMenu(p_, *this);
   orderingmenu::WireOrderingMenu(p_, *this);
   reductionmenu::WireReductionMenu(p_, *this);
+  // R, SPSS, tab-delimited tables and the registered programs (toolsmenu.cpp).
+  toolsmenu::WireToolsMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {
     ReadNetworkWithDialog(p_, OpenDialog1, Relations, Clustering, Vector);
   };

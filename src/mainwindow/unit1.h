@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mainwindow/settings.h"
+#include "mainwindow/toolsmenu.h"
 #include "model/selectors.h"
 #include "run/windows.h"
 #include "toolkit/components.h"
@@ -281,6 +282,9 @@ class MainWindow : public tk::Form, public MainWindowLink {
   // (reductionmenu.cpp). Input3, Output4 and All5 keep in their Tags the minimum degree last asked.
   tk::MenuItem &Reduction2, &Degree3, &Input3, &Output4, &All5, &VerticesinClusteronly1, &Hierarchy3, &Betweenness1,
       &McCabe1, &Structuralflowgraph1, &Reduction1, &Petri1, &RandomExecution1, &Complete1, &MakeNetwork4;
+  // The Tools menu: R, SPSS, tab-delimited tables, the web browser and the registered programs
+  // (toolsmenu.cpp).
+  ToolsMenu Tools;
 
   tk::FileDialogSpec OpenDialog1;
   tk::FileDialogSpec SaveDialog1;

@@ -60,6 +60,12 @@ class Program : public Core {
   // module, empty in a run without a main window. False (message shown) when it cannot be done.
   std::function<bool(const std::string&)> LoadIniFile, SaveIniFile;
 
+  // Outside programs, as the Tools menu keeps them: the path of R ('R') or SPSS ('S'), and the start of a
+  // program (which asks first about one that the user has not confirmed in this run). Set by the main
+  // window's module; in a run without a main window no path is kept and nothing is started.
+  std::function<std::string(char tool)> ToolPath;
+  std::function<bool(const tk::ProgramLaunch& launch)> StartTool;
+
   // The windows a report block disables, the main window first (when there is one).
   std::vector<tk::Form*> BlockedWindows() const override;
 

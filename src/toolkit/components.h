@@ -263,6 +263,7 @@ class ListBox : public ItemsControl {
  public:
   using ItemsControl::ItemsControl;
   std::function<void()> OnClick;
+  std::function<void()> OnDblClick;  // on the item at ItemIndex
 };
 
 class CheckListBox : public ItemsControl {

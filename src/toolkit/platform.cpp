@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,10 +34,33 @@ uint64_t SystemClock::Ticks() {
 }
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& args) {
+  return StartProgram(ProgramLaunch{program, args, {}, {}});
+}
+
+bool StartProgram(const ProgramLaunch& launch) {
+  const std::string& program = launch.program;
+  if (program.empty()) return false;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
-  for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (auto& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // The child's environment is made here: after the fork only plain system calls are safe.
+  std::vector<std::string> envStore;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    const std::string_view v(*e);
+    bool replaced = false;
+    for (const std::string& add : launch.environment) {
+      const size_t eq = add.find('=');
+      if (eq != std::string::npos && v.size() > eq && v.substr(0, eq + 1) == std::string_view(add).substr(0, eq + 1))
+        replaced = true;
+    }
+    if (!replaced) envStore.emplace_back(v);
+  }
+  for (const std::string& add : launch.environment)
+    if (add.find('=') != std::string::npos && add.find('=') > 0) envStore.push_back(add);
+  std::vector<char*> envp;
+  for (std::string& v : envStore) envp.push_back(v.data());
+  envp.push_back(nullptr);
   int fds[2];
   if (pipe(fds) != 0) return false;
   fcntl(fds[1], F_SETFD, FD_CLOEXEC);  // a successful exec closes it: the parent then reads nothing
@@ -52,7 +76,8 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     pid_t g = fork();
     if (g != 0) _exit(g < 0 ? 1 : 0);
     setsid();
-    execvp(program.c_str(), argv.data());
+    if (launch.workingDir.empty() || chdir(launch.workingDir.c_str()) == 0)
+      execvpe(program.c_str(), argv.data(), envp.data());
     char c = 1;
     ssize_t w = write(fds[1], &c, 1);
     (void)w;

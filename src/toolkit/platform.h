@@ -58,6 +58,15 @@ class NoEvents : public EventPump {
 
 // Starts a program with an argument vector, never through a shell. False when it could not be started.
 bool StartProgram(const std::string& program, const std::vector<std::string>& args);
+// The same with a working directory (empty: this process's) and variables added to the environment
+// ("NAME=value" each).
+struct ProgramLaunch {
+  std::string program;
+  std::vector<std::string> args;
+  std::string workingDir;
+  std::vector<std::string> environment;
+};
+bool StartProgram(const ProgramLaunch& launch);
 
 struct MemoryStatus {
   uint64_t totalPhysical = 0, availablePhysical = 0, totalSwap = 0, availableSwap = 0;

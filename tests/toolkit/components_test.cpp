@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
+#include <fstream>
 
 #include "toolkit/components.h"
 #include "toolkit/headless/headless.h"
@@ -146,6 +149,22 @@ TEST(Platform, StartProgramUsesNoShell) {
   // A shell would run the second command; exec takes the whole text as one argument.
   EXPECT_TRUE(StartProgram("echo", {"; touch /tmp/tulvo-should-not-exist"}));
   EXPECT_FALSE(FileExists("/tmp/tulvo-should-not-exist"));
+}
+
+TEST(Platform, StartedProgramGetsItsDirectoryAndAddedVariables) {
+  char dir[] = "/tmp/tulvo-start-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  // The test program is a shell on purpose: it prints what it was given.
+  ASSERT_TRUE(StartProgram(ProgramLaunch{"/bin/sh", {"-c", "printf '%s|%s' \"$TULVO_X\" \"$PWD\" > o.tmp; mv o.tmp o.txt"},
+                                         dir, {"TULVO_X=a b=c"}}));
+  const std::string out = std::string(dir) + "/o.txt";
+  for (int i = 0; i < 500 && !FileExists(out); ++i) usleep(20000);
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, std::string("a b=c|") + dir);
+  std::remove(out.c_str());
+  rmdir(dir);
+  EXPECT_FALSE(StartProgram(ProgramLaunch{"true", {}, "/no/such/directory", {}}));
 }
 
 TEST(Platform, MemoryStatusAndTempFiles) {

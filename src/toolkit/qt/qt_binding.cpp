@@ -752,6 +752,11 @@ void QtBinding::FormMirror::CreateWidget(Control& c) {
       }
       if (lb->OnClick) lb->OnClick();
     });
+    QObject::connect(w, &QListWidget::itemDoubleClicked, w, [this, lb, w](QListWidgetItem* item) {
+      if (!Live()) return;
+      lb->SetItemIndex(w->row(item));
+      if (lb->OnDblClick) lb->OnDblClick();
+    });
     e.widget = w;
     Watch(w->viewport(), c);
   } else if (auto* sg = dynamic_cast<StringGrid*>(&c)) {
