@@ -1,6 +1,7 @@
 // H lines: the commands that read, write, dispose, build, edit, report and export hierarchies.
 #include "export/dendroeps.h"
 #include "macro/clusteringlines.h"
+#include "macro/constraintlines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "model/hierarchy.h"
@@ -108,6 +109,9 @@ const KeywordRow kHierarchyRows[] = {
     {"HIERDENDRO", 0, ExportDendrogram},
     // Hierarchical clustering (clusteringlines.cpp).
     {"HIERCL", 0, MacroHierarchicalClustering},
+    // Subtrees of a cluster tree and the symmetric-acyclic decomposition (constraintlines.cpp).
+    {"CRCHIER", 0, MacroExtractSubtree},
+    {"SYMACIKL", 0, MacroSymmetricAcyclic},
 };
 
 }  // namespace

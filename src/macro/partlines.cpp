@@ -5,6 +5,7 @@
 #include "macro/balancelines.h"
 #include "macro/centralitylines.h"
 #include "macro/clusterpartlines.h"
+#include "macro/constraintlines.h"
 #include "macro/corelines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
@@ -165,6 +166,10 @@ const KeywordRow kPartitionRows[] = {
     {"MPAR", 0, MacroPartitionFromCluster},
     {"BINCLS", 0, MacroBinarizeByCluster},
     {"LEADERC", 0, MacroLeaderPartition},
+    // Clustering with a relational constraint and the cuts of its tree (constraintlines.cpp).
+    {"RELCONSTRAINT", 0, MacroRelationalConstraint},
+    {"CRCTHRES", 0, MacroCutTreeByThreshold},
+    {"CRCNUM", 0, MacroCutTreeBySize},
 };
 
 }  // namespace
