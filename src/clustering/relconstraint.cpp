@@ -36,46 +36,33 @@ uint32_t LinkLineAtEnds(ConstraintGraph& g, int a, int b, int64_t count, double 
   L.tail = a, L.head = b, L.val = value, L.count = count, L.edge = edge, L.alive = true;
   for (int v : {a, b}) {
     uint32_t& entry = g.newest[size_t(v)];
-    uint32_t& next = v == L.tail ? L.nextTail : L.nextHead;
     if (entry == 0) {
-      next = e;
+      g.NextRef(e, v) = g.PrevRef(e, v) = e;
     } else {
-      ConstraintGraph::Line& last = g.lines[entry];
-      uint32_t& lastNext = last.tail == v ? last.nextTail : last.nextHead;
-      next = lastNext;
-      lastNext = e;
+      const uint32_t oldest = g.Next(entry, v);
+      g.NextRef(e, v) = oldest;
+      g.PrevRef(e, v) = entry;
+      g.PrevRef(oldest, v) = e;
+      g.NextRef(entry, v) = e;
     }
     entry = e;
   }
   return e;
 }
 
-void UnlinkDeadLines(ConstraintGraph& g, int node) {
-  uint32_t entry = g.newest[size_t(node)];
-  if (entry == 0) return;
-  auto setNext = [&](uint32_t e, uint32_t to) {
-    ConstraintGraph::Line& L = g.lines[e];
-    (L.tail == node ? L.nextTail : L.nextHead) = to;
-  };
-  // From the oldest line round to the newest, the survivors chained in the same order.
-  uint32_t first = 0, prev = 0;
-  uint32_t e = g.Next(entry, node);
-  for (;;) {
-    const uint32_t after = g.Next(e, node);
-    if (g.lines[e].alive) {
-      if (prev) setNext(prev, e);
-      else first = e;
-      prev = e;
+void UnlinkDeadLine(ConstraintGraph& g, uint32_t e) {
+  for (int v : {g.lines[e].tail, g.lines[e].head}) {
+    uint32_t& entry = g.newest[size_t(v)];
+    const uint32_t next = g.Next(e, v), prev = g.PrevRef(e, v);
+    if (next == e) {
+      entry = 0;
+      continue;
     }
-    if (e == entry) break;
-    e = after;
+    g.NextRef(prev, v) = next;
+    g.PrevRef(next, v) = prev;
+    if (entry == e) entry = prev;
   }
-  if (prev == 0) {
-    g.newest[size_t(node)] = 0;
-    return;
-  }
-  setNext(prev, first);
-  g.newest[size_t(node)] = prev;
+  g.freeList.push_back(e);
 }
 
 uint32_t FindConstraintLine(const ConstraintGraph& g, int v, int w, bool forward, bool edge) {
@@ -137,7 +124,6 @@ class ConstraintRun {
   void Note(int x) {
     if (stamp_[size_t(x)] == noteStamp_) return;
     stamp_[size_t(x)] = noteStamp_;
-    noted_.push_back(x);
     slotOut_[size_t(x)] = slotIn_[size_t(x)] = 0;
   }
 
@@ -150,7 +136,6 @@ class ConstraintRun {
   // Per merge: the nodes met (stamped), m's line to each neighbour by direction, the Average sums.
   std::vector<uint32_t> stamp_;
   uint32_t noteStamp_ = 0;
-  std::vector<int> noted_;
   std::vector<uint32_t> slotOut_, slotIn_;
   std::vector<double> sum_;
   std::vector<int64_t> sameCount_, oppositeCount_;
@@ -168,7 +153,6 @@ bool ConstraintRun::Inherited(const ConstraintGraph::Line& L, int u, bool fromC,
 void ConstraintRun::Merge(int c, int w, int m) {
   const bool average = method_ == kConstraintAverage;
   ++noteStamp_;
-  noted_.clear();
   // m's newest line to each neighbour by direction (edges count as "in") lives in the slots of the
   // neighbour, valid while the neighbour carries this merge's stamp.
   const bool keepAll = undirected_ || mutual_;
@@ -268,8 +252,7 @@ void ConstraintRun::Merge(int c, int w, int m) {
       }
     }
   }
-  for (int x : noted_) UnlinkDeadLines(g_, x);
-  for (uint32_t e : killed_) g_.freeList.push_back(e);
+  for (uint32_t e : killed_) UnlinkDeadLine(g_, e);
   killed_.clear();
 }
 

@@ -30,6 +30,7 @@ struct ConstraintGraph {
   struct Line {
     int tail = 0, head = 0;
     uint32_t nextTail = 0, nextHead = 0;  // successors in the lists of tail and head
+    uint32_t prevTail = 0, prevHead = 0;  // predecessors
     double val = 0;
     int64_t count = 1;  // how many lines of the input network the line stands for (Average)
     bool edge = false, alive = true;
@@ -39,15 +40,17 @@ struct ConstraintGraph {
   std::vector<uint32_t> freeList;  // slots of lines unlinked from both ends
 
   uint32_t Next(uint32_t e, int v) const { return lines[e].tail == v ? lines[e].nextTail : lines[e].nextHead; }
+  uint32_t& NextRef(uint32_t e, int v) { return lines[e].tail == v ? lines[e].nextTail : lines[e].nextHead; }
+  uint32_t& PrevRef(uint32_t e, int v) { return lines[e].tail == v ? lines[e].prevTail : lines[e].prevHead; }
   int Other(uint32_t e, int v) const { return lines[e].tail == v ? lines[e].head : lines[e].tail; }
 };
 
 // A line from a to b (an edge when the flag is set) with that count and value, linked into the lists of
 // a and b as their newest line.
 uint32_t LinkLineAtEnds(ConstraintGraph& g, int a, int b, int64_t count, double value, bool edge);
-// Removes from the node's list every line that is no longer alive; the newest remaining line becomes
-// the entry, so the others keep their order.
-void UnlinkDeadLines(ConstraintGraph& g, int node);
+// Removes a line that is no longer alive from the lists of both its ends; the others keep their order
+// and a list whose entry it was gets the newest remaining line as its entry. Its slot becomes free.
+void UnlinkDeadLine(ConstraintGraph& g, uint32_t e);
 // The first line at v (in list order from the entry) that is an edge v-w (edge) or an arc v->w
 // (forward) or w->v.
 uint32_t FindConstraintLine(const ConstraintGraph& g, int v, int w, bool forward, bool edge);
