@@ -77,6 +77,12 @@ TEST(RelationalConstraint, MergesFollowMethodStrategyAndTies) {
        {no, no, no, 1, no}, {1, 2, 3}},
       {"equal values: back to the node the chain came from", 3, {{1, 2, true, 1}, {2, 3, true, 1}}, true, 2, 1,
        {4, 4, 5, 5, 0}, {no, no, no, 1, 1}, {1, 2, 3}},
+      // Twice a new cluster's nearest neighbour is the node below it on the chain, which stays there after
+      // the merge; counting those copies as finished again would end the run before 7 and 8 merge.
+      {"copies of merged nodes left on the chain", 8,
+       {{1, 2, true, 1}, {1, 3, true, 5}, {3, 4, true, 2}, {4, 5, true, 9}, {5, 6, true, 7}, {7, 8, true, 3}}, true, 1,
+       1, {9, 9, 10, 10, 12, 12, 14, 14, 11, 11, 13, 13, 0, 0, 0},
+       {no, no, no, no, no, no, no, no, 1, 2, 5, 7, 9, 3, no}, {1, 2, 3, 4, 5, 6, 7, 8}},
       {"Minimum", 4, four, false, 1, 3, {5, 5, 6, 6, 7, 7, 0}, {no, no, no, no, 1, 0.5, 2}, {1, 2, 3, 4}},
       {"Maximum", 4, four, false, 2, 3, {5, 5, 6, 6, 7, 7, 0}, {no, no, no, no, 1, 0.5, 10}, {1, 2, 3, 4}},
       {"Average weighs every input line once", 4, four, false, 3, 3, {5, 5, 6, 6, 7, 7, 0},
