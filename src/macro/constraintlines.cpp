@@ -38,9 +38,13 @@ bool MacroExtractSubtree(MacroLine& m) {
   return ExtractClusterSubtree(m.p, m.Integer());
 }
 
+// A network without anything to decompose is no failure of the line; one without vertex records is
+// refused by the routine.
 bool MacroSymmetricAcyclic(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
-  return DecomposeSymmetricAcyclic(m.p);
+  if (!m.p.nets.CurrentNetwork->HasVertexData()) return DecomposeSymmetricAcyclic(m.p);
+  DecomposeSymmetricAcyclic(m.p);
+  return true;
 }
 
 }  // namespace tulvo

@@ -449,6 +449,18 @@ TEST(SymmetricAcyclic, AcyclicNetworkMakesNoHierarchy) {
   EXPECT_EQ(testing::CommandLines(t), log);
   TestRun none;
   EXPECT_FALSE(DecomposeSymmetricAcyclic(none.p));
+  // As a macro line the same network is no failure; without vertex records the line fails.
+  TestRun line;
+  MakeNetwork(line, 3, {{1, 2}, {2, 3}});
+  EXPECT_TRUE(testing::RunLine(line, "H 1 SYMACIKL 1 (3)"));
+  EXPECT_EQ(line.p.Hierarchies.HierarchyList, nullptr);
+  TestRun bare;
+  bare.p.nets.StandardEdition = false;
+  NewNetwork(bare.p.nets, bare.p.nets.CurrentNetwork, 2, 0);
+  bare.p.nets.StandardEdition = true;
+  AddLine(*bare.p.nets.CurrentNetwork, 1, 2, 1, 1, 1, true);
+  EXPECT_FALSE(testing::RunLine(bare, "H 1 SYMACIKL 1 (2)"));
+  EXPECT_EQ(bare.p.Hierarchies.HierarchyList, nullptr);
 }
 
 // The vertex sets of the hierarchy's nodes (all members below each node but the root).
