@@ -1,6 +1,7 @@
 // H lines: the commands that read, write, dispose, build, edit, report and export hierarchies.
 #include "export/dendroeps.h"
 #include "macro/clusteringlines.h"
+#include "macro/constraintlines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
 #include "macro/reductionlines.h"
@@ -111,6 +112,9 @@ const KeywordRow kHierarchyRows[] = {
     {"HIERCL", 0, MacroHierarchicalClustering},
     // The complete Petri-net execution (reductionlines.cpp).
     {"PETRIH", 0, MacroPetriComplete},
+    // Subtrees of a cluster tree and the symmetric-acyclic decomposition (constraintlines.cpp).
+    {"CRCHIER", 0, MacroExtractSubtree},
+    {"SYMACIKL", 0, MacroSymmetricAcyclic},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "macro/bridgelines.h"
 #include "macro/centralitylines.h"
 #include "macro/clusterpartlines.h"
+#include "macro/constraintlines.h"
 #include "macro/corelines.h"
 #include "macro/infolines.h"
 #include "macro/interpreters.h"
@@ -175,6 +176,10 @@ const KeywordRow kPartitionRows[] = {
     {"LEADERC", 0, MacroLeaderPartition},
     // Random Petri-net execution (reductionlines.cpp).
     {"PETRI", 0, MacroPetriRandom},
+    // Clustering with a relational constraint and the cuts of its tree (constraintlines.cpp).
+    {"RELCONSTRAINT", 0, MacroRelationalConstraint},
+    {"CRCTHRES", 0, MacroCutTreeByThreshold},
+    {"CRCNUM", 0, MacroCutTreeBySize},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "mainwindow/balancemenu.h"
 #include "mainwindow/centralitymenu.h"
 #include "mainwindow/clusteringmenu.h"
+#include "mainwindow/relconstraintmenu.h"
 #include "mainwindow/coremenu.h"
 #include "mainwindow/drawmenu.h"
 #include "mainwindow/filemenu.h"
@@ -673,6 +674,16 @@ MainWindow::MainWindow(Program& p)
       Clustering2(FindOrAddMenu(HierarchicalDecomposition1, nullptr, "Clustering2", "Clustering*")),
       Run2(Clustering2.Add("Run2", "Run")),
       Options3(Clustering2.Add("Options3", "Options")),
+      // Symmetric-acyclic decomposition and clustering with a relational constraint (relconstraintmenu.cpp).
+      AcyclicSymmetric1(HierarchicalDecomposition1.Add("AcyclicSymmetric1", "Symmetric-Acyclic")),
+      RelationalConstraint1(FindOrAddMenu(HierarchicalDecomposition1, nullptr, "RelationalConstraint1",
+                                          "Clustering with Relational Constraint")),
+      Run4(RelationalConstraint1.Add("Run4", "Run")),
+      MakePartition5(RelationalConstraint1.Add("MakePartition5", "Make Partition")),
+      Threshold1(MakePartition5.Add("Threshold1", "using Threshold determined by Vector")),
+      SizeofCluster1(MakePartition5.Add("SizeofCluster1", "with selected Size of Clusters")),
+      MakeHierarchy2(RelationalConstraint1.Add("MakeHierarchy2", "Extract Subtree as Hierarchy")),
+      Options5(RelationalConstraint1.Add("Options5", "Options")),
       // Operations > Permutation* (orderingmenu.cpp).
       OperationsPermutation1(FindOrAddMenu(Operations1, nullptr, "OperationsPermutation1", "Permutation*")),
       TravellingSalesman1(OperationsPermutation1.Add("TravellingSalesman1", "Travelling Salesman")),
@@ -829,6 +840,7 @@ MainWindow::MainWindow(Program& p)
   settingsmenu::WireSettingsMenu(p_, *this);
   matrixepsmenu::WireMatrixEpsMenu(p_, *this);
   clusteringmenu::WireClusteringMenu(p_, *this);
+  relconstraintmenu::WireRelConstraintMenu(p_, *this);
   // Temporal networks: time events, generate in time, extended model, time intervals (timemenu.cpp).
   timemenu::WireTimeMenu(p_, *this);
   // Operations on two networks and fragment search (twonetmenu.cpp).

@@ -257,6 +257,11 @@ class MainWindow : public tk::Form, public MainWindowLink {
       &ReportMatrix1, &Normalized4d51;
   tk::MenuItem &VectorBased1, &euclid, &Manhattan, &CanberrausingVectorsinCluster1, &N1cos2usingVectorsinCluster1;
   tk::MenuItem &HierarchicalDecomposition1, &Clustering2, &Run2, &Options3;
+  // Net > Hierarchical Decomposition > Symmetric-Acyclic and Clustering with Relational Constraint with
+  // Run, Make Partition (by threshold, by cluster size), Extract Subtree as Hierarchy and Options
+  // (relconstraintmenu.cpp).
+  tk::MenuItem &AcyclicSymmetric1, &RelationalConstraint1, &Run4, &MakePartition5, &Threshold1, &SizeofCluster1,
+      &MakeHierarchy2, &Options5;
   // Operations > Permutation*: Travelling Salesman with its option items (their captions hold the values),
   // Seriation and Clumping (orderingmenu.cpp).
   tk::MenuItem &OperationsPermutation1, &TravellingSalesman1, &rUN3, &TspOptions1, &Diagonal1, &AdditionalVertices01,

@@ -1,0 +1,50 @@
+#include "macro/constraintlines.h"
+
+#include "clustering/clustertree.h"
+#include "clustering/relconstraint.h"
+#include "clustering/symacyclic.h"
+#include "macro/interpreters.h"
+#include "model/network.h"
+#include "run/program.h"
+
+namespace tulvo {
+
+namespace {
+
+bool MapVector(MacroLine& m) { return m.Map('V', m.Integer(), m.run.VectorStart) != 0; }
+
+}  // namespace
+
+bool MacroRelationalConstraint(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  const int method = m.Integer(), strategy = m.Integer();
+  const int kind = CheckUndirectedOrDirected(m.p);
+  if (kind == 0) return false;
+  return ClusterWithRelationalConstraint(m.p, kind == 1, method, strategy);
+}
+
+bool MacroCutTreeByThreshold(MacroLine& m) {
+  if (!m.MapPartitionOperand() || !MapVector(m)) return false;
+  return CutClusterTreeByThreshold(m.p, m.Real());
+}
+
+bool MacroCutTreeBySize(MacroLine& m) {
+  if (!m.MapPartitionOperand()) return false;
+  return CutClusterTreeBySize(m.p, m.Integer());
+}
+
+bool MacroExtractSubtree(MacroLine& m) {
+  if (!m.MapPartitionOperand() || !MapVector(m)) return false;
+  return ExtractClusterSubtree(m.p, m.Integer());
+}
+
+// A network without anything to decompose is no failure of the line; one without vertex records is
+// refused by the routine.
+bool MacroSymmetricAcyclic(MacroLine& m) {
+  if (!m.MapNetworkOperand()) return false;
+  if (!m.p.nets.CurrentNetwork->HasVertexData()) return DecomposeSymmetricAcyclic(m.p);
+  DecomposeSymmetricAcyclic(m.p);
+  return true;
+}
+
+}  // namespace tulvo
