@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/walks.h"
+#include "model/bulklines.h"
 #include "model/netcopy.h"
 #include "model/network.h"
 #include "model/prompts.h"
@@ -36,15 +37,36 @@ void TransposeTwoModeNetwork(Program& p, Network*& net) {
   if (t.HasVertexData() && old.HasVertexData())
     for (int v = 1; v <= n; ++v) t.vd[size_t(moved(v))] = old.vd[size_t(v)];
   // Added in list order into a network without lines: the lists that adding them one by one gives.
-  t.ReserveLines(old.LineCount());
-  ForEachLine(old, [&](LineRef, const Line& L) {
-    const int x = moved(L.i), y = moved(L.j);
-    if (L.smer)
-      AppendUnlinkedLine(t, y, x, L.k, L.nnum, L.val, L.edge, L.opis);
-    else
-      AppendUnlinkedLine(t, x, y, L.k, L.nnum, L.val, L.edge, L.opis);
-  });
-  LinkVertexListsInListOrder(t);
+  if (CanFillLinesInBulk(t, old.LineCount())) {
+    // The same lines filled on several threads.
+    const std::vector<LineRef> order = LinesInListOrder(old);
+    FillLinesInBulk(t, old.LineCount(), [&](size_t lo, size_t hi) {
+      for (size_t k = lo; k < hi; ++k) {
+        const Line& L = old.line(order.empty() ? LineRef(k + 1) : order[k]);
+        Line& T = t.line(LineRef(k + 1));
+        const int x = moved(L.i), y = moved(L.j);
+        const int tail = L.smer ? y : x, head = L.smer ? x : y;
+        T.i = std::min(tail, head);
+        T.j = std::max(tail, head);
+        T.k = int16_t(L.k < 0 ? -L.k : L.k);
+        T.nnum = L.nnum;
+        T.val = L.val;
+        T.edge = L.edge;
+        T.smer = L.edge || tail <= head;
+        T.opis = L.opis;
+      }
+    });
+  } else {
+    t.ReserveLines(old.LineCount());
+    ForEachLine(old, [&](LineRef, const Line& L) {
+      const int x = moved(L.i), y = moved(L.j);
+      if (L.smer)
+        AppendUnlinkedLine(t, y, x, L.k, L.nnum, L.val, L.edge, L.opis);
+      else
+        AppendUnlinkedLine(t, x, y, L.k, L.nnum, L.val, L.edge, L.opis);
+    });
+    LinkVertexListsInListOrder(t);
+  }
   net = result;
   SetTransformTitle(t, a, "Transpose of N", " [2-Mode]");
   LogTransform(p, t, "TRAN2M", a);

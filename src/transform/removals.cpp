@@ -1,6 +1,8 @@
 #include "transform/removals.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <vector>
 
 #include "analysis/walks.h"
@@ -10,6 +12,7 @@
 #include "model/state.h"
 #include "model/text.h"
 #include "run/program.h"
+#include "toolkit/parallel.h"
 #include "transform/frame.h"
 
 namespace tulvo {
@@ -129,6 +132,160 @@ void RemoveTriangle(Program& p, Network*& net, bool makeNew, bool upper) {
                   upper ? "REMUPPER" : "REMLOWER");
 }
 
+namespace {
+
+// The link of line e at its end v (both links of a loop) set to `to`.
+inline void SetLinkOfEnd(Line& L, int v, LineRef to) {
+  if (v == L.i) L.nexti = to;
+  if (v == L.j) L.nextj = to;
+}
+
+// Sorts every vertex's lines by value (order 1 ascending, 2 descending), as sorting the vertex lists by
+// value does: each vertex's lines are taken in the order of the list of all lines, reversed, and sorted
+// stably, so that among equal values the later line comes first. Of the output arcs of each vertex in
+// that order, those after the m-th go (with ties not those equal to the m-th); with m <= 0 none.
+// Every vertex's list is then linked in the sorted order, holding only the lines that stay, and the lines
+// that go are freed, so that the lists are walked neither for the sort nor for the deletion: the lines
+// are gathered from one pass over the list of all lines, and the vertices are sorted and linked in
+// ranges on several threads. A line's links at its two ends are written by the threads of those ends;
+// which lines go is settled for all vertices before any list is linked. Returns whether lines went.
+bool SortAndKeepExtremeArcs(Program& p, Network& net, int total, int m, int order, bool ties) {
+  const size_t n = size_t(net.dimen);
+  const double startTime = p.clock.Now();
+  std::fill(net.vl.begin(), net.vl.end(), NoLine);
+  if (!net.l) return false;
+  BigArray<LineRef> lines;
+  lines.reserve(net.LineCount());
+  {
+    LineRef e = net.l;
+    do {
+      e = net.line(e).nextl;
+      lines.push_back(e);
+    } while (e != net.l);
+  }
+  const size_t count = lines.size();
+  // Per line (by its place in the pool): bit 1 it goes, bit 2 its mark was below 1 before.
+  BigArray<uint8_t> state(net.PoolSize(), 0);
+  BigArray<uint64_t> start(n + 2, 0);
+  bool lowMark = false;
+  constexpr size_t kAhead = 16;
+  for (size_t x = 0; x < count; ++x) {
+    if (x + kAhead < count) __builtin_prefetch(&net.line(lines[x + kAhead]));
+    const Line& L = net.line(lines[x]);
+    ++start[size_t(L.i) + 1];
+    if (L.j != L.i) ++start[size_t(L.j) + 1];
+    if (L.k < 1) {
+      state[lines[x]] = 2;
+      lowMark = true;
+    }
+  }
+  for (size_t v = 1; v <= n; ++v) start[v + 1] += start[v];
+  struct Entry {
+    double val;
+    LineRef e;
+    bool out;  // the line leaves the vertex (a loop leaves its vertex)
+  };
+  BigArray<Entry> slots;
+  slots.resize(start[n + 1]);  // every entry is written below
+  {
+    // Backwards, so that each vertex's entries come in reverse order of the list of all lines.
+    BigArray<uint64_t> fill(start.begin(), start.end() - 1);
+    for (size_t x = count; x-- > 0;) {
+      if (x >= kAhead) __builtin_prefetch(&net.line(lines[x - kAhead]));
+      const LineRef e = lines[x];
+      const Line& L = net.line(e);
+      const bool loop = L.i == L.j;
+      slots[fill[size_t(L.i)]++] = {L.val, e, loop || L.smer};
+      if (!loop) slots[fill[size_t(L.j)]++] = {L.val, e, !L.smer};
+    }
+  }
+  // The progress lines of distributing the lines, one every 30,000.
+  for (size_t done = 30000; done <= count; done += 30000)
+    ReportLine(p, RealToText(double(done) / double(total > 0 ? total : 1) * 100.0, 6, 2) +
+                      "% lines sorted. Time spent: " + FormatElapsed(p.clock.Now() - startTime));
+  int threads = count >= (1u << 16) ? std::min(tk::ThreadCount(), 16) : 1;
+  if (threads < 1) threads = 1;
+  const int parts = threads > 1 ? threads * 8 : 1;
+  auto inParts = [&](const std::function<void(size_t, size_t)>& f) {
+    auto part = [&](int t) { f(1 + tk::PartBegin(n, parts, t), 1 + tk::PartBegin(n, parts, t + 1)); };
+    if (parts == 1)
+      part(0);
+    else
+      tk::RunTasksPulled(parts, threads, part);
+  };
+  std::atomic<bool> marked{false};
+  inParts([&](size_t lo, size_t hi) {
+    bool any = false;
+    for (size_t v = lo; v < hi; ++v) {
+      auto b = slots.begin() + std::ptrdiff_t(start[v]), en = slots.begin() + std::ptrdiff_t(start[v + 1]);
+      if (en - b > 1) {
+        if (order == 1)
+          std::stable_sort(b, en, [](const Entry& x, const Entry& y) { return x.val < y.val; });
+        else
+          std::stable_sort(b, en, [](const Entry& x, const Entry& y) { return x.val > y.val; });
+      }
+      if (m <= 0) continue;
+      int j = 0;
+      double kth = 0;
+      for (auto it = b; it != en; ++it) {
+        if (!it->out) continue;
+        if (++j <= m) {
+          if (j == m) kth = it->val;
+        } else if (!(ties && it->val == kth)) {
+          state[it->e] |= 1;  // the line's one tail (a loop stands once) decides: no other thread writes it
+          any = true;
+        }
+      }
+    }
+    if (any) marked.store(true, std::memory_order_relaxed);
+  });
+  const bool gone = marked.load();
+  // With lines to go, DeleteMarkedLines would also take the lines whose mark was below 1.
+  const uint8_t drop = gone ? (lowMark ? 3 : 1) : 0;
+  inParts([&](size_t lo, size_t hi) {
+    for (size_t v = lo; v < hi; ++v) {
+      LineRef first = NoLine, last = NoLine;
+      for (uint64_t x = start[v]; x < start[v + 1]; ++x) {
+        const LineRef e = slots[x].e;
+        if (state[e] & drop) continue;
+        if (last)
+          SetLinkOfEnd(net.line(last), int(v), e);
+        else
+          first = e;
+        last = e;
+      }
+      if (last) SetLinkOfEnd(net.line(last), int(v), first);
+      net.vl[v] = last;
+    }
+  });
+  if (!gone) return false;
+  // The list of all lines: free the lines that go, reset the marks of those that stay.
+  LineRef firstKept = NoLine, lastKept = NoLine;
+  for (size_t x = 0; x < count; ++x) {
+    if (x + kAhead < count) __builtin_prefetch(&net.line(lines[x + kAhead]));
+    const LineRef e = lines[x];
+    if (state[e] & drop) {
+      net.FreeLine(e);
+      continue;
+    }
+    Line& L = net.line(e);
+    L.k = 1;
+    if (lastKept)
+      net.line(lastKept).nextl = e;
+    else
+      firstKept = e;
+    lastKept = e;
+  }
+  if (lastKept) net.line(lastKept).nextl = firstKept;
+  net.l = lastKept;
+  net.prevValid_ = false;
+  net.prevl_.clear();
+  net.prevl_.shrink_to_fit();
+  return true;
+}
+
+}  // namespace
+
 bool KeepExtremeLinesAroundVertices(Program& p, bool makeNew, int m, int order, bool ties) {
   int total = 0;
   {
@@ -143,27 +300,8 @@ bool KeepExtremeLinesAroundVertices(Program& p, bool makeNew, int m, int order, 
   BeginReport(p, order == 1 ? "Sorting and removing lines with highest values"
                             : "Sorting and removing lines with lowest values");
   const int a = BeginTransform(p, p.nets.CurrentNetwork, makeNew);
-  SortVertexLinesByValue(p, total, order);
   Network& net = *p.nets.CurrentNetwork;
-  bool marked = false;
-  if (m > 0) {
-    // The output arcs of each vertex in insertion order (now by value), from the compact walks.
-    LineWalks w;
-    CollectLineWalks(net, DirOut, WalkOrder::InOrder, true, w);
-    for (int v = 1; v <= net.dimen; ++v) {
-      const uint64_t b = w.Begin(v), end = w.End(v);
-      if (end - b <= uint64_t(m)) continue;
-      const double kth = net.line(w.line[b + uint64_t(m) - 1]).val;
-      for (uint64_t k = b + uint64_t(m); k < end; ++k) {
-        Line& L = net.line(w.line[k]);
-        if (!(ties && L.val == kth)) {
-          L.k = 0;
-          marked = true;
-        }
-      }
-    }
-  }
-  if (marked) DeleteMarkedLines(net, 1);
+  SortAndKeepExtremeArcs(p, net, total, m, order, ties);
   SetTransformTitle(net, a, std::string(order == 1 ? "Lines with Lowest " : "Lines with Highest ") + IntToText(m) +
                                 " Values around Vertices in N");
   LogTransform(p, net, "REMLINVALVERT", a, " " + IntToText(m) + " " + IntToText(order) + " " + (ties ? "1" : "0"));
