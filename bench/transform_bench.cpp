@@ -131,8 +131,13 @@ TRANSFORM(Transpose, Big, { TransposeNetwork(p, p.nets.CurrentNetwork, false); }
 TRANSFORM(CopyNetworkAddVertices, Big, { CopyNetworkAddVertices(p, p.nets.CurrentNetwork, 10); })
 TRANSFORM(SimplifySum, Big, { RemoveLoopsOrMultipleLines(p, p.nets.CurrentNetwork, false, false, SumValues, true); })
 TRANSFORM(DeleteLoops, Big, { RemoveLoopsOrMultipleLines(p, p.nets.CurrentNetwork, false, true, SumValues, true); })
+TRANSFORM(SimplifyMin, Big, { RemoveLoopsOrMultipleLines(p, p.nets.CurrentNetwork, false, false, MinValue, true); })
+TRANSFORM(SimplifyMax, Big, { RemoveLoopsOrMultipleLines(p, p.nets.CurrentNetwork, false, false, MaxValue, true); })
 TRANSFORM(BidirectedToOneArc, Big, { BidirectedArcsToOneArc(p, p.nets.CurrentNetwork, false, 1); })
+TRANSFORM(BidirectedToOneArcMin, Big, { BidirectedArcsToOneArc(p, p.nets.CurrentNetwork, false, 2); })
 TRANSFORM(BidirectedToEdges, Big, { BidirectedArcsToEdges(p, p.nets.CurrentNetwork, false, 1, true); })
+TRANSFORM(BidirectedToEdgesMin, Big, { BidirectedArcsToEdges(p, p.nets.CurrentNetwork, false, 2, true); })
+TRANSFORM(BidirectedToEdgesMax, Big, { BidirectedArcsToEdges(p, p.nets.CurrentNetwork, false, 3, true); })
 TRANSFORM(EdgesToArcs, Big, { EdgesToArcs(p, p.nets.CurrentNetwork, false); })
 TRANSFORM(MultiplyLineValues, Big, { MultiplyLineValues(p, 0.5, 0); })
 TRANSFORM(AddConstantToLineValues, Big, { AddConstantToLineValues(p, 1, 0); })
@@ -147,7 +152,10 @@ TRANSFORM(TruncateLineValues, Big, { TruncateLineValues(p, 0); })
 TRANSFORM(NormalizeSum, Big, { NormalizeLineValues(p, "Sum", 0); })
 TRANSFORM(NormalizeMax, Big, { NormalizeLineValues(p, "Max", 0); })
 TRANSFORM(RemoveLinesHigherThan, Big, { RemoveLinesByValue(p, false, 1e9, InfiniteReal); })
+TRANSFORM(RemoveLinesLowerThan, Big, { RemoveLinesByValue(p, false, -InfiniteReal, -1e9); })
+TRANSFORM(RemoveLinesWithin, Big, { RemoveLinesByValue(p, false, 1e9, 2e9); })
 TRANSFORM(SortLinesByValue, Big, { SortLinesByValue(p, false, 2); })
+TRANSFORM(SortLinesByValueAscending, Big, { SortLinesByValue(p, false, 1); })
 TRANSFORM(TransposeTwoMode, Big, {
   p.nets.CurrentNetwork->dimen2 = kVertices / 2;
   TransposeTwoModeNetwork(p, p.nets.CurrentNetwork);
@@ -159,15 +167,23 @@ TRANSFORM(AddSourceAndSink, Big, {
 })
 TRANSFORM(SetDefaultVertexLabels, Big, { SetDefaultVertexLabels(p, false); })
 TRANSFORM(KeepHighestFiveAroundVertices, Big, { KeepExtremeLinesAroundVertices(p, false, 5, 2, false); })
+TRANSFORM(SortLinesAroundVertices, Big, { SortLinesAroundVertices(p, false, true, true); })
 TRANSFORM(RemoveUpperTriangle, Big, { RemoveTriangle(p, p.nets.CurrentNetwork, false, true); })
 TRANSFORM(LineValuesToLineLabels, Big, { LineValuesToLineLabels(p); })
+TRANSFORM(SimplifyNumber, Big, { RemoveLoopsOrMultipleLines(p, p.nets.CurrentNetwork, false, false, NumberOfLines, true); })
+TRANSFORM(SimplifySingle, Big, { RemoveLoopsOrMultipleLines(p, p.nets.CurrentNetwork, false, false, SingleLine, true); })
 TRANSFORM(ArcsToEdges, Big, { ArcsToEdges(p, p.nets.CurrentNetwork, false); })
+TRANSFORM(EdgesToArcsOfEdges, Big, { EdgesToArcs(p, p.nets.CurrentNetwork, false); })
 TRANSFORM(RemoveAllEdges, Big, { RemoveAllEdgesOrArcs(p, p.nets.CurrentNetwork, false, true, true); })
+TRANSFORM(RemoveAllArcs, Big, { RemoveAllEdgesOrArcs(p, p.nets.CurrentNetwork, false, false, true); })
 
 BENCHMARK(BM_ReadStarFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 TRANSFORM(StarBidirectedToOneArc, Star, { BidirectedArcsToOneArc(p, p.nets.CurrentNetwork, true, 1); })
 TRANSFORM(StarBidirectedToEdges, Star, { BidirectedArcsToEdges(p, p.nets.CurrentNetwork, true, 1, true); })
+TRANSFORM(StarBidirectedToEdgesMin, Star, { BidirectedArcsToEdges(p, p.nets.CurrentNetwork, true, 2, true); })
+TRANSFORM(StarBidirectedToOneArcMin, Star, { BidirectedArcsToOneArc(p, p.nets.CurrentNetwork, true, 2); })
 TRANSFORM(StarBidirectedToOneArcInPlace, Star, { BidirectedArcsToOneArc(p, p.nets.CurrentNetwork, false, 1); })
+TRANSFORM(StarRemoveLowerTriangle, Star, { RemoveTriangle(p, p.nets.CurrentNetwork, false, false); })
 
 }  // namespace
 

@@ -96,15 +96,120 @@ void LinkPoolInOrder(Network& net, size_t m, int threads) {
 
 }  // namespace
 
-std::vector<LineRef> LinesInListOrder(const Network& net) {
+namespace {
+
+// The list of all lines cut into pieces at some of its lines (the starts), so that the pieces can be
+// followed at the same time: each thread follows several pieces side by side, one step each in turn,
+// and their waits for memory overlap. A piece runs from its start up to the line before the next start.
+struct ListPieces {
+  std::vector<LineRef> start;    // the start of each piece; piece 0 begins at the first line
+  std::vector<uint32_t> pieceAt;  // per pool slot: 1 + the piece that starts there, or 0
+  std::vector<uint32_t> length, next;  // lines of each piece, the piece that follows it
+};
+
+// Follows the pieces lo..hi-1 side by side; step(piece, k, line) is called for the k-th line of each.
+template <class Step, class End>
+void FollowPieces(const Network& net, const ListPieces& pc, size_t lo, size_t hi, Step&& step, End&& end) {
+  struct Lane {
+    size_t piece;
+    LineRef cur;
+    uint32_t k;
+  };
+  constexpr int kLanes = 16;
+  Lane lanes[kLanes];
+  int active = 0;
+  size_t nextPiece = lo;
+  auto begin = [&](Lane& lane) {
+    if (nextPiece >= hi) return false;
+    lane = {nextPiece, pc.start[nextPiece], 0};
+    ++nextPiece;
+    __builtin_prefetch(&net.line(lane.cur));
+    return true;
+  };
+  while (active < kLanes && begin(lanes[active])) ++active;
+  while (active > 0) {
+    for (int a = 0; a < active;) {
+      Lane& lane = lanes[a];
+      step(lane.piece, lane.k, lane.cur);
+      ++lane.k;
+      const LineRef nx = net.line(lane.cur).nextl;
+      if (pc.pieceAt[nx]) {
+        end(lane.piece, lane.k, pc.pieceAt[nx] - 1);
+        if (!begin(lane)) {
+          lanes[a] = lanes[--active];
+          continue;
+        }
+      } else {
+        lane.cur = nx;
+        __builtin_prefetch(&net.line(nx));
+      }
+      ++a;
+    }
+  }
+}
+
+std::vector<LineRef> SerialOrder(const Network& net) {
   std::vector<LineRef> out;
-  if (!net.l || PoolIsListOrder(net)) return out;
   out.reserve(net.LineCount());
   LineRef e = net.l;
   do {
     e = net.line(e).nextl;
     out.push_back(e);
   } while (e != net.l);
+  return out;
+}
+
+}  // namespace
+
+std::vector<LineRef> LinesInListOrder(const Network& net) {
+  std::vector<LineRef> out;
+  if (!net.l || PoolIsListOrder(net)) return out;
+  const size_t count = net.LineCount(), slots = net.PoolSize();
+  const int threads = std::max(1, std::min(tk::ThreadCount(), 16));
+  if (count < kBulkLinesMin || threads < 2) return SerialOrder(net);
+  // Starts: the first line, and the lines in every 512th slot of the pool (free slots have no ends).
+  ListPieces pc;
+  pc.pieceAt.assign(slots, 0);
+  const LineRef first = net.line(net.l).nextl;
+  pc.start.push_back(first);
+  pc.pieceAt[first] = 1;
+  for (size_t e = 1; e < slots; e += 512) {
+    if (pc.pieceAt[e] || net.line(LineRef(e)).i == 0) continue;
+    pc.start.push_back(LineRef(e));
+    pc.pieceAt[e] = uint32_t(pc.start.size());
+  }
+  const size_t pieces = pc.start.size();
+  pc.length.assign(pieces, 0);
+  pc.next.assign(pieces, 0);
+  const int parts = threads * 8;
+  auto inParts = [&](auto&& f) {
+    tk::RunTasksPulled(parts, threads, [&](int t) {
+      f(tk::PartBegin(pieces, parts, t), tk::PartBegin(pieces, parts, t + 1));
+    });
+  };
+  inParts([&](size_t lo, size_t hi) {
+    FollowPieces(net, pc, lo, hi, [](size_t, uint32_t, LineRef) {},
+                 [&](size_t piece, uint32_t len, uint32_t nextPiece) {
+                   pc.length[piece] = len;
+                   pc.next[piece] = nextPiece;
+                 });
+  });
+  // Where each piece's lines go: the pieces in list order from piece 0 (the list is one circle).
+  std::vector<size_t> offset(pieces, 0);
+  {
+    size_t at = 0, piece = 0, steps = 0;
+    do {
+      offset[piece] = at;
+      at += pc.length[piece];
+      piece = pc.next[piece];
+    } while (piece != 0 && ++steps < pieces);
+    if (piece != 0 || steps + 1 != pieces || at != count) return SerialOrder(net);
+  }
+  out.resize(count);
+  inParts([&](size_t lo, size_t hi) {
+    FollowPieces(net, pc, lo, hi, [&](size_t piece, uint32_t k, LineRef e) { out[offset[piece] + k] = e; },
+                 [](size_t, uint32_t, uint32_t) {});
+  });
   return out;
 }
 

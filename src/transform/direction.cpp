@@ -19,7 +19,9 @@ namespace tulvo {
 
 void TransposeNetwork(Program& p, Network*& net, bool makeNew) {
   const int a = BeginTransform(p, net, makeNew);
-  ReverseAllArcs(*net);
+  ForEachLineInPool(*net, [](LineRef, Line& L) {
+    if (!L.edge) L.smer = !L.smer;
+  });
   FinishTransform(p, *net, a, "Transpose of N", "TRAN");
 }
 
@@ -80,7 +82,7 @@ void EdgesToArcs(Program& p, Network*& net, bool makeNew) {
 
 void ArcsToEdges(Program& p, Network*& net, bool makeNew) {
   const int a = BeginTransform(p, net, makeNew);
-  ForEachLine(*net, [](LineRef, Line& L) {
+  ForEachLineInPool(*net, [](LineRef, Line& L) {
     if (!L.edge) {
       L.edge = true;
       L.smer = true;

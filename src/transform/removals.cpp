@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/walks.h"
+#include "model/bulklines.h"
 #include "model/netcopy.h"
 #include "model/network.h"
 #include "model/report.h"
@@ -28,7 +29,7 @@ namespace {
 bool PurgeMultipleLines(Program& p, Network& net, int mode) {
   BeginReport(p, "Removing multiple lines");
   const double start = p.clock.Now();
-  if (mode == NumberOfLines || mode == SingleLine) ForEachLine(net, [](LineRef, Line& L) { L.val = 1; });
+  if (mode == NumberOfLines || mode == SingleLine) ForEachLineInPool(net, [](LineRef, Line& L) { L.val = 1; });
   LineWalks w;
   CollectLineWalks(net, DirAll, WalkOrder::InOrder, true, w);
   std::vector<ParallelLine> buf;
@@ -72,7 +73,7 @@ bool RemoveLoopsOrMultipleLines(Program& p, Network*& net, bool makeNew, bool lo
 void RemoveAllEdgesOrArcs(Program& p, Network*& net, bool makeNew, bool edges, bool log) {
   const int a = BeginTransform(p, net, makeNew);
   bool marked = false;
-  ForEachLine(*net, [&](LineRef, Line& L) {
+  ForEachLineInPool(*net, [&](LineRef, Line& L) {
     if (L.edge == edges) {
       L.k = 0;
       marked = true;
@@ -89,7 +90,7 @@ void RemoveLinesByValue(Program& p, bool makeNew, double lower, double upper) {
   Network& net = *p.nets.CurrentNetwork;
   const bool openBelow = lower == -InfiniteReal, openAbove = upper == InfiniteReal;
   bool marked = false;
-  ForEachLine(net, [&](LineRef, Line& L) {
+  ForEachLineInPool(net, [&](LineRef, Line& L) {
     const double w = L.val;
     bool go;
     if (openBelow)
@@ -121,7 +122,7 @@ void RemoveLinesByValue(Program& p, bool makeNew, double lower, double upper) {
 void RemoveTriangle(Program& p, Network*& net, bool makeNew, bool upper) {
   const int a = BeginTransform(p, net, makeNew);
   bool marked = false;
-  ForEachLine(*net, [&](LineRef, Line& L) {
+  ForEachLineInPool(*net, [&](LineRef, Line& L) {
     if (!L.edge && L.i != L.j && L.smer == upper) {
       L.k = 0;
       marked = true;
@@ -154,14 +155,10 @@ bool SortAndKeepExtremeArcs(Program& p, Network& net, int total, int m, int orde
   const double startTime = p.clock.Now();
   std::fill(net.vl.begin(), net.vl.end(), NoLine);
   if (!net.l) return false;
-  BigArray<LineRef> lines;
-  lines.reserve(net.LineCount());
-  {
-    LineRef e = net.l;
-    do {
-      e = net.line(e).nextl;
-      lines.push_back(e);
-    } while (e != net.l);
+  std::vector<LineRef> lines = LinesInListOrder(net);
+  if (lines.empty()) {  // the pool is the list: line k + 1 is the k-th
+    lines.resize(net.LineCount());
+    for (size_t k = 0; k < lines.size(); ++k) lines[k] = LineRef(k + 1);
   }
   const size_t count = lines.size();
   // Per line (by its place in the pool): bit 1 it goes, bit 2 its mark was below 1 before.
@@ -290,7 +287,7 @@ bool KeepExtremeLinesAroundVertices(Program& p, bool makeNew, int m, int order, 
   int total = 0;
   {
     bool edge = false;
-    ForEachLine(*p.nets.CurrentNetwork, [&](LineRef, const Line& L) {
+    ForEachLineInPool(*p.nets.CurrentNetwork, [&](LineRef, const Line& L) {
       ++total;
       edge = edge || L.edge;
     });
