@@ -181,6 +181,8 @@ std::vector<LineRef> LinesInListOrder(const Network& net) {
   const size_t pieces = pc.start.size();
   pc.length.assign(pieces, 0);
   pc.next.assign(pieces, 0);
+  // Each piece's lines are kept as they are met, so that the list is followed once.
+  std::vector<std::vector<LineRef>> met(pieces);
   const int parts = threads * 8;
   auto inParts = [&](auto&& f) {
     tk::RunTasksPulled(parts, threads, [&](int t) {
@@ -188,7 +190,8 @@ std::vector<LineRef> LinesInListOrder(const Network& net) {
     });
   };
   inParts([&](size_t lo, size_t hi) {
-    FollowPieces(net, pc, lo, hi, [](size_t, uint32_t, LineRef) {},
+    for (size_t piece = lo; piece < hi; ++piece) met[piece].reserve(1024);
+    FollowPieces(net, pc, lo, hi, [&](size_t piece, uint32_t, LineRef e) { met[piece].push_back(e); },
                  [&](size_t piece, uint32_t len, uint32_t nextPiece) {
                    pc.length[piece] = len;
                    pc.next[piece] = nextPiece;
@@ -207,8 +210,10 @@ std::vector<LineRef> LinesInListOrder(const Network& net) {
   }
   out.resize(count);
   inParts([&](size_t lo, size_t hi) {
-    FollowPieces(net, pc, lo, hi, [&](size_t piece, uint32_t k, LineRef e) { out[offset[piece] + k] = e; },
-                 [](size_t, uint32_t, uint32_t) {});
+    for (size_t piece = lo; piece < hi; ++piece) {
+      std::copy(met[piece].begin(), met[piece].end(), out.begin() + std::ptrdiff_t(offset[piece]));
+      std::vector<LineRef>().swap(met[piece]);
+    }
   });
   return out;
 }

@@ -1,6 +1,7 @@
 #include "transform/direction.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "model/report.h"
 #include "model/text.h"
 #include "run/program.h"
+#include "toolkit/parallel.h"
 #include "transform/frame.h"
 #include "transform/pairing.h"
 
@@ -140,18 +142,43 @@ bool BidirectedArcsToOneArc(Program& p, Network*& net, bool makeNew, int mode) {
     // Two lines that leave one vertex towards the same neighbour (parallel arcs, or an edge beside an
     // arc of the same pair) would make the choice ambiguous.
     const Network& old = *net;
-    LineWalks out;
-    CollectNeighbours(old, DirOut, out);  // the order does not matter here
-    std::vector<int> seen(size_t(old.dimen) + 1, 0);
-    for (int v = 1; v <= old.dimen; ++v) {
-      for (uint64_t k = out.Begin(v); k < out.End(v); ++k) {
-        const int u = out.other[k];
-        if (seen[size_t(u)] == v) {
-          ShowWarning(p.dialogs, "Remove multiple lines first!");
-          return false;
-        }
-        seen[size_t(u)] = v;
+    // The lines that leave each vertex, by the other end: an edge leaves both ends, a loop its vertex
+    // once. In buckets by vertex (the order does not matter here), each sorted on its own.
+    BigArray<uint64_t> start;
+    BigArray<int32_t> out;
+    const int lanes = BucketLanes(old);
+    BucketLinesInPool(old, lanes, start, out, [](const Line& L, LineRef, auto&& put) {
+      if (L.i == L.j) {
+        put(L.i, L.i);
+      } else if (L.edge) {
+        put(L.i, L.j);
+        put(L.j, L.i);
+      } else {
+        int tail, head;
+        GetArcEnds(L, tail, head);
+        put(tail, head);
       }
+    });
+    const size_t n = size_t(old.dimen);
+    std::atomic<bool> twice{false};
+    const int parts = lanes > 1 ? lanes * 8 : 1;
+    auto part = [&](int t) {
+      const size_t lo = 1 + tk::PartBegin(n, parts, t), hi = 1 + tk::PartBegin(n, parts, t + 1);
+      for (size_t v = lo; v < hi && !twice.load(std::memory_order_relaxed); ++v) {
+        int32_t* b = out.data() + start[v];
+        int32_t* en = out.data() + start[v + 1];
+        if (en - b < 2) continue;
+        std::sort(b, en);
+        if (std::adjacent_find(b, en) != en) twice.store(true, std::memory_order_relaxed);
+      }
+    };
+    if (parts == 1)
+      part(0);
+    else
+      tk::RunTasksPulled(parts, lanes, part);
+    if (twice.load()) {
+      ShowWarning(p.dialogs, "Remove multiple lines first!");
+      return false;
     }
   }
   const int a = BeginTransform(p, net, makeNew);

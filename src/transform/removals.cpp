@@ -164,38 +164,72 @@ bool SortAndKeepExtremeArcs(Program& p, Network& net, int total, int m, int orde
   // Per line (by its place in the pool): bit 1 it goes, bit 2 its mark was below 1 before.
   BigArray<uint8_t> state(net.PoolSize(), 0);
   BigArray<uint64_t> start(n + 2, 0);
-  bool lowMark = false;
-  constexpr size_t kAhead = 16;
-  for (size_t x = 0; x < count; ++x) {
-    if (x + kAhead < count) __builtin_prefetch(&net.line(lines[x + kAhead]));
-    const Line& L = net.line(lines[x]);
-    ++start[size_t(L.i) + 1];
-    if (L.j != L.i) ++start[size_t(L.j) + 1];
-    if (L.k < 1) {
-      state[lines[x]] = 2;
-      lowMark = true;
-    }
-  }
-  for (size_t v = 1; v <= n; ++v) start[v + 1] += start[v];
   struct Entry {
     double val;
     LineRef e;
     bool out;  // the line leaves the vertex (a loop leaves its vertex)
   };
   BigArray<Entry> slots;
+  constexpr size_t kAhead = 16;
+  // The list is cut into ranges, one per thread: each counts the entries of its range per vertex, and
+  // then writes them, walking its range backwards, after the entries of the ranges further on, so that
+  // each vertex's entries come in reverse order of the list of all lines.
+  const int lanes = count >= (1u << 16) ? std::max(1, std::min(tk::ThreadCount(), 8)) : 1;
+  std::vector<BigArray<uint32_t>> counts(static_cast<size_t>(lanes));
+  std::vector<uint8_t> lowIn(static_cast<size_t>(lanes), 0);
+  auto lineRange = [&](int t, size_t& lo, size_t& hi) {
+    lo = tk::PartBegin(count, lanes, t);
+    hi = tk::PartBegin(count, lanes, t + 1);
+  };
+  tk::RunTasks(lanes, [&](int t) {
+    BigArray<uint32_t>& c = counts[size_t(t)];
+    c.assign(n + 1, 0);
+    size_t lo, hi;
+    lineRange(t, lo, hi);
+    for (size_t x = lo; x < hi; ++x) {
+      if (x + kAhead < hi) __builtin_prefetch(&net.line(lines[x + kAhead]));
+      const Line& L = net.line(lines[x]);
+      ++c[size_t(L.i)];
+      if (L.j != L.i) ++c[size_t(L.j)];
+      if (L.k < 1) {
+        state[lines[x]] = 2;
+        lowIn[size_t(t)] = 1;
+      }
+    }
+  });
+  const bool lowMark = std::any_of(lowIn.begin(), lowIn.end(), [](uint8_t x) { return x != 0; });
+  for (size_t v = 1; v <= n; ++v) {
+    uint64_t sum = 0;
+    for (int t = 0; t < lanes; ++t) sum += counts[size_t(t)][v];
+    start[v + 1] = start[v] + sum;
+  }
   slots.resize(start[n + 1]);  // every entry is written below
-  {
-    // Backwards, so that each vertex's entries come in reverse order of the list of all lines.
-    BigArray<uint64_t> fill(start.begin(), start.end() - 1);
-    for (size_t x = count; x-- > 0;) {
-      if (x >= kAhead) __builtin_prefetch(&net.line(lines[x - kAhead]));
+  // Each range's place among a vertex's entries: after those of the ranges further on in the list.
+  tk::RunTasks(lanes, [&](int t) {
+    const size_t lo = 1 + tk::PartBegin(n, lanes, t), hi = 1 + tk::PartBegin(n, lanes, t + 1);
+    for (size_t v = lo; v < hi; ++v) {
+      uint64_t at = start[v];
+      for (int r = lanes; r-- > 0;) {
+        const uint32_t c = counts[size_t(r)][v];
+        counts[size_t(r)][v] = uint32_t(at - start[v]);
+        at += c;
+      }
+    }
+  });
+  tk::RunTasks(lanes, [&](int t) {
+    BigArray<uint32_t>& fill = counts[size_t(t)];
+    size_t lo, hi;
+    lineRange(t, lo, hi);
+    for (size_t x = hi; x-- > lo;) {
+      if (x >= lo + kAhead) __builtin_prefetch(&net.line(lines[x - kAhead]));
       const LineRef e = lines[x];
       const Line& L = net.line(e);
       const bool loop = L.i == L.j;
-      slots[fill[size_t(L.i)]++] = {L.val, e, loop || L.smer};
-      if (!loop) slots[fill[size_t(L.j)]++] = {L.val, e, !L.smer};
+      slots[start[size_t(L.i)] + fill[size_t(L.i)]++] = {L.val, e, loop || L.smer};
+      if (!loop) slots[start[size_t(L.j)] + fill[size_t(L.j)]++] = {L.val, e, !L.smer};
     }
-  }
+  });
+  counts.clear();
   // The progress lines of distributing the lines, one every 30,000.
   for (size_t done = 30000; done <= count; done += 30000)
     ReportLine(p, RealToText(double(done) / double(total > 0 ? total : 1) * 100.0, 6, 2) +
