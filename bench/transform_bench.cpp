@@ -1,11 +1,13 @@
 // The transforms of one network against the reading of their input: a network of 1,000,000 vertices and
 // 10,000,000 arcs (ten per vertex, to random heads, values 1 to 9) is written in the program's own format
-// and read back, and the transforms run on the network read, most of them in place, one after the other
-// (so that each starts from what the one before left). A star of 1,000,000 arcs, each leaf joined to the
-// centre in both directions, is read in the same way and its reciprocal arcs merged. Each transform is
-// reported with its time as a share of the read time of its network ("of_read" below 1 means faster
-// than reading). Sibling edges are left out: their result grows with the squared degrees, not with the
-// input.
+// and read back, and every transform of the family runs on the network read, most of them in place, one
+// after the other (so that each starts from what the one before left: after the sorts the list of all
+// lines no longer runs through the pool in order, after the deletions the pool has free slots, after
+// the reordering by neighbour the vertex lists no longer follow the list of all lines). A star of
+// 1,000,000 arcs, each leaf joined to the centre in both directions, is read in the same way and its
+// reciprocal arcs merged. Each transform is reported with its time as a share of the read time of its
+// network ("of_read" below 1 means faster than reading). Sibling edges are left out: their result grows
+// with the squared degrees, not with the input.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -226,7 +226,9 @@ bool CanFillLinesInBulk(const Network& net, size_t count) {
 void FillLinesInBulk(Network& net, size_t count, const std::function<void(size_t lo, size_t hi)>& fill) {
   if (count == 0) return;
   const int threads = std::max(1, std::min(tk::ThreadCount(), 16));
-  net.ReserveLines(count);
+  // Some room beyond: a command that adds a few lines to the new network (a source and a sink, say)
+  // then does not have the whole pool moved.
+  net.ReserveLines(count + count / 32 + 64);
   const LineRef first = net.AppendLineSlots(count);  // 1: the pool had no line
   // More ranges than threads, so that a thread held up by the machine holds up little; the pages of the
   // new pool are first touched here, on all threads.

@@ -160,22 +160,22 @@ bool BidirectedArcsToOneArc(Program& p, Network*& net, bool makeNew, int mode) {
       }
     });
     const size_t n = size_t(old.dimen);
+    // A neighbour met twice at one vertex: each thread takes a range of vertices with an array of its
+    // own that notes at which vertex each neighbour was last met.
     std::atomic<bool> twice{false};
-    const int parts = lanes > 1 ? lanes * 8 : 1;
-    auto part = [&](int t) {
-      const size_t lo = 1 + tk::PartBegin(n, parts, t), hi = 1 + tk::PartBegin(n, parts, t + 1);
-      for (size_t v = lo; v < hi && !twice.load(std::memory_order_relaxed); ++v) {
-        int32_t* b = out.data() + start[v];
-        int32_t* en = out.data() + start[v + 1];
-        if (en - b < 2) continue;
-        std::sort(b, en);
-        if (std::adjacent_find(b, en) != en) twice.store(true, std::memory_order_relaxed);
-      }
-    };
-    if (parts == 1)
-      part(0);
-    else
-      tk::RunTasksPulled(parts, lanes, part);
+    tk::RunTasks(lanes, [&](int t) {
+      std::vector<uint32_t> seen(n + 1, 0);
+      const size_t lo = 1 + tk::PartBegin(n, lanes, t), hi = 1 + tk::PartBegin(n, lanes, t + 1);
+      for (size_t v = lo; v < hi && !twice.load(std::memory_order_relaxed); ++v)
+        for (uint64_t k = start[v]; k < start[v + 1]; ++k) {
+          uint32_t& s = seen[size_t(out[k])];
+          if (s == v) {
+            twice.store(true, std::memory_order_relaxed);
+            break;
+          }
+          s = uint32_t(v);
+        }
+    });
     if (twice.load()) {
       ShowWarning(p.dialogs, "Remove multiple lines first!");
       return false;

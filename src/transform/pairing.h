@@ -162,18 +162,19 @@ void PairOppositeArcs(Network& net, Before&& before, Pair&& pair) {
       } while (e != tail);
     }
     items.clear();
+    items.reserve(shared[v]);
     for (uint32_t x = 0; x < shared[v]; ++x) {
       const Arc& a = arcs[start[v] + x];
       const Line& L = net.line(a.e);
       const uint8_t dir = L.i == L.j ? 2 : (L.smer ? 1 : 0);
       items.push_back({a.j, posOf[a.e], dir, a.e});
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& c) {
-      return a.u != c.u ? a.u < c.u : a.pos < c.pos;
-    });
+    // The shared arcs come grouped by the other end already: each group is put in walk order.
     for (size_t g = 0; g < items.size();) {
       size_t h = g + 1;
       while (h < items.size() && items[h].u == items[g].u) ++h;
+      std::sort(items.begin() + std::ptrdiff_t(g), items.begin() + std::ptrdiff_t(h),
+                [](const Item& a, const Item& c) { return a.pos < c.pos; });
       // cursor[d]: no arc of direction d that can still be a partner stands between the item being
       // treated and it. Arcs never become partners again once taken, so the cursors only move on.
       size_t cursor[3] = {g, g, g};
