@@ -290,25 +290,37 @@ bool SortAndKeepExtremeArcs(Program& p, Network& net, int total, int m, int orde
     }
   });
   if (!gone) return false;
-  // The list of all lines: free the lines that go, reset the marks of those that stay.
-  LineRef firstKept = NoLine, lastKept = NoLine;
-  for (size_t x = 0; x < count; ++x) {
-    if (x + kAhead < count) __builtin_prefetch(&net.line(lines[x + kAhead]));
-    const LineRef e = lines[x];
-    if (state[e] & drop) {
-      net.FreeLine(e);
-      continue;
+  // The list of all lines: the lines that stay, in list order, gathered in ranges on several threads,
+  // relinked and their marks reset there; the lines that go are then freed in the order of the pool,
+  // which reads it one slot after another (which slot a new line takes later is not seen outside).
+  std::vector<size_t> keptIn(static_cast<size_t>(lanes) + 1, 0);
+  tk::RunTasks(lanes, [&](int t) {
+    size_t lo, hi, c = 0;
+    lineRange(t, lo, hi);
+    for (size_t x = lo; x < hi; ++x) c += (state[lines[x]] & drop) == 0;
+    keptIn[size_t(t) + 1] = c;
+  });
+  for (int t = 0; t < lanes; ++t) keptIn[size_t(t) + 1] += keptIn[size_t(t)];
+  const size_t keptCount = keptIn[size_t(lanes)];
+  std::vector<LineRef> kept(keptCount);
+  tk::RunTasks(lanes, [&](int t) {
+    size_t lo, hi, at = keptIn[size_t(t)];
+    lineRange(t, lo, hi);
+    for (size_t x = lo; x < hi; ++x)
+      if ((state[lines[x]] & drop) == 0) kept[at++] = lines[x];
+  });
+  tk::RunTasks(lanes, [&](int t) {
+    const size_t lo = tk::PartBegin(keptCount, lanes, t), hi = tk::PartBegin(keptCount, lanes, t + 1);
+    for (size_t q = lo; q < hi; ++q) {
+      if (q + kAhead < hi) __builtin_prefetch(&net.line(kept[q + kAhead]));
+      Line& L = net.line(kept[q]);
+      L.k = 1;
+      L.nextl = kept[q + 1 < keptCount ? q + 1 : 0];
     }
-    Line& L = net.line(e);
-    L.k = 1;
-    if (lastKept)
-      net.line(lastKept).nextl = e;
-    else
-      firstKept = e;
-    lastKept = e;
-  }
-  if (lastKept) net.line(lastKept).nextl = firstKept;
-  net.l = lastKept;
+  });
+  for (size_t e = 1; e < state.size(); ++e)
+    if (state[e] & drop) net.FreeLine(LineRef(e));
+  net.l = keptCount ? kept.back() : NoLine;
   net.prevValid_ = false;
   net.prevl_.clear();
   net.prevl_.shrink_to_fit();
