@@ -1,11 +1,13 @@
 // The transforms of one network against the reading of their input: a network of 1,000,000 vertices and
 // 10,000,000 arcs (ten per vertex, to random heads, values 1 to 9) is written in the program's own format
-// and read back, and the transforms run on the network read, most of them in place, one after the other
-// (so that each starts from what the one before left). A star of 1,000,000 arcs, each leaf joined to the
-// centre in both directions, is read in the same way and its reciprocal arcs merged. Each transform is
-// reported with its time as a share of the read time of its network ("of_read" below 1 means faster
-// than reading). Sibling edges are left out: their result grows with the squared degrees, not with the
-// input.
+// and read back, and every transform of the family runs on the network read, most of them in place, one
+// after the other (so that each starts from what the one before left: after the sorts the list of all
+// lines no longer runs through the pool in order, after the deletions the pool has free slots, after
+// the reordering by neighbour the vertex lists no longer follow the list of all lines). A star of
+// 1,000,000 arcs, each leaf joined to the centre in both directions, is read in the same way and its
+// reciprocal arcs merged. Each transform is reported with its time as a share of the read time of its
+// network ("of_read" below 1 means faster than reading). Sibling edges are left out: their result grows
+// with the squared degrees, not with the input.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -131,8 +133,13 @@ TRANSFORM(Transpose, Big, { TransposeNetwork(p, p.nets.CurrentNetwork, false); }
 TRANSFORM(CopyNetworkAddVertices, Big, { CopyNetworkAddVertices(p, p.nets.CurrentNetwork, 10); })
 TRANSFORM(SimplifySum, Big, { RemoveLoopsOrMultipleLines(p, p.nets.CurrentNetwork, false, false, SumValues, true); })
 TRANSFORM(DeleteLoops, Big, { RemoveLoopsOrMultipleLines(p, p.nets.CurrentNetwork, false, true, SumValues, true); })
+TRANSFORM(SimplifyMin, Big, { RemoveLoopsOrMultipleLines(p, p.nets.CurrentNetwork, false, false, MinValue, true); })
+TRANSFORM(SimplifyMax, Big, { RemoveLoopsOrMultipleLines(p, p.nets.CurrentNetwork, false, false, MaxValue, true); })
 TRANSFORM(BidirectedToOneArc, Big, { BidirectedArcsToOneArc(p, p.nets.CurrentNetwork, false, 1); })
+TRANSFORM(BidirectedToOneArcMin, Big, { BidirectedArcsToOneArc(p, p.nets.CurrentNetwork, false, 2); })
 TRANSFORM(BidirectedToEdges, Big, { BidirectedArcsToEdges(p, p.nets.CurrentNetwork, false, 1, true); })
+TRANSFORM(BidirectedToEdgesMin, Big, { BidirectedArcsToEdges(p, p.nets.CurrentNetwork, false, 2, true); })
+TRANSFORM(BidirectedToEdgesMax, Big, { BidirectedArcsToEdges(p, p.nets.CurrentNetwork, false, 3, true); })
 TRANSFORM(EdgesToArcs, Big, { EdgesToArcs(p, p.nets.CurrentNetwork, false); })
 TRANSFORM(MultiplyLineValues, Big, { MultiplyLineValues(p, 0.5, 0); })
 TRANSFORM(AddConstantToLineValues, Big, { AddConstantToLineValues(p, 1, 0); })
@@ -147,7 +154,10 @@ TRANSFORM(TruncateLineValues, Big, { TruncateLineValues(p, 0); })
 TRANSFORM(NormalizeSum, Big, { NormalizeLineValues(p, "Sum", 0); })
 TRANSFORM(NormalizeMax, Big, { NormalizeLineValues(p, "Max", 0); })
 TRANSFORM(RemoveLinesHigherThan, Big, { RemoveLinesByValue(p, false, 1e9, InfiniteReal); })
+TRANSFORM(RemoveLinesLowerThan, Big, { RemoveLinesByValue(p, false, -InfiniteReal, -1e9); })
+TRANSFORM(RemoveLinesWithin, Big, { RemoveLinesByValue(p, false, 1e9, 2e9); })
 TRANSFORM(SortLinesByValue, Big, { SortLinesByValue(p, false, 2); })
+TRANSFORM(SortLinesByValueAscending, Big, { SortLinesByValue(p, false, 1); })
 TRANSFORM(TransposeTwoMode, Big, {
   p.nets.CurrentNetwork->dimen2 = kVertices / 2;
   TransposeTwoModeNetwork(p, p.nets.CurrentNetwork);
@@ -159,15 +169,23 @@ TRANSFORM(AddSourceAndSink, Big, {
 })
 TRANSFORM(SetDefaultVertexLabels, Big, { SetDefaultVertexLabels(p, false); })
 TRANSFORM(KeepHighestFiveAroundVertices, Big, { KeepExtremeLinesAroundVertices(p, false, 5, 2, false); })
+TRANSFORM(SortLinesAroundVertices, Big, { SortLinesAroundVertices(p, false, true, true); })
 TRANSFORM(RemoveUpperTriangle, Big, { RemoveTriangle(p, p.nets.CurrentNetwork, false, true); })
 TRANSFORM(LineValuesToLineLabels, Big, { LineValuesToLineLabels(p); })
+TRANSFORM(SimplifyNumber, Big, { RemoveLoopsOrMultipleLines(p, p.nets.CurrentNetwork, false, false, NumberOfLines, true); })
+TRANSFORM(SimplifySingle, Big, { RemoveLoopsOrMultipleLines(p, p.nets.CurrentNetwork, false, false, SingleLine, true); })
 TRANSFORM(ArcsToEdges, Big, { ArcsToEdges(p, p.nets.CurrentNetwork, false); })
+TRANSFORM(EdgesToArcsOfEdges, Big, { EdgesToArcs(p, p.nets.CurrentNetwork, false); })
 TRANSFORM(RemoveAllEdges, Big, { RemoveAllEdgesOrArcs(p, p.nets.CurrentNetwork, false, true, true); })
+TRANSFORM(RemoveAllArcs, Big, { RemoveAllEdgesOrArcs(p, p.nets.CurrentNetwork, false, false, true); })
 
 BENCHMARK(BM_ReadStarFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 TRANSFORM(StarBidirectedToOneArc, Star, { BidirectedArcsToOneArc(p, p.nets.CurrentNetwork, true, 1); })
 TRANSFORM(StarBidirectedToEdges, Star, { BidirectedArcsToEdges(p, p.nets.CurrentNetwork, true, 1, true); })
+TRANSFORM(StarBidirectedToEdgesMin, Star, { BidirectedArcsToEdges(p, p.nets.CurrentNetwork, true, 2, true); })
+TRANSFORM(StarBidirectedToOneArcMin, Star, { BidirectedArcsToOneArc(p, p.nets.CurrentNetwork, true, 2); })
 TRANSFORM(StarBidirectedToOneArcInPlace, Star, { BidirectedArcsToOneArc(p, p.nets.CurrentNetwork, false, 1); })
+TRANSFORM(StarRemoveLowerTriangle, Star, { RemoveTriangle(p, p.nets.CurrentNetwork, false, false); })
 
 }  // namespace
 

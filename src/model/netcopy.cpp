@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/bulklines.h"
 #include "model/core.h"
 #include "model/logline.h"
 #include "model/rangelist.h"
@@ -62,6 +63,26 @@ void BuildInduced(Networks& nets, const Network& source, Network*& target, int m
   }
 }
 
+// CopyLinesShifted into a new network, filled on several threads: the same lines in the same lists.
+void CopyLinesInBulk(const Network& source, Network& target, int offset) {
+  const std::vector<LineRef> order = LinesInListOrder(source);
+  FillLinesInBulk(target, source.LineCount(), [&](size_t lo, size_t hi) {
+    for (size_t k = lo; k < hi; ++k) {
+      const Line& L = source.line(order.empty() ? LineRef(k + 1) : order[k]);
+      Line& T = target.line(LineRef(k + 1));
+      T.i = L.i + offset;
+      T.j = L.j + offset;
+      T.k = int16_t(L.k < 0 ? -L.k : L.k);
+      T.nnum = L.nnum;
+      T.val = L.val;
+      T.edge = L.edge;
+      // As adding the arc from its tail to its head: a loop arc runs from i to j.
+      T.smer = L.edge || L.smer || L.i == L.j;
+      T.opis = L.opis;
+    }
+  });
+}
+
 }  // namespace
 
 int SubnetworkRows(const Network& source, const std::vector<int>& map) {
@@ -77,6 +98,13 @@ int SubnetworkRows(const Network& source, const std::vector<int>& map) {
 void CopyLinesShifted(Networks& nets, const Network& source, Network& target, int offset, bool copyLines) {
   if (copyLines) {
     // Into a network without lines the lines go in bulk: the same lists as adding them one by one.
+    const bool bulk = !target.l;
+    if (bulk && CanFillLinesInBulk(target, source.LineCount())) {
+      CopyLinesInBulk(source, target, offset);
+      copyLines = false;
+    }
+  }
+  if (copyLines) {
     const bool bulk = !target.l;
     target.ReserveLines(size_t(target.LineCount()) + source.LineCount());
     ForEachLine(source,

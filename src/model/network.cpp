@@ -590,20 +590,22 @@ bool DeleteLine(Network& net, int a, int b, int relation, bool edge, double valu
   return true;
 }
 
-void DeleteMarkedLines(Network& net, int bound) {
-  // Each vertex's list: keep the lines at or above the bound, in their order. The lists of different
-  // vertices touch different links, so several are walked side by side: their memory accesses then
-  // overlap instead of waiting for each other.
+namespace {
+
+// Keeps in the lists of the vertices lo..hi-1 the lines whose mark is at or above the bound, in their
+// order. The lists of different vertices touch different links, so several are walked side by side:
+// their memory accesses then overlap instead of waiting for each other.
+void KeepMarkedInVertexLists(Network& net, int bound, int lo, int hi) {
   struct Walk {
     int v;
     LineRef t, p, firstKept, lastKept;
   };
   constexpr int kSideBySide = 16;
   Walk w[kSideBySide];
-  int active = 0, nextV = 1;
+  int active = 0, nextV = lo;
   auto begin = [&](Walk& s) {
-    while (nextV <= net.dimen && !net.vl[size_t(nextV)]) ++nextV;
-    if (nextV > net.dimen) return false;
+    while (nextV < hi && !net.vl[size_t(nextV)]) ++nextV;
+    if (nextV >= hi) return false;
     s.v = nextV++;
     s.t = net.vl[size_t(s.v)];
     s.p = NextAt(net, s.t, s.v);
@@ -640,6 +642,29 @@ void DeleteMarkedLines(Network& net, int bound) {
         ++a;
       }
     }
+  }
+}
+
+}  // namespace
+
+void DeleteMarkedLines(Network& net, int bound) {
+  // Each vertex's list: keep the lines at or above the bound, in their order. A thread takes a range of
+  // vertices: it reads and writes only the links of its own vertices' side of each line (a loop has
+  // both ends at its one vertex) and reads marks that nobody writes here, so the ranges are independent.
+  {
+    const int n = net.dimen;
+    int threads = net.LineCount() >= (1u << 16) ? std::min(tk::ThreadCount(), 16) : 1;
+    if (threads < 1) threads = 1;
+    // More ranges than threads, taken in turn, so that a thread held up by the machine holds up little.
+    const int parts = threads > 1 ? threads * 8 : 1;
+    auto range = [&](int t) {
+      const int lo = 1 + int(tk::PartBegin(size_t(n), parts, t)), hi = 1 + int(tk::PartBegin(size_t(n), parts, t + 1));
+      KeepMarkedInVertexLists(net, bound, lo, hi);
+    };
+    if (parts == 1)
+      range(0);
+    else
+      tk::RunTasksPulled(parts, threads, range);
   }
   // The list of all lines: free the removed lines, reset the marks of the kept ones.
   if (net.l) {

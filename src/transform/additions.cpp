@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "analysis/walks.h"
+#include "model/bulklines.h"
 #include "model/netcopy.h"
 #include "model/network.h"
 #include "model/text.h"
 #include "run/program.h"
+#include "toolkit/parallel.h"
 #include "transform/frame.h"
 
 namespace tulvo {
@@ -16,8 +19,13 @@ bool AddSourceAndSink(Program& p, Network*& net, double w) {
   const int n = net->dimen;
   // Which vertices have an input and an output line (edges and loops count both ways), in one pass
   // over the lines instead of a search around every vertex.
+  // The pool is read in its own order (the answer does not depend on the order), skipping free slots,
+  // which have no ends.
   std::vector<uint8_t> has(size_t(n) + 1, 0);  // bit 1: input, bit 2: output
-  ForEachLine(*net, [&](LineRef, const Line& L) {
+  const Network& old = *net;
+  for (size_t e = 1; e < old.PoolSize(); ++e) {
+    const Line& L = old.line(LineRef(e));
+    if (L.i == 0) continue;
     if (L.edge || L.i == L.j) {
       has[size_t(L.i)] |= 3;
       has[size_t(L.j)] |= 3;
@@ -27,7 +35,7 @@ bool AddSourceAndSink(Program& p, Network*& net, double w) {
       has[size_t(tail)] |= 2;
       has[size_t(head)] |= 1;
     }
-  });
+  }
   CopyNetwork(p.nets, net, 2, true);
   Network& t = *net;
   const int source = n + 1, sink = n + 2;
@@ -91,14 +99,47 @@ void SortLinesByValue(Program& p, bool makeNew, int order) {
       double val;
       LineRef e;
     };
-    std::vector<Key> keys;
-    keys.reserve(t.LineCount());
-    ForEachLine(t, [&](LineRef e, const Line& L) { keys.push_back({L.val, e}); });
-    if (ascending)
-      std::stable_sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) { return x.val < y.val; });
-    else
-      std::stable_sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) { return x.val > y.val; });
-    for (size_t k = 0; k + 1 < keys.size(); ++k) t.line(keys[k].e).nextl = keys[k + 1].e;
+    const std::vector<LineRef> listOrder = LinesInListOrder(t);
+    const size_t count = t.LineCount();
+    BigArray<Key> keys;
+    keys.resize(count);  // every key is written below, on the threads that sort them
+    auto less = [ascending](const Key& x, const Key& y) { return ascending ? x.val < y.val : x.val > y.val; };
+    // A stable sort in pieces on several threads, the pieces merged pairwise (a merge takes the
+    // earlier piece's key first among equal ones): the same order as one stable sort of all keys.
+    const int threads = count >= kBulkLinesMin ? std::max(1, std::min(tk::ThreadCount(), 16)) : 1;
+    std::vector<size_t> cut(size_t(threads) + 1);
+    for (int r = 0; r <= threads; ++r) cut[size_t(r)] = tk::PartBegin(count, threads, r);
+    tk::RunTasks(threads, [&](int r) {
+      const size_t lo = cut[size_t(r)], hi = cut[size_t(r) + 1];
+      for (size_t k = lo; k < hi; ++k) {
+        const LineRef e = listOrder.empty() ? LineRef(k + 1) : listOrder[k];
+        keys[k] = {t.line(e).val, e};
+      }
+      std::stable_sort(keys.begin() + std::ptrdiff_t(lo), keys.begin() + std::ptrdiff_t(hi), less);
+    });
+    if (threads > 1) {
+      BigArray<Key> other;
+      other.resize(count);  // every key is written by the merges
+      BigArray<Key>* from = &keys;
+      BigArray<Key>* to = &other;
+      for (size_t width = 1; width < size_t(threads); width *= 2) {
+        const int merges = int((size_t(threads) + 2 * width - 1) / (2 * width));
+        tk::RunTasks(merges, [&](int q) {
+          const size_t a = size_t(q) * 2 * width;
+          const size_t lo = cut[a], mid = cut[std::min(a + width, size_t(threads))],
+                       hi = cut[std::min(a + 2 * width, size_t(threads))];
+          std::merge(from->begin() + std::ptrdiff_t(lo), from->begin() + std::ptrdiff_t(mid),
+                     from->begin() + std::ptrdiff_t(mid), from->begin() + std::ptrdiff_t(hi),
+                     to->begin() + std::ptrdiff_t(lo), less);
+        });
+        std::swap(from, to);
+      }
+      if (from != &keys) keys.swap(other);
+    }
+    tk::RunTasks(threads, [&](int r) {
+      const size_t lo = cut[size_t(r)], hi = std::min(cut[size_t(r) + 1], count - 1);
+      for (size_t k = lo; k < hi; ++k) t.line(keys[k].e).nextl = keys[k + 1].e;
+    });
     t.line(keys.back().e).nextl = keys.front().e;
     t.l = keys.back().e;
     // The index of predecessors in the list of all lines no longer holds; it is built again when needed.

@@ -1,16 +1,19 @@
 #include "transform/direction.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <vector>
 
 #include "analysis/walks.h"
+#include "model/bulklines.h"
 #include "model/netcopy.h"
 #include "model/network.h"
 #include "model/prompts.h"
 #include "model/report.h"
 #include "model/text.h"
 #include "run/program.h"
+#include "toolkit/parallel.h"
 #include "transform/frame.h"
 #include "transform/pairing.h"
 
@@ -18,7 +21,9 @@ namespace tulvo {
 
 void TransposeNetwork(Program& p, Network*& net, bool makeNew) {
   const int a = BeginTransform(p, net, makeNew);
-  ReverseAllArcs(*net);
+  ForEachLineInPool(*net, [](LineRef, Line& L) {
+    if (!L.edge) L.smer = !L.smer;
+  });
   FinishTransform(p, *net, a, "Transpose of N", "TRAN");
 }
 
@@ -36,15 +41,36 @@ void TransposeTwoModeNetwork(Program& p, Network*& net) {
   if (t.HasVertexData() && old.HasVertexData())
     for (int v = 1; v <= n; ++v) t.vd[size_t(moved(v))] = old.vd[size_t(v)];
   // Added in list order into a network without lines: the lists that adding them one by one gives.
-  t.ReserveLines(old.LineCount());
-  ForEachLine(old, [&](LineRef, const Line& L) {
-    const int x = moved(L.i), y = moved(L.j);
-    if (L.smer)
-      AppendUnlinkedLine(t, y, x, L.k, L.nnum, L.val, L.edge, L.opis);
-    else
-      AppendUnlinkedLine(t, x, y, L.k, L.nnum, L.val, L.edge, L.opis);
-  });
-  LinkVertexListsInListOrder(t);
+  if (CanFillLinesInBulk(t, old.LineCount())) {
+    // The same lines filled on several threads.
+    const std::vector<LineRef> order = LinesInListOrder(old);
+    FillLinesInBulk(t, old.LineCount(), [&](size_t lo, size_t hi) {
+      for (size_t k = lo; k < hi; ++k) {
+        const Line& L = old.line(order.empty() ? LineRef(k + 1) : order[k]);
+        Line& T = t.line(LineRef(k + 1));
+        const int x = moved(L.i), y = moved(L.j);
+        const int tail = L.smer ? y : x, head = L.smer ? x : y;
+        T.i = std::min(tail, head);
+        T.j = std::max(tail, head);
+        T.k = int16_t(L.k < 0 ? -L.k : L.k);
+        T.nnum = L.nnum;
+        T.val = L.val;
+        T.edge = L.edge;
+        T.smer = L.edge || tail <= head;
+        T.opis = L.opis;
+      }
+    });
+  } else {
+    t.ReserveLines(old.LineCount());
+    ForEachLine(old, [&](LineRef, const Line& L) {
+      const int x = moved(L.i), y = moved(L.j);
+      if (L.smer)
+        AppendUnlinkedLine(t, y, x, L.k, L.nnum, L.val, L.edge, L.opis);
+      else
+        AppendUnlinkedLine(t, x, y, L.k, L.nnum, L.val, L.edge, L.opis);
+    });
+    LinkVertexListsInListOrder(t);
+  }
   net = result;
   SetTransformTitle(t, a, "Transpose of N", " [2-Mode]");
   LogTransform(p, t, "TRAN2M", a);
@@ -58,7 +84,7 @@ void EdgesToArcs(Program& p, Network*& net, bool makeNew) {
 
 void ArcsToEdges(Program& p, Network*& net, bool makeNew) {
   const int a = BeginTransform(p, net, makeNew);
-  ForEachLine(*net, [](LineRef, Line& L) {
+  ForEachLineInPool(*net, [](LineRef, Line& L) {
     if (!L.edge) {
       L.edge = true;
       L.smer = true;
@@ -116,18 +142,43 @@ bool BidirectedArcsToOneArc(Program& p, Network*& net, bool makeNew, int mode) {
     // Two lines that leave one vertex towards the same neighbour (parallel arcs, or an edge beside an
     // arc of the same pair) would make the choice ambiguous.
     const Network& old = *net;
-    LineWalks out;
-    CollectNeighbours(old, DirOut, out);  // the order does not matter here
-    std::vector<int> seen(size_t(old.dimen) + 1, 0);
-    for (int v = 1; v <= old.dimen; ++v) {
-      for (uint64_t k = out.Begin(v); k < out.End(v); ++k) {
-        const int u = out.other[k];
-        if (seen[size_t(u)] == v) {
-          ShowWarning(p.dialogs, "Remove multiple lines first!");
-          return false;
-        }
-        seen[size_t(u)] = v;
+    // The lines that leave each vertex, by the other end: an edge leaves both ends, a loop its vertex
+    // once. In buckets by vertex (the order does not matter here), each sorted on its own.
+    BigArray<uint64_t> start;
+    BigArray<int32_t> out;
+    const int lanes = BucketLanes(old);
+    BucketLinesInPool(old, lanes, start, out, [](const Line& L, LineRef, auto&& put) {
+      if (L.i == L.j) {
+        put(L.i, L.i);
+      } else if (L.edge) {
+        put(L.i, L.j);
+        put(L.j, L.i);
+      } else {
+        int tail, head;
+        GetArcEnds(L, tail, head);
+        put(tail, head);
       }
+    });
+    const size_t n = size_t(old.dimen);
+    // A neighbour met twice at one vertex: each thread takes a range of vertices with an array of its
+    // own that notes at which vertex each neighbour was last met.
+    std::atomic<bool> twice{false};
+    tk::RunTasks(lanes, [&](int t) {
+      std::vector<uint32_t> seen(n + 1, 0);
+      const size_t lo = 1 + tk::PartBegin(n, lanes, t), hi = 1 + tk::PartBegin(n, lanes, t + 1);
+      for (size_t v = lo; v < hi && !twice.load(std::memory_order_relaxed); ++v)
+        for (uint64_t k = start[v]; k < start[v + 1]; ++k) {
+          uint32_t& s = seen[size_t(out[k])];
+          if (s == v) {
+            twice.store(true, std::memory_order_relaxed);
+            break;
+          }
+          s = uint32_t(v);
+        }
+    });
+    if (twice.load()) {
+      ShowWarning(p.dialogs, "Remove multiple lines first!");
+      return false;
     }
   }
   const int a = BeginTransform(p, net, makeNew);

@@ -7,11 +7,26 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
+
+#include "model/network.h"
 
 namespace tulvo {
 
 class Program;
-struct Network;
+
+// Calls f(line ref, line) for every line in the order of the pool, not of the list of all lines: for
+// passes whose result does not depend on the order, which then read the lines one after another instead
+// of following the list all over the pool. Free slots have no ends and are skipped.
+template <class N, class F>
+  requires std::is_same_v<std::remove_const_t<N>, Network>
+void ForEachLineInPool(N& net, F&& f) {
+  const size_t slots = net.PoolSize();
+  for (size_t e = 1; e < slots; ++e) {
+    auto& L = net.line(LineRef(e));
+    if (L.i != 0) f(LineRef(e), L);
+  }
+}
 
 // Reads the network's number and, with makeNew, copies it (lines and all, vertex records shared); the
 // variable then refers to the copy, which is the last network of the list. Returns the number read.

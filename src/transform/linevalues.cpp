@@ -22,7 +22,7 @@ std::string Flag(int f) { return IntToText(f); }
 template <class F>
 int ChangeValues(Program& p, int f, F&& fn) {
   const int a = BeginTransform(p, p.nets.CurrentNetwork, f == 1);
-  ForEachLine(*p.nets.CurrentNetwork, [&](LineRef, Line& L) { L.val = fn(L.val); });
+  ForEachLineInPool(*p.nets.CurrentNetwork, [&](LineRef, Line& L) { L.val = fn(L.val); });
   return a;
 }
 
@@ -30,7 +30,7 @@ int ChangeValues(Program& p, int f, F&& fn) {
 template <class T>
 bool AllValues(Program& p, T&& test, const std::string& message) {
   bool ok = true;
-  ForEachLine(*p.nets.CurrentNetwork, [&](LineRef, const Line& L) { ok = ok && test(L.val); });
+  ForEachLineInPool(*p.nets.CurrentNetwork, [&](LineRef, const Line& L) { ok = ok && test(L.val); });
   if (!ok) ShowWarning(p.dialogs, message);
   return ok;
 }
@@ -117,13 +117,13 @@ void NormalizeLineValues(Program& p, const std::string& kind, int f) {
     if (s == 0) ShowWarning(p.dialogs, "Sum of line values is 0!");
   } else {
     s = -InfiniteReal;
-    ForEachLine(net, [&](LineRef, const Line& L) {
+    ForEachLineInPool(net, [&](LineRef, const Line& L) {
       if (L.val > s) s = L.val;
     });
     if (s == 0) ShowWarning(p.dialogs, "Max line value is 0!");
   }
   const double xDivZero = p.state.XDivZeroResult, zeroDivZero = p.state.ZeroDivZeroResult;
-  ForEachLine(net, [&](LineRef, Line& L) {
+  ForEachLineInPool(net, [&](LineRef, Line& L) {
     if (s != 0)
       L.val = L.val / s;
     else

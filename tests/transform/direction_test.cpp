@@ -2,6 +2,9 @@
 #include <random>
 
 #include "model/netcopy.h"
+#include "model/state.h"
+#include "toolkit/parallel.h"
+#include "transform/removals.h"
 #include "transform/direction.h"
 #include "transform_testing.h"
 
@@ -197,6 +200,49 @@ TEST(Bidirected, PairingEqualsTheWalkOverAllLaterLinesOnRandomNetworks) {
       got.push_back(net.LineLabel(e) + (L.edge ? " E " : " A ") + RealToText(L.val, 0, 1));
     });
     EXPECT_EQ(got, want) << "round " << round;
+    EXPECT_EQ(CheckNetwork(net), "");
+  }
+}
+
+// The same on a large network on several threads, whose vertex lists are not in the order the lines
+// were added (reordered by neighbour) and whose pool has free slots: the walks are read from the lists.
+TEST(Bidirected, PairingOnSeveralThreadsFollowsTheListsAsTheyStand) {
+  tk::ScopedThreadCount threads(4);
+  for (int mode = 1; mode <= 3; ++mode) {
+    TestRun t;
+    std::mt19937 gen(100 + unsigned(mode));
+    const int n = 300;
+    NewCurrentNetwork(t.p.nets, n, 0);
+    Network& net = *t.p.nets.CurrentNetwork;
+    for (int x = 0; x < 80000; ++x) {
+      const int a = 1 + int(gen() % n), b = gen() % 50 == 0 ? a : 1 + int(gen() % n);
+      AddLine(net, a, b, 1, 1, double(1 + gen() % 4), gen() % 40 == 0);
+    }
+    RemoveLinesByValue(t.p, false, 3.5, InfiniteReal);  // free slots in the pool
+    SortLinesAroundVertices(t.p, false, false, false);
+    Reference ref;
+    ref.walk.resize(size_t(n) + 1);
+    std::vector<LineRef> refs;
+    std::vector<int> index(net.PoolSize(), -1);
+    ForEachLine(net, [&](LineRef e, const Line& L) {
+      index[e] = int(refs.size());
+      refs.push_back(e);
+      ref.lines.push_back({L.i, L.j, L.smer, L.edge, L.val, 1, int(refs.size()) - 1});
+    });
+    for (int v = 1; v <= n; ++v) {
+      const LineRef start = net.vl[size_t(v)];
+      for (LineRef e = FirstLineInOrder(net, start, v, DirAll); e; e = NextLineInOrder(net, start, e, v, DirAll))
+        ref.walk[size_t(v)].push_back(index[e]);
+    }
+    ref.Run(n, mode, false);
+    std::vector<std::string> want, got;
+    for (const auto& r : ref.lines)
+      if (r.k > 0) want.push_back(IntToText(int(refs[size_t(r.label)])) + (r.edge ? " E " : " A ") + RealToText(r.val, 0, 1));
+    BidirectedArcsToEdges(t.p, t.p.nets.CurrentNetwork, false, mode, true);
+    ForEachLine(net, [&](LineRef e, const Line& L) {
+      got.push_back(IntToText(int(e)) + (L.edge ? " E " : " A ") + RealToText(L.val, 0, 1));
+    });
+    EXPECT_EQ(got, want) << "mode " << mode;
     EXPECT_EQ(CheckNetwork(net), "");
   }
 }
