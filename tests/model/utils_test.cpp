@@ -184,7 +184,8 @@ TEST(ClockDateText, CivilDatesAndTimesOfClockReadings) {
   struct Case { double now; const char* date; const char* time; };
   const Case cases[] = {{0, "12-30-1899", "0:00:00"},          {45000.5, "03-15-2023", "12:00:00"},
                         {36526.75, "01-01-2000", "18:00:00"},  {60.0, "02-28-1900", "0:00:00"},
-                        {2958465.999999, "12-31-9999", "23:59:59"}, {-5, "12-30-1899", "0:00:00"}};
+                        {2958465, "12-31-9999", "0:00:00"}, {2958464.999999, "12-30-9999", "23:59:59"},
+                        {2958465.5, "12-30-1899", "0:00:00"}, {-5, "12-30-1899", "0:00:00"}};
   for (const Case& c : cases) {
     EXPECT_EQ(ClockDateText(c.now, false), c.date) << c.now;
     EXPECT_EQ(ClockDateText(c.now, true), std::string(c.date) + ", " + c.time) << c.now;
