@@ -8,6 +8,7 @@
 
 #include "files/nettokens.h"
 #include "files/recognize.h"
+#include "model/bulklines.h"
 #include "model/objfile.h"
 #include "model/partition.h"
 #include "model/prompts.h"
@@ -903,76 +904,8 @@ class BodyReader {
   }
 
   // Links every vertex's list of the lines 1 .. lastLine_ (all lines, in file order) as adding them one by
-  // one does. The lines are split into ranges, one per thread. Each range is walked backwards, so that
-  // each line's successor at its ends is the first line of that end met so far, kept per vertex in the
-  // range's own array: the line records are written one after another and only the small per-vertex
-  // arrays are read at random. The last line of a vertex in a range is left without a successor (0); the
-  // arrays are then turned, vertex by vertex, into the first line of the vertex in the ranges further on
-  // (the vertex's first line of all after its last range), and a second walk over each range gives the
-  // lines without a successor theirs. The line whose successor is the vertex's first line of all is its
-  // tail.
-  void LinkAllLists() {
-    const size_t m = lastLine_, n = size_t(n_);
-    int threads = std::max(1, tk::ThreadCount());
-    // The ranges' arrays are read at random: together they should stay in the processor's cache.
-    threads = std::min<int>(threads, int(std::max<size_t>(1, (size_t(16) << 20) / (sizeof(LineRef) * (n + 1)))));
-    if (size_t(threads) > m) threads = int(m);
-    std::vector<std::vector<LineRef>> heads(static_cast<size_t>(threads));
-    auto range = [&](int t, size_t& lo, size_t& hi) {
-      lo = 1 + tk::PartBegin(m, threads, t);
-      hi = 1 + tk::PartBegin(m, threads, t + 1);
-    };
-    tk::RunTasks(threads, [&](int t) {
-      std::vector<LineRef>& head = heads[size_t(t)];
-      head.assign(n + 1, NoLine);
-      size_t lo, hi;
-      range(t, lo, hi);
-      for (size_t e = hi; e-- > lo;) {
-        Line& L = net_.line(LineRef(e));
-        const size_t i = size_t(L.i), j = size_t(L.j);
-        L.nexti = head[i];
-        head[i] = LineRef(e);
-        if (j != i) {
-          L.nextj = head[j];
-          head[j] = LineRef(e);
-        } else {
-          L.nextj = L.nexti;
-        }
-      }
-    });
-    tk::RunTasks(threads, [&](int t) {
-      const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
-      for (size_t v = lo; v < hi; ++v) {
-        LineRef first = NoLine;
-        for (int r = 0; r < threads && !first; ++r) first = heads[size_t(r)][v];
-        LineRef carry = first;
-        for (int r = threads; r-- > 0;) {
-          LineRef h = heads[size_t(r)][v];
-          heads[size_t(r)][v] = carry;
-          if (h) carry = h;
-        }
-        net_.vl[v] = NoLine;
-      }
-    });
-    tk::RunTasks(threads, [&](int t) {
-      const std::vector<LineRef>& next = heads[size_t(t)];
-      size_t lo, hi;
-      range(t, lo, hi);
-      for (size_t e = lo; e < hi; ++e) {
-        Line& L = net_.line(LineRef(e));
-        const size_t i = size_t(L.i), j = size_t(L.j);
-        if (!L.nexti) {
-          L.nexti = next[i];
-          if (j == i) L.nextj = L.nexti;
-          if (L.nexti <= e) net_.vl[i] = LineRef(e);  // round to the first line of all: the tail
-        }
-        if (j != i && !L.nextj) {
-          L.nextj = next[j];
-          if (L.nextj <= e) net_.vl[j] = LineRef(e);
-        }
-      }
-    });
-  }
+  // one does.
+  void LinkAllLists() { LinkPoolInOrder(net_, lastLine_, std::max(1, tk::ThreadCount())); }
 
   void FinishLists() {
     if (lastLine_) {

@@ -24,6 +24,8 @@ bool PoolIsListOrder(const Network& net) {
   return std::all_of(ok.begin(), ok.end(), [](uint8_t x) { return x != 0; });
 }
 
+}  // namespace
+
 // Links every vertex's list of the lines 1..m (the list of all lines, in pool order). The lines are split
 // into ranges, one per thread. Each range is walked backwards, so that each line's successor at its ends
 // is the first line of that end met so far, kept per vertex in the range's own array: the line records
@@ -93,8 +95,6 @@ void LinkPoolInOrder(Network& net, size_t m, int threads) {
     }
   });
 }
-
-}  // namespace
 
 namespace {
 

@@ -28,4 +28,9 @@ bool CanFillLinesInBulk(const Network& net, size_t count);
 // all lines and of every vertex are then linked.
 void FillLinesInBulk(Network& net, size_t count, const std::function<void(size_t lo, size_t hi)>& fill);
 
+// Links every vertex's list of the pool's lines 1..m, whose fields i and j are set, in the pool's order
+// (the order adding them one by one gives), on up to `threads` threads. The list of all lines is the
+// caller's.
+void LinkPoolInOrder(Network& net, size_t m, int threads);
+
 }  // namespace tulvo
