@@ -13,6 +13,7 @@
 #include "model/partition.h"
 #include "partitions/clusterpartitions.h"
 #include "run/sessionlog.h"
+#include "netobjects_testing.h"
 
 namespace tulvo {
 namespace {
@@ -23,12 +24,7 @@ using testing::MakeNetwork;
 using testing::TestRun;
 using testing::Values;
 
-struct CluRun : TestRun {
-  kazclu Partition(const std::vector<int>& classes) {
-    kazclu c = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, int(classes.size()), true);
-    for (size_t v = 0; v < classes.size(); ++v) c->p[v + 1] = classes[v];
-    return c;
-  }
+struct CluRun : testing::NetObjectsRun {
   skupina& Cluster(const std::vector<int>& members) {
     MakeEmptyCluster(p);
     skupina& c = *p.Clusters.CurrentCluster;
@@ -38,13 +34,6 @@ struct CluRun : TestRun {
     }
     return c;
   }
-  std::vector<int> Current() { return Values(p.Partitions.CurrentPartition->p); }
-  bool Line(const std::string& line) {
-    MacroRunState s = FileRunState(p);
-    s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
-    return RunMacroFile(p, "", s, line);
-  }
-  std::string LastMessage() { return dialogs.shown.empty() ? "" : dialogs.shown.back().text; }
 };
 
 TEST(ClusterPartitions, TheWorkedExamples) {

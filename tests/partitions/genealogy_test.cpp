@@ -21,6 +21,7 @@
 #include "partitions/genealogy.h"
 #include "partitions/pcliques.h"
 #include "run/sessionlog.h"
+#include "netobjects_testing.h"
 
 namespace tulvo {
 namespace {
@@ -34,22 +35,8 @@ using Ints = std::vector<int>;
 
 constexpr int B = 499999999;
 
-struct GenRun : TestRun {
-  Ints Current() { return Values(p.Partitions.CurrentPartition->p); }
+struct GenRun : testing::NetObjectsRun {
   std::string Title() { return p.Partitions.CurrentPartition->vsebina; }
-  std::string LastLogged() { return LogLines(*this).back(); }
-  bool Line(const std::string& line) {
-    MacroRunState s = FileRunState(p);
-    s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
-    s.SecondNetworkStart = s.SecondPartitionStart = s.SecondVectorStart = s.ThirdPartitionStart = 0;
-    return RunMacroFile(p, "", s, line);
-  }
-  std::string LastMessage() { return dialogs.shown.empty() ? "" : dialogs.shown.back().text; }
-  bool Shown(const std::string& text) {
-    for (const tk::ShownBox& b : dialogs.shown)
-      if (b.text == text) return true;
-    return false;
-  }
   int Partitions() {
     int k = 0;
     for (kazclu c = p.Partitions.PartitionList; c; c = c->nasl) ++k;

@@ -11,6 +11,7 @@
 #include "model/partition.h"
 #include "partitions/renumeration.h"
 #include "run/sessionlog.h"
+#include "netobjects_testing.h"
 
 namespace tulvo {
 namespace {
@@ -21,28 +22,8 @@ using testing::MakeNetwork;
 using testing::TestRun;
 using testing::Values;
 
-struct EnumRun : TestRun {
-  kazclu Permutation(const std::vector<int>& order) {
-    kazclu c = NewPartition(p, p.Partitions.PermutationList, p.Partitions.CurrentPermutation, int(order.size()), false);
-    for (size_t v = 0; v < order.size(); ++v) c->p[v + 1] = order[v];
-    return c;
-  }
-  kazclu Partition(const std::vector<int>& classes) {
-    kazclu c = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, int(classes.size()), true);
-    for (size_t v = 0; v < classes.size(); ++v) c->p[v + 1] = classes[v];
-    return c;
-  }
+struct EnumRun : testing::NetObjectsRun {
   std::vector<std::string> Report() { return p.Form4->Memo1.Lines(); }
-  bool Line(const std::string& line) {
-    MacroRunState s = FileRunState(p);
-    s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
-    return RunMacroFile(p, "", s, line);
-  }
-  bool Shown(const std::string& text) {
-    for (const tk::ShownBox& b : dialogs.shown)
-      if (b.text == text) return true;
-    return false;
-  }
 };
 
 TEST(REnumeration, APathWorkedByHand) {
