@@ -437,10 +437,10 @@ std::string CheckEvents(netfile::LineSource& src, int& n, int& N, uint64_t& adds
     if (IsHeader(line)) {
       int pos = 10;
       const int value = TextToIntAlt(ScanRangeToken(line, pos));
-      if (value < 0) return "Error in line: " + std::string(line);
+      // The events are read against one number of vertices: a later *Vertices line must repeat it.
+      if (value < 0 || (header && value != n)) return "Error in line: " + std::string(line);
       n = value;
       header = true;
-      instances = 0;
       continue;
     }
     const std::string_view code = CodeOf(line);

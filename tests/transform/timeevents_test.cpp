@@ -144,6 +144,10 @@ TEST(TimeEventsReader, RefusedFilesLeaveNoNetwork) {
       {"vertex 0", "*Vertices 2\r\nHV 0\r\n", "Vertex number out of range in line: HV 0"},
       {"new vertex beyond the instances", "*Vertices 2\r\nCV 1\r\nAV 4 x\r\n",
        "Vertex number out of range in line: AV 4 x"},
+      // Events are read against one number of vertices: a later header with another number would leave
+      // the earlier events pointing past the vertices made.
+      {"a second header with fewer vertices", "*Vertices 3\r\nTI 1\r\nHV 2\r\n*Vertices 1\r\n",
+       "Error in line: *Vertices 1"},
       {"more than memory", "*Vertices 2000000000\r\n", kNotEnoughMemory},
       {"lines beyond memory", ManyArcs(70000), kNotEnoughMemory},
   };
