@@ -208,6 +208,28 @@ TEST(EveryKeyword, NoLineOfAnyKeywordIsAnUnknownCommand) {
   }
 }
 
+// The same lines played from Macro > Play with every question cancelled, and in a run that holds no
+// objects at all: they fail or succeed, and the run goes on.
+TEST(EveryKeyword, EveryLineSurvivesCancelledQuestionsAndMissingObjects) {
+  for (const char* written : kEveryKeyword) {
+    Objects r;
+    ASSERT_TRUE(r.ready);
+    const InDirectory here(r.dir.path());
+    const std::string line = InDir(written, r.dir.path());
+    r.p.state.MacroPlaying = true;
+    r.RunLine(line);
+    r.p.state.MacroPlaying = false;
+    for (const std::string& box : r.Boxes()) EXPECT_EQ(box.find("Unknown command: "), std::string::npos) << line;
+
+    MacroRun empty;
+    empty.p.Form1->Tools.Launch = [](const tk::ProgramLaunch&) { return false; };
+    const InDirectory there(empty.dir.path());
+    empty.RunLine(InDir(written, empty.dir.path()));
+    for (const std::string& box : empty.Boxes())
+      EXPECT_EQ(box.find("Unknown command: "), std::string::npos) << line;
+  }
+}
+
 // The keywords that are compared by their first characters take any ending; the others, and those
 // compared on more characters than they have, take only the keyword as written.
 TEST(EveryKeyword, PrefixKeywordsTakeTheirEndingsAndWholeKeywordsNone) {
