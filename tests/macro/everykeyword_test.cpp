@@ -66,6 +66,38 @@ struct InDirectory {
   std::filesystem::path before;
 };
 
+template <class T>
+int CountList(const T* head) {
+  int n = 0;
+  for (; head != nullptr; head = head->nasl) ++n;
+  return n;
+}
+
+// The lengths of the six object lists and the number of command lines in the session log.
+struct Made {
+  std::vector<int> lists;
+  size_t logged = 0;
+  bool operator==(const Made&) const = default;
+};
+
+Made WhatIsMade(const MacroRun& r) {
+  const Program& p = r.p;
+  Made m{{CountList(p.nets.NetworkList), CountList(p.Partitions.PartitionList),
+          CountList(p.Partitions.PermutationList), CountList(p.Vectors.VectorList),
+          CountList(p.Clusters.ClusterList), CountList(p.Hierarchies.HierarchyList)}};
+  for (const std::string& l : r.LoggedLines()) m.logged += !l.empty() && l.rfind("Msg ", 0) != 0;
+  return m;
+}
+
+// Plays the line; no box may be an unknown command, and a line that fails leaves no object and no
+// command line behind.
+void PlayChecked(MacroRun& r, const std::string& line) {
+  const Made before = WhatIsMade(r);
+  const bool ok = r.RunLine(line);
+  for (const std::string& box : r.Boxes()) EXPECT_EQ(box.find("Unknown command: "), std::string::npos) << line;
+  if (!ok) EXPECT_TRUE(WhatIsMade(r) == before) << "failed but left objects or a logged line: " << line;
+}
+
 // One line per keyword, written as the commands write them.
 const char* const kEveryKeyword[] = {
     // Clusters.
@@ -203,13 +235,12 @@ TEST(EveryKeyword, NoLineOfAnyKeywordIsAnUnknownCommand) {
     const std::string line = InDir(written, r.dir.path());
     // A line may fail on this network (a routine that wants an acyclic or a 2-mode network refuses it
     // with its own message), but never as an unknown command.
-    r.RunLine(line);
-    for (const std::string& box : r.Boxes()) EXPECT_EQ(box.find("Unknown command: "), std::string::npos) << line;
+    PlayChecked(r, line);
   }
 }
 
 // The same lines played from Macro > Play with every question cancelled, and in a run that holds no
-// objects at all: they fail or succeed, and the run goes on.
+// objects at all: they fail or succeed, and the run goes on; what fails leaves nothing behind.
 TEST(EveryKeyword, EveryLineSurvivesCancelledQuestionsAndMissingObjects) {
   for (const char* written : kEveryKeyword) {
     Objects r;
@@ -217,16 +248,13 @@ TEST(EveryKeyword, EveryLineSurvivesCancelledQuestionsAndMissingObjects) {
     const InDirectory here(r.dir.path());
     const std::string line = InDir(written, r.dir.path());
     r.p.state.MacroPlaying = true;
-    r.RunLine(line);
+    PlayChecked(r, line);
     r.p.state.MacroPlaying = false;
-    for (const std::string& box : r.Boxes()) EXPECT_EQ(box.find("Unknown command: "), std::string::npos) << line;
 
     MacroRun empty;
     empty.p.Form1->Tools.Launch = [](const tk::ProgramLaunch&) { return false; };
     const InDirectory there(empty.dir.path());
-    empty.RunLine(InDir(written, empty.dir.path()));
-    for (const std::string& box : empty.Boxes())
-      EXPECT_EQ(box.find("Unknown command: "), std::string::npos) << line;
+    PlayChecked(empty, InDir(written, empty.dir.path()));
   }
 }
 
