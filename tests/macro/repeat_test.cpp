@@ -231,6 +231,44 @@ TEST(RepeatLastCommand, FixedOperandsStayAndTheCaptionCountsTheRepetitions) {
   }
 }
 
+// A fixed first partition is compared with the next second partitions. Equal or relabelled partitions
+// have every crosstabulation coefficient 1; without ties their rank correlation is 1 and, reversed, -1.
+TEST(RepeatLastCommand, TheComparisonModeChoosesTheGatheredCoefficients) {
+  struct Case {
+    const char* line;
+    std::initializer_list<int> first, reversed;
+    std::vector<std::vector<double>> columns;
+    const char* firstTitle;
+  };
+  const Case cases[] = {
+      {"C 1 INFO2CLU1 1 2 (4)", {1, 1, 2, 2}, {2, 2, 1, 1}, std::vector<std::vector<double>>(5, {1, 1}),
+       "1. Cramer's V Coefficients (2)"},
+      {"C 1 INFO2CLU2 1 2 (4)", {1, 2, 3, 4}, {4, 3, 2, 1}, {{1, -1}}, "1. Spearman Rank Correlation Coefficients (2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    MacroRun r;
+    r.AddPartition(c.first);
+    r.AddPartition(c.first);
+    r.AddPartition(c.reversed);
+    ASSERT_TRUE(r.RunLine(c.line));
+    r.p.Form9->CheckListBox1.SetItemChecked(1, true);  // " Fix (First) Partition"
+    r.dialogs.Expect(Answer::Typed("1"));
+    r.dialogs.Expect({Answer::No});
+    r.p.Form9->Button4.Click();
+    std::vector<std::vector<double>> columns;
+    for (const vec* v = r.p.Vectors.VectorList; v != nullptr; v = v->nasl)
+      columns.push_back({v->p.begin() + 1, v->p.end()});
+    ASSERT_EQ(columns.size(), c.columns.size());
+    for (size_t j = 0; j < columns.size(); ++j) {
+      ASSERT_EQ(columns[j].size(), 2u);
+      for (size_t k = 0; k < 2; ++k) EXPECT_NEAR(columns[j][k], c.columns[j][k], 1e-12) << j << " " << k;
+    }
+    EXPECT_EQ(r.p.Vectors.VectorList->vsebina, c.firstTitle);
+    EXPECT_EQ(r.dialogs.shown.size(), 2u);
+  }
+}
+
 TEST(RepeatLastCommand, IntermediateReportsOnlyWhenAsked) {
   for (bool reports : {false, true}) {
     SCOPED_TRACE(reports);
