@@ -229,7 +229,7 @@ void WriteSettingsFile(Program& p, ObjectFile& file) {
   w.Int("EpsFilter", s.EpsFilter);
   MainWindow* m = p.Form1;
   if (m != nullptr) w.Geometry("Form1", *m);
-  w.Int("Form1.RepeatLastCommand", c.RepeatLastCommand);
+  w.Int("Form1.RepeatLastCommand", m != nullptr ? m->RepeatLastCommandComplete1.Tag : 0);
   w.Int("Form1.FontSize", s.FontSize);
   if (m != nullptr) {
     w.Switch("Form1.Secondnet", !m->Druginet.Visible());
@@ -399,7 +399,7 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
     else if (key == "Form1.WebBrowser1.Hint") c.WebBrowser = rest;
     else if (key == "Form1.LocateRGui1.Hint") c.RGui = rest;
     else if (key == "Form1.LocateSPSS1.Hint") c.Spss = rest;
-    else if (key == "Form1.RepeatLastCommand") c.RepeatLastCommand = std::max(0, iv);
+    else if (key == "Form1.RepeatLastCommand") m.RepeatLastCommandComplete1.Tag = std::max(0, iv);
     else if (key == "BlockOutDensity1M") c.BlockOutDensity1M = double(TextToSingle(value));
     else if (key == "BlockDiaDensity1M") c.BlockDiaDensity1M = double(TextToSingle(value));
     else if (key == "BlockOutDensity2M") c.BlockOutDensity2M = double(TextToSingle(value));

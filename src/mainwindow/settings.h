@@ -14,7 +14,6 @@ class Program;
 // The main-window settings whose menu items come with later commands: kept here so that a settings file
 // keeps them from one run to the next.
 struct SettingsCarry {
-  int RepeatLastCommand = 0;
   std::string WebBrowser = "C:\\Program Files\\Internet Explorer\\iexplore.exe", RGui, Spss;
   // Registered external programs: caption name and the two hint lines.
   struct ExternalProgram { std::string name, path, parameters; };

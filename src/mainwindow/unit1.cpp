@@ -23,6 +23,7 @@
 #include "mainwindow/pathsmenu.h"
 #include "mainwindow/randommenu.h"
 #include "mainwindow/reductionmenu.h"
+#include "mainwindow/repeatmenu.h"
 #include "mainwindow/shrinkmenu.h"
 #include "mainwindow/twomodemenu.h"
 #include "mainwindow/relationmenu.h"
@@ -315,6 +316,7 @@ MainWindow::MainWindow(Program& p)
       Run1(Macro1.Add("Run1", "Play")),
       Record1(Macro1.Add("Record1", "Record")),
       Addmessage1(Macro1.Add("Addmessage1", "Add message")),
+      RepeatLastCommandComplete1(Macro1.Add("RepeatLastCommandComplete1", "Repeat Last Command")),
       // The Info menu.
       Info1(Menu().Add("Info1", "&Info")),
       Network3(Info1.Add("Network3", "Network")),
@@ -867,6 +869,7 @@ MainWindow::MainWindow(Program& p)
   Run1.OnClick = [this] { PlayMacro(p_); };
   Record1.OnClick = [this] { RecordMacro(p_); };
   Addmessage1.OnClick = [this] { AddMacroMessage(p_); };
+  repeatmenu::WireRepeatMenu(p_, *this);
   PlayStartupLog = [this](const std::string& log) { tulvo::PlayStartupLog(p_, log); };
   // Keep last, after every handler is set.
   GuardCommands();

@@ -151,6 +151,8 @@ class MainWindow : public tk::Form, public MainWindowLink {
   tk::MenuItem& Run1;         // Macro > Play
   tk::MenuItem& Record1;
   tk::MenuItem& Addmessage1;
+  // Macro > Repeat Last Command (F10): its Tag keeps the number of repetitions asked last (repeatmenu.cpp).
+  tk::MenuItem& RepeatLastCommandComplete1;
   // Info menu: reports on the current network, partition, vector and hierarchy, the memory, the about box.
   tk::MenuItem &Info1, &Network3, &General1, &LineValues1, &Indices1, &MultipleRelations1;
   tk::MenuItem &VertexLabelVertexNumber1, &Clustering3, &Vector3, &Hierarchy4, &Memory1, &About1;

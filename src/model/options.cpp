@@ -85,6 +85,10 @@ void OptionsWindow::SetUpControls() {
   RadioGroup2.SetCaption("Location of Null blocks");
   RadioGroup2.SetItems({"anywhere", "on diagonal", "off diagonal"});
   RadioGroup2.SetItemIndex(0);
+  CheckListBox1.SetItems({" Fix (First) Network", " Fix (First) Partition", " Fix (First) Vector", " Fix Cluster",
+                          " Fix Permutation", " Fix Hierarchy", " Fix (Second) Network", " Fix (Second) Partition",
+                          " Fix (Second) Vector", " Fix (Third) Partition"});
+  CheckListBox1.SetColor(14612478);
   GroupBox3.SetVisible(false);
   for (size_t k = 0; k < ColorPanels.size(); ++k) {
     ColorPanels[k] = &Make<tk::Button>("Panel" + std::to_string(k));
@@ -103,7 +107,7 @@ void OptionsWindow::SetUpControls() {
 
 void OptionsWindow::ShowGroup(tk::Control& group) {
   for (tk::Control* g : std::initializer_list<tk::Control*>{&RadioGroup1, &GroupBox1, &GroupBox2, &GroupBox3,
-                                                           &Panel32a, &relconst, &SignedOptions})
+                                                           &Panel32a, &Panel40, &relconst, &SignedOptions})
     g->SetVisible(g == &group);
   Show();
 }

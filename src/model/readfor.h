@@ -93,6 +93,11 @@ class OptionsWindow : public tk::Form {
   tk::CheckBox& RelPrespec = Make<tk::CheckBox>("RelPrespec");
   tk::CheckBox& CheckBox18 = Make<tk::CheckBox>("CheckBox18");
   tk::RadioGroup& RadioGroup2 = Make<tk::RadioGroup>("RadioGroup2");  // "Location of Null blocks"
+  // Repeat Last Command: the check list of the operand roles that stay fixed in every repetition (first
+  // network, partition and vector, cluster, permutation, hierarchy, second network, partition and vector,
+  // third partition) and the button Button4 above, which starts the repetitions.
+  tk::Panel& Panel40 = Make<tk::Panel>("Panel40");
+  tk::CheckListBox& CheckListBox1 = Make<tk::CheckListBox>("CheckListBox1");
   // Signed-graph partitioning: the labels that follow the network's mode, the prespecification grid and
   // RUN (signedoptions.cpp; RUN's click is bound by the main window's balance menu).
   tk::Label& Label16 = Make<tk::Label>("Label16");

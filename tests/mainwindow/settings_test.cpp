@@ -138,6 +138,7 @@ TEST_F(Settings, WriteReadWriteGivesTheSameFileAfterChangingEveryKind) {
   first.p.Form9->CheckBox2.SetChecked(true);         // Options window switch
   first.p.Form9->Edit3.SetText("12");                // Options window text
   first.p.ExportDefaults->ic.SetText("Red");
+  m.RepeatLastCommandComplete1.Tag = 12;             // remembered count of Repeat Last Command
   first.Write(dir_ / "tulvo.ini");
   const std::string written = ReadFile(dir_ / "tulvo.ini");
 
@@ -148,6 +149,7 @@ TEST_F(Settings, WriteReadWriteGivesTheSameFileAfterChangingEveryKind) {
   EXPECT_EQ(second.p.state.NetDir, "/data/my nets");
   EXPECT_EQ(second.p.Form8->Colors.PartitionColors[3], 17);
   EXPECT_TRUE(second.p.state.AutoReport);
+  EXPECT_EQ(second.p.Form1->RepeatLastCommandComplete1.Tag, 12);
   ASSERT_EQ(second.p.Form1->Settings.Programs.size(), 1u);
   EXPECT_EQ(second.p.Form1->Settings.Programs[0].name, "Editor");
   EXPECT_EQ(second.Write(dir_ / "again.ini"), written);
