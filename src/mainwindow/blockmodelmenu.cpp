@@ -32,6 +32,12 @@ constexpr int kVertexLimit = 256;
 void WireBlockmodelMenu(Program& p, MainWindow& w) {
   w.Blockmodeling1.Insert(0, "Random3", "Random Start").OnClick = [&p] { Random3Click(p); };
   w.Blockmodeling1.Insert(1, "Partition5", "Optimize Partition").OnClick = [&p] { Partition5Click(p); };
+  // Restricted Options turns the expert controls of an open window over at once.
+  w.Simple1.OnClick = [&p, toggle = w.Simple1.OnClick] {
+    if (toggle) toggle();
+    for (tk::Form* f : {p.Form1m.get(), p.Form2m.get()})
+      if (auto* b = dynamic_cast<BlockmodelWindow*>(f); b != nullptr && b->Visible()) b->ShowExpertControls();
+  };
 }
 
 void Random3Click(Program& p) {

@@ -176,11 +176,15 @@ void BlockmodelWindow::ShowControls(bool randomStart, bool showClusterButtons) {
   Button4.SetVisible(showClusterButtons);
   Button3.SetVisible(randomStart);
   RUN.SetVisible(true);
+  ShowExpertControls();
+  Show();
+}
+
+void BlockmodelWindow::ShowExpertControls() {
   const bool expert = !Restricted();
   for (tk::Control* c : std::initializer_list<tk::Control*>{&RadioGroup1, &RadioGroup2, &MinDomFunReg, &CheckBox1,
                                                             &ListBox1, &ListBox2, &Priorities, &Label2})
     c->SetVisible(expert);
-  Show();
 }
 
 bool BlockmodelWindow::LoadModelFile(bool twoMode) {

@@ -123,6 +123,11 @@ TEST(BlockmodelWindow1m, FirstOpeningShowsStructuralEquivalenceAndTheRestrictedC
     EXPECT_TRUE(c->Visible()) << c->Name();
   EXPECT_FALSE(w.StringGrid1.Visible());
   EXPECT_FALSE(w.Constraints.Visible());
+  // The switch acts on the open window at once.
+  t.p.Form1->Simple1.Click();
+  for (tk::Control* c : expert) EXPECT_TRUE(c->Visible()) << c->Name();
+  t.p.Form1->Simple1.Click();
+  for (tk::Control* c : expert) EXPECT_FALSE(c->Visible()) << c->Name();
   // Restricted Options cleared: the expert controls come back; from a partition no cluster buttons.
   t.p.Form1->Simple1.Click();
   Partition(t, {1, 1, 1, 2, 2, 2, 2});
