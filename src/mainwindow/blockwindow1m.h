@@ -76,6 +76,8 @@ class BlockmodelWindow : public tk::Form {
   void ShowModelValues();
   // The cell text of image cell (row, col): the short names of its allowed types, each with a blank.
   std::string CellText(int row, int col) const;
+  // Shows the weights, priorities, options and the trace box only while Restricted Options is cleared.
+  void ShowExpertControls();
 
  protected:
   virtual void Setup(bool randomStart, bool loadFile) = 0;
@@ -92,11 +94,6 @@ class BlockmodelWindow : public tk::Form {
   bool ShortReport() const;
   int Vertices() const;     // of the current network, 0 without one
 
-  // Shows the weights, priorities, options and the trace box only while Restricted Options is cleared.
- public:
-  void ShowExpertControls();
-
- protected:
   // The first steps of a setup: the choice, what is shown, the window made visible.
   void ShowControls(bool randomStart, bool showClusterButtons);
   // "Load MDL File" with loadFile: the file dialog and the reader; false when the choice went back to

@@ -3,6 +3,7 @@
 // Expected texts are the windows' documented captions and hand-built cell and constraint texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,18 @@ TEST(BlockmodelWindow1m, UserDefinedGridAndItsCellEditor) {
   EXPECT_EQ(w.StringGrid1.DefaultColWidth(), 80);
   EXPECT_EQ(w.StringGrid1.Cell(1, 0), "");
   EXPECT_FALSE(w.Panel2.Visible());
+  // The constraint editor follows the window's width.
+  w.SetWidth(900);
+  w.Resized();
+  EXPECT_EQ(w.Constraints.Width(), 900 - 8 - 30);
+  EXPECT_EQ(w.MConstraints.Width(), 862 - 80 - 10);
+  EXPECT_EQ(w.AConstraints.Width(), 772);
+  // Save as MDL File writes the grid's 6 rows; ".mdl" is added.
+  t.dialogs.Expect(Answer::File(t.dir / "six"));
+  w.Button2.Click();
+  const std::string saved = ReadFile(t.dir / "six.mdl");
+  EXPECT_EQ(saved.substr(0, 74), "*MODEL UserDefined\r\n 6\r\n  1  1         1 0 1 4\r\n  1  2         7\r\n  1  3  ");
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 2 + 36 + 1);
   // A preset replaces the edited image.
   w.ComboBox1.Select(0);
   EXPECT_EQ(w.Model().allowedTypes[1][2], (1u << Null) | (1u << Complete));
@@ -512,6 +525,12 @@ TEST(BlockmodelWindow2m, RandomStartsAskRowAndColumnClusters) {
   w.ComboBox1.Select(2);
   EXPECT_EQ(w.StringGrid1.RowCount(), 4);
   EXPECT_EQ(w.StringGrid1.ColCount(), 3);
+  // Save as MDL File writes the 4 x 3 grid.
+  t.dialogs.Expect(Answer::File(t.dir / "two.mdl"));
+  w.Button2.Click();
+  const std::string saved = ReadFile(t.dir / "two.mdl");
+  EXPECT_EQ(saved.substr(0, 48), "*MODEL UserDefined\r\n 4 3\r\n  1  1         1 0 1\r\n");
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 2 + 12 + 1);
   Type(t, {"3"});
   w.Button3.Click();
   EXPECT_EQ(t.dialogs.shown.back().caption, "Number of repetitions ");
