@@ -432,6 +432,18 @@ TEST(BlockmodelWindow1m, RunFromRandomStartsAndFromThePartition) {
   One(u).RUN.Click();
   ASSERT_FALSE(u.dialogs.shown.empty());
   EXPECT_EQ(u.dialogs.shown.back().text, "Network and Partition of equal size needed!");
+  // From the partition with vertex 3 misplaced, traced: the report lists the moves.
+  u.p.Form1->Simple1.Click();
+  Partition(u, {1, 1, 2, 2, 2, 2, 2});
+  blockmodelmenu::Partition5Click(u.p);
+  One(u).CheckBox1.Click();
+  One(u).RUN.Click();
+  const auto report = ReportLines(u);
+  EXPECT_TRUE(std::any_of(report.begin(), report.end(), [](const std::string& l) {
+    return l.find(" from 2 to 1") != std::string::npos && l.find("error =") != std::string::npos;
+  }));
+  const clu1& fixed = *u.p.Partitions.CurrentPartition;
+  EXPECT_EQ(fixed.p[3], fixed.p[1]);
 }
 
 TEST(BlockmodelWindow2m, PartitionSetsTheClustersAndConstraintsKeepTheModes) {
