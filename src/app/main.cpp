@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
       // The export-defaults window and its colour picker.
       if (p.Form10) binding.Attach(*p.Form10);
       if (p.Form13) binding.Attach(*p.Form13);
+      // The 1-mode and 2-mode blockmodeling windows.
+      binding.Attach(*p.Form1m);
+      binding.Attach(*p.Form2m);
       p.Form8->SetSurface(binding.FormSurface(*p.Form8));
       auto close = p.Form1->OnClose;
       p.Form1->OnClose = [close, &app] {

@@ -4,6 +4,7 @@
 #include "drawing/draw.h"
 #include "drawing/epsdef.h"
 #include "files/foreign.h"
+#include "mainwindow/blockwindow2m.h"
 #include "mainwindow/exportmenu.h"
 #include "mainwindow/layersmenu.h"
 #include "mainwindow/objecteditors.h"
@@ -21,6 +22,9 @@ Application::Application(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : Progr
   main_ = std::make_unique<MainWindow>(*this);
   Form1 = main_.get();
   Main = main_.get();
+  // The blockmodeling windows, after the main window whose Tag and Blockmodeling* switches they read.
+  Form1m = std::make_unique<TForm1m>(*this);
+  Form2m = std::make_unique<Tform2m>(*this);
   draw_ = std::make_unique<TForm8>(*this);
   Form8 = draw_.get();
   DrawWindow = draw_.get();

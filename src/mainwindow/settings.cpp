@@ -6,6 +6,7 @@
 
 #include "drawing/draw.h"
 #include "drawing/epsdef.h"
+#include "mainwindow/blockwindow2m.h"
 #include "mainwindow/orderingmenu.h"
 #include "mainwindow/unit1.h"
 #include "model/objfile.h"
@@ -229,6 +230,15 @@ void WriteSettingsFile(Program& p, ObjectFile& file) {
   w.Int("EpsFilter", s.EpsFilter);
   MainWindow* m = p.Form1;
   if (m != nullptr) w.Geometry("Form1", *m);
+  // The blockmodeling windows' sizes and the 2-mode window's diagonal switch.
+  if (p.Form1m != nullptr && p.Form2m != nullptr) {
+    w.Int("Form1m.Width", p.Form1m->Width());
+    w.Int("Form2m.Width", p.Form2m->Width());
+    w.Int("Form1m.Height", p.Form1m->Height());
+    w.Int("Form2m.Height", p.Form2m->Height());
+    const auto* two = dynamic_cast<const Tform2m*>(p.Form2m.get());
+    w.Switch("Form2m.IgnoreDiagonal", two != nullptr && two->IgnoreDiagonal.Checked());
+  }
   w.Int("Form1.RepeatLastCommand", m != nullptr ? m->RepeatLastCommandComplete1.Tag : 0);
   w.Int("Form1.FontSize", s.FontSize);
   if (m != nullptr) {
@@ -300,13 +310,14 @@ void WriteSettingsFile(Program& p, ObjectFile& file) {
   w.Map("PartitionColors", maps.PartitionColors);
   w.Map("PartitionColors2", maps.PartitionColors2);
   w.Map("RelationColors", maps.RelationColors);
-  w.Value("BlockOutDensity1M", Fixed(c.BlockOutDensity1M, 10));
-  w.Value("BlockDiaDensity1M", Fixed(c.BlockDiaDensity1M, 10));
-  w.Value("BlockOutDensity2M", Fixed(c.BlockOutDensity2M, 10));
-  w.Int("BlockMinDomFunReg1M", c.BlockMinDomFunReg1M);
-  w.Int("BlockMinDomFunReg2M", c.BlockMinDomFunReg2M);
-  w.Int("BlockRepetitions1M", c.BlockRepetitions1M);
-  w.Int("BlockRepetitions2M", c.BlockRepetitions2M);
+  const BlockmodelSettings b = BlockmodelSettingsOf(p);
+  w.Value("BlockOutDensity1M", Fixed(b.outDensity1M, 10));
+  w.Value("BlockDiaDensity1M", Fixed(b.diaDensity1M, 10));
+  w.Value("BlockOutDensity2M", Fixed(b.outDensity2M, 10));
+  w.Int("BlockMinDomFunReg1M", b.minDomFunReg1M);
+  w.Int("BlockMinDomFunReg2M", b.minDomFunReg2M);
+  w.Int("BlockRepetitions1M", b.repetitions1M);
+  w.Int("BlockRepetitions2M", b.repetitions2M);
 }
 
 namespace {
@@ -344,6 +355,7 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
   s.FontName = "MS Sans Serif";
   s.FontMonospacedName = "Courier New";
   c.Programs.clear();
+  BlockmodelSettings block = BlockmodelSettingsOf(p);
   std::string line;
   const std::array<tk::MenuItem*, 7> matrix = MatrixEpsSwitches(m);
   while (in.ReadLine(line)) {
@@ -400,13 +412,13 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
     else if (key == "Form1.LocateRGui1.Hint") c.RGui = rest;
     else if (key == "Form1.LocateSPSS1.Hint") c.Spss = rest;
     else if (key == "Form1.RepeatLastCommand") m.RepeatLastCommandComplete1.Tag = std::max(0, iv);
-    else if (key == "BlockOutDensity1M") c.BlockOutDensity1M = double(TextToSingle(value));
-    else if (key == "BlockDiaDensity1M") c.BlockDiaDensity1M = double(TextToSingle(value));
-    else if (key == "BlockOutDensity2M") c.BlockOutDensity2M = double(TextToSingle(value));
-    else if (key == "BlockMinDomFunReg1M") c.BlockMinDomFunReg1M = iv;
-    else if (key == "BlockMinDomFunReg2M") c.BlockMinDomFunReg2M = iv;
-    else if (key == "BlockRepetitions1M") c.BlockRepetitions1M = std::max(100, iv);
-    else if (key == "BlockRepetitions2M") c.BlockRepetitions2M = std::max(100, iv);
+    else if (key == "BlockOutDensity1M") block.outDensity1M = double(TextToSingle(value));
+    else if (key == "BlockDiaDensity1M") block.diaDensity1M = double(TextToSingle(value));
+    else if (key == "BlockOutDensity2M") block.outDensity2M = double(TextToSingle(value));
+    else if (key == "BlockMinDomFunReg1M") block.minDomFunReg1M = iv;
+    else if (key == "BlockMinDomFunReg2M") block.minDomFunReg2M = iv;
+    else if (key == "BlockRepetitions1M") block.repetitions1M = std::max(100, iv);
+    else if (key == "BlockRepetitions2M") block.repetitions2M = std::max(100, iv);
     else if (key == "Form1.UpdatingClusterwithOriginalVertexNumbers1") m.UpdatingClusterwithOriginalVertexNumbers1.Tag = iv;
     else if (key == "Form1.Windows7") { s.OldStyleDialogs = true; s.UseLatestCommonDialogs = false; }
     else if (key == "Form1.FontName") s.FontName = rest;
@@ -446,6 +458,7 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
                               : key == "PartitionColors2" ? maps.PartitionColors2 : maps.RelationColors);
     }
   }
+  ApplyBlockmodelSettings(p, block);
   toolsmenu::ProgramsRead(m, c.PathsFromLoadedFile);
   m.LayoutListPanels();
 }

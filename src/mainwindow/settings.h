@@ -18,8 +18,6 @@ struct SettingsCarry {
   // Registered external programs: caption name and the two hint lines.
   struct ExternalProgram { std::string name, path, parameters; };
   std::vector<ExternalProgram> Programs;
-  double BlockOutDensity1M = 0.5, BlockDiaDensity1M = 0.75, BlockOutDensity2M = 0.75;
-  int BlockMinDomFunReg1M = 1, BlockMinDomFunReg2M = 1, BlockRepetitions1M = 100, BlockRepetitions2M = 100;
   // Program paths came from a file loaded by a command: they are not started without asking.
   bool PathsFromLoadedFile = false;
 };

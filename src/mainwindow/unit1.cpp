@@ -9,6 +9,7 @@
 #include "files/recognize.h"
 #include "macro/player.h"
 #include "mainwindow/balancemenu.h"
+#include "mainwindow/blockmodelmenu.h"
 #include "mainwindow/centralitymenu.h"
 #include "mainwindow/clusteringmenu.h"
 #include "mainwindow/relconstraintmenu.h"
@@ -851,6 +852,8 @@ MainWindow::MainWindow(Program& p)
   balancemenu::WireBalanceMenu(p_, *this);
   orderingmenu::WireOrderingMenu(p_, *this);
   reductionmenu::WireReductionMenu(p_, *this);
+  // Blockmodeling*: Random Start and Optimize Partition open the blockmodeling windows (blockmodelmenu.cpp).
+  blockmodelmenu::WireBlockmodelMenu(p_, *this);
   // R, SPSS, tab-delimited tables and the registered programs (toolsmenu.cpp).
   toolsmenu::WireToolsMenu(p_, *this);
   Read1.OnClick = SpeedButton1.OnClick = [this] {

@@ -66,6 +66,7 @@ void StringGrid::SetSize(int cols, int rows) {
   cells_ = std::move(cells);
   cols_ = cols;
   rows_ = rows;
+  if (col_ >= cols_ || row_ >= rows_) col_ = row_ = -1;
   Notify(Prop::Items);
 }
 

@@ -176,7 +176,13 @@ class CaptionControl : public Control {
 };
 
 class Label : public CaptionControl { public: using CaptionControl::CaptionControl; };
-class Panel : public CaptionControl { public: using CaptionControl::CaptionControl; };
+class Panel : public CaptionControl {
+ public:
+  using CaptionControl::CaptionControl;
+  // A click on the panel (left button released over it).
+  std::function<void()> OnClick;
+  void Click() { if (OnClick) OnClick(); }
+};
 class GroupBox : public CaptionControl { public: using CaptionControl::CaptionControl; };
 
 class Button : public CaptionControl {
@@ -264,6 +270,43 @@ class ListBox : public ItemsControl {
   using ItemsControl::ItemsControl;
   std::function<void()> OnClick;
   std::function<void()> OnDblClick;  // on the item at ItemIndex
+
+  // A multi-selection list: every item is selected or not, independently of the others; a click turns
+  // the item's selection over. Set before the list is shown.
+  bool MultiSelect = false;
+  bool Selected(int i) const { return i >= 0 && size_t(i) < selected_.size() && selected_[size_t(i)]; }
+  void SetSelected(int i, bool b) {
+    if (i < 0 || i >= Count()) return;
+    if (selected_.size() < items_.size()) selected_.resize(items_.size(), false);
+    selected_[size_t(i)] = b;
+    Notify(Prop::Checked, i);
+  }
+  void ClearSelection() { selected_.assign(items_.size(), false); Notify(Prop::Checked); }
+  // A user's click on item i: a multi-selection list turns its selection over; then the item becomes the
+  // current one and OnClick runs.
+  void ClickItem(int i) {
+    if (i < 0 || i >= Count()) return;
+    if (MultiSelect) SetSelected(i, !Selected(i));
+    SetItemIndex(i);
+    if (OnClick) OnClick();
+  }
+  // A user's double click on item i.
+  void DblClickItem(int i) {
+    if (i < 0 || i >= Count()) return;
+    SetItemIndex(i);
+    if (OnDblClick) OnDblClick();
+  }
+  // The selection a user made in a backend's widget, taken over without telling the backend back.
+  void TakeUserSelection(std::vector<bool> selected) {
+    selected_ = std::move(selected);
+    selected_.resize(items_.size(), false);
+  }
+  void SetItems(std::vector<std::string> items) { selected_.assign(items.size(), false); ItemsControl::SetItems(std::move(items)); }
+  void AddItem(const std::string& s) { selected_.resize(items_.size() + 1, false); ItemsControl::AddItem(s); }
+  void ClearItems() { SetItems({}); }
+
+ private:
+  std::vector<bool> selected_;
 };
 
 class CheckListBox : public ItemsControl {
@@ -317,7 +360,31 @@ class StringGrid : public Control {
   void SetCell(int col, int row, const std::string& s);
   int FixedCols = 1, FixedRows = 1;
   std::function<void(int col, int row, const std::string&)> OnSetEditText;
+
+  // Pixel sizes of the cells and of the lines between them.
+  int DefaultColWidth() const { return colWidth_; }
+  int DefaultRowHeight() const { return rowHeight_; }
+  int GridLineWidth() const { return lineWidth_; }
+  void SetCellSizes(int colWidth, int rowHeight, int lineWidth) {
+    colWidth_ = colWidth;
+    rowHeight_ = rowHeight;
+    lineWidth_ = lineWidth;
+    Notify(Prop::Items);
+  }
+  // The selected cell (-1 none) and a user's choice of a cell: the selection, then OnSelectCell.
+  int Col() const { return col_; }
+  int Row() const { return row_; }
+  void SelectCell(int col, int row) {
+    if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return;
+    col_ = col;
+    row_ = row;
+    if (OnSelectCell) OnSelectCell(col, row);
+  }
+  std::function<void(int col, int row)> OnSelectCell;
+
  private:
+  int colWidth_ = 64, rowHeight_ = 24, lineWidth_ = 1;
+  int col_ = -1, row_ = -1;
   int cols_ = 5, rows_ = 5;
   std::vector<std::string> cells_ = std::vector<std::string>(25);
 };

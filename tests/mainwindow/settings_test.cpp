@@ -10,6 +10,7 @@
 #include "drawing/draw.h"
 #include "drawing/epsdef.h"
 #include "macro/runner.h"
+#include "mainwindow/blockwindow2m.h"
 #include "mainwindow/settings.h"
 #include "mainwindow/settingsmenu.h"
 #include "mainwindow/startup.h"
@@ -77,21 +78,25 @@ TEST_F(Settings, StartStateRowsInTheirFixedOrder) {
   EXPECT_EQ(lines[0], "Net_Dir " + r.p.state.WorkingDir);
   EXPECT_EQ(lines[4], "NetReadFilter 1");
   EXPECT_EQ(lines[7], "Form1.Left " + std::to_string(r.p.Form1->Left()));
-  EXPECT_EQ(lines[13], "Form1.RepeatLastCommand 0");
-  EXPECT_EQ(lines[14], "Form1.FontSize 12");
+  EXPECT_EQ(lines[13], "Form1m.Width 760");
+  EXPECT_EQ(lines[14], "Form2m.Width 760");
+  EXPECT_EQ(lines[15], "Form1m.Height 700");
+  EXPECT_EQ(lines[16], "Form2m.Height 700");
+  EXPECT_EQ(lines[17], "Form1.RepeatLastCommand 0");
+  EXPECT_EQ(lines[18], "Form1.FontSize 12");
   // Switch rows at their start state write nothing: Free is checked, Normalize - Flow is the checked
   // radio item.
-  EXPECT_EQ(lines[15], "Form1.NormalizeFlow1");
-  EXPECT_EQ(lines[16], "Form1.UpdatingClusterwithOriginalVertexNumbers1 2");
-  EXPECT_EQ(lines[17], "Form1.FontName MS Sans Serif");
-  EXPECT_EQ(lines[19], "Form1.PanelColors 10789024");
-  EXPECT_EQ(lines[24], "Form1.WebBrowser1.Hint C:\\Program Files\\Internet Explorer\\iexplore.exe");
-  EXPECT_EQ(lines[25], "Form1.LocateRGui1.Hint ");
-  EXPECT_EQ(lines[27], "TSP.Diagonal Value: 10000");
-  EXPECT_EQ(lines[30], "TSP.Change Line Value 0 to: 0");
-  EXPECT_EQ(lines[31], "Form9.Maskedit2.Text     0.0000");
-  EXPECT_EQ(lines[32], "Form9.Maskedit1.Text      10000");
-  EXPECT_EQ(lines[34], "Form9.Edit1.Text    999999999.00");
+  EXPECT_EQ(lines[19], "Form1.NormalizeFlow1");
+  EXPECT_EQ(lines[20], "Form1.UpdatingClusterwithOriginalVertexNumbers1 2");
+  EXPECT_EQ(lines[21], "Form1.FontName MS Sans Serif");
+  EXPECT_EQ(lines[23], "Form1.PanelColors 10789024");
+  EXPECT_EQ(lines[28], "Form1.WebBrowser1.Hint C:\\Program Files\\Internet Explorer\\iexplore.exe");
+  EXPECT_EQ(lines[29], "Form1.LocateRGui1.Hint ");
+  EXPECT_EQ(lines[31], "TSP.Diagonal Value: 10000");
+  EXPECT_EQ(lines[34], "TSP.Change Line Value 0 to: 0");
+  EXPECT_EQ(lines[35], "Form9.Maskedit2.Text     0.0000");
+  EXPECT_EQ(lines[36], "Form9.Maskedit1.Text      10000");
+  EXPECT_EQ(lines[38], "Form9.Edit1.Text    999999999.00");
   EXPECT_TRUE(Has(lines, "Form9.RadioGroup3.ItemIndex 4"));
   EXPECT_TRUE(Has(lines, "Form9.alpha.Text 0.5"));
   EXPECT_TRUE(Has(lines, "Form8.SizeofVertices 4.0000000000"));
@@ -139,6 +144,21 @@ TEST_F(Settings, WriteReadWriteGivesTheSameFileAfterChangingEveryKind) {
   first.p.Form9->Edit3.SetText("12");                // Options window text
   first.p.ExportDefaults->ic.SetText("Red");
   m.RepeatLastCommandComplete1.Tag = 12;             // remembered count of Repeat Last Command
+  // Every row of the blockmodeling windows.
+  auto& one = static_cast<TForm1m&>(*first.p.Form1m);
+  auto& two = static_cast<Tform2m&>(*first.p.Form2m);
+  one.SetWidth(611);
+  one.SetHeight(522);
+  two.SetWidth(633);
+  two.SetHeight(544);
+  two.IgnoreDiagonal.SetChecked(true);
+  one.Model().offDiagonalDensity = 0.25;
+  one.Model().diagonalDensity = 0.875;
+  two.Model().density = 0.125;
+  one.Model().minDomFunRegSize = 3;
+  two.Model().minDomFunRegSize = 4;
+  one.Model().repetitions = 250;
+  two.Model().repetitions = 300;
   first.Write(dir_ / "tulvo.ini");
   const std::string written = ReadFile(dir_ / "tulvo.ini");
 
@@ -152,7 +172,44 @@ TEST_F(Settings, WriteReadWriteGivesTheSameFileAfterChangingEveryKind) {
   EXPECT_EQ(second.p.Form1->RepeatLastCommandComplete1.Tag, 12);
   ASSERT_EQ(second.p.Form1->Settings.Programs.size(), 1u);
   EXPECT_EQ(second.p.Form1->Settings.Programs[0].name, "Editor");
+  const auto& one2 = static_cast<TForm1m&>(*second.p.Form1m);
+  const auto& two2 = static_cast<Tform2m&>(*second.p.Form2m);
+  EXPECT_EQ(one2.Width(), 611);
+  EXPECT_EQ(one2.Height(), 522);
+  EXPECT_EQ(two2.Width(), 633);
+  EXPECT_EQ(two2.Height(), 544);
+  EXPECT_TRUE(two2.IgnoreDiagonal.Checked());
+  EXPECT_DOUBLE_EQ(one2.Model().offDiagonalDensity, 0.25);
+  EXPECT_DOUBLE_EQ(one2.Model().diagonalDensity, 0.875);
+  EXPECT_DOUBLE_EQ(two2.Model().density, 0.125);
+  EXPECT_EQ(one2.Model().minDomFunRegSize, 3);
+  EXPECT_EQ(two2.Model().minDomFunRegSize, 4);
+  EXPECT_EQ(one2.Model().repetitions, 250);
+  EXPECT_EQ(two2.Model().repetitions, 300);
+  EXPECT_EQ(one2.Button3.Caption(), "250 repetitions");
+  EXPECT_EQ(one2.ListBox1.Items()[Density], " 1.000 density [0.88 0.25]");
   EXPECT_EQ(second.Write(dir_ / "again.ini"), written);
+}
+
+// The blockmodeling windows read their rows when they are made: the 1-mode window stops at its height,
+// the 2-mode window at its diagonal switch, which checks the box.
+TEST_F(Settings, BlockmodelingWindowsReadTheirRowsAtCreation) {
+  {
+    WriteFile(dir_ / "tulvo.ini", "Form1m.Width 500\r\nForm2m.Height 410\r\nForm1m.Height 400\r\nForm1m.Width 1\r\n");
+    Run r;
+    EXPECT_EQ(r.p.Form1m->Width(), 500);
+    EXPECT_EQ(r.p.Form1m->Height(), 400);
+    EXPECT_EQ(r.p.Form2m->Height(), 410);
+    EXPECT_FALSE(static_cast<Tform2m&>(*r.p.Form2m).IgnoreDiagonal.Checked());
+    EXPECT_FALSE(Has(Lines(r.Write(dir_ / "a.ini")), "Form2m.IgnoreDiagonal"));
+  }
+  WriteFile(dir_ / "tulvo.ini", "Form2m.IgnoreDiagonal\r\nForm2m.Width 420\r\n");
+  Run r;
+  EXPECT_TRUE(static_cast<Tform2m&>(*r.p.Form2m).IgnoreDiagonal.Checked());
+  EXPECT_EQ(r.p.Form2m->Width(), 760);
+  const std::vector<std::string> lines = Lines(r.Write(dir_ / "b.ini"));
+  ASSERT_GT(lines.size(), 18u);
+  EXPECT_EQ(lines[17], "Form2m.IgnoreDiagonal");
 }
 
 // The two check marks of Net > Transform > 2-Mode to 1-Mode are the items themselves, written and read.
@@ -238,8 +295,8 @@ TEST_F(Settings, MainWindowKeysEdgeCases) {
   EXPECT_EQ(r.p.state.NetDir, "/a b/c");
   EXPECT_EQ(r.p.Form1->Left(), 0);
   EXPECT_EQ(r.p.Form1->Top(), top);  // the key in other letter case is skipped
-  EXPECT_EQ(r.p.Form1->Settings.BlockRepetitions1M, 100);
-  EXPECT_EQ(r.p.Form1->Settings.BlockRepetitions2M, 250);
+  EXPECT_EQ(r.p.Form1m != nullptr ? static_cast<TForm1m&>(*r.p.Form1m).Model().repetitions : 0, 100);
+  EXPECT_EQ(r.p.Form2m != nullptr ? static_cast<Tform2m&>(*r.p.Form2m).Model().repetitions : 0, 250);
   for (int k = 0; k < 40; ++k) EXPECT_EQ(r.p.Form8->Colors.PartitionColors[size_t(k)], k);
   for (int k = 0; k < 40; ++k) EXPECT_EQ(r.p.Form8->Colors.RelationColors[size_t(k)], k);
   ASSERT_EQ(r.p.Form1->Settings.Programs.size(), 1u);

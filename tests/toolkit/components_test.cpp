@@ -130,6 +130,40 @@ TEST(ComboBox, ChoosingAnItemFromCodeSetsTheText) {
   EXPECT_EQ(c.Text(), "");
 }
 
+TEST(ListBox, AMultiSelectionListTurnsAClickedItemOver) {
+  ListBox l("l");
+  l.MultiSelect = true;
+  l.SetItems({"a", "b", "c"});
+  int clicks = 0;
+  l.OnClick = [&] { ++clicks; };
+  l.ClickItem(2);
+  l.ClickItem(0);
+  l.ClickItem(2);
+  EXPECT_TRUE(l.Selected(0));
+  EXPECT_FALSE(l.Selected(1));
+  EXPECT_FALSE(l.Selected(2));
+  EXPECT_EQ(l.ItemIndex(), 2);
+  EXPECT_EQ(clicks, 3);
+  l.ClickItem(5);  // no such item
+  EXPECT_EQ(clicks, 3);
+  l.SetItems({"x", "y"});  // new items start unselected
+  EXPECT_FALSE(l.Selected(0));
+}
+
+TEST(StringGrid, ASelectedCellIsKeptWhileTheGridHoldsIt) {
+  StringGrid g("g");
+  g.SetSize(3, 2);
+  std::vector<std::pair<int, int>> chosen;
+  g.OnSelectCell = [&](int col, int row) { chosen.push_back({col, row}); };
+  g.SelectCell(2, 1);
+  g.SelectCell(3, 0);  // outside
+  EXPECT_EQ(chosen, (std::vector<std::pair<int, int>>{{2, 1}}));
+  EXPECT_EQ(g.Col(), 2);
+  g.SetSize(2, 2);
+  EXPECT_EQ(g.Col(), -1);
+  EXPECT_EQ(g.Row(), -1);
+}
+
 TEST(Random, FollowsTheLinearCongruentialSequence) {
   Random r;
   r.seed = 42;

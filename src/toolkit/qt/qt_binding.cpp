@@ -224,6 +224,7 @@ class QtBinding::FormMirror : public Peer {
   void MemoSet(Memo& m, QPlainTextEdit* w, int i);
   void MemoTake(Memo& m, QPlainTextEdit* w);
   void ItemsReset(Entry& e);
+  void SyncSelection(ListBox& l, QListWidget* w);
   void GridReset(StringGrid& g, QTableWidget* w);
   void GridCell(StringGrid& g, QTableWidget* w, int col, int row);
   void TreeReset(TreeView& t, QTreeWidget* w);
@@ -732,6 +733,30 @@ void QtBinding::FormMirror::CreateWidget(Control& c) {
     });
     e.widget = w;
     Watch(w->viewport(), c);
+  } else if (auto* ml = dynamic_cast<ListBox*>(&c); ml != nullptr && ml->MultiSelect) {
+    // A multi-selection list: a click turns an item's selection over; OnClick runs once the selection
+    // has changed, with the whole selection taken over.
+    auto* w = new QListWidget(parent);
+    w->setSelectionMode(QAbstractItemView::MultiSelection);
+    e.kind = Kind::List;
+    QObject::connect(w, &QListWidget::itemSelectionChanged, w, [this, ml, w] {
+      if (!Live()) return;
+      std::vector<bool> selected(size_t(w->count()), false);
+      for (int i = 0; i < w->count(); ++i) selected[size_t(i)] = w->item(i)->isSelected();
+      ml->TakeUserSelection(std::move(selected));
+      {
+        Guard g(updating_);
+        ml->SetItemIndex(w->currentRow());
+      }
+      if (ml->OnClick) ml->OnClick();
+    });
+    QObject::connect(w, &QListWidget::itemDoubleClicked, w, [this, ml, w](QListWidgetItem* item) {
+      if (!Live()) return;
+      ml->SetItemIndex(w->row(item));
+      if (ml->OnDblClick) ml->OnDblClick();
+    });
+    e.widget = w;
+    Watch(w->viewport(), c);
   } else if (auto* lb = dynamic_cast<ListBox*>(&c)) {
     auto* w = new QListWidget(parent);
     e.kind = Kind::List;
@@ -772,6 +797,9 @@ void QtBinding::FormMirror::CreateWidget(Control& c) {
       const std::string text = S(item->text());
       sg->SetCell(col, row, text);
       if (sg->OnSetEditText) sg->OnSetEditText(col, row, text);
+    });
+    QObject::connect(w, &QTableWidget::currentCellChanged, w, [this, sg](int row, int col, int, int) {
+      if (Live() && row >= 0 && col >= 0) sg->SelectCell(col, row);
     });
     e.widget = w;
     Watch(w->viewport(), c);
@@ -1016,13 +1044,22 @@ void QtBinding::FormMirror::Apply(Entry& e, Prop what, int index) {
         }
       } else if (what == Prop::ItemIndex) {
         const int i = ic.ItemIndex();
-        if (i >= 0 && i < lw->count()) {
+        auto* ml = dynamic_cast<ListBox*>(&c);
+        if (ml != nullptr && ml->MultiSelect) {
+          // The current item of a multi-selection list moves without touching the selection.
+          if (i >= 0 && i < lw->count()) lw->setCurrentRow(i, QItemSelectionModel::NoUpdate);
+          SyncSelection(*ml, lw);
+        } else if (i >= 0 && i < lw->count()) {
           lw->setCurrentRow(i);
         } else {
           lw->setCurrentRow(-1);
           lw->clearSelection();
         }
+      } else if (what == Prop::Checked) {
+        if (auto* ml = dynamic_cast<ListBox*>(&c); ml != nullptr && ml->MultiSelect) SyncSelection(*ml, lw);
       }
+      if (what == Prop::Items || what == Prop::ItemAdded || what == Prop::ItemChanged)
+        if (auto* ml = dynamic_cast<ListBox*>(&c); ml != nullptr && ml->MultiSelect) SyncSelection(*ml, lw);
       break;
     }
     case Kind::Grid: {
@@ -1202,9 +1239,17 @@ void QtBinding::FormMirror::MemoTake(Memo& m, QPlainTextEdit* w) {
 
 // ---- grid, tree, radio group
 
+void QtBinding::FormMirror::SyncSelection(ListBox& l, QListWidget* w) {
+  Guard g(updating_);
+  for (int i = 0; i < w->count(); ++i) w->item(i)->setSelected(l.Selected(i));
+}
+
 void QtBinding::FormMirror::GridReset(StringGrid& g, QTableWidget* w) {
   Guard guard(updating_);
   w->clear();
+  w->horizontalHeader()->setDefaultSectionSize(g.DefaultColWidth());
+  w->verticalHeader()->setDefaultSectionSize(g.DefaultRowHeight());
+  w->setShowGrid(g.GridLineWidth() > 0);
   w->setColumnCount(g.ColCount());
   w->setRowCount(g.RowCount());
   for (int r = 0; r < g.RowCount(); ++r)
@@ -1279,6 +1324,11 @@ bool QtBinding::FormMirror::FilterEvent(QObject* o, QEvent* e) {
       if (c.OnDblClick) c.OnDblClick();
       return false;
     case QEvent::MouseButtonRelease:
+      if (auto* pn = dynamic_cast<Panel*>(&c); pn != nullptr && pn->OnClick &&
+                                               static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        pn->Click();
+        return false;
+      }
       if (auto* ed = dynamic_cast<Edit*>(&c); ed != nullptr && ed->OnClick &&
                                                static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
         ed->OnClick();
