@@ -1,11 +1,13 @@
 #include "partitions/netpartitions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 #include "analysis/components.h"
 #include "analysis/cores.h"
+#include "analysis/walks.h"
 #include "model/heapsort.h"
 #include "model/logline.h"
 #include "model/network.h"
@@ -14,7 +16,9 @@
 #include "model/report.h"
 #include "model/state.h"
 #include "model/text.h"
+#include "partitions/netwalks.h"
 #include "run/program.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 
@@ -34,18 +38,233 @@ void GroupByClass(const std::vector<int>& cls, int n, std::vector<int>& order, s
   starts.push_back(n);
 }
 
-// Breadth-first from the queue's contents along lines in `dir`; `visit(u)` decides whether u is taken
+// Breadth-first from the queue's contents along the walks; `visit(v, u)` decides whether u is taken
 // (and does what taking it means) and it is then appended.
 template <class Visit>
-void Spread(const Network& net, std::vector<int>& queue, int dir, Visit&& visit) {
+void Spread(const LineWalks& w, BigArray<int32_t>& queue, Visit&& visit) {
+  const int32_t* other = w.other.data();
   for (size_t head = 0; head < queue.size(); ++head) {
+    if (head + 4 < queue.size()) __builtin_prefetch(&w.first[size_t(queue[head + 4])]);
+    if (head + 2 < queue.size()) {
+      const int a = queue[head + 2];
+      __builtin_prefetch(&other[w.Begin(a)]);
+    }
     const int v = queue[head];
-    const LineRef t = net.vl[size_t(v)];
-    for (LineRef e = FirstLineAt(net, t, v, dir); e; e = NextLineAt(net, t, e, v, dir)) {
-      const int u = OtherLineEnd(net.line(e), v);
+    const uint64_t b = w.Begin(v), e = w.End(v);
+    for (uint64_t k = b; k < e; ++k) {
+      const int u = other[k];
       if (visit(v, u)) queue.push_back(u);
     }
   }
+}
+
+// rank[v] := the place (from 0) of v's class among the class values that occur, in increasing order;
+// returns the number of values.
+int RankClasses(const std::vector<int>& cls, int n, BigArray<int32_t>& rank) {
+  rank.resize(size_t(n) + 1);
+  if (n == 0) return 0;
+  int lo = cls[1], hi = cls[1];
+  for (int v = 2; v <= n; ++v) lo = std::min(lo, cls[size_t(v)]), hi = std::max(hi, cls[size_t(v)]);
+  if (int64_t(hi) - lo <= 2 * int64_t(n)) {
+    std::vector<int32_t> at(size_t(int64_t(hi) - lo) + 1, 0);
+    for (int v = 1; v <= n; ++v) at[size_t(int64_t(cls[size_t(v)]) - lo)] = 1;
+    int32_t k = 0;
+    for (int32_t& x : at) x = x ? k++ : -1;
+    for (int v = 1; v <= n; ++v) rank[size_t(v)] = at[size_t(int64_t(cls[size_t(v)]) - lo)];
+    return k;
+  }
+  std::vector<int> values(cls.begin() + 1, cls.begin() + n + 1);
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  ForRanges(size_t(n), size_t(1) << 16, [&](size_t a, size_t b) {
+    for (size_t v = a + 1; v <= b; ++v)
+      rank[v] = int32_t(std::lower_bound(values.begin(), values.end(), cls[v]) - values.begin());
+  });
+  return int(values.size());
+}
+
+// Weak refinement. A search over all lines inside a class from each vertex not yet reached, in class
+// order and then vertex order, numbers the pieces in the order of their smallest vertex; the same comes
+// from joining the ends of every line inside a class. A root is only ever hung below a smaller root, so
+// each piece ends with its smallest vertex as root whatever the order of the joins (which threads share).
+int WeakRefinement(const Network& net, const BigArray<int32_t>& rank, int values, std::vector<int>& out) {
+  const int n = net.dimen;
+  if (n == 0) return 0;
+  BigArray<int32_t> parent(size_t(n) + 1);
+  for (int v = 0; v <= n; ++v) parent[size_t(v)] = v;
+  auto find = [&](int x) {
+    for (;;) {
+      std::atomic_ref<int32_t> px(parent[size_t(x)]);
+      const int32_t q = px.load(std::memory_order_relaxed);
+      if (q == x) return x;
+      const int32_t g = std::atomic_ref<int32_t>(parent[size_t(q)]).load(std::memory_order_relaxed);
+      if (g != q) {
+        int32_t expect = q;
+        px.compare_exchange_weak(expect, g, std::memory_order_relaxed);
+      }
+      x = g;
+    }
+  };
+  auto join = [&](int a, int b) {
+    for (;;) {
+      a = find(a);
+      b = find(b);
+      if (a == b) return;
+      if (a < b) std::swap(a, b);
+      int32_t expected = a;
+      if (std::atomic_ref<int32_t>(parent[size_t(a)]).compare_exchange_strong(expected, b, std::memory_order_relaxed))
+        return;
+    }
+  };
+  ForRanges(net.PoolSize(), size_t(1) << 16, [&](size_t lo, size_t hi) {
+    constexpr size_t kAhead = 16;
+    for (size_t e = std::max<size_t>(lo, 1); e < hi; ++e) {
+      if (e + kAhead < hi) {
+        const Line& A = net.line(LineRef(e + kAhead));
+        __builtin_prefetch(&rank[size_t(A.i)]);
+        __builtin_prefetch(&rank[size_t(A.j)]);
+      }
+      const Line& L = net.line(LineRef(e));
+      if (L.i > 0 && L.i != L.j && rank[size_t(L.i)] == rank[size_t(L.j)]) join(L.i, L.j);
+    }
+  });
+  // Roots counted per class, then numbered in class order and within a class in vertex order.
+  std::vector<int> next(size_t(values) + 1, 0);
+  for (int v = 1; v <= n; ++v)
+    if (parent[size_t(v)] == v) ++next[size_t(rank[size_t(v)]) + 1];
+  next[0] = 1;
+  for (int r = 0; r < values; ++r) next[size_t(r) + 1] += next[size_t(r)];
+  for (int v = 1; v <= n; ++v) {
+    const int q = parent[size_t(v)];
+    if (q == v) {
+      out[size_t(v)] = next[size_t(rank[size_t(v)])]++;
+    } else {
+      const int r = parent[size_t(q)];  // smaller vertices are done: q's parent is its root
+      parent[size_t(v)] = r;
+      out[size_t(v)] = out[size_t(r)];
+    }
+  }
+  return next[size_t(values) - 1] - 1;
+}
+
+// Strong refinement: Tarjan's search along out-lines inside the classes, class by class from the lowest
+// value, roots in vertex order, each component numbered when its root completes. The vertices are put
+// in that order (class, then vertex) and the lines inside classes kept in their walk order, so that each
+// class's search runs over a compact piece of its own; runs of whole classes go to the threads, and the
+// numbers of each run follow those of the runs before it.
+int StrongRefinement(const Network& net, const BigArray<int32_t>& rank, int values, std::vector<int>& out) {
+  const int n = net.dimen;
+  if (n == 0) return 0;
+  BigArray<uint32_t> start(size_t(values) + 1, 0);
+  for (int v = 1; v <= n; ++v) ++start[size_t(rank[size_t(v)]) + 1];
+  for (int r = 0; r < values; ++r) start[size_t(r) + 1] += start[size_t(r)];
+  BigArray<uint32_t> pos(size_t(n) + 1);
+  BigArray<int32_t> vertexAt(static_cast<size_t>(n));
+  {
+    BigArray<uint32_t> fill(start.begin(), start.end() - 1);
+    for (int v = 1; v <= n; ++v) {
+      const uint32_t at = fill[size_t(rank[size_t(v)])]++;
+      pos[size_t(v)] = at;
+      vertexAt[at] = v;
+    }
+  }
+  LineWalks w;
+  CollectWalksAtPointer(net, DirOut, w);
+  // The lines inside classes by place: first[q] .. first[q + 1] - 1 for the vertex at place q.
+  BigArray<uint32_t> first(size_t(n) + 1);
+  first[0] = 0;
+  constexpr size_t kGrain = size_t(1) << 14;
+  ForRanges(size_t(n), kGrain, [&](size_t lo, size_t hi) {
+    for (size_t q = lo; q < hi; ++q) {
+      const int v = vertexAt[q];
+      const int32_t r = rank[size_t(v)];
+      uint32_t c = 0;
+      for (uint64_t k = w.Begin(v), e = w.End(v); k < e; ++k) c += rank[size_t(w.other[k])] == r;
+      first[q + 1] = c;
+    }
+  });
+  for (size_t q = 0; q < size_t(n); ++q) first[q + 1] += first[q];
+  BigArray<uint32_t> to(first.back());
+  ForRanges(size_t(n), kGrain, [&](size_t lo, size_t hi) {
+    for (size_t q = lo; q < hi; ++q) {
+      const int v = vertexAt[q];
+      const int32_t r = rank[size_t(v)];
+      uint32_t at = first[q];
+      for (uint64_t k = w.Begin(v), e = w.End(v); k < e; ++k) {
+        const int x = w.other[k];
+        if (rank[size_t(x)] == r) to[at++] = pos[size_t(x)];
+      }
+    }
+  });
+  w = LineWalks();
+
+  // Runs of whole classes of about equal size.
+  std::vector<uint32_t> cuts{0};
+  const uint32_t target = std::max<uint32_t>(uint32_t(n / 256), 4096);
+  for (int r = 1; r < values; ++r)
+    if (start[size_t(r)] - cuts.back() >= target) cuts.push_back(start[size_t(r)]);
+  cuts.push_back(uint32_t(n));
+  const int runs = int(cuts.size()) - 1;
+  // number[q]: the component of place q, counted from 0 within its run.
+  BigArray<int32_t> number(size_t(n), 0);
+  std::vector<int> found(size_t(runs), 0);
+  auto search = [&](int run) {
+    const uint32_t a = cuts[size_t(run)], b = cuts[size_t(run) + 1];
+    struct Frame {
+      uint32_t q, disc, low, below, at, end;
+    };
+    std::vector<Frame> frames;
+    std::vector<uint32_t> comp;
+    // mark: 0 not reached, the discovery number (from 1 within the run) while on the component stack.
+    std::vector<uint32_t> mark(size_t(b - a), 0);
+    std::vector<uint8_t> done(size_t(b - a), 0);
+    uint32_t counter = 0;
+    int components = 0;
+    auto enter = [&](uint32_t q) {
+      mark[q - a] = ++counter;
+      frames.push_back({q, counter, counter, uint32_t(comp.size()), first[q], first[q + 1]});
+      comp.push_back(q);
+    };
+    for (uint32_t root = a; root < b; ++root) {
+      if (mark[root - a]) continue;
+      enter(root);
+      while (!frames.empty()) {
+        Frame& f = frames.back();
+        bool down = false;
+        while (f.at < f.end) {
+          const uint32_t x = to[f.at++];
+          const uint32_t dx = mark[x - a];
+          if (dx == 0) {
+            enter(x);  // f is not used after this
+            down = true;
+            break;
+          }
+          if (!done[x - a] && dx < f.low) f.low = dx;
+        }
+        if (down) continue;
+        const Frame fin = f;
+        frames.pop_back();
+        if (fin.low == fin.disc) {
+          for (size_t k = fin.below; k < comp.size(); ++k) {
+            number[comp[k]] = components;
+            done[comp[k] - a] = 1;
+          }
+          comp.resize(fin.below);
+          ++components;
+        }
+        if (!frames.empty() && fin.low < frames.back().low) frames.back().low = fin.low;
+      }
+    }
+    found[size_t(run)] = components;
+  };
+  tk::RunTasksPulled(runs, n < int(kGrain) ? 1 : tk::ThreadCount(), search);
+  std::vector<int> base(size_t(runs) + 1, 1);
+  for (int run = 0; run < runs; ++run) base[size_t(run) + 1] = base[size_t(run)] + found[size_t(run)];
+  ForRanges(size_t(runs), 2, [&](size_t lo, size_t hi) {
+    for (size_t run = lo; run < hi; ++run)
+      for (uint32_t q = cuts[run]; q < cuts[run + 1]; ++q) out[size_t(vertexAt[q])] = base[run] + number[q];
+  });
+  return base[size_t(runs)] - 1;
 }
 
 }  // namespace
@@ -99,77 +318,9 @@ int RefinePartitionByComponents(Program& p) {
   const int inputNumber = input.oznaka_tabele;
   kazclu result = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   std::vector<int>& out = result->p;
-
-  std::vector<int> order, starts;
-  GroupByClass(cls, n, order, starts);
-  // One set of arrays for every class: index 0 means not visited yet.
-  std::vector<int> index(size_t(n) + 1, 0), low(size_t(n) + 1, 0);
-  std::vector<char> onStack(size_t(n) + 1, 0);
-  std::vector<int> stack, found;
-  std::vector<std::pair<int, LineRef>> calls;
-  int counter = 1, clock = 0;
-  for (size_t k = 0; k + 1 < starts.size(); ++k) {
-    const int c = cls[size_t(order[size_t(starts[k])])];
-    auto inClass = [&](int u) { return cls[size_t(u)] == c; };
-    for (int pos = starts[k]; pos < starts[k + 1]; ++pos) {
-      const int root = order[size_t(pos)];
-      if (index[size_t(root)]) continue;
-      if (!strong) {
-        // Weak: one breadth-first search per component, in the order of the lowest member.
-        found.assign(1, root);
-        index[size_t(root)] = 1;
-        out[size_t(root)] = counter;
-        Spread(net, found, DirAll, [&](int, int u) {
-          if (index[size_t(u)] || !inClass(u)) return false;
-          index[size_t(u)] = 1;
-          out[size_t(u)] = counter;
-          return true;
-        });
-        ++counter;
-        continue;
-      }
-      // Strong: an iterative search along out-lines; a component is numbered when its root completes.
-      auto enter = [&](int v) {
-        index[size_t(v)] = low[size_t(v)] = ++clock;
-        stack.push_back(v);
-        onStack[size_t(v)] = 1;
-        calls.emplace_back(v, FirstLineAt(net, net.vl[size_t(v)], v, DirOut));
-      };
-      enter(root);
-      while (!calls.empty()) {
-        auto& [v, e] = calls.back();
-        if (e) {
-          const LineRef here = e;
-          e = NextLineAt(net, net.vl[size_t(v)], here, v, DirOut);
-          const int w = OtherLineEnd(net.line(here), v);
-          if (!inClass(w)) continue;
-          if (!index[size_t(w)]) {
-            enter(w);  // invalidates v and e
-          } else if (onStack[size_t(w)]) {
-            low[size_t(v)] = std::min(low[size_t(v)], index[size_t(w)]);
-          }
-          continue;
-        }
-        const int done = v;
-        calls.pop_back();
-        if (!calls.empty()) {
-          const int parent = calls.back().first;
-          low[size_t(parent)] = std::min(low[size_t(parent)], low[size_t(done)]);
-        }
-        if (low[size_t(done)] == index[size_t(done)]) {
-          int w;
-          do {
-            w = stack.back();
-            stack.pop_back();
-            onStack[size_t(w)] = 0;
-            out[size_t(w)] = counter;
-          } while (w != done);
-          ++counter;
-        }
-      }
-    }
-  }
-  const int classes = counter - 1;
+  BigArray<int32_t> rank;
+  const int values = RankClasses(cls, n, rank);
+  const int classes = strong ? StrongRefinement(net, rank, values, out) : WeakRefinement(net, rank, values, out);
   const int k = result->oznaka_tabele;
   result->vsebina = Num(k) + ". " + (strong ? "Strong " : "Weak ") + " refinement of C" + Num(inputNumber) +
                     " according to N" + Num(net.oznaka_tabele) + " (" + Num(n) + ", comp=" + Num(classes) + ")";
@@ -189,14 +340,20 @@ void MakeInfluencePartition(Program& p) {
   kazclu result = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   std::vector<int>& out = result->p;
 
-  std::vector<double> keys(size_t(n) + 1, 0.0);
-  for (int v = 1; v <= n; ++v) keys[size_t(v)] = cls[size_t(v)];
-  SortRealsAscending(keys, out, n);
-  std::vector<int> queue;
-  for (int r = n; r >= 1 && keys[size_t(r)] >= 1; --r) queue.push_back(out[size_t(r)]);
+  // The search starts from the vertices of class 1 and above, larger classes first. The queue then
+  // holds the vertices of each distance in blocks of equal class, larger classes first, so that a vertex
+  // takes the largest class among its nearest classified vertices, whatever the order within a block.
+  std::vector<std::pair<int, int>> seeds;
+  for (int v = 1; v <= n; ++v)
+    if (cls[size_t(v)] >= 1) seeds.emplace_back(-cls[size_t(v)], v);
+  std::sort(seeds.begin(), seeds.end());
+  BigArray<int32_t> queue;
+  queue.reserve(size_t(n));
+  for (const auto& s : seeds) queue.push_back(s.second);
   CopyIntArray(cls, out, n);
-  const int dir = direction == 0 ? DirIn : direction == 1 ? DirOut : DirAll;
-  Spread(net, queue, dir, [&](int v, int u) {
+  LineWalks w;
+  CollectNeighbours(net, direction == 0 ? DirIn : direction == 1 ? DirOut : DirAll, w);
+  Spread(w, queue, [&](int v, int u) {
     if (out[size_t(u)] != 0) return false;
     out[size_t(u)] = out[size_t(v)];
     return true;
@@ -292,64 +449,89 @@ void MakeBowTiePartition(Program& p) {
   const int n = net.dimen;
   kazclu result = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   std::vector<int>& out = result->p;
-  int largest = 0;
-  const int count = FindComponents(p, out, 1, 1, largest, false);  // numbered in completion order
-  std::vector<int> scratch(size_t(count) + 2, 0);
-  for (int v = 1; v <= n; ++v) ++scratch[size_t(out[size_t(v)])];
-  int biggest = 0;
-  for (int c = 1; c <= count; ++c)
-    if (biggest == 0 || scratch[size_t(c)] > scratch[size_t(biggest)]) biggest = c;
-
-  std::vector<int> queue;
-  for (int v = 1; v <= n; ++v) {
-    const bool core = biggest != 0 && out[size_t(v)] == biggest;
-    out[size_t(v)] = core ? 1 : 0;
-    if (core) queue.push_back(v);
+  LineWalks outs, ins;
+  CollectNeighbours(net, DirOut, outs);
+  CollectNeighbours(net, DirIn, ins);
+  BigArray<int32_t> queue;
+  queue.reserve(size_t(n));
+  // The vertices reached from the queue's contents (marked `bit` in reach) along the walks.
+  BigArray<uint8_t> reach(size_t(n) + 1, 0);
+  auto spreadMark = [&](const LineWalks& w, uint8_t bit) {
+    for (int32_t v : queue) reach[size_t(v)] |= bit;
+    Spread(w, queue, [&](int, int u) {
+      if (reach[size_t(u)] & bit) return false;
+      reach[size_t(u)] |= bit;
+      return true;
+    });
+  };
+  // A strong component of more than half of the vertices is the one largest: it is the vertices that
+  // both reach and are reached from one of its members, and its ancestors and descendants are IN and
+  // OUT. The member tried is the vertex with most lines both ways. Otherwise the components are found
+  // in full, the first of the largest in the order of completion being taken.
+  int64_t inside = 0;
+  if (n > 0) {
+    int pivot = 1;
+    uint64_t best = 0;
+    for (int v = 1; v <= n; ++v) {
+      const uint64_t s = (outs.End(v) - outs.Begin(v)) * (ins.End(v) - ins.Begin(v));
+      if (s > best) best = s, pivot = v;
+    }
+    queue.assign(1, pivot);
+    spreadMark(outs, 1);
+    queue.assign(1, pivot);
+    spreadMark(ins, 2);
+    for (int v = 1; v <= n; ++v) inside += reach[size_t(v)] == 3;
+  }
+  if (2 * inside <= n && n > 0) {
+    int largest = 0;
+    const int count = FindComponents(p, out, 1, 1, largest, false);  // numbered in completion order
+    std::vector<int> scratch(size_t(count) + 2, 0);
+    for (int v = 1; v <= n; ++v) ++scratch[size_t(out[size_t(v)])];
+    int biggest = 0;
+    for (int c = 1; c <= count; ++c)
+      if (biggest == 0 || scratch[size_t(c)] > scratch[size_t(biggest)]) biggest = c;
+    std::fill(reach.begin(), reach.end(), 0);
+    queue.clear();
+    for (int v = 1; v <= n; ++v)
+      if (out[size_t(v)] == biggest) queue.push_back(v);
+    const BigArray<int32_t> core = queue;
+    spreadMark(outs, 1);
+    queue = core;
+    spreadMark(ins, 2);
+  }
+  int anchor = 0;
+  for (int v = n; v >= 1; --v) {
+    const uint8_t r = reach[size_t(v)];
+    out[size_t(v)] = r == 3 ? 1 : r == 2 ? 2 : r == 1 ? 3 : 0;
+    if (r == 3) anchor = v;
   }
   if (n > 0) {
-    const int anchor = queue.empty() ? 0 : queue.front();
-    auto refill = [&](int c) {
-      queue.clear();
-      for (int v = 1; v <= n; ++v)
-        if (out[size_t(v)] == c) queue.push_back(v);
-    };
-    // IN and OUT.
-    Spread(net, queue, DirIn, [&](int, int u) {
-      if (out[size_t(u)] != 0) return false;
-      out[size_t(u)] = 2;
-      return true;
-    });
-    refill(1);
-    Spread(net, queue, DirOut, [&](int, int u) {
-      if (out[size_t(u)] != 0) return false;
-      out[size_t(u)] = 3;
-      return true;
-    });
     // Reached from IN through unclassified vertices.
-    std::vector<char> marked(size_t(n) + 1, 0);
-    refill(2);
-    Spread(net, queue, DirOut, [&](int, int u) {
-      if (out[size_t(u)] != 0 || marked[size_t(u)]) return false;
-      marked[size_t(u)] = 1;
+    std::fill(reach.begin(), reach.end(), 0);
+    queue.clear();
+    for (int v = 1; v <= n; ++v)
+      if (out[size_t(v)] == 2) queue.push_back(v);
+    Spread(outs, queue, [&](int, int u) {
+      if (out[size_t(u)] != 0 || reach[size_t(u)]) return false;
+      reach[size_t(u)] = 1;
       return true;
     });
     // Reaching OUT: tubes when also reached from IN, else tendrils.
-    refill(3);
-    Spread(net, queue, DirIn, [&](int, int u) {
+    queue.clear();
+    for (int v = 1; v <= n; ++v)
+      if (out[size_t(v)] == 3) queue.push_back(v);
+    Spread(ins, queue, [&](int, int u) {
       if (out[size_t(u)] != 0) return false;
-      out[size_t(u)] = marked[size_t(u)] ? 4 : 5;
+      out[size_t(u)] = reach[size_t(u)] ? 4 : 5;
       return true;
     });
-    // The rest of the anchor's weak component (one search from the anchor over all lines): tendrils.
-    std::fill(marked.begin(), marked.end(), 0);
-    queue.assign(1, anchor);
-    marked[size_t(anchor)] = 1;
-    if (anchor) Spread(net, queue, DirAll, [&](int, int u) {
-      if (marked[size_t(u)]) return false;
-      marked[size_t(u)] = 1;
-      if (out[size_t(u)] == 0) out[size_t(u)] = 5;
-      return true;
-    });
+    // The rest of the anchor's weak component: tendrils.
+    std::vector<int> weak;
+    int largest = 0;
+    FindComponents(p, weak, 2, 1, largest, false);
+    const int a = weak[size_t(anchor)];
+    for (int v = 1; v <= n; ++v)
+      if (out[size_t(v)] == 0 && weak[size_t(v)] == a) out[size_t(v)] = 5;
   }
   const int k = result->oznaka_tabele;
   result->vsebina = Num(k) + ". Bow-tie partition of N" + Num(net.oznaka_tabele) + " (" + Num(n) + ")";
@@ -444,23 +626,44 @@ bool RefineLayersPartition(Program& p, bool& refused) {
 int GreedyColoring(Program& p, const std::vector<int>& order, std::vector<int>& classes) {
   const Network& net = *p.nets.CurrentNetwork;
   const int n = net.dimen;
+  LineWalks w;
+  CollectNeighbours(net, DirAll, w);  // the colours taken around a vertex do not depend on their order
+  const int32_t* other = w.other.data();
+  int* cls = classes.data();
   // flag[c] == i: colour c is taken by a neighbour of the i-th vertex; stamping saves clearing.
-  std::vector<int> flag(size_t(n) + 2, 0);
+  BigArray<int32_t> flag(size_t(n) + 2, 0);
+  const int last = std::min(n, int(order.size()) - 1);
+  constexpr int kAhead = 8;
+  for (int i = 1; i <= std::min(last, kAhead); ++i) {
+    const int v = order[size_t(i)];
+    if (v >= 1 && v <= n) __builtin_prefetch(&other[w.Begin(v)]);
+  }
   int top = 1;
-  for (int i = 1; i <= n && i < int(order.size()); ++i) {
+  for (int i = 1; i <= last; ++i) {
+    if (i + kAhead <= last) {
+      const int a = order[size_t(i + kAhead)];
+      if (a >= 1 && a <= n) {
+        __builtin_prefetch(&w.first[size_t(a)]);
+        __builtin_prefetch(&cls[a]);
+      }
+      const int b = order[size_t(i + kAhead / 2)];
+      if (b >= 1 && b <= n) {
+        const uint64_t s = w.Begin(b), e = std::min(w.End(b), s + 16);
+        for (uint64_t k = s; k < e; ++k) __builtin_prefetch(&cls[other[k]]);
+      }
+    }
     const int v = order[size_t(i)];
     if (v < 1 || v > n) continue;
-    if (classes[size_t(v)] == 0) {
-      const LineRef t = net.vl[size_t(v)];
-      for (LineRef e = FirstLineAt(net, t, v, DirAll); e; e = NextLineAt(net, t, e, v, DirAll)) {
-        const int c = classes[size_t(OtherLineEnd(net.line(e), v))];
+    if (cls[v] == 0) {
+      for (uint64_t k = w.Begin(v), e = w.End(v); k < e; ++k) {
+        const int c = cls[other[k]];
         if (c >= 1 && c <= n) flag[size_t(c)] = i;
       }
       int j = 1;
       while (j < n && flag[size_t(j)] == i) ++j;
-      classes[size_t(v)] = j;
+      cls[v] = j;
     }
-    top = std::max(top, classes[size_t(v)]);
+    top = std::max(top, cls[v]);
   }
   return top;
 }
@@ -483,23 +686,39 @@ bool CompleteColoringPartition(Program& p) {
   const Network& net = *p.nets.CurrentNetwork;
   const clu1& old = *p.Partitions.CurrentPartition;
   const int n = net.dimen;
-  bool uncoloured = false;
-  for (int i = 1; i <= n; ++i) {
-    const int c = old.p[size_t(i)];
-    if (c < 1) {
-      uncoloured = true;
-      continue;
+  // The first coloured vertex with a neighbour of its colour; the neighbour named is the first such in
+  // its walk.
+  LineWalks w;
+  CollectNeighbours(net, DirAll, w);
+  const int* cls = old.p.data();
+  std::atomic<int> conflict{n + 1};
+  ForRanges(size_t(n), size_t(1) << 16, [&](size_t lo, size_t hi) {
+    for (int i = int(lo) + 1; i <= int(hi) && i < conflict.load(std::memory_order_relaxed); ++i) {
+      const int c = cls[i];
+      if (c < 1) continue;
+      for (uint64_t k = w.Begin(i), e = w.End(i); k < e; ++k)
+        if (cls[w.other[k]] == c) {
+          int seen = conflict.load(std::memory_order_relaxed);
+          while (i < seen && !conflict.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
+          }
+          return;
+        }
     }
+  });
+  if (conflict.load() <= n) {
+    const int i = conflict.load();
     const LineRef t = net.vl[size_t(i)];
     for (LineRef e = FirstLineAt(net, t, i, DirAll); e; e = NextLineAt(net, t, e, i, DirAll)) {
       const int u = OtherLineEnd(net.line(e), i);
-      if (old.p[size_t(u)] == c) {
+      if (cls[u] == cls[i]) {
         ShowWarning(p.dialogs, "Partition does not represent coloring - vertices " + Num(i) + " and " + Num(u) +
                                    " have the same color!");
         return false;
       }
     }
   }
+  bool uncoloured = false;
+  for (int i = 1; i <= n && !uncoloured; ++i) uncoloured = cls[i] < 1;
   if (!uncoloured) {
     ShowWarning(p.dialogs, "Coloring is OK!");
     return false;
@@ -527,14 +746,28 @@ void MakeCoreDegreeNumbering(Program& p) {
   std::vector<int> core;
   ComputeCoreNumbers(p, core);
   core.resize(size_t(n) + 1, 0);
-  std::vector<int64_t> d(size_t(n) + 1, 0);
+  // The lines towards equal or higher cores, counted at each end from the pool (a loop once).
+  BigArray<int32_t> d(size_t(n) + 1, 0);
+  const size_t slots = net.PoolSize();
+  ForRanges(slots, size_t(1) << 16, [&](size_t lo, size_t hi) {
+    constexpr size_t kAhead = 16;
+    for (size_t e = std::max<size_t>(lo, 1); e < hi; ++e) {
+      if (e + kAhead < hi) {
+        const Line& A = net.line(LineRef(e + kAhead));
+        __builtin_prefetch(&core[size_t(A.i)]);
+        __builtin_prefetch(&core[size_t(A.j)]);
+        __builtin_prefetch(&d[size_t(A.i)], 1);
+        __builtin_prefetch(&d[size_t(A.j)], 1);
+      }
+      const Line& L = net.line(LineRef(e));
+      if (L.i <= 0) continue;  // a free slot
+      const int ci = core[size_t(L.i)], cj = core[size_t(L.j)];
+      if (cj >= ci) std::atomic_ref<int32_t>(d[size_t(L.i)]).fetch_add(1, std::memory_order_relaxed);
+      if (L.j != L.i && ci >= cj) std::atomic_ref<int32_t>(d[size_t(L.j)]).fetch_add(1, std::memory_order_relaxed);
+    }
+  });
   int64_t top = 0;
-  for (int i = 1; i <= n; ++i) {
-    const LineRef t = net.vl[size_t(i)];
-    for (LineRef e = FirstLineAt(net, t, i, DirAll); e; e = NextLineAt(net, t, e, i, DirAll))
-      if (core[size_t(OtherLineEnd(net.line(e), i))] >= core[size_t(i)]) ++d[size_t(i)];
-    top = std::max(top, d[size_t(i)]);
-  }
+  for (int i = 1; i <= n; ++i) top = std::max<int64_t>(top, d[size_t(i)]);
   std::vector<double> keys(size_t(n) + 1, 0.0);
   for (int i = 1; i <= n; ++i) keys[size_t(i)] = double(top + 1) * core[size_t(i)] + double(d[size_t(i)]);
   SortRealsDescending(keys, result->p, n);
