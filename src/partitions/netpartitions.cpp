@@ -352,7 +352,7 @@ void MakeInfluencePartition(Program& p) {
   for (const auto& s : seeds) queue.push_back(s.second);
   CopyIntArray(cls, out, n);
   LineWalks w;
-  CollectNeighbours(net, direction == 0 ? DirIn : direction == 1 ? DirOut : DirAll, w);
+  CollectNeighboursUnordered(net, direction == 0 ? DirIn : direction == 1 ? DirOut : DirAll, w);
   Spread(w, queue, [&](int v, int u) {
     if (out[size_t(u)] != 0) return false;
     out[size_t(u)] = out[size_t(v)];
@@ -450,8 +450,7 @@ void MakeBowTiePartition(Program& p) {
   kazclu result = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   std::vector<int>& out = result->p;
   LineWalks outs, ins;
-  CollectNeighbours(net, DirOut, outs);
-  CollectNeighbours(net, DirIn, ins);
+  CollectOutAndIn(net, outs, ins);
   BigArray<int32_t> queue;
   queue.reserve(size_t(n));
   // The vertices reached from the queue's contents (marked `bit` in reach) along the walks.
@@ -525,13 +524,27 @@ void MakeBowTiePartition(Program& p) {
       out[size_t(u)] = reach[size_t(u)] ? 4 : 5;
       return true;
     });
-    // The rest of the anchor's weak component: tendrils.
-    std::vector<int> weak;
-    int largest = 0;
-    FindComponents(p, weak, 2, 1, largest, false);
-    const int a = weak[size_t(anchor)];
-    for (int v = 1; v <= n; ++v)
-      if (out[size_t(v)] == 0 && weak[size_t(v)] == a) out[size_t(v)] = 5;
+    // The rest of the anchor's weak component: tendrils. The classified vertices all lie in that
+    // component, so it is reached through unclassified vertices from those next to a classified one.
+    queue.clear();
+    for (int v = 1; v <= n; ++v) {
+      if (out[size_t(v)] != 0) continue;
+      bool next = false;
+      for (const LineWalks* w : {&outs, &ins})
+        for (uint64_t k = w->Begin(v), e = w->End(v); k < e && !next; ++k) next = out[size_t(w->other[k])] > 0;
+      if (next) queue.push_back(v);
+    }
+    for (int32_t v : queue) out[size_t(v)] = 5;
+    for (size_t head = 0; head < queue.size(); ++head) {
+      const int v = queue[head];
+      for (const LineWalks* w : {&outs, &ins})
+        for (uint64_t k = w->Begin(v), e = w->End(v); k < e; ++k) {
+          const int u = w->other[k];
+          if (out[size_t(u)] != 0) continue;
+          out[size_t(u)] = 5;
+          queue.push_back(u);
+        }
+    }
   }
   const int k = result->oznaka_tabele;
   result->vsebina = Num(k) + ". Bow-tie partition of N" + Num(net.oznaka_tabele) + " (" + Num(n) + ")";
@@ -627,7 +640,7 @@ int GreedyColoring(Program& p, const std::vector<int>& order, std::vector<int>& 
   const Network& net = *p.nets.CurrentNetwork;
   const int n = net.dimen;
   LineWalks w;
-  CollectNeighbours(net, DirAll, w);  // the colours taken around a vertex do not depend on their order
+  CollectNeighboursUnordered(net, DirAll, w);  // the colours taken around a vertex do not depend on their order
   const int32_t* other = w.other.data();
   int* cls = classes.data();
   // flag[c] == i: colour c is taken by a neighbour of the i-th vertex; stamping saves clearing.
@@ -689,7 +702,7 @@ bool CompleteColoringPartition(Program& p) {
   // The first coloured vertex with a neighbour of its colour; the neighbour named is the first such in
   // its walk.
   LineWalks w;
-  CollectNeighbours(net, DirAll, w);
+  CollectNeighboursUnordered(net, DirAll, w);
   const int* cls = old.p.data();
   std::atomic<int> conflict{n + 1};
   ForRanges(size_t(n), size_t(1) << 16, [&](size_t lo, size_t hi) {

@@ -69,6 +69,69 @@ void ForRanges(size_t count, size_t grain, const std::function<void(size_t, size
   });
 }
 
+namespace {
+
+// Counts and then places the entries of every line of the pool for `kinds` arrays at once; kind k takes
+// an end x of line L when want(k, L, x).
+template <int kinds, class Want>
+void CollectUnordered(const Network& net, LineWalks* w[kinds], Want&& want) {
+  const size_t slots = net.PoolSize(), n = size_t(net.dimen);
+  for (int k = 0; k < kinds; ++k) w[k]->first.assign(n + 2, 0);
+  auto overPool = [&](auto&& f) {
+    ForRanges(slots, size_t(1) << 16, [&](size_t lo, size_t hi) {
+      constexpr size_t kAhead = 16;
+      for (size_t e = std::max<size_t>(lo, 1); e < hi; ++e) {
+        if (e + kAhead < hi) {
+          const Line& A = net.line(LineRef(e + kAhead));
+          for (int k = 0; k < kinds; ++k) {
+            __builtin_prefetch(&w[k]->first[size_t(A.i)], 1);
+            __builtin_prefetch(&w[k]->first[size_t(A.j)], 1);
+          }
+        }
+        const Line& L = net.line(LineRef(e));
+        if (L.i <= 0) continue;  // a free slot
+        for (int k = 0; k < kinds; ++k) ForEachEnd(L, [&](int x) {
+            if (want(k, L, x)) f(k, L, x);
+          });
+      }
+    });
+  };
+  // Counted in first[x], then first[x + 1] := the running sum up to x: where x's entries end, which the
+  // placing counts down to where they begin.
+  overPool([&](int k, const Line&, int x) {
+    std::atomic_ref<uint64_t>(w[k]->first[size_t(x)]).fetch_add(1, std::memory_order_relaxed);
+  });
+  for (int k = 0; k < kinds; ++k) {
+    BigArray<uint64_t>& f = w[k]->first;
+    uint64_t sum = 0;
+    for (size_t v = 1; v <= n; ++v) {
+      sum += f[v];
+      f[v] = sum;
+    }
+    f[n + 1] = sum;
+    w[k]->other.clear();
+    w[k]->other.resize(sum);  // every entry is written below
+    w[k]->line.clear();
+  }
+  overPool([&](int k, const Line& L, int x) {
+    const uint64_t at = std::atomic_ref<uint64_t>(w[k]->first[size_t(x)]).fetch_sub(1, std::memory_order_relaxed);
+    w[k]->other[at - 1] = OtherLineEnd(L, x);
+  });
+}
+
+}  // namespace
+
+void CollectNeighboursUnordered(const Network& net, int dir, LineWalks& w) {
+  LineWalks* all[1] = {&w};
+  CollectUnordered<1>(net, all, [dir](int, const Line& L, int x) { return LineInDirection(L, x, dir); });
+}
+
+void CollectOutAndIn(const Network& net, LineWalks& outs, LineWalks& ins) {
+  LineWalks* all[2] = {&outs, &ins};
+  CollectUnordered<2>(net, all,
+                      [](int k, const Line& L, int x) { return k == 0 ? LineGoesOut(L, x) : LineComesIn(L, x); });
+}
+
 void CollectWalksAtPointer(const Network& net, int dir, LineWalks& w) {
   const size_t slots = net.PoolSize(), n = size_t(net.dimen);
   const int threads = Threads(slots);
