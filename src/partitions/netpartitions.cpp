@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/components.h"
+#include "analysis/progress.h"
 #include "analysis/cores.h"
 #include "analysis/walks.h"
 #include "model/heapsort.h"
@@ -265,6 +266,74 @@ int StrongRefinement(const Network& net, const BigArray<int32_t>& rank, int valu
       for (uint32_t q = cuts[run]; q < cuts[run + 1]; ++q) out[size_t(vertexAt[q])] = base[run] + number[q];
   });
   return base[size_t(runs)] - 1;
+}
+
+// The core numbers over all lines, as the bin-sort peeling of ComputeCoreNumbers gives them (a loop adds
+// 2 to its vertex's degree and is never taken away, parallel lines count each), into core[1..n]. The
+// peeling goes in rounds of a threshold k: the vertices of degree k or less go together, each taking one
+// from its neighbours still there, and those that fall to k go in the next wave of the same round. A
+// k-core is what is left when no vertex of degree below k remains, whatever the order of removal, so the
+// numbers do not depend on how the threads share a wave. nb: the neighbours over all lines (a loop once).
+void PeelCores(Program& p, const LineWalks& nb, int n, std::vector<int>& core) {
+  core.assign(size_t(n) + 1, 0);
+  if (n == 0) return;
+  BigArray<int32_t> deg(size_t(n) + 1, 0);
+  BigArray<uint8_t> gone(size_t(n) + 1, 0);
+  ForRanges(size_t(n), size_t(1) << 14, [&](size_t lo, size_t hi) {
+    for (size_t v = lo + 1; v <= hi; ++v) {
+      int32_t d = int32_t(nb.End(int(v)) - nb.Begin(int(v)));
+      for (uint64_t k = nb.Begin(int(v)), e = nb.End(int(v)); k < e; ++k) d += nb.other[k] == int(v);
+      deg[v] = d;
+    }
+  });
+  ProgressTicker ticker(p, true);
+  const int threads = n < (1 << 14) ? 1 : tk::ThreadCount();
+  std::vector<std::vector<int32_t>> next(static_cast<size_t>(threads));
+  std::vector<int32_t> wave;
+  int left = n;
+  int64_t k = -1;
+  while (left > 0) {
+    // The next threshold: the smallest degree left.
+    std::atomic<int32_t> low{INT32_MAX};
+    ForRanges(size_t(n), size_t(1) << 14, [&](size_t lo, size_t hi) {
+      int32_t m = INT32_MAX;
+      for (size_t v = lo + 1; v <= hi; ++v)
+        if (!gone[v]) m = std::min(m, deg[v]);
+      int32_t seen = low.load(std::memory_order_relaxed);
+      while (m < seen && !low.compare_exchange_weak(seen, m, std::memory_order_relaxed)) {
+      }
+    });
+    k = std::max<int64_t>(k + 1, low.load());
+    wave.clear();
+    for (int v = 1; v <= n; ++v)
+      if (!gone[size_t(v)] && deg[size_t(v)] <= k) wave.push_back(v);
+    while (!wave.empty()) {
+      for (int32_t v : wave) {
+        gone[size_t(v)] = 1;
+        core[size_t(v)] = int(k);
+      }
+      left -= int(wave.size());
+      ticker.Check(double(n - left) / n * 100.0, wave.size());
+      const int parts = wave.size() < 4096 ? 1 : threads;
+      tk::RunTasks(parts, [&](int t) {
+        std::vector<int32_t>& mine = next[size_t(t)];
+        mine.clear();
+        const size_t lo = tk::PartBegin(wave.size(), parts, t), hi = tk::PartBegin(wave.size(), parts, t + 1);
+        for (size_t i = lo; i < hi; ++i) {
+          const int v = wave[i];
+          for (uint64_t a = nb.Begin(v), e = nb.End(v); a < e; ++a) {
+            const int u = nb.other[a];
+            if (gone[size_t(u)]) continue;  // v itself (a loop) and those of this wave and before
+            if (std::atomic_ref<int32_t>(deg[size_t(u)]).fetch_sub(1, std::memory_order_relaxed) == k + 1)
+              mine.push_back(u);
+          }
+        }
+      });
+      wave.clear();
+      for (int t = 0; t < parts; ++t) wave.insert(wave.end(), next[size_t(t)].begin(), next[size_t(t)].end());
+    }
+  }
+  ticker.Finish(n);
 }
 
 }  // namespace
@@ -756,27 +825,18 @@ void MakeCoreDegreeNumbering(Program& p) {
   const int n = net.dimen;
   kazclu result = NewPartition(p, p.Partitions.PermutationList, p.Partitions.CurrentPermutation, n, false);
   p.nets.DirectionMode = 2;
+  LineWalks nb;
+  CollectNeighboursUnordered(net, DirAll, nb);
   std::vector<int> core;
-  ComputeCoreNumbers(p, core);
-  core.resize(size_t(n) + 1, 0);
-  // The lines towards equal or higher cores, counted at each end from the pool (a loop once).
+  PeelCores(p, nb, n, core);
+  // The lines towards equal or higher cores (a loop once).
   BigArray<int32_t> d(size_t(n) + 1, 0);
-  const size_t slots = net.PoolSize();
-  ForRanges(slots, size_t(1) << 16, [&](size_t lo, size_t hi) {
-    constexpr size_t kAhead = 16;
-    for (size_t e = std::max<size_t>(lo, 1); e < hi; ++e) {
-      if (e + kAhead < hi) {
-        const Line& A = net.line(LineRef(e + kAhead));
-        __builtin_prefetch(&core[size_t(A.i)]);
-        __builtin_prefetch(&core[size_t(A.j)]);
-        __builtin_prefetch(&d[size_t(A.i)], 1);
-        __builtin_prefetch(&d[size_t(A.j)], 1);
-      }
-      const Line& L = net.line(LineRef(e));
-      if (L.i <= 0) continue;  // a free slot
-      const int ci = core[size_t(L.i)], cj = core[size_t(L.j)];
-      if (cj >= ci) std::atomic_ref<int32_t>(d[size_t(L.i)]).fetch_add(1, std::memory_order_relaxed);
-      if (L.j != L.i && ci >= cj) std::atomic_ref<int32_t>(d[size_t(L.j)]).fetch_add(1, std::memory_order_relaxed);
+  ForRanges(size_t(n), size_t(1) << 14, [&](size_t lo, size_t hi) {
+    for (size_t v = lo + 1; v <= hi; ++v) {
+      const int c = core[v];
+      int32_t count = 0;
+      for (uint64_t a = nb.Begin(int(v)), e = nb.End(int(v)); a < e; ++a) count += core[size_t(nb.other[a])] >= c;
+      d[v] = count;
     }
   });
   int64_t top = 0;
