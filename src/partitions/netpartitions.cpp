@@ -712,38 +712,44 @@ int GreedyColoring(Program& p, const std::vector<int>& order, std::vector<int>& 
   CollectNeighboursUnordered(net, DirAll, w);  // the colours taken around a vertex do not depend on their order
   const int32_t* other = w.other.data();
   int* cls = classes.data();
+  // The colours of the neighbours are read at random: a byte per vertex stays in the caches where the
+  // classes would not. small[v] is v's class when it is a colour below 255, 0 for no colour (0 or
+  // negative, neither of which takes a colour), and 255 for "look at the class".
+  constexpr uint8_t kLook = 255;
+  auto shrink = [](int c) { return c < 1 ? uint8_t(0) : c < kLook ? uint8_t(c) : kLook; };
+  BigArray<uint8_t> small(size_t(n) + 1);
+  ForRanges(size_t(n) + 1, size_t(1) << 16, [&](size_t lo, size_t hi) {
+    for (size_t v = lo; v < hi; ++v) small[v] = shrink(cls[v]);
+  });
   // flag[c] == i: colour c is taken by a neighbour of the i-th vertex; stamping saves clearing.
   BigArray<int32_t> flag(size_t(n) + 2, 0);
   const int last = std::min(n, int(order.size()) - 1);
   constexpr int kAhead = 8;
-  for (int i = 1; i <= std::min(last, kAhead); ++i) {
-    const int v = order[size_t(i)];
-    if (v >= 1 && v <= n) __builtin_prefetch(&other[w.Begin(v)]);
-  }
   int top = 1;
   for (int i = 1; i <= last; ++i) {
     if (i + kAhead <= last) {
       const int a = order[size_t(i + kAhead)];
-      if (a >= 1 && a <= n) {
-        __builtin_prefetch(&w.first[size_t(a)]);
-        __builtin_prefetch(&cls[a]);
-      }
+      if (a >= 1 && a <= n) __builtin_prefetch(&w.first[size_t(a)]);
       const int b = order[size_t(i + kAhead / 2)];
       if (b >= 1 && b <= n) {
         const uint64_t s = w.Begin(b), e = std::min(w.End(b), s + 16);
-        for (uint64_t k = s; k < e; ++k) __builtin_prefetch(&cls[other[k]]);
+        for (uint64_t k = s; k < e; ++k) __builtin_prefetch(&small[size_t(other[k])]);
       }
     }
     const int v = order[size_t(i)];
     if (v < 1 || v > n) continue;
     if (cls[v] == 0) {
       for (uint64_t k = w.Begin(v), e = w.End(v); k < e; ++k) {
-        const int c = cls[other[k]];
-        if (c >= 1 && c <= n) flag[size_t(c)] = i;
+        const int u = other[k];
+        const uint8_t s = small[size_t(u)];
+        if (s == 0) continue;
+        const int c = s == kLook ? cls[u] : s;
+        if (c <= n) flag[size_t(c)] = i;
       }
       int j = 1;
       while (j < n && flag[size_t(j)] == i) ++j;
       cls[v] = j;
+      small[size_t(v)] = shrink(j);
     }
     top = std::max(top, cls[v]);
   }

@@ -269,14 +269,36 @@ void CompareAll(RefRun& r, std::mt19937& gen, const std::string& where) {
   MakeColoringPartition(r.p);
   EXPECT_EQ(Values(r.p.Partitions.CurrentPartition->p), Values(ColoringReference(net, order, std::vector<int>(size_t(n) + 1, 0))))
       << where << " colouring";
-  // Completing: the colouring with some colours taken away, and one with a negative class.
   std::vector<int> part = r.p.Partitions.CurrentPartition->p;
-  for (int v = 1; v <= n; ++v)
-    if (gen() % 3 == 0) part[size_t(v)] = gen() % 5 == 0 ? -1 : 0;
+  // Completing: the colouring with some colours taken away, negative classes, and colours above 254
+  // (each its own, so that no conflict arises; those above n are no colour to choose).
+  for (int v = 1; v <= n; ++v) {
+    const unsigned r = gen() % 8;
+    if (r < 3) part[size_t(v)] = r == 0 ? -1 : 0;
+    if (r == 3) part[size_t(v)] = 250 + v;
+  }
   r.Partition(Values(part));
   r.Permutation(Values(order));
-  if (CompleteColoringPartition(r.p))
-    EXPECT_EQ(Values(r.p.Partitions.CurrentPartition->p), Values(ColoringReference(net, order, part))) << where << " completing";
+  // The first coloured vertex with a neighbour of its colour, and the first such neighbour in its walk.
+  std::string conflict;
+  for (int i = 1; i <= n && conflict.empty(); ++i) {
+    if (part[size_t(i)] < 1) continue;
+    const LineRef t = net.vl[size_t(i)];
+    for (LineRef e = FirstLineAt(net, t, i, DirAll); e && conflict.empty(); e = NextLineAt(net, t, e, i, DirAll)) {
+      const int u = OtherLineEnd(net.line(e), i);
+      if (part[size_t(u)] == part[size_t(i)])
+        conflict = "Partition does not represent coloring - vertices " + std::to_string(i) + " and " +
+                   std::to_string(u) + " have the same color!";
+    }
+  }
+  const bool uncoloured = std::any_of(part.begin() + 1, part.end(), [](int c) { return c < 1; });
+  if (conflict.empty() && !uncoloured) conflict = "Coloring is OK!";
+  const bool completed = CompleteColoringPartition(r.p);
+  EXPECT_EQ(completed, conflict.empty()) << where;
+  if (completed)
+    EXPECT_EQ(Values(r.p.Partitions.CurrentPartition->p), Values(ColoringReference(net, order, part))) << where;
+  else
+    EXPECT_EQ(r.LastMessage(), conflict) << where;
 
   const std::vector<int> numbering = CoreDegreeReference(r.p);
   MakeCoreDegreeNumbering(r.p);
