@@ -59,6 +59,55 @@ void Spread(const LineWalks& w, BigArray<int32_t>& queue, Visit&& visit) {
   }
 }
 
+// Breadth-first by levels from the vertices of `level`, along the walks. claim(v, u) is asked for every
+// entry u of every vertex v of a level, by several threads at once when the level is large, and must
+// say yes exactly once for each vertex that joins the next level; taken(next) runs between levels.
+// What ends up reached, and at which distance, does not depend on the threads.
+template <class Claim, class Taken>
+void SpreadByLevels(const LineWalks& w, std::vector<int32_t> level, Claim&& claim, Taken&& taken) {
+  const int threads = tk::ThreadCount();
+  std::vector<std::vector<int32_t>> found(static_cast<size_t>(threads));
+  std::vector<int32_t> next;
+  const int32_t* other = w.other.data();
+  auto scan = [&](const int32_t* vs, size_t count, std::vector<int32_t>& into) {
+    for (size_t i = 0; i < count; ++i) {
+      if (i + 4 < count) __builtin_prefetch(&w.first[size_t(vs[i + 4])]);
+      if (i + 2 < count) __builtin_prefetch(&other[w.Begin(vs[i + 2])]);
+      const int v = vs[i];
+      for (uint64_t k = w.Begin(v), e = w.End(v); k < e; ++k)
+        if (claim(v, other[k])) into.push_back(other[k]);
+    }
+  };
+  while (!level.empty()) {
+    next.clear();
+    const int parts = level.size() < 2048 || threads < 2 ? 1 : threads;
+    if (parts == 1) {
+      scan(level.data(), level.size(), next);
+    } else {
+      tk::RunTasks(parts, [&](int t) {
+        std::vector<int32_t>& mine = found[size_t(t)];
+        mine.clear();
+        const size_t lo = tk::PartBegin(level.size(), parts, t), hi = tk::PartBegin(level.size(), parts, t + 1);
+        scan(level.data() + lo, hi - lo, mine);
+      });
+      for (int t = 0; t < parts; ++t) next.insert(next.end(), found[size_t(t)].begin(), found[size_t(t)].end());
+    }
+    taken(next);
+    level.swap(next);
+  }
+}
+
+// Marks (1) in mark every vertex reached from `from` (already marked) along the walks.
+void MarkReached(const LineWalks& w, std::vector<int32_t> from, BigArray<uint8_t>& mark) {
+  SpreadByLevels(
+      w, std::move(from),
+      [&](int, int u) {
+        std::atomic_ref<uint8_t> m(mark[size_t(u)]);
+        return m.load(std::memory_order_relaxed) == 0 && m.exchange(1, std::memory_order_relaxed) == 0;
+      },
+      [](const std::vector<int32_t>&) {});
+}
+
 // rank[v] := the place (from 0) of v's class among the class values that occur, in increasing order;
 // returns the number of values.
 int RankClasses(const std::vector<int>& cls, int n, BigArray<int32_t>& rank) {
@@ -409,24 +458,32 @@ void MakeInfluencePartition(Program& p) {
   kazclu result = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   std::vector<int>& out = result->p;
 
-  // The search starts from the vertices of class 1 and above, larger classes first. The queue then
-  // holds the vertices of each distance in blocks of equal class, larger classes first, so that a vertex
-  // takes the largest class among its nearest classified vertices, whatever the order within a block.
-  std::vector<std::pair<int, int>> seeds;
+  // Breadth-first from the vertices of class 1 and above, the largest classes first in the queue: then
+  // each distance's vertices stand in the queue in blocks of decreasing class, and a vertex takes the
+  // largest class among the classified vertices nearest to it. So the levels are made by threads, each
+  // vertex of a level taking the largest class of those of the level before next to it.
+  std::vector<int32_t> first;
   for (int v = 1; v <= n; ++v)
-    if (cls[size_t(v)] >= 1) seeds.emplace_back(-cls[size_t(v)], v);
-  std::sort(seeds.begin(), seeds.end());
-  BigArray<int32_t> queue;
-  queue.reserve(size_t(n));
-  for (const auto& s : seeds) queue.push_back(s.second);
+    if (cls[size_t(v)] >= 1) first.push_back(v);
   CopyIntArray(cls, out, n);
   LineWalks w;
   CollectNeighboursUnordered(net, direction == 0 ? DirIn : direction == 1 ? DirOut : DirAll, w);
-  Spread(w, queue, [&](int v, int u) {
-    if (out[size_t(u)] != 0) return false;
-    out[size_t(u)] = out[size_t(v)];
-    return true;
-  });
+  // The largest class among the vertices of a level next to it, kept while the level is looked at.
+  BigArray<int32_t> best(size_t(n) + 1, 0);
+  SpreadByLevels(
+      w, std::move(first),
+      [&](int v, int u) {
+        if (out[size_t(u)] != 0) return false;
+        const int32_t c = out[size_t(v)];
+        std::atomic_ref<int32_t> b(best[size_t(u)]);
+        int32_t seen = b.load(std::memory_order_relaxed);
+        while (seen < c)
+          if (b.compare_exchange_weak(seen, c, std::memory_order_relaxed)) return seen == 0;
+        return false;
+      },
+      [&](const std::vector<int32_t>& next) {
+        for (int32_t u : next) out[size_t(u)] = best[size_t(u)];
+      });
   const int k = result->oznaka_tabele;
   const std::string word = direction == 0 ? "Input " : direction == 1 ? "Output " : "All ";
   result->vsebina = Num(k) + ". " + word + " Influence partition of N" + Num(net.oznaka_tabele) + " according to C" +
@@ -520,22 +577,16 @@ void MakeBowTiePartition(Program& p) {
   std::vector<int>& out = result->p;
   LineWalks outs, ins;
   CollectOutAndIn(net, outs, ins);
-  BigArray<int32_t> queue;
-  queue.reserve(size_t(n));
-  // The vertices reached from the queue's contents (marked `bit` in reach) along the walks.
-  BigArray<uint8_t> reach(size_t(n) + 1, 0);
-  auto spreadMark = [&](const LineWalks& w, uint8_t bit) {
-    for (int32_t v : queue) reach[size_t(v)] |= bit;
-    Spread(w, queue, [&](int, int u) {
-      if (reach[size_t(u)] & bit) return false;
-      reach[size_t(u)] |= bit;
-      return true;
-    });
-  };
   // A strong component of more than half of the vertices is the one largest: it is the vertices that
   // both reach and are reached from one of its members, and its ancestors and descendants are IN and
   // OUT. The member tried is the vertex with most lines both ways. Otherwise the components are found
   // in full, the first of the largest in the order of completion being taken.
+  BigArray<uint8_t> ahead(size_t(n) + 1, 0), behind(size_t(n) + 1, 0);  // reached from / reaching it
+  auto reachBothWays = [&](const std::vector<int32_t>& from) {
+    for (int32_t v : from) ahead[size_t(v)] = behind[size_t(v)] = 1;
+    MarkReached(outs, from, ahead);
+    MarkReached(ins, from, behind);
+  };
   int64_t inside = 0;
   if (n > 0) {
     int pivot = 1;
@@ -544,11 +595,8 @@ void MakeBowTiePartition(Program& p) {
       const uint64_t s = (outs.End(v) - outs.Begin(v)) * (ins.End(v) - ins.Begin(v));
       if (s > best) best = s, pivot = v;
     }
-    queue.assign(1, pivot);
-    spreadMark(outs, 1);
-    queue.assign(1, pivot);
-    spreadMark(ins, 2);
-    for (int v = 1; v <= n; ++v) inside += reach[size_t(v)] == 3;
+    reachBothWays({pivot});
+    for (int v = 1; v <= n; ++v) inside += ahead[size_t(v)] & behind[size_t(v)];
   }
   if (2 * inside <= n && n > 0) {
     int largest = 0;
@@ -558,21 +606,20 @@ void MakeBowTiePartition(Program& p) {
     int biggest = 0;
     for (int c = 1; c <= count; ++c)
       if (biggest == 0 || scratch[size_t(c)] > scratch[size_t(biggest)]) biggest = c;
-    std::fill(reach.begin(), reach.end(), 0);
-    queue.clear();
+    std::fill(ahead.begin(), ahead.end(), 0);
+    std::fill(behind.begin(), behind.end(), 0);
+    std::vector<int32_t> core;
     for (int v = 1; v <= n; ++v)
-      if (out[size_t(v)] == biggest) queue.push_back(v);
-    const BigArray<int32_t> core = queue;
-    spreadMark(outs, 1);
-    queue = core;
-    spreadMark(ins, 2);
+      if (out[size_t(v)] == biggest) core.push_back(v);
+    reachBothWays(core);
   }
-  int anchor = 0;
-  for (int v = n; v >= 1; --v) {
-    const uint8_t r = reach[size_t(v)];
-    out[size_t(v)] = r == 3 ? 1 : r == 2 ? 2 : r == 1 ? 3 : 0;
-    if (r == 3) anchor = v;
+  for (int v = 1; v <= n; ++v) {
+    const bool a = ahead[size_t(v)], b = behind[size_t(v)];
+    out[size_t(v)] = a && b ? 1 : b ? 2 : a ? 3 : 0;
   }
+  BigArray<int32_t> queue;
+  queue.reserve(size_t(n));
+  BigArray<uint8_t>& reach = ahead;
   if (n > 0) {
     // Reached from IN through unclassified vertices.
     std::fill(reach.begin(), reach.end(), 0);
