@@ -370,7 +370,12 @@ void PeelCores(Program& p, const LineWalks& nb, int n, std::vector<int>& core) {
         const size_t lo = tk::PartBegin(wave.size(), parts, t), hi = tk::PartBegin(wave.size(), parts, t + 1);
         for (size_t i = lo; i < hi; ++i) {
           const int v = wave[i];
+          if (i + 2 < hi) __builtin_prefetch(&nb.other[nb.Begin(wave[i + 2])]);
           for (uint64_t a = nb.Begin(v), e = nb.End(v); a < e; ++a) {
+            if (a + 8 < e) {
+              __builtin_prefetch(&gone[size_t(nb.other[a + 8])]);
+              __builtin_prefetch(&deg[size_t(nb.other[a + 8])], 1);
+            }
             const int u = nb.other[a];
             if (gone[size_t(u)]) continue;  // v itself (a loop) and those of this wave and before
             if (std::atomic_ref<int32_t>(deg[size_t(u)]).fetch_sub(1, std::memory_order_relaxed) == k + 1)

@@ -77,7 +77,9 @@ template <int kinds, class Want>
 void CollectUnordered(const Network& net, LineWalks* w[kinds], Want&& want) {
   const size_t slots = net.PoolSize(), n = size_t(net.dimen);
   for (int k = 0; k < kinds; ++k) w[k]->first.assign(n + 2, 0);
-  auto overPool = [&](auto&& f) {
+  // placing: where the entries of a line a little further on will go (nearly: other threads move the
+  // places meanwhile) is fetched too.
+  auto overPool = [&](auto&& f, bool placing) {
     ForRanges(slots, size_t(1) << 16, [&](size_t lo, size_t hi) {
       constexpr size_t kAhead = 16;
       for (size_t e = std::max<size_t>(lo, 1); e < hi; ++e) {
@@ -86,6 +88,16 @@ void CollectUnordered(const Network& net, LineWalks* w[kinds], Want&& want) {
           for (int k = 0; k < kinds; ++k) {
             __builtin_prefetch(&w[k]->first[size_t(A.i)], 1);
             __builtin_prefetch(&w[k]->first[size_t(A.j)], 1);
+          }
+        }
+        if (placing && e + kAhead / 2 < hi) {
+          const Line& B = net.line(LineRef(e + kAhead / 2));
+          for (int k = 0; k < kinds; ++k) {
+            BigArray<uint64_t>& f = w[k]->first;
+            const uint64_t a = std::atomic_ref<uint64_t>(f[size_t(B.i)]).load(std::memory_order_relaxed);
+            const uint64_t b = std::atomic_ref<uint64_t>(f[size_t(B.j)]).load(std::memory_order_relaxed);
+            if (a > 0) __builtin_prefetch(&w[k]->other[a - 1], 1);
+            if (b > 0) __builtin_prefetch(&w[k]->other[b - 1], 1);
           }
         }
         const Line& L = net.line(LineRef(e));
@@ -100,7 +112,7 @@ void CollectUnordered(const Network& net, LineWalks* w[kinds], Want&& want) {
   // placing counts down to where they begin.
   overPool([&](int k, const Line&, int x) {
     std::atomic_ref<uint64_t>(w[k]->first[size_t(x)]).fetch_add(1, std::memory_order_relaxed);
-  });
+  }, false);
   for (int k = 0; k < kinds; ++k) {
     BigArray<uint64_t>& f = w[k]->first;
     uint64_t sum = 0;
@@ -116,7 +128,7 @@ void CollectUnordered(const Network& net, LineWalks* w[kinds], Want&& want) {
   overPool([&](int k, const Line& L, int x) {
     const uint64_t at = std::atomic_ref<uint64_t>(w[k]->first[size_t(x)]).fetch_sub(1, std::memory_order_relaxed);
     w[k]->other[at - 1] = OtherLineEnd(L, x);
-  });
+  }, true);
 }
 
 }  // namespace
