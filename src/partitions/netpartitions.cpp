@@ -326,8 +326,9 @@ int StrongRefinement(const Network& net, const BigArray<int32_t>& rank, int valu
 void PeelCores(Program& p, const LineWalks& nb, int n, std::vector<int>& core) {
   core.assign(size_t(n) + 1, 0);
   if (n == 0) return;
+  // deg[v]: the degree of v among the vertices still there, never below 0 while v is there; kGone after.
+  constexpr int32_t kGone = -1;
   BigArray<int32_t> deg(size_t(n) + 1, 0);
-  BigArray<uint8_t> gone(size_t(n) + 1, 0);
   ForRanges(size_t(n), size_t(1) << 14, [&](size_t lo, size_t hi) {
     for (size_t v = lo + 1; v <= hi; ++v) {
       int32_t d = int32_t(nb.End(int(v)) - nb.Begin(int(v)));
@@ -347,7 +348,7 @@ void PeelCores(Program& p, const LineWalks& nb, int n, std::vector<int>& core) {
     ForRanges(size_t(n), size_t(1) << 14, [&](size_t lo, size_t hi) {
       int32_t m = INT32_MAX;
       for (size_t v = lo + 1; v <= hi; ++v)
-        if (!gone[v]) m = std::min(m, deg[v]);
+        if (deg[v] >= 0) m = std::min(m, deg[v]);
       int32_t seen = low.load(std::memory_order_relaxed);
       while (m < seen && !low.compare_exchange_weak(seen, m, std::memory_order_relaxed)) {
       }
@@ -355,10 +356,10 @@ void PeelCores(Program& p, const LineWalks& nb, int n, std::vector<int>& core) {
     k = std::max<int64_t>(k + 1, low.load());
     wave.clear();
     for (int v = 1; v <= n; ++v)
-      if (!gone[size_t(v)] && deg[size_t(v)] <= k) wave.push_back(v);
+      if (deg[size_t(v)] >= 0 && deg[size_t(v)] <= k) wave.push_back(v);
     while (!wave.empty()) {
       for (int32_t v : wave) {
-        gone[size_t(v)] = 1;
+        deg[size_t(v)] = kGone;
         core[size_t(v)] = int(k);
       }
       left -= int(wave.size());
@@ -372,13 +373,11 @@ void PeelCores(Program& p, const LineWalks& nb, int n, std::vector<int>& core) {
           const int v = wave[i];
           if (i + 2 < hi) __builtin_prefetch(&nb.other[nb.Begin(wave[i + 2])]);
           for (uint64_t a = nb.Begin(v), e = nb.End(v); a < e; ++a) {
-            if (a + 8 < e) {
-              __builtin_prefetch(&gone[size_t(nb.other[a + 8])]);
-              __builtin_prefetch(&deg[size_t(nb.other[a + 8])], 1);
-            }
+            if (a + 8 < e) __builtin_prefetch(&deg[size_t(nb.other[a + 8])], 1);
             const int u = nb.other[a];
-            if (gone[size_t(u)]) continue;  // v itself (a loop) and those of this wave and before
-            if (std::atomic_ref<int32_t>(deg[size_t(u)]).fetch_sub(1, std::memory_order_relaxed) == k + 1)
+            std::atomic_ref<int32_t> du(deg[size_t(u)]);
+            if (du.load(std::memory_order_relaxed) < 0) continue;  // v itself (a loop), this wave and before
+            if (du.fetch_sub(1, std::memory_order_relaxed) == k + 1)
               mine.push_back(u);
           }
         }
