@@ -326,8 +326,7 @@ int StrongRefinement(const Network& net, const BigArray<int32_t>& rank, int valu
 void PeelCores(Program& p, const LineWalks& nb, int n, std::vector<int>& core) {
   core.assign(size_t(n) + 1, 0);
   if (n == 0) return;
-  // deg[v]: the degree of v among the vertices still there, never below 0 while v is there; kGone after.
-  constexpr int32_t kGone = -1;
+  // deg[v]: the degree of v among the vertices still there (never below 0), or -w once v went in wave w.
   BigArray<int32_t> deg(size_t(n) + 1, 0);
   ForRanges(size_t(n), size_t(1) << 14, [&](size_t lo, size_t hi) {
     for (size_t v = lo + 1; v <= hi; ++v) {
@@ -336,11 +335,14 @@ void PeelCores(Program& p, const LineWalks& nb, int n, std::vector<int>& core) {
       deg[v] = d;
     }
   });
+  auto at = [&](int v) { return std::atomic_ref<int32_t>(deg[size_t(v)]); };
   ProgressTicker ticker(p, true);
   const int threads = n < (1 << 14) ? 1 : tk::ThreadCount();
-  std::vector<std::vector<int32_t>> next(static_cast<size_t>(threads));
+  std::vector<std::vector<int32_t>> found;
   std::vector<int32_t> wave;
   int left = n;
+  uint64_t liveEntries = nb.first.back();
+  int32_t waves = 0;
   int64_t k = -1;
   while (left > 0) {
     // The next threshold: the smallest degree left.
@@ -358,32 +360,55 @@ void PeelCores(Program& p, const LineWalks& nb, int n, std::vector<int>& core) {
     for (int v = 1; v <= n; ++v)
       if (deg[size_t(v)] >= 0 && deg[size_t(v)] <= k) wave.push_back(v);
     while (!wave.empty()) {
+      const int32_t mark = -++waves;
+      uint64_t waveEntries = 0;
       for (int32_t v : wave) {
-        deg[size_t(v)] = kGone;
+        deg[size_t(v)] = mark;
         core[size_t(v)] = int(k);
+        waveEntries += nb.End(v) - nb.Begin(v);
       }
+      liveEntries -= waveEntries;
       left -= int(wave.size());
       ticker.Check(double(n - left) / n * 100.0, wave.size());
-      const int parts = wave.size() < 4096 ? 1 : threads;
-      tk::RunTasks(parts, [&](int t) {
-        std::vector<int32_t>& mine = next[size_t(t)];
+      // A wave's vertices take one from each neighbour still there: pushed by the wave (one count at a
+      // time, shared by the threads) or, for a wave with many lines, pulled by the vertices still there
+      // (each counting its neighbours in the wave, lines being the same both ways).
+      const bool pull = threads > 1 && waveEntries * 4 > liveEntries;
+      const int parts = pull ? threads * 4 : wave.size() < 4096 ? 1 : threads;
+      found.resize(size_t(parts));
+      tk::RunTasksPulled(parts, threads, [&](int part) {
+        std::vector<int32_t>& mine = found[size_t(part)];
         mine.clear();
-        const size_t lo = tk::PartBegin(wave.size(), parts, t), hi = tk::PartBegin(wave.size(), parts, t + 1);
-        for (size_t i = lo; i < hi; ++i) {
-          const int v = wave[i];
-          if (i + 2 < hi) __builtin_prefetch(&nb.other[nb.Begin(wave[i + 2])]);
-          for (uint64_t a = nb.Begin(v), e = nb.End(v); a < e; ++a) {
-            if (a + 8 < e) __builtin_prefetch(&deg[size_t(nb.other[a + 8])], 1);
-            const int u = nb.other[a];
-            std::atomic_ref<int32_t> du(deg[size_t(u)]);
-            if (du.load(std::memory_order_relaxed) < 0) continue;  // v itself (a loop), this wave and before
-            if (du.fetch_sub(1, std::memory_order_relaxed) == k + 1)
-              mine.push_back(u);
+        if (pull) {
+          const size_t lo = tk::PartBegin(size_t(n), parts, part), hi = tk::PartBegin(size_t(n), parts, part + 1);
+          for (size_t u = lo + 1; u <= hi; ++u) {
+            const int32_t before = at(int(u)).load(std::memory_order_relaxed);
+            if (before < 0) continue;
+            int32_t c = 0;
+            for (uint64_t a = nb.Begin(int(u)), e = nb.End(int(u)); a < e; ++a) {
+              if (a + 8 < e) __builtin_prefetch(&deg[size_t(nb.other[a + 8])]);
+              c += at(nb.other[a]).load(std::memory_order_relaxed) == mark;
+            }
+            if (c == 0) continue;
+            at(int(u)).store(before - c, std::memory_order_relaxed);
+            if (before > k && before - c <= k) mine.push_back(int32_t(u));
+          }
+        } else {
+          const size_t lo = tk::PartBegin(wave.size(), parts, part), hi = tk::PartBegin(wave.size(), parts, part + 1);
+          for (size_t i = lo; i < hi; ++i) {
+            const int v = wave[i];
+            if (i + 2 < hi) __builtin_prefetch(&nb.other[nb.Begin(wave[i + 2])]);
+            for (uint64_t a = nb.Begin(v), e = nb.End(v); a < e; ++a) {
+              if (a + 8 < e) __builtin_prefetch(&deg[size_t(nb.other[a + 8])], 1);
+              std::atomic_ref<int32_t> du = at(nb.other[a]);
+              if (du.load(std::memory_order_relaxed) < 0) continue;  // v itself (a loop), this wave and before
+              if (du.fetch_sub(1, std::memory_order_relaxed) == k + 1) mine.push_back(nb.other[a]);
+            }
           }
         }
       });
       wave.clear();
-      for (int t = 0; t < parts; ++t) wave.insert(wave.end(), next[size_t(t)].begin(), next[size_t(t)].end());
+      for (int t = 0; t < parts; ++t) wave.insert(wave.end(), found[size_t(t)].begin(), found[size_t(t)].end());
     }
   }
   ticker.Finish(n);

@@ -318,20 +318,32 @@ TEST(NetPartitionsReference, SmallRandomNetworksGiveTheSameResults) {
 }
 
 // Large enough for the threads: the same results with one thread and with several, equal to the
-// references; a dense network has one largest strong component, a sparse one does not.
+// references; a dense network has one largest strong component, a sparse one does not. In the last
+// case a fringe of vertices with one edge each goes in one wave of the core peeling, with more lines
+// than the dense middle left behind.
 TEST(NetPartitionsReference, LargeNetworksGiveTheSameResultsWithAnyThreadCount) {
   struct Case {
     int n, m;
     double edges;
-    bool sortLists, deleteLine;
+    bool sortLists, deleteLine, fringe;
   };
-  for (const Case& c : {Case{20000, 90000, 0.0, false, false}, Case{40000, 70000, 0.1, false, false},
-                        Case{20000, 80000, 0.05, true, false}, Case{20000, 80000, 0.0, false, true}}) {
+  for (const Case& c : {Case{20000, 90000, 0.0, false, false, false}, Case{40000, 70000, 0.1, false, false, false},
+                        Case{20000, 80000, 0.05, true, false, false}, Case{20000, 80000, 0.0, false, true, false},
+                        Case{20000, 0, 0.0, false, false, true}}) {
     for (int threads : {1, 4}) {
       tk::ScopedThreadCount scoped(threads);
       std::mt19937 gen(7);
       RefRun r;
-      Network& net = testing::RandomNetwork(r, gen, c.n, c.m, c.edges);
+      if (c.fringe) {
+        std::vector<L> lines;
+        std::uniform_int_distribution<int> middle(1, c.n / 4);
+        for (int k = 0; k < c.n / 2; ++k) lines.push_back({middle(gen), middle(gen), k % 3 == 0});
+        for (int v = c.n / 4 + 1; v <= c.n; ++v) lines.push_back({v, middle(gen), true});
+        MakeNetwork(r, c.n, lines);
+      } else {
+        testing::RandomNetwork(r, gen, c.n, c.m, c.edges);
+      }
+      Network& net = *r.p.nets.CurrentNetwork;
       if (c.sortLists) SortVertexListsByNeighbour(net, [](uint32_t) {});
       if (c.deleteLine) {
         const Line& L = net.line(net.vl[1]);
