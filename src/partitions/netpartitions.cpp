@@ -7,7 +7,6 @@
 
 #include "analysis/components.h"
 #include "analysis/progress.h"
-#include "analysis/cores.h"
 #include "analysis/walks.h"
 #include "model/heapsort.h"
 #include "model/logline.h"
