@@ -3,7 +3,8 @@
 // and read back; on it the bow-tie partition, the strong and weak refinements of a random partition
 // into 10 classes, the influence partition from 1,000 seeds in all three directions, the greedy colouring
 // in the identity order and the core + degree numbering run, each reported with its time as a share of
-// the read time of the same run ("of_read"). The genealogical depth partitions run on a network of their
+// the read time of the same run ("of_read"); and the bow-tie partition of a sparse network without a
+// strong component of half of the vertices. The genealogical depth partitions run on a network of their
 // own: a random acyclic genealogy of 1,000,000 vertices in 20 generations, every child with two parents
 // near its own position in the generation before.
 #include <benchmark/benchmark.h>
@@ -136,6 +137,30 @@ void BM_CoreDegree(benchmark::State& state) {
   Measure(state, [](Program&) {}, [](Program& p) { MakeCoreDegreeNumbering(p); });
 }
 
+// The bow-tie partition where no strong component holds half of the vertices (1,000,000 vertices, one
+// arc each to a random head), so that the strong components are found in full.
+void BM_BowTieNoGiantComponent(benchmark::State& state) {
+  Run& r = TheRun();
+  Network* keep = r.p.nets.CurrentNetwork;
+  NewCurrentNetwork(r.p.nets, kVertices, 0);
+  Network& net = *r.p.nets.CurrentNetwork;
+  std::mt19937 gen(43);
+  net.ReserveLines(size_t(kVertices));
+  for (int v = 1; v <= kVertices; ++v) AddLine(net, v, 1 + int(gen() % kVertices), 1, 1, 1, false);
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    MakeBowTiePartition(r.p);
+    const double s = Seconds(start);
+    state.SetIterationTime(s);
+    state.counters["read_s"] = r.readSeconds;
+    state.counters["of_read"] = s / r.readSeconds;
+    DropResults(r.p);
+  }
+  Network* gone = &net;
+  DisposeNetwork(r.p.nets, gone, true);
+  r.p.nets.CurrentNetwork = keep;
+}
+
 // 20 generations of 50,000; a child in generation g has two different parents within two positions of
 // its own in generation g - 1. Vertices numbered generation by generation.
 void BM_GenealogicalDepth(benchmark::State& state) {
@@ -182,6 +207,7 @@ BENCHMARK(BM_Refine)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(bench
 BENCHMARK(BM_Influence)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Coloring)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoreDegree)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BowTieNoGiantComponent)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenealogicalDepth)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
