@@ -69,6 +69,36 @@ void Save8Click(Program& p) {
 
 void Windows71Click(Program& p) { ApplyOldStyle(p, !p.state.OldStyleDialogs); }
 
+void Selectfont1Click(Program& p) {
+  MainWindow& w = *p.Form1;
+  w.FontDialog1.name = p.state.FontName;
+  w.FontDialog1.size = p.state.FontSize;
+  auto chosen = p.dialogs.PickFont(w.FontDialog1);
+  if (!chosen) return;
+  w.FontDialog1 = *chosen;
+  p.state.FontName = chosen->name;
+  w.ApplyMainWindowFont(true);
+}
+
+void SelectMonospacedFont1Click(Program& p) {
+  MainWindow& w = *p.Form1;
+  w.FontDialog1.name = p.state.FontMonospacedName;
+  w.FontDialog1.size = p.state.FontSize;
+  auto chosen = p.dialogs.PickFont(w.FontDialog1);
+  if (!chosen) return;
+  w.FontDialog1 = *chosen;
+  p.state.FontMonospacedName = chosen->name;
+  p.state.FontSize = chosen->size;
+}
+
+void UseDefaultFonts1Click(Program& p) {
+  p.state.FontName = "MS Sans Serif";
+  p.state.FontMonospacedName = "Courier New";
+  p.state.FontSize = 12;
+  p.Form1->ApplyMainWindowFont(false);
+  p.dialogs.Information("Proportional font set to MS Sans Serif, monospaced to Courier New.");
+}
+
 void WireSettingsMenu(Program& p, MainWindow& w) {
   p.LoadIniFile = [&p](const std::string& name) { return LoadIni(p, name); };
   p.SaveIniFile = [&p](const std::string& name) { return SaveIni(p, name); };
@@ -77,6 +107,11 @@ void WireSettingsMenu(Program& p, MainWindow& w) {
   w.Load1.OnClick = [&p] { Load1Click(p); };
   w.Save8.OnClick = [&p] { Save8Click(p); };
   w.Windows7.OnClick = [&p] { Windows71Click(p); };
+  // Options > Select Font, after Read - Write.
+  tk::MenuItem& fonts = w.Options1.AddBefore(w.Blockmodel1, "SelectFont1", "Select Font");
+  fonts.Add("Selectfont1", "Proportional Font").OnClick = [&p] { Selectfont1Click(p); };
+  fonts.Add("SelectMonospacedFont1", "Monospaced Font").OnClick = [&p] { SelectMonospacedFont1Click(p); };
+  fonts.Add("UseDefaultFonts1", "Default Fonts").OnClick = [&p] { UseDefaultFonts1Click(p); };
   for (tk::MenuItem* item : {&w.Simple1, &w.ShortReport1}) {
     item->SetChecked(true);
     item->AutoCheck = true;

@@ -1,0 +1,401 @@
+// Every item of every window's menu, clicked on a small network in a fresh run whose prompts are all
+// answered with their safe default (Cancel, No, OK): nothing may crash or end the program, no report
+// block may stay open, the lists hold only whole objects that their selectors show, a command cancelled
+// at its first prompt leaves the lists and the session log as they were, and whatever a command made it
+// also logged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "drawing/draw.h"
+#include "fixture.h"
+#include "mainwindow/unit1.h"
+#include "model/cluster.h"
+#include "model/hierarchy.h"
+#include "model/intlist.h"
+#include "model/partition.h"
+#include "model/reportwindow.h"
+#include "model/selectors.h"
+#include "model/text.h"
+#include "model/vector.h"
+#include "files/recognize.h"
+#include "reading.h"
+
+namespace tulvo {
+namespace {
+
+using testing::Fault;
+using testing::ListState;
+
+// Items that the walk leaves out, with the reason.
+struct Excluded {
+  const char* form;
+  const char* item;
+  const char* reason;
+};
+const Excluded kExcluded[] = {
+    {"Form1", "Exit1", "its job is to end the program"},
+    {"Form4", "StopandExitTulvo1", "its job is to end the program"},
+};
+
+// Menu items without a handler that need none: separators, and items whose value is only carried
+// through the settings file or that stay hidden placeholders.
+const Excluded kWithoutHandler[] = {
+    {"Form1", "UpdatingClusterwithOriginalVertexNumbers1", "its number is only kept in the settings file"},
+    {"Form8", "Wait2", "a hidden placeholder of the drawing window"},
+    {"Form8", "Component1", "a hidden placeholder of the drawing window"},
+};
+
+// Commands whose own rule writes their line although the question was cancelled.
+const Excluded kLineOnCancel[] = {
+    {"Form1", "ChangeName1", "Change Label logs the name it keeps"},
+    {"Form1", "ChangeName2", "Change Label logs the name it keeps"},
+    {"Form1", "ChangeName3", "Change Label logs the name it keeps"},
+    {"Form1", "ChangeName4", "Change Label logs the name it keeps"},
+    {"Form1", "ChangeName5", "Change Label logs the name it keeps"},
+    {"Form1", "ChangeName6", "Change Label logs the name it keeps"},
+};
+
+// Commands whose result is by their own rule not logged.
+const Excluded kMadeWithoutLine[] = {
+    {"Form8", "ClosestVertices1", "layout information writes no macro line"},
+    {"Form8", "SmallestAngle1", "layout information writes no macro line"},
+    {"Form8", "ShortestLongestLine1", "layout information writes no macro line"},
+    {"Form8", "NoofCrossings1", "layout information writes no macro line"},
+    {"Form8", "VertexClosesttoLine1", "layout information writes no macro line"},
+    {"Form8", "AllProperties1", "layout information writes no macro line"},
+};
+
+bool Listed(const auto& table, const std::string& form, const std::string& item) {
+  for (const auto& e : table)
+    if (form == e.form && item == e.item) return true;
+  return false;
+}
+
+struct Form {
+  const char* name;
+  tk::Form* (*get)(Program&);
+};
+const Form kForms[] = {
+    {"Form1", [](Program& p) -> tk::Form* { return p.Form1; }},
+    {"Form8", [](Program& p) -> tk::Form* { return p.Form8; }},
+    {"Form4", [](Program& p) -> tk::Form* { return p.Form4.get(); }},
+    {"Form2", [](Program& p) -> tk::Form* { return p.Form2.get(); }},
+    {"Form3", [](Program& p) -> tk::Form* { return p.Form3.get(); }},
+    {"Form5", [](Program& p) -> tk::Form* { return p.Form5.get(); }},
+    {"Form6", [](Program& p) -> tk::Form* { return p.Form6.get(); }},
+    {"Form7", [](Program& p) -> tk::Form* { return p.Form7.get(); }},
+    {"Form10", [](Program& p) -> tk::Form* { return p.Form10.get(); }},
+    {"Form11", [](Program& p) -> tk::Form* { return p.Form11.get(); }},
+    {"Form12", [](Program& p) -> tk::Form* { return p.Form12.get(); }},
+    {"Form13", [](Program& p) -> tk::Form* { return p.Form13.get(); }},
+    {"Form1m", [](Program& p) -> tk::Form* { return p.Form1m.get(); }},
+    {"Form2m", [](Program& p) -> tk::Form* { return p.Form2m.get(); }},
+    {"Form9", [](Program& p) -> tk::Form* { return p.Form9.get(); }},
+};
+
+// An item is found again in a fresh run by the places of it and its parents among their siblings.
+struct Place {
+  size_t form;
+  std::vector<size_t> path;
+  std::string name, caption;
+};
+
+bool IsSeparator(const tk::MenuItem& m) { return m.Caption() == "-"; }
+
+void Collect(size_t form, const tk::MenuItem& m, std::vector<size_t>& path, std::vector<Place>& out) {
+  for (size_t i = 0; i < m.Items().size(); ++i) {
+    const tk::MenuItem& c = *m.Items()[i];
+    path.push_back(i);
+    if (!IsSeparator(c)) out.push_back({form, path, c.Name(), c.Caption()});
+    Collect(form, c, path, out);
+    path.pop_back();
+  }
+}
+
+tk::MenuItem* Follow(tk::MenuItem& root, const std::vector<size_t>& path) {
+  tk::MenuItem* m = &root;
+  for (size_t i : path) {
+    if (i >= m->Items().size()) return nullptr;
+    m = m->Items()[i].get();
+  }
+  return m;
+}
+
+// Scripted dialogs that note what the lists and the session log held when the first box came up.
+struct NotingDialogs : tk::ScriptedDialogs {
+  std::function<void()> atFirstBox;
+  bool noted = false;
+  void Note() {
+    if (!noted && atFirstBox) atFirstBox();
+    noted = true;
+  }
+  void Warning(const std::string& m) override { Note(); ScriptedDialogs::Warning(m); }
+  void Information(const std::string& m) override { Note(); ScriptedDialogs::Information(m); }
+  bool YesNo(const std::string& m) override { Note(); return ScriptedDialogs::YesNo(m); }
+  bool OkCancel(const std::string& m) override { Note(); return ScriptedDialogs::OkCancel(m); }
+  tk::BoxAnswer OkCancelRetryAll(const std::string& m, int x, int y) override {
+    Note();
+    return ScriptedDialogs::OkCancelRetryAll(m, x, y);
+  }
+  std::optional<std::string> InputBox(const std::string& c, const std::string& pr, const std::string& t) override {
+    Note();
+    return ScriptedDialogs::InputBox(c, pr, t);
+  }
+  bool DoOpenFile(tk::FileDialogSpec& s) override { Note(); return ScriptedDialogs::DoOpenFile(s); }
+  bool DoSaveFile(tk::FileDialogSpec& s) override { Note(); return ScriptedDialogs::DoSaveFile(s); }
+  std::optional<std::string> PickDirectory(const std::string& c, const std::string& i) override {
+    Note();
+    return ScriptedDialogs::PickDirectory(c, i);
+  }
+  std::optional<int> PickColor(int i) override { Note(); return ScriptedDialogs::PickColor(i); }
+  std::optional<tk::FontSpec> PickFont(const tk::FontSpec& i) override {
+    Note();
+    return ScriptedDialogs::PickFont(i);
+  }
+};
+
+// Two networks of six vertices with arcs, edges, a cycle, values and labels; two partitions, a
+// permutation, two vectors, a cluster and a hierarchy of that size; the drawing window and every object
+// window open on them. The run works in its own directory.
+struct Walk {
+  NotingDialogs dialogs;
+  tk::FakeClock clock;
+  tk::NoEvents events;
+  testing::TempDir dir;
+  Application p{dialogs, clock, events};
+  MainWindow& w = *p.Form1;
+  int terminated = -1;
+  std::filesystem::path previousDir = std::filesystem::current_path();
+  Fault setup;
+
+  Walk() {
+    std::filesystem::current_path(dir.path());
+    p.state.WorkingDir = p.state.NetDir = p.state.ExportDir = p.state.MacroDir = p.state.ModelDir = dir.path();
+    p.state.LogFile = dir / "log1.log";
+    p.state.MemoryBudget = 64ull << 20;
+    p.Terminate = [this](int code) { terminated = code; };
+    w.Tools.Launch = [](const tk::ProgramLaunch&) { return true; };
+    const std::string net = dir / "six.net";
+    testing::WriteFile(net,
+                       "*Vertices 6\r\n1 \"a\" 0.1 0.2 0.5\r\n2 \"b\" 0.8 0.3 0.5\r\n3 \"c\" 0.5 0.9 0.5\r\n"
+                       "4 \"d\" 0.2 0.7 0.5\r\n5 \"e\" 0.6 0.6 0.5\r\n6 \"f\" 0.9 0.9 0.5\r\n"
+                       "*Arcs\r\n1 2 1\r\n2 3 2\r\n3 1 1\r\n4 5 3\r\n*Edges\r\n5 6 1\r\n1 4 2\r\n");
+    for (int i = 0; i < 2; ++i) {
+      dialogs.Expect(tk::Answer::File(net));
+      if (!ReadNetworkWithDialog(p, w.OpenDialog1, w.Relations, w.Clustering, w.Vector)) setup = "network not read";
+    }
+    if (!setup.empty()) return;
+    for (auto classes : {std::vector<int>{1, 1, 2, 2, 3, 3}, std::vector<int>{1, 2, 1, 2, 1, 2}}) {
+      kazclu& cur = p.Partitions.CurrentPartition;
+      NewPartition(p, p.Partitions.PartitionList, cur, 6, true);
+      for (int v = 1; v <= 6; ++v) cur->p[size_t(v)] = classes[size_t(v - 1)];
+      cur->vsebina = IntToText(cur->oznaka_tabele) + ". part (6)";
+    }
+    kazclu& perm = p.Partitions.CurrentPermutation;
+    NewPartition(p, p.Partitions.PermutationList, perm, 6, false);
+    const int order[] = {2, 1, 3, 4, 6, 5};
+    for (int v = 1; v <= 6; ++v) perm->p[size_t(v)] = order[v - 1];
+    perm->vsebina = IntToText(perm->oznaka_tabele) + ". perm (6)";
+    for (double scale : {1.0, 2.0}) {
+      kazvec& v = p.Vectors.CurrentVector;
+      NewVector(p, p.Vectors.VectorList, v, 6);
+      const double values[] = {1.5, 2, 0.5, 3, 1, 2};
+      for (int i = 1; i <= 6; ++i) v->p[size_t(i)] = values[i - 1] * scale;
+      v->vsebina = IntToText(v->oznaka_tabele) + ". vec (6)";
+    }
+    NewCluster(p, p.Clusters.ClusterList, p.Clusters.CurrentCluster);
+    skupina* c = p.Clusters.CurrentCluster;
+    for (int m : {1, 3}) {
+      AppendCircular(c->k, m);
+      ++c->dimen;
+    }
+    c->vsebina = "1. cluster (2)";
+    RefreshObjectCombos(p, w.Selectors());
+    // The second and third selectors name the first objects.
+    for (tk::ComboBox* s : {&w.Druginet, &w.Drugipart, &w.TretjiPart, &w.Drugivekt, &w.Drugiperm}) {
+      s->SetItemIndex(0);
+      if (s->OnChange) s->OnChange();
+    }
+    w.MakeHierarchy1.Click();
+    if (p.Hierarchies.HierarchyList == nullptr) setup = "no hierarchy made from the partition";
+    // The drawing window and the object windows, open on the current objects.
+    for (tk::MenuItem* open : {&w.DrawPartitionVectors1, &w.Edit2, &w.Edit3, &w.Edit4, &w.Edit5, &w.Edit6})
+      open->Click();
+    if (setup.empty()) setup = testing::CheckLists(p);
+    dialogs.script.clear();
+    dialogs.shown.clear();
+    dialogs.noted = false;
+  }
+  ~Walk() {
+    std::error_code ec;
+    std::filesystem::current_path(previousDir, ec);
+  }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+  size_t LogLineCount() const {
+    std::vector<std::string> lines;
+    LoadLines(p.state.LogFile, lines);
+    return lines.size();
+  }
+};
+
+// Whatever a click left wrong, or empty. `atFirstBox` holds the lists and the log's length when the first
+// box came up.
+Fault Check(Walk& r, const ListState& before, size_t logBefore, const std::pair<ListState, size_t>& atFirstBox,
+            bool lineOnCancel, bool madeWithoutLine) {
+  Program& p = r.p;
+  MainWindow& w = r.w;
+  if (r.terminated >= 0) return "the program was ended";
+  if (p.Form4->StopandExitTulvo1.Visible() || !w.Enabled()) return "a report block stayed open";
+  if (Fault f = testing::CheckLists(p); !f.empty()) return f;
+  const ListState after = testing::Lists(p);
+  struct { const char* kind; const tk::ComboBox& selector; int count; } shown[] = {
+      {"networks", w.Relations, after.networks},         {"partitions", w.Clustering, after.partitions},
+      {"permutations", w.Permutation, after.permutations}, {"vectors", w.Vector, after.vectors},
+      {"clusters", w.Cluster, after.clusters},             {"hierarchies", w.Hierarchy, after.hierarchies}};
+  for (const auto& s : shown)
+    if (s.selector.Count() != s.count)
+      return std::string("the selector of ") + s.kind + " shows " + std::to_string(s.selector.Count()) + " of " +
+             std::to_string(s.count);
+  const size_t logAfter = r.LogLineCount();
+  const bool made = after.networks > before.networks || after.partitions > before.partitions ||
+                    after.permutations > before.permutations || after.vectors > before.vectors ||
+                    after.clusters > before.clusters || after.hierarchies > before.hierarchies;
+  if (made && logAfter == logBefore && !madeWithoutLine) return "an object was made without a macro line";
+  for (const Network* n = p.nets.NetworkList; n; n = n->nasl)
+    if (n->dimen <= 0) return "an empty network";
+  for (const clu1* c = p.Partitions.PartitionList; c; c = c->nasl)
+    if (c->dimen <= 0) return "an empty partition";
+  for (const clu1* c = p.Partitions.PermutationList; c; c = c->nasl)
+    if (c->dimen <= 0) return "an empty permutation";
+  for (const vec* v = p.Vectors.VectorList; v; v = v->nasl)
+    if (v->dimen <= 0) return "an empty vector";
+  // A command stopped by Cancel at its first question makes nothing more and logs nothing more.
+  static const std::vector<std::string> kCancelled = {"InputBox", "OpenFile", "SaveFile", "PickDirectory",
+                                                      "PickColor", "PickFont", "OkCancel"};
+  if (!r.dialogs.shown.empty()) {
+    const std::string& first = r.dialogs.shown.front().kind;
+    if (std::find(kCancelled.begin(), kCancelled.end(), first) != kCancelled.end()) {
+      if (!(after == atFirstBox.first)) return "cancelled at its first question (" + first + "), yet the lists changed";
+      if (logAfter != atFirstBox.second && !lineOnCancel)
+        return "cancelled at its first question (" + first + "), yet a macro line";
+    }
+  }
+  return {};
+}
+
+std::vector<Place> AllItems() {
+  Walk r;
+  std::vector<Place> items;
+  for (size_t f = 0; f < std::size(kForms); ++f)
+    if (tk::Form* form = kForms[f].get(r.p)) {
+      std::vector<size_t> path;
+      Collect(f, form->Menu(), path, items);
+    }
+  return items;
+}
+
+TEST(MenuWalk, EveryItemHasItsHandler) {
+  Walk r;
+  ASSERT_EQ(r.setup, "");
+  std::vector<std::string> bare;
+  for (const Place& at : AllItems()) {
+    tk::MenuItem* m = Follow(kForms[at.form].get(r.p)->Menu(), at.path);
+    ASSERT_NE(m, nullptr);
+    if (m->Items().empty() && !m->OnClick && !m->AutoCheck &&
+        !Listed(kWithoutHandler, kForms[at.form].name, at.name))
+      bare.push_back(std::string(kForms[at.form].name) + "." + at.name + " \"" + at.caption + "\"");
+  }
+  EXPECT_EQ(bare, std::vector<std::string>{});
+}
+
+TEST(MenuWalk, EveryItemClickedWithEveryPromptCancelledLeavesNothingHalfMade) {
+  const std::vector<Place> items = AllItems();
+  ASSERT_GT(items.size(), 500u);  // the walk did find the menus
+  std::vector<std::string> faults;
+  size_t clicked = 0;
+  for (const Place& at : items) {
+    const char* formName = kForms[at.form].name;
+    if (Listed(kExcluded, formName, at.name)) continue;
+    Walk r;
+    ASSERT_EQ(r.setup, "");
+    tk::MenuItem* m = Follow(kForms[at.form].get(r.p)->Menu(), at.path);
+    ASSERT_NE(m, nullptr);
+    if (!m->OnClick && !m->AutoCheck) continue;
+    const ListState before = testing::Lists(r.p);
+    const size_t logBefore = r.LogLineCount();
+    std::pair<ListState, size_t> atFirstBox{before, logBefore};
+    r.dialogs.atFirstBox = [&] { atFirstBox = {testing::Lists(r.p), r.LogLineCount()}; };
+    m->Click();
+    r.dialogs.atFirstBox = nullptr;
+    ++clicked;
+    if (Fault f = Check(r, before, logBefore, atFirstBox, Listed(kLineOnCancel, formName, at.name),
+                        Listed(kMadeWithoutLine, formName, at.name));
+        !f.empty())
+      faults.push_back(std::string(formName) + "." + at.name + " \"" + at.caption + "\": " + f);
+  }
+  EXPECT_GT(clicked, 500u);
+  std::string all;
+  for (const auto& f : faults) all += f + "\n";
+  EXPECT_EQ(all, "");
+}
+
+}  // namespace
+}  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+tk::MenuItem& FontItem(MainWindow& w, const char* name) {
+  tk::MenuItem* m = w.Options1.Find(name);
+  EXPECT_NE(m, nullptr) << name;
+  return *m;
+}
+
+TEST(SelectFont, ProportionalMonospacedAndDefaultFonts) {
+  testing::TestRun r;
+  MainWindow& w = *r.p.Form1;
+  RunState& s = r.p.state;
+  s.FontName = "Arial";
+  s.FontMonospacedName = "Mono";
+  s.FontSize = 10;
+
+  // The proportional font goes onto the selectors; the size offered is kept.
+  r.dialogs.Expect(tk::Answer::Typed("Tahoma"));
+  FontItem(w, "Selectfont1").Click();
+  ASSERT_EQ(r.dialogs.shown.size(), 1u);
+  EXPECT_EQ(r.dialogs.shown[0].kind, "PickFont");
+  EXPECT_EQ(r.dialogs.shown[0].value, "Arial");
+  EXPECT_EQ(s.FontName, "Tahoma");
+  EXPECT_EQ(s.FontSize, 10);
+  EXPECT_EQ(w.Relations.Font().name, "Tahoma");
+  EXPECT_EQ(w.Hierarchy.Font().name, "Tahoma");
+
+  // The monospaced font is only kept; Cancel changes nothing.
+  r.dialogs.Expect(tk::Answer::Typed("Lucida"));
+  FontItem(w, "SelectMonospacedFont1").Click();
+  EXPECT_EQ(r.dialogs.shown.back().value, "Mono");
+  EXPECT_EQ(s.FontMonospacedName, "Lucida");
+  EXPECT_EQ(s.FontName, "Tahoma");
+  EXPECT_EQ(w.Relations.Font().name, "Tahoma");
+  FontItem(w, "Selectfont1").Click();
+  EXPECT_EQ(s.FontName, "Tahoma");
+
+  FontItem(w, "UseDefaultFonts1").Click();
+  EXPECT_EQ(s.FontName, "MS Sans Serif");
+  EXPECT_EQ(s.FontMonospacedName, "Courier New");
+  EXPECT_EQ(s.FontSize, 12);
+  EXPECT_EQ(w.Relations.Font().name, "MS Sans Serif");
+  EXPECT_EQ(r.dialogs.shown.back().kind, "Information");
+  EXPECT_EQ(r.dialogs.shown.back().text, "Proportional font set to MS Sans Serif, monospaced to Courier New.");
+}
+
+}  // namespace
+}  // namespace tulvo
