@@ -127,33 +127,57 @@ tk::MenuItem* Follow(tk::MenuItem& root, const std::vector<size_t>& path) {
   return m;
 }
 
-// Scripted dialogs that note what the lists and the session log held when the first box came up.
+// Scripted dialogs that note what the lists and the session log held when the first box came up. With
+// `accept` set they answer the first boxes of a command as a user who takes every proposal would: Yes,
+// OK, the proposed text, the network file for an open dialog and a new name in the run's directory for
+// a save dialog; after kAcceptedBoxes boxes (a prompt that asks again, a question of every round) they
+// fall back on the safe answers.
+constexpr int kAcceptedBoxes = 40;
 struct NotingDialogs : tk::ScriptedDialogs {
   std::function<void()> atFirstBox;
   bool noted = false;
-  void Note() {
+  bool accept = false;
+  int boxes = 0;
+  std::string openName, saveDir;
+  bool Note() {
     if (!noted && atFirstBox) atFirstBox();
     noted = true;
+    return accept && script.empty() && ++boxes <= kAcceptedBoxes;
   }
   void Warning(const std::string& m) override { Note(); ScriptedDialogs::Warning(m); }
   void Information(const std::string& m) override { Note(); ScriptedDialogs::Information(m); }
-  bool YesNo(const std::string& m) override { Note(); return ScriptedDialogs::YesNo(m); }
-  bool OkCancel(const std::string& m) override { Note(); return ScriptedDialogs::OkCancel(m); }
+  bool YesNo(const std::string& m) override {
+    if (Note()) Expect(testing::Say(tk::Answer::Yes));
+    return ScriptedDialogs::YesNo(m);
+  }
+  bool OkCancel(const std::string& m) override {
+    if (Note()) Expect(testing::Say(tk::Answer::Ok));
+    return ScriptedDialogs::OkCancel(m);
+  }
   tk::BoxAnswer OkCancelRetryAll(const std::string& m, int x, int y) override {
-    Note();
+    if (Note()) Expect(testing::Say(tk::Answer::Ok));
     return ScriptedDialogs::OkCancelRetryAll(m, x, y);
   }
   std::optional<std::string> InputBox(const std::string& c, const std::string& pr, const std::string& t) override {
-    Note();
+    if (Note()) Expect(testing::Say(tk::Answer::Ok));
     return ScriptedDialogs::InputBox(c, pr, t);
   }
-  bool DoOpenFile(tk::FileDialogSpec& s) override { Note(); return ScriptedDialogs::DoOpenFile(s); }
-  bool DoSaveFile(tk::FileDialogSpec& s) override { Note(); return ScriptedDialogs::DoSaveFile(s); }
+  bool DoOpenFile(tk::FileDialogSpec& s) override {
+    if (Note()) Expect(tk::Answer::File(openName));
+    return ScriptedDialogs::DoOpenFile(s);
+  }
+  bool DoSaveFile(tk::FileDialogSpec& s) override {
+    if (Note()) Expect(tk::Answer::File(saveDir + "/out" + std::to_string(boxes)));
+    return ScriptedDialogs::DoSaveFile(s);
+  }
   std::optional<std::string> PickDirectory(const std::string& c, const std::string& i) override {
-    Note();
+    if (Note()) Expect(tk::Answer::Typed(saveDir));
     return ScriptedDialogs::PickDirectory(c, i);
   }
-  std::optional<int> PickColor(int i) override { Note(); return ScriptedDialogs::PickColor(i); }
+  std::optional<int> PickColor(int i) override {
+    Note();
+    return ScriptedDialogs::PickColor(i);
+  }
   std::optional<tk::FontSpec> PickFont(const tk::FontSpec& i) override {
     Note();
     return ScriptedDialogs::PickFont(i);
@@ -191,6 +215,8 @@ struct Walk {
       if (!ReadNetworkWithDialog(p, w.OpenDialog1, w.Relations, w.Clustering, w.Vector)) setup = "network not read";
     }
     if (!setup.empty()) return;
+    dialogs.openName = net;
+    dialogs.saveDir = dir.path();
     for (auto classes : {std::vector<int>{1, 1, 2, 2, 3, 3}, std::vector<int>{1, 2, 1, 2, 1, 2}}) {
       kazclu& cur = p.Partitions.CurrentPartition;
       NewPartition(p, p.Partitions.PartitionList, cur, 6, true);
@@ -269,18 +295,22 @@ Fault Check(Walk& r, const ListState& before, size_t logBefore, const std::pair<
                     after.permutations > before.permutations || after.vectors > before.vectors ||
                     after.clusters > before.clusters || after.hierarchies > before.hierarchies;
   if (made && logAfter == logBefore && !madeWithoutLine) return "an object was made without a macro line";
-  for (const Network* n = p.nets.NetworkList; n; n = n->nasl)
-    if (n->dimen <= 0) return "an empty network";
-  for (const clu1* c = p.Partitions.PartitionList; c; c = c->nasl)
-    if (c->dimen <= 0) return "an empty partition";
-  for (const clu1* c = p.Partitions.PermutationList; c; c = c->nasl)
-    if (c->dimen <= 0) return "an empty permutation";
-  for (const vec* v = p.Vectors.VectorList; v; v = v->nasl)
-    if (v->dimen <= 0) return "an empty vector";
+  // Taking every proposal may legitimately select nothing (an empty range of classes, a reduction that
+  // removes every vertex); with every prompt cancelled no command gets that far.
+  if (!r.dialogs.accept) {
+    for (const Network* n = p.nets.NetworkList; n; n = n->nasl)
+      if (n->dimen <= 0) return "an empty network";
+    for (const clu1* c = p.Partitions.PartitionList; c; c = c->nasl)
+      if (c->dimen <= 0) return "an empty partition";
+    for (const clu1* c = p.Partitions.PermutationList; c; c = c->nasl)
+      if (c->dimen <= 0) return "an empty permutation";
+    for (const vec* v = p.Vectors.VectorList; v; v = v->nasl)
+      if (v->dimen <= 0) return "an empty vector";
+  }
   // A command stopped by Cancel at its first question makes nothing more and logs nothing more.
   static const std::vector<std::string> kCancelled = {"InputBox", "OpenFile", "SaveFile", "PickDirectory",
                                                       "PickColor", "PickFont", "OkCancel"};
-  if (!r.dialogs.shown.empty()) {
+  if (!r.dialogs.accept && !r.dialogs.shown.empty()) {
     const std::string& first = r.dialogs.shown.front().kind;
     if (std::find(kCancelled.begin(), kCancelled.end(), first) != kCancelled.end()) {
       if (!(after == atFirstBox.first)) return "cancelled at its first question (" + first + "), yet the lists changed";
@@ -316,35 +346,43 @@ TEST(MenuWalk, EveryItemHasItsHandler) {
   EXPECT_EQ(bare, std::vector<std::string>{});
 }
 
-TEST(MenuWalk, EveryItemClickedWithEveryPromptCancelledLeavesNothingHalfMade) {
+// Clicks every item in a fresh run; the faults found, one a line.
+std::string WalkEveryItem(bool accept) {
   const std::vector<Place> items = AllItems();
-  ASSERT_GT(items.size(), 500u);  // the walk did find the menus
-  std::vector<std::string> faults;
+  EXPECT_GT(items.size(), 500u);  // the walk did find the menus
+  std::string faults;
   size_t clicked = 0;
   for (const Place& at : items) {
     const char* formName = kForms[at.form].name;
     if (Listed(kExcluded, formName, at.name)) continue;
     Walk r;
-    ASSERT_EQ(r.setup, "");
+    EXPECT_EQ(r.setup, "");
     tk::MenuItem* m = Follow(kForms[at.form].get(r.p)->Menu(), at.path);
-    ASSERT_NE(m, nullptr);
+    if (m == nullptr) return "the item " + at.name + " is gone in a fresh run";
     if (!m->OnClick && !m->AutoCheck) continue;
     const ListState before = testing::Lists(r.p);
     const size_t logBefore = r.LogLineCount();
     std::pair<ListState, size_t> atFirstBox{before, logBefore};
     r.dialogs.atFirstBox = [&] { atFirstBox = {testing::Lists(r.p), r.LogLineCount()}; };
+    r.dialogs.accept = accept;
     m->Click();
     r.dialogs.atFirstBox = nullptr;
     ++clicked;
     if (Fault f = Check(r, before, logBefore, atFirstBox, Listed(kLineOnCancel, formName, at.name),
                         Listed(kMadeWithoutLine, formName, at.name));
         !f.empty())
-      faults.push_back(std::string(formName) + "." + at.name + " \"" + at.caption + "\": " + f);
+      faults += std::string(formName) + "." + at.name + " \"" + at.caption + "\": " + f + "\n";
   }
   EXPECT_GT(clicked, 500u);
-  std::string all;
-  for (const auto& f : faults) all += f + "\n";
-  EXPECT_EQ(all, "");
+  return faults;
+}
+
+TEST(MenuWalk, EveryItemClickedWithEveryPromptCancelledLeavesNothingHalfMade) {
+  EXPECT_EQ(WalkEveryItem(false), "");
+}
+
+TEST(MenuWalk, EveryItemClickedTakingEveryProposalLeavesSoundObjects) {
+  EXPECT_EQ(WalkEveryItem(true), "");
 }
 
 }  // namespace
