@@ -5,6 +5,7 @@
 // also logged.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -198,7 +199,8 @@ struct Walk {
   std::filesystem::path previousDir = std::filesystem::current_path();
   Fault setup;
 
-  Walk() {
+  // Without objects: a run just started, every list empty.
+  explicit Walk(bool withObjects = true) {
     std::filesystem::current_path(dir.path());
     p.state.WorkingDir = p.state.NetDir = p.state.ExportDir = p.state.MacroDir = p.state.ModelDir = dir.path();
     p.state.LogFile = dir / "log1.log";
@@ -206,17 +208,18 @@ struct Walk {
     p.Terminate = [this](int code) { terminated = code; };
     w.Tools.Launch = [](const tk::ProgramLaunch&) { return true; };
     const std::string net = dir / "six.net";
+    dialogs.openName = net;
+    dialogs.saveDir = dir.path();
     testing::WriteFile(net,
                        "*Vertices 6\r\n1 \"a\" 0.1 0.2 0.5\r\n2 \"b\" 0.8 0.3 0.5\r\n3 \"c\" 0.5 0.9 0.5\r\n"
                        "4 \"d\" 0.2 0.7 0.5\r\n5 \"e\" 0.6 0.6 0.5\r\n6 \"f\" 0.9 0.9 0.5\r\n"
                        "*Arcs\r\n1 2 1\r\n2 3 2\r\n3 1 1\r\n4 5 3\r\n*Edges\r\n5 6 1\r\n1 4 2\r\n");
+    if (!withObjects) return;
     for (int i = 0; i < 2; ++i) {
       dialogs.Expect(tk::Answer::File(net));
       if (!ReadNetworkWithDialog(p, w.OpenDialog1, w.Relations, w.Clustering, w.Vector)) setup = "network not read";
     }
     if (!setup.empty()) return;
-    dialogs.openName = net;
-    dialogs.saveDir = dir.path();
     for (auto classes : {std::vector<int>{1, 1, 2, 2, 3, 3}, std::vector<int>{1, 2, 1, 2, 1, 2}}) {
       kazclu& cur = p.Partitions.CurrentPartition;
       NewPartition(p, p.Partitions.PartitionList, cur, 6, true);
@@ -307,6 +310,14 @@ Fault Check(Walk& r, const ListState& before, size_t logBefore, const std::pair<
     for (const vec* v = p.Vectors.VectorList; v; v = v->nasl)
       if (v->dimen <= 0) return "an empty vector";
   }
+  // A prompt for a number between two bounds that no answer can meet would only let Cancel out.
+  for (const tk::ShownBox& b : r.dialogs.shown) {
+    const size_t at = b.text.find("between ");
+    if (b.kind != "InputBox" || at == std::string::npos) continue;
+    double low = 0, high = 0;
+    if (std::sscanf(b.text.c_str() + at, "between %lf and %lf", &low, &high) == 2 && low > high)
+      return "asks \"" + b.caption + "\" " + b.text;
+  }
   // A command stopped by Cancel at its first question makes nothing more and logs nothing more.
   static const std::vector<std::string> kCancelled = {"InputBox", "OpenFile", "SaveFile", "PickDirectory",
                                                       "PickColor", "PickFont", "OkCancel"};
@@ -347,7 +358,7 @@ TEST(MenuWalk, EveryItemHasItsHandler) {
 }
 
 // Clicks every item in a fresh run; the faults found, one a line.
-std::string WalkEveryItem(bool accept) {
+std::string WalkEveryItem(bool accept, bool withObjects = true) {
   const std::vector<Place> items = AllItems();
   EXPECT_GT(items.size(), 500u);  // the walk did find the menus
   std::string faults;
@@ -355,7 +366,7 @@ std::string WalkEveryItem(bool accept) {
   for (const Place& at : items) {
     const char* formName = kForms[at.form].name;
     if (Listed(kExcluded, formName, at.name)) continue;
-    Walk r;
+    Walk r(withObjects);
     EXPECT_EQ(r.setup, "");
     tk::MenuItem* m = Follow(kForms[at.form].get(r.p)->Menu(), at.path);
     if (m == nullptr) return "the item " + at.name + " is gone in a fresh run";
@@ -383,6 +394,11 @@ TEST(MenuWalk, EveryItemClickedWithEveryPromptCancelledLeavesNothingHalfMade) {
 
 TEST(MenuWalk, EveryItemClickedTakingEveryProposalLeavesSoundObjects) {
   EXPECT_EQ(WalkEveryItem(true), "");
+}
+
+TEST(MenuWalk, EveryItemClickedWithoutObjectsLeavesNothingHalfMade) {
+  EXPECT_EQ(WalkEveryItem(false, false), "");
+  EXPECT_EQ(WalkEveryItem(true, false), "");
 }
 
 }  // namespace
