@@ -5,6 +5,7 @@
 // also logged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -185,9 +186,31 @@ struct NotingDialogs : tk::ScriptedDialogs {
   }
 };
 
-// Two networks of six vertices with arcs, edges, a cycle, values and labels; two partitions, a
-// permutation, two vectors, a cluster and a hierarchy of that size; the drawing window and every object
-// window open on them. The run works in its own directory.
+// What a walk starts from: two networks read from a file (none for an empty run), two partitions, a
+// permutation, two vectors and a cluster of the given sizes, and a hierarchy made from the partition.
+struct Scene {
+  const char* name;
+  const char* network;  // the network file; null: a run just started, every list empty
+  int partitions[2], permutation, vectors[2];
+  std::vector<int> members;
+  bool positive;  // vector values all above 0, else some negative or 0
+};
+const char* const kSix =
+    "*Vertices 6\r\n1 \"a\" 0.1 0.2 0.5\r\n2 \"b\" 0.8 0.3 0.5\r\n3 \"c\" 0.5 0.9 0.5\r\n"
+    "4 \"d\" 0.2 0.7 0.5\r\n5 \"e\" 0.6 0.6 0.5\r\n6 \"f\" 0.9 0.9 0.5\r\n"
+    "*Arcs\r\n1 2 1\r\n2 3 2\r\n3 1 1\r\n4 5 3\r\n*Edges\r\n5 6 1\r\n1 4 2\r\n";
+const char* const kTwoModeSix =
+    "*Vertices 6 3\r\n1 \"r1\" 0.1 0.2 0.5\r\n2 \"r2\" 0.1 0.5 0.5\r\n3 \"r3\" 0.1 0.8 0.5\r\n"
+    "4 \"c1\" 0.9 0.2 0.5\r\n5 \"c2\" 0.9 0.5 0.5\r\n6 \"c3\" 0.9 0.8 0.5\r\n"
+    "*Edges\r\n1 4 1\r\n1 5 2\r\n2 5 1\r\n3 6 3\r\n2 6 -1\r\n";
+const Scene kSmall{"small", kSix, {6, 6}, 6, {6, 6}, {1, 3}, true};
+const Scene kEmpty{"empty", nullptr, {0, 0}, 0, {0, 0}, {}, true};
+const Scene kTwoMode{"2-mode", kTwoModeSix, {6, 6}, 6, {6, 6}, {1, 4}, false};
+// Objects of other sizes than the network, a cluster member beyond its vertices, values below 1.
+const Scene kMismatched{"mismatched", kSix, {4, 5}, 5, {4, 7}, {1, 3, 9}, false};
+
+// A run in its own directory set up from a scene, with the drawing window and every object window open
+// on the current objects.
 struct Walk {
   NotingDialogs dialogs;
   tk::FakeClock clock;
@@ -199,8 +222,7 @@ struct Walk {
   std::filesystem::path previousDir = std::filesystem::current_path();
   Fault setup;
 
-  // Without objects: a run just started, every list empty.
-  explicit Walk(bool withObjects = true) {
+  explicit Walk(const Scene& scene = kSmall) {
     std::filesystem::current_path(dir.path());
     p.state.WorkingDir = p.state.NetDir = p.state.ExportDir = p.state.MacroDir = p.state.ModelDir = dir.path();
     p.state.LogFile = dir / "log1.log";
@@ -210,41 +232,40 @@ struct Walk {
     const std::string net = dir / "six.net";
     dialogs.openName = net;
     dialogs.saveDir = dir.path();
-    testing::WriteFile(net,
-                       "*Vertices 6\r\n1 \"a\" 0.1 0.2 0.5\r\n2 \"b\" 0.8 0.3 0.5\r\n3 \"c\" 0.5 0.9 0.5\r\n"
-                       "4 \"d\" 0.2 0.7 0.5\r\n5 \"e\" 0.6 0.6 0.5\r\n6 \"f\" 0.9 0.9 0.5\r\n"
-                       "*Arcs\r\n1 2 1\r\n2 3 2\r\n3 1 1\r\n4 5 3\r\n*Edges\r\n5 6 1\r\n1 4 2\r\n");
-    if (!withObjects) return;
+    testing::WriteFile(net, scene.network ? scene.network : kSix);
+    if (scene.network == nullptr) return;
     for (int i = 0; i < 2; ++i) {
       dialogs.Expect(tk::Answer::File(net));
       if (!ReadNetworkWithDialog(p, w.OpenDialog1, w.Relations, w.Clustering, w.Vector)) setup = "network not read";
     }
     if (!setup.empty()) return;
-    for (auto classes : {std::vector<int>{1, 1, 2, 2, 3, 3}, std::vector<int>{1, 2, 1, 2, 1, 2}}) {
+    for (int k = 0; k < 2; ++k) {
+      const int n = scene.partitions[k];
       kazclu& cur = p.Partitions.CurrentPartition;
-      NewPartition(p, p.Partitions.PartitionList, cur, 6, true);
-      for (int v = 1; v <= 6; ++v) cur->p[size_t(v)] = classes[size_t(v - 1)];
-      cur->vsebina = IntToText(cur->oznaka_tabele) + ". part (6)";
+      NewPartition(p, p.Partitions.PartitionList, cur, n, true);
+      for (int v = 1; v <= n; ++v) cur->p[size_t(v)] = k == 0 ? (v - 1) / 2 + 1 : v % 2 + 1;
+      cur->vsebina = IntToText(cur->oznaka_tabele) + ". part (" + IntToText(n) + ")";
     }
     kazclu& perm = p.Partitions.CurrentPermutation;
-    NewPartition(p, p.Partitions.PermutationList, perm, 6, false);
-    const int order[] = {2, 1, 3, 4, 6, 5};
-    for (int v = 1; v <= 6; ++v) perm->p[size_t(v)] = order[v - 1];
-    perm->vsebina = IntToText(perm->oznaka_tabele) + ". perm (6)";
-    for (double scale : {1.0, 2.0}) {
+    const int m = scene.permutation;
+    NewPartition(p, p.Partitions.PermutationList, perm, m, false);
+    for (int v = 1; v <= m; ++v) perm->p[size_t(v)] = m + 1 - v;
+    perm->vsebina = IntToText(perm->oznaka_tabele) + ". perm (" + IntToText(m) + ")";
+    for (int k = 0; k < 2; ++k) {
+      const int n = scene.vectors[k];
       kazvec& v = p.Vectors.CurrentVector;
-      NewVector(p, p.Vectors.VectorList, v, 6);
-      const double values[] = {1.5, 2, 0.5, 3, 1, 2};
-      for (int i = 1; i <= 6; ++i) v->p[size_t(i)] = values[i - 1] * scale;
-      v->vsebina = IntToText(v->oznaka_tabele) + ". vec (6)";
+      NewVector(p, p.Vectors.VectorList, v, n);
+      const double values[] = {1.5, 2, 0.5, 3, 1, 2, 4};
+      for (int i = 1; i <= n; ++i) v->p[size_t(i)] = scene.positive ? values[(i - 1) % 7] * (k + 1) : (i % 3) - 1.5 * k;
+      v->vsebina = IntToText(v->oznaka_tabele) + ". vec (" + IntToText(n) + ")";
     }
     NewCluster(p, p.Clusters.ClusterList, p.Clusters.CurrentCluster);
     skupina* c = p.Clusters.CurrentCluster;
-    for (int m : {1, 3}) {
-      AppendCircular(c->k, m);
+    for (int member : scene.members) {
+      AppendCircular(c->k, member);
       ++c->dimen;
     }
-    c->vsebina = "1. cluster (2)";
+    c->vsebina = "1. cluster (" + IntToText(c->dimen) + ")";
     RefreshObjectCombos(p, w.Selectors());
     // The second and third selectors name the first objects.
     for (tk::ComboBox* s : {&w.Druginet, &w.Drugipart, &w.TretjiPart, &w.Drugivekt, &w.Drugiperm}) {
@@ -275,10 +296,20 @@ struct Walk {
   }
 };
 
+// Networks, partitions, permutations and vectors without a vertex.
+int EmptyObjects(const Program& p) {
+  int n = 0;
+  for (const Network* x = p.nets.NetworkList; x; x = x->nasl) n += x->dimen <= 0;
+  for (const clu1* x = p.Partitions.PartitionList; x; x = x->nasl) n += x->dimen <= 0;
+  for (const clu1* x = p.Partitions.PermutationList; x; x = x->nasl) n += x->dimen <= 0;
+  for (const vec* x = p.Vectors.VectorList; x; x = x->nasl) n += x->dimen <= 0;
+  return n;
+}
+
 // Whatever a click left wrong, or empty. `atFirstBox` holds the lists and the log's length when the first
 // box came up.
 Fault Check(Walk& r, const ListState& before, size_t logBefore, const std::pair<ListState, size_t>& atFirstBox,
-            bool lineOnCancel, bool madeWithoutLine) {
+            int emptyBefore, bool lineOnCancel, bool madeWithoutLine) {
   Program& p = r.p;
   MainWindow& w = r.w;
   if (r.terminated >= 0) return "the program was ended";
@@ -298,18 +329,16 @@ Fault Check(Walk& r, const ListState& before, size_t logBefore, const std::pair<
                     after.permutations > before.permutations || after.vectors > before.vectors ||
                     after.clusters > before.clusters || after.hierarchies > before.hierarchies;
   if (made && logAfter == logBefore && !madeWithoutLine) return "an object was made without a macro line";
-  // Taking every proposal may legitimately select nothing (an empty range of classes, a reduction that
-  // removes every vertex); with every prompt cancelled no command gets that far.
-  if (!r.dialogs.accept) {
-    for (const Network* n = p.nets.NetworkList; n; n = n->nasl)
-      if (n->dimen <= 0) return "an empty network";
-    for (const clu1* c = p.Partitions.PartitionList; c; c = c->nasl)
-      if (c->dimen <= 0) return "an empty partition";
-    for (const clu1* c = p.Partitions.PermutationList; c; c = c->nasl)
-      if (c->dimen <= 0) return "an empty permutation";
-    for (const vec* v = p.Vectors.VectorList; v; v = v->nasl)
-      if (v->dimen <= 0) return "an empty vector";
-  }
+  // A command that was cancelled leaves no empty object behind. (Run to its end it may: a reduction of
+  // a forest keeps no vertex, an empty selection of classes extracts none.)
+  static const std::vector<std::string> kCancelled = {"InputBox", "OpenFile", "SaveFile", "PickDirectory",
+                                                      "PickColor", "PickFont", "OkCancel"};
+  const auto cancelled = [&](const tk::ShownBox& b) {
+    return std::find(kCancelled.begin(), kCancelled.end(), b.kind) != kCancelled.end();
+  };
+  if (!r.dialogs.accept && std::any_of(r.dialogs.shown.begin(), r.dialogs.shown.end(), cancelled) &&
+      EmptyObjects(p) > emptyBefore)
+    return "an empty object left by a cancelled command";
   // A prompt for a number between two bounds that no answer can meet would only let Cancel out.
   for (const tk::ShownBox& b : r.dialogs.shown) {
     const size_t at = b.text.find("between ");
@@ -319,11 +348,9 @@ Fault Check(Walk& r, const ListState& before, size_t logBefore, const std::pair<
       return "asks \"" + b.caption + "\" " + b.text;
   }
   // A command stopped by Cancel at its first question makes nothing more and logs nothing more.
-  static const std::vector<std::string> kCancelled = {"InputBox", "OpenFile", "SaveFile", "PickDirectory",
-                                                      "PickColor", "PickFont", "OkCancel"};
   if (!r.dialogs.accept && !r.dialogs.shown.empty()) {
     const std::string& first = r.dialogs.shown.front().kind;
-    if (std::find(kCancelled.begin(), kCancelled.end(), first) != kCancelled.end()) {
+    if (cancelled(r.dialogs.shown.front())) {
       if (!(after == atFirstBox.first)) return "cancelled at its first question (" + first + "), yet the lists changed";
       if (logAfter != atFirstBox.second && !lineOnCancel)
         return "cancelled at its first question (" + first + "), yet a macro line";
@@ -358,7 +385,7 @@ TEST(MenuWalk, EveryItemHasItsHandler) {
 }
 
 // Clicks every item in a fresh run; the faults found, one a line.
-std::string WalkEveryItem(bool accept, bool withObjects = true) {
+std::string WalkEveryItem(bool accept, const Scene& scene = kSmall) {
   const std::vector<Place> items = AllItems();
   EXPECT_GT(items.size(), 500u);  // the walk did find the menus
   std::string faults;
@@ -366,20 +393,21 @@ std::string WalkEveryItem(bool accept, bool withObjects = true) {
   for (const Place& at : items) {
     const char* formName = kForms[at.form].name;
     if (Listed(kExcluded, formName, at.name)) continue;
-    Walk r(withObjects);
+    Walk r(scene);
     EXPECT_EQ(r.setup, "");
     tk::MenuItem* m = Follow(kForms[at.form].get(r.p)->Menu(), at.path);
     if (m == nullptr) return "the item " + at.name + " is gone in a fresh run";
     if (!m->OnClick && !m->AutoCheck) continue;
     const ListState before = testing::Lists(r.p);
     const size_t logBefore = r.LogLineCount();
+    const int emptyBefore = EmptyObjects(r.p);
     std::pair<ListState, size_t> atFirstBox{before, logBefore};
     r.dialogs.atFirstBox = [&] { atFirstBox = {testing::Lists(r.p), r.LogLineCount()}; };
     r.dialogs.accept = accept;
     m->Click();
     r.dialogs.atFirstBox = nullptr;
     ++clicked;
-    if (Fault f = Check(r, before, logBefore, atFirstBox, Listed(kLineOnCancel, formName, at.name),
+    if (Fault f = Check(r, before, logBefore, atFirstBox, emptyBefore, Listed(kLineOnCancel, formName, at.name),
                         Listed(kMadeWithoutLine, formName, at.name));
         !f.empty())
       faults += std::string(formName) + "." + at.name + " \"" + at.caption + "\": " + f + "\n";
@@ -396,9 +424,11 @@ TEST(MenuWalk, EveryItemClickedTakingEveryProposalLeavesSoundObjects) {
   EXPECT_EQ(WalkEveryItem(true), "");
 }
 
-TEST(MenuWalk, EveryItemClickedWithoutObjectsLeavesNothingHalfMade) {
-  EXPECT_EQ(WalkEveryItem(false, false), "");
-  EXPECT_EQ(WalkEveryItem(true, false), "");
+// The same walks from a run without objects, a 2-mode network, and objects that do not fit the network.
+TEST(MenuWalk, EveryItemClickedInOtherScenesLeavesNothingHalfMade) {
+  for (const Scene* scene : {&kEmpty, &kTwoMode, &kMismatched})
+    for (bool accept : {false, true})
+      EXPECT_EQ(WalkEveryItem(accept, *scene), "") << scene->name << (accept ? ", every proposal taken" : "");
 }
 
 }  // namespace
