@@ -139,6 +139,7 @@ struct NotingDialogs : tk::ScriptedDialogs {
   std::function<void()> atFirstBox;
   bool noted = false;
   bool accept = false;
+  bool yes = true;  // the answer to yes/no questions while accepting
   int boxes = 0;
   std::string openName, saveDir;
   bool Note() {
@@ -149,7 +150,7 @@ struct NotingDialogs : tk::ScriptedDialogs {
   void Warning(const std::string& m) override { Note(); ScriptedDialogs::Warning(m); }
   void Information(const std::string& m) override { Note(); ScriptedDialogs::Information(m); }
   bool YesNo(const std::string& m) override {
-    if (Note()) Expect(testing::Say(tk::Answer::Yes));
+    if (Note()) Expect(testing::Say(yes ? tk::Answer::Yes : tk::Answer::No));
     return ScriptedDialogs::YesNo(m);
   }
   bool OkCancel(const std::string& m) override {
@@ -385,7 +386,7 @@ TEST(MenuWalk, EveryItemHasItsHandler) {
 }
 
 // Clicks every item in a fresh run; the faults found, one a line.
-std::string WalkEveryItem(bool accept, const Scene& scene = kSmall) {
+std::string WalkEveryItem(bool accept, const Scene& scene = kSmall, bool yes = true) {
   const std::vector<Place> items = AllItems();
   EXPECT_GT(items.size(), 500u);  // the walk did find the menus
   std::string faults;
@@ -404,6 +405,7 @@ std::string WalkEveryItem(bool accept, const Scene& scene = kSmall) {
     std::pair<ListState, size_t> atFirstBox{before, logBefore};
     r.dialogs.atFirstBox = [&] { atFirstBox = {testing::Lists(r.p), r.LogLineCount()}; };
     r.dialogs.accept = accept;
+    r.dialogs.yes = yes;
     m->Click();
     r.dialogs.atFirstBox = nullptr;
     ++clicked;
@@ -422,13 +424,43 @@ TEST(MenuWalk, EveryItemClickedWithEveryPromptCancelledLeavesNothingHalfMade) {
 
 TEST(MenuWalk, EveryItemClickedTakingEveryProposalLeavesSoundObjects) {
   EXPECT_EQ(WalkEveryItem(true), "");
+  // No to every question: the transforms work in place, nothing is disposed.
+  EXPECT_EQ(WalkEveryItem(true, kSmall, false), "");
 }
 
 // The same walks from a run without objects, a 2-mode network, and objects that do not fit the network.
-TEST(MenuWalk, EveryItemClickedInOtherScenesLeavesNothingHalfMade) {
-  for (const Scene* scene : {&kEmpty, &kTwoMode, &kMismatched})
-    for (bool accept : {false, true})
-      EXPECT_EQ(WalkEveryItem(accept, *scene), "") << scene->name << (accept ? ", every proposal taken" : "");
+void WalkScene(const Scene& scene) {
+  for (bool accept : {false, true})
+    EXPECT_EQ(WalkEveryItem(accept, scene), "") << scene.name << (accept ? ", every proposal taken" : "");
+}
+TEST(MenuWalk, EveryItemClickedWithoutObjects) { WalkScene(kEmpty); }
+TEST(MenuWalk, EveryItemClickedOnATwoModeNetwork) { WalkScene(kTwoMode); }
+TEST(MenuWalk, EveryItemClickedWithObjectsThatDoNotFitTheNetwork) { WalkScene(kMismatched); }
+
+// One run in which every item is clicked after the other, taking every proposal: each command meets what
+// the earlier ones left (objects disposed or changed in place, windows showing them, dozens of objects).
+TEST(MenuWalk, EveryItemClickedOneAfterAnotherInOneRunLeavesSoundObjects) {
+  const std::vector<Place> items = AllItems();
+  Walk r;
+  ASSERT_EQ(r.setup, "");
+  r.dialogs.accept = true;
+  std::string faults;
+  for (const Place& at : items) {
+    const char* formName = kForms[at.form].name;
+    if (Listed(kExcluded, formName, at.name)) continue;
+    tk::MenuItem* m = Follow(kForms[at.form].get(r.p)->Menu(), at.path);
+    if (m == nullptr || (!m->OnClick && !m->AutoCheck)) continue;
+    const ListState before = testing::Lists(r.p);
+    const size_t logBefore = r.LogLineCount();
+    r.dialogs.shown.clear();
+    r.dialogs.boxes = 0;
+    m->Click();
+    if (Fault f = Check(r, before, logBefore, {before, logBefore}, EmptyObjects(r.p), true,
+                        Listed(kMadeWithoutLine, formName, at.name));
+        !f.empty())
+      faults += std::string(formName) + "." + at.name + " \"" + at.caption + "\": " + f + "\n";
+  }
+  EXPECT_EQ(faults, "");
 }
 
 }  // namespace
