@@ -117,6 +117,9 @@ void WireSettingsMenu(Program& p, MainWindow& w) {
     item->AutoCheck = true;
   }
   w.UpdatingClusterwithOriginalVertexNumbers1.Tag = 2;
+  // The hidden Ulmar menu's two further items have no shortcut and no command: they are never invoked.
+  w.Ulmar1.Add("ExtractSubCluster1", "Extract SubCluster from given Cluster according to Partition");
+  w.Ulmar1.Add("CLUSTERWrite1", "CLUSTER: Write Cluster Values as Default Vertex Labels to File");
 }
 
 }  // namespace tulvo::settingsmenu

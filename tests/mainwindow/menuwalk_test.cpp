@@ -1,8 +1,8 @@
 // Every item of every window's menu, clicked on a small network in a fresh run whose prompts are all
-// answered with their safe default (Cancel, No, OK): nothing may crash or end the program, no report
-// block may stay open, the lists hold only whole objects that their selectors show, a command cancelled
-// at its first prompt leaves the lists and the session log as they were, and whatever a command made it
-// also logged.
+// answered with their safe default (Cancel, No, OK), or with every proposal taken: nothing may crash or
+// end the program, no report block may stay open, the lists hold only whole objects that their
+// selectors show, a command cancelled at its first prompt makes and logs nothing more, and whatever a
+// command made it also logged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "drawing/draw.h"
+#include "files/recognize.h"
 #include "fixture.h"
 #include "mainwindow/unit1.h"
 #include "model/cluster.h"
@@ -25,7 +26,6 @@
 #include "model/selectors.h"
 #include "model/text.h"
 #include "model/vector.h"
-#include "files/recognize.h"
 #include "reading.h"
 
 namespace tulvo {
@@ -45,12 +45,14 @@ const Excluded kExcluded[] = {
     {"Form4", "StopandExitTulvo1", "its job is to end the program"},
 };
 
-// Menu items without a handler that need none: separators, and items whose value is only carried
-// through the settings file or that stay hidden placeholders.
+// Menu items without a handler that need none (separators aside): items whose value is only carried
+// through the settings file, items never invoked, and the drawing window's progress captions.
 const Excluded kWithoutHandler[] = {
     {"Form1", "UpdatingClusterwithOriginalVertexNumbers1", "its number is only kept in the settings file"},
-    {"Form8", "Wait2", "a hidden placeholder of the drawing window"},
-    {"Form8", "Component1", "a hidden placeholder of the drawing window"},
+    {"Form1", "ExtractSubCluster1", "a hidden item that is never invoked"},
+    {"Form1", "CLUSTERWrite1", "a hidden item that is never invoked"},
+    {"Form8", "Wait2", "its caption counts down the steps of a layout run"},
+    {"Form8", "Component1", "its caption shows the component being laid out"},
 };
 
 // Commands whose own rule writes their line although the question was cancelled.
