@@ -37,6 +37,12 @@ void ApplyOldStyle(Program& p, bool old) {
   if (p.Form8 != nullptr) p.Form8->SaveDialog1.oldStyle = old;
 }
 
+// The settings just read take effect in the dialogs and the main window's font.
+void ApplyLoadedSettings(Program& p) {
+  ApplyOldStyle(p, p.state.OldStyleDialogs);
+  if (p.Form1 != nullptr) p.Form1->ApplyMainWindowFont(false);
+}
+
 }  // namespace
 
 bool LoadIni(Program& p, const std::string& fileName) {
@@ -44,8 +50,7 @@ bool LoadIni(Program& p, const std::string& fileName) {
     p.dialogs.Warning("Cannot open file " + fileName);
     return false;
   }
-  ApplyOldStyle(p, p.state.OldStyleDialogs);
-  if (p.Form1 != nullptr) p.Form1->ApplyMainWindowFont(false);
+  ApplyLoadedSettings(p);
   return true;
 }
 
@@ -59,7 +64,10 @@ bool SaveIni(Program& p, const std::string& fileName) {
 
 void Load1Click(Program& p) {
   std::string name;
-  if (AskIniName(p, false, name) && LoadIni(p, name)) AppendToLog(p, "LOADINI \"" + name + "\"");
+  // From the menu a file that cannot be read ends the command without a message (and without its line).
+  if (!AskIniName(p, false, name) || !LoadSettingsFile(p, name)) return;
+  ApplyLoadedSettings(p);
+  AppendToLog(p, "LOADINI \"" + name + "\"");
 }
 
 void Save8Click(Program& p) {

@@ -14,7 +14,8 @@ namespace settingsmenu {
 void WireSettingsMenu(Program& p, MainWindow& w);
 
 // Options > Ini File > Load and Save with a dialog; the name gets ".ini" unless its fourth-last character
-// is a full stop. Both log their line (LOADINI or SAVEINI with the name in double quotes).
+// is a full stop. Both log their line (LOADINI or SAVEINI with the name in double quotes); a file that
+// cannot be read ends Load silently.
 void Load1Click(Program& p);
 void Save8Click(Program& p);
 // The same without dialogs and without a log line, for the macro directives; false (message shown) when

@@ -1,8 +1,9 @@
-// The Options menu's own commands: the fonts of the main window, and the items that show the Options
-// window with one of its groups.
+// The Options menu's own commands: the fonts of the main window, the items that show the Options window
+// with one of its groups, and loading a settings file.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "mainwindow/unit1.h"
@@ -74,6 +75,32 @@ TEST(OptionsViews, EachItemShowsItsGroupAlone) {
     EXPECT_TRUE(o.Visible()) << c.item;
     for (tk::Control* g : groups) EXPECT_EQ(g->Visible(), g == c.group) << c.item << " " << g->Name();
   }
+}
+
+}  // namespace
+}  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+// Options > Ini File > Load of a file that cannot be read ends without a message and without its line;
+// a file that is read logs LOADINI with the name.
+TEST(IniFileLoad, AnUnreadableFileEndsSilentlyAReadOneIsLogged) {
+  testing::TestRun r;
+  MainWindow& w = *r.p.Form1;
+  r.dialogs.Expect(tk::Answer::File(r.dir / "none.ini"));
+  w.Load1.Click();
+  ASSERT_EQ(r.dialogs.shown.size(), 1u);
+  EXPECT_EQ(r.dialogs.shown[0].kind, "OpenFile");
+  EXPECT_EQ(testing::CommandLines(r), std::vector<std::string>{});
+
+  testing::WriteFile(r.dir / "my.ini", "Form1.FontSize 14\r\n");
+  r.dialogs.Expect(tk::Answer::File(r.dir / "my"));
+  w.Load1.Click();
+  EXPECT_EQ(r.p.state.FontSize, 14);
+  const std::vector<std::string> lines = testing::CommandLines(r);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "LOADINI \"" + (r.dir / "my.ini") + "\"");
 }
 
 }  // namespace
