@@ -197,6 +197,7 @@ struct Scene {
   int partitions[2], permutation, vectors[2];
   std::vector<int> members;
   bool positive;  // vector values all above 0, else some negative or 0
+  int largeNetworkLimit = 0;  // when set, networks above it make transforms ask "Make new Network?"
 };
 const char* const kSix =
     "*Vertices 6\r\n1 \"a\" 0.1 0.2 0.5\r\n2 \"b\" 0.8 0.3 0.5\r\n3 \"c\" 0.5 0.9 0.5\r\n"
@@ -207,6 +208,8 @@ const char* const kTwoModeSix =
     "4 \"c1\" 0.9 0.2 0.5\r\n5 \"c2\" 0.9 0.5 0.5\r\n6 \"c3\" 0.9 0.8 0.5\r\n"
     "*Edges\r\n1 4 1\r\n1 5 2\r\n2 5 1\r\n3 6 3\r\n2 6 -1\r\n";
 const Scene kSmall{"small", kSix, {6, 6}, 6, {6, 6}, {1, 3}, true};
+// The same networks counted as large: transforms ask before they make a new network.
+const Scene kSmallCountedLarge{"small counted large", kSix, {6, 6}, 6, {6, 6}, {1, 3}, true, 3};
 const Scene kEmpty{"empty", nullptr, {0, 0}, 0, {0, 0}, {}, true};
 const Scene kTwoMode{"2-mode", kTwoModeSix, {6, 6}, 6, {6, 6}, {1, 4}, false};
 // Objects of other sizes than the network, a cluster member beyond its vertices, values below 1.
@@ -236,6 +239,7 @@ struct Walk {
     dialogs.openName = net;
     dialogs.saveDir = dir.path();
     testing::WriteFile(net, scene.network ? scene.network : kSix);
+    if (scene.largeNetworkLimit > 0) p.state.LargeNetworkLimit = scene.largeNetworkLimit;
     if (scene.network == nullptr) return;
     for (int i = 0; i < 2; ++i) {
       dialogs.Expect(tk::Answer::File(net));
@@ -427,7 +431,7 @@ TEST(MenuWalk, EveryItemClickedWithEveryPromptCancelledLeavesNothingHalfMade) {
 TEST(MenuWalk, EveryItemClickedTakingEveryProposalLeavesSoundObjects) {
   EXPECT_EQ(WalkEveryItem(true), "");
   // No to every question: the transforms work in place, nothing is disposed.
-  EXPECT_EQ(WalkEveryItem(true, kSmall, false), "");
+  EXPECT_EQ(WalkEveryItem(true, kSmallCountedLarge, false), "");
 }
 
 // The same walks from a run without objects, a 2-mode network, and objects that do not fit the network.
