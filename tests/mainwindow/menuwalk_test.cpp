@@ -469,5 +469,38 @@ TEST(MenuWalk, EveryItemClickedOneAfterAnotherInOneRunLeavesSoundObjects) {
   EXPECT_EQ(faults, "");
 }
 
+// The buttons of every window (speed buttons, the panels' buttons, the Options window's RUN ...), each
+// pressed in a fresh run, with every prompt cancelled and with every proposal taken.
+TEST(MenuWalk, EveryButtonOfEveryWindowPressedLeavesNothingHalfMade) {
+  std::vector<std::pair<size_t, std::string>> buttons;
+  {
+    Walk r;
+    for (size_t f = 0; f < std::size(kForms); ++f)
+      if (tk::Form* form = kForms[f].get(r.p))
+        for (tk::Control* c : form->Controls())
+          if (auto* b = dynamic_cast<tk::Button*>(c); b && b->OnClick) buttons.emplace_back(f, b->Name());
+  }
+  EXPECT_GT(buttons.size(), 20u);
+  std::string faults;
+  for (bool accept : {false, true})
+    for (const auto& [f, name] : buttons) {
+      Walk r;
+      ASSERT_EQ(r.setup, "");
+      auto* b = dynamic_cast<tk::Button*>(kForms[f].get(r.p)->FindComponent(name));
+      ASSERT_NE(b, nullptr) << name;
+      const ListState before = testing::Lists(r.p);
+      const size_t logBefore = r.LogLineCount();
+      const int emptyBefore = EmptyObjects(r.p);
+      std::pair<ListState, size_t> atFirstBox{before, logBefore};
+      r.dialogs.atFirstBox = [&] { atFirstBox = {testing::Lists(r.p), r.LogLineCount()}; };
+      r.dialogs.accept = accept;
+      b->Click();
+      r.dialogs.atFirstBox = nullptr;
+      if (Fault fault = Check(r, before, logBefore, atFirstBox, emptyBefore, false, false); !fault.empty())
+        faults += std::string(kForms[f].name) + "." + name + (accept ? " (proposals taken)" : "") + ": " + fault + "\n";
+    }
+  EXPECT_EQ(faults, "");
+}
+
 }  // namespace
 }  // namespace tulvo
