@@ -469,35 +469,47 @@ TEST(MenuWalk, EveryItemClickedOneAfterAnotherInOneRunLeavesSoundObjects) {
   EXPECT_EQ(faults, "");
 }
 
-// The buttons of every window (speed buttons, the panels' buttons, the Options window's RUN ...), each
-// pressed in a fresh run, with every prompt cancelled and with every proposal taken.
-TEST(MenuWalk, EveryButtonOfEveryWindowPressedLeavesNothingHalfMade) {
-  std::vector<std::pair<size_t, std::string>> buttons;
+// The buttons of every window (speed buttons, the panels' buttons, the Options window's RUN ...) and every
+// control that answers a double click (the selectors' views, the list of programs), each in a fresh run,
+// with every prompt cancelled and with every proposal taken.
+TEST(MenuWalk, EveryButtonAndDoubleClickOfEveryWindowLeavesNothingHalfMade) {
+  struct Press {
+    size_t form;
+    std::string name;
+    bool doubleClick;
+  };
+  std::vector<Press> presses;
   {
     Walk r;
     for (size_t f = 0; f < std::size(kForms); ++f)
       if (tk::Form* form = kForms[f].get(r.p))
-        for (tk::Control* c : form->Controls())
-          if (auto* b = dynamic_cast<tk::Button*>(c); b && b->OnClick) buttons.emplace_back(f, b->Name());
+        for (tk::Control* c : form->Controls()) {
+          if (auto* b = dynamic_cast<tk::Button*>(c); b && b->OnClick) presses.push_back({f, b->Name(), false});
+          if (c->OnDblClick) presses.push_back({f, c->Name(), true});
+        }
   }
-  EXPECT_GT(buttons.size(), 20u);
+  EXPECT_GT(presses.size(), 20u);
   std::string faults;
   for (bool accept : {false, true})
-    for (const auto& [f, name] : buttons) {
+    for (const Press& at : presses) {
       Walk r;
       ASSERT_EQ(r.setup, "");
-      auto* b = dynamic_cast<tk::Button*>(kForms[f].get(r.p)->FindComponent(name));
-      ASSERT_NE(b, nullptr) << name;
+      auto* c = dynamic_cast<tk::Control*>(kForms[at.form].get(r.p)->FindComponent(at.name));
+      ASSERT_NE(c, nullptr) << at.name;
       const ListState before = testing::Lists(r.p);
       const size_t logBefore = r.LogLineCount();
       const int emptyBefore = EmptyObjects(r.p);
       std::pair<ListState, size_t> atFirstBox{before, logBefore};
       r.dialogs.atFirstBox = [&] { atFirstBox = {testing::Lists(r.p), r.LogLineCount()}; };
       r.dialogs.accept = accept;
-      b->Click();
+      if (at.doubleClick)
+        c->OnDblClick();
+      else
+        static_cast<tk::Button*>(c)->Click();
       r.dialogs.atFirstBox = nullptr;
       if (Fault fault = Check(r, before, logBefore, atFirstBox, emptyBefore, false, false); !fault.empty())
-        faults += std::string(kForms[f].name) + "." + name + (accept ? " (proposals taken)" : "") + ": " + fault + "\n";
+        faults += std::string(kForms[at.form].name) + "." + at.name + (at.doubleClick ? " (double click)" : "") +
+                  (accept ? " (proposals taken)" : "") + ": " + fault + "\n";
     }
   EXPECT_EQ(faults, "");
 }
