@@ -17,6 +17,7 @@
 #include "drawing/draw.h"
 #include "files/recognize.h"
 #include "fixture.h"
+#include "macro/runner.h"
 #include "mainwindow/unit1.h"
 #include "model/cluster.h"
 #include "model/hierarchy.h"
@@ -511,6 +512,67 @@ TEST(MenuWalk, EveryButtonAndDoubleClickOfEveryWindowLeavesNothingHalfMade) {
         faults += std::string(kForms[at.form].name) + "." + at.name + (at.doubleClick ? " (double click)" : "") +
                   (accept ? " (proposals taken)" : "") + ": " + fault + "\n";
     }
+  EXPECT_EQ(faults, "");
+}
+
+// The command lines (no "Msg" lines) that the log gained from line `from` on.
+std::vector<std::string> CommandLinesFrom(const Walk& r, size_t from) {
+  std::vector<std::string> lines, out;
+  LoadLines(r.p.state.LogFile, lines);
+  for (size_t i = from; i < lines.size(); ++i)
+    if (!lines[i].empty() && lines[i].rfind("Msg ", 0) != 0) out.push_back(lines[i]);
+  return out;
+}
+
+// The titles of every object in list order, the run's directory written as DIR.
+std::string Titles(const Walk& r) {
+  const Program& p = r.p;
+  std::string t;
+  for (const Network* n = p.nets.NetworkList; n; n = n->nasl) t += n->vsebina + "|";
+  for (const clu1* c = p.Partitions.PartitionList; c; c = c->nasl) t += c->vsebina + "|";
+  for (const clu1* c = p.Partitions.PermutationList; c; c = c->nasl) t += c->vsebina + "|";
+  for (const vec* c = p.Vectors.VectorList; c; c = c->nasl) t += c->vsebina + "|";
+  for (const skupina* c = p.Clusters.ClusterList; c; c = c->nasl) t += c->vsebina + "|";
+  for (const hier* c = p.Hierarchies.HierarchyList; c; c = c->nasl) t += c->vsebina + "|";
+  return t;
+}
+std::string Replace(std::string t, const std::string& from, const std::string& to) {
+  for (size_t i = t.find(from); i != std::string::npos; i = t.find(from, i + to.size())) t.replace(i, from.size(), to);
+  return t;
+}
+
+// What a command logged, played line by line in a fresh run of the same start (object numbers as
+// written), runs without failing and leaves the same objects with the same titles.
+TEST(MenuWalk, TheLinesEveryItemLogsReplayToTheSameObjects) {
+  std::string faults;
+  for (const Place& at : AllItems()) {
+    const char* formName = kForms[at.form].name;
+    if (Listed(kExcluded, formName, at.name)) continue;
+    Walk r;
+    tk::MenuItem* m = Follow(kForms[at.form].get(r.p)->Menu(), at.path);
+    if (m == nullptr || (!m->OnClick && !m->AutoCheck)) continue;
+    const size_t logBefore = r.LogLineCount();
+    r.dialogs.accept = true;
+    m->Click();
+    const std::vector<std::string> lines = CommandLinesFrom(r, logBefore);
+    if (lines.empty()) continue;
+    Walk again;
+    ASSERT_EQ(again.setup, "");
+    bool ok = true;
+    for (const std::string& line : lines) {
+      MacroRunState s = FileRunState(again.p);
+      s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
+      s.SecondNetworkStart = s.SecondPartitionStart = s.SecondVectorStart = s.ThirdPartitionStart = 0;
+      ok = RunMacroFile(again.p, "", s, line) && ok;
+    }
+    const std::string first = Replace(Titles(r), r.dir.path(), "DIR");
+    const std::string replayed = Replace(Replace(Titles(again), again.dir.path(), "DIR"), r.dir.path(), "DIR");
+    const std::string what = std::string(formName) + "." + at.name + " (" + Replace(lines[0], r.dir.path(), "DIR") + ")";
+    if (!ok)
+      faults += what + ": its line fails\n";
+    else if (first != replayed)
+      faults += what + ": replayed to\n  " + replayed + "\n instead of\n  " + first + "\n";
+  }
   EXPECT_EQ(faults, "");
 }
 
