@@ -561,21 +561,22 @@ std::string Replace(std::string t, const std::string& from, const std::string& t
 
 // What a command logged, played line by line in a fresh run of the same start (object numbers as
 // written), runs without failing and leaves the same objects: titles, line counts and values.
-TEST(MenuWalk, TheLinesEveryItemLogsReplayToTheSameObjects) {
+std::string ReplayEveryItem(const Scene& scene, bool yes) {
   std::string faults;
   for (const Place& at : AllItems()) {
     const char* formName = kForms[at.form].name;
     if (Listed(kExcluded, formName, at.name)) continue;
-    Walk r;
+    Walk r(scene);
     tk::MenuItem* m = Follow(kForms[at.form].get(r.p)->Menu(), at.path);
     if (m == nullptr || (!m->OnClick && !m->AutoCheck)) continue;
     const size_t logBefore = r.LogLineCount();
     r.dialogs.accept = true;
+    r.dialogs.yes = yes;
     m->Click();
     const std::vector<std::string> lines = CommandLinesFrom(r, logBefore);
     if (lines.empty()) continue;
-    Walk again;
-    ASSERT_EQ(again.setup, "");
+    Walk again(scene);
+    if (!again.setup.empty()) return again.setup;
     bool ok = true;
     for (const std::string& line : lines) {
       MacroRunState s = FileRunState(again.p);
@@ -591,7 +592,16 @@ TEST(MenuWalk, TheLinesEveryItemLogsReplayToTheSameObjects) {
     else if (first != replayed && !Listed(kReplayDiffers, formName, at.name))
       faults += what + ": replayed to\n  " + replayed + "\n instead of\n  " + first + "\n";
   }
-  EXPECT_EQ(faults, "");
+  return faults;
+}
+
+TEST(MenuWalk, TheLinesEveryItemLogsReplayToTheSameObjects) {
+  EXPECT_EQ(ReplayEveryItem(kSmall, true), "");
+  EXPECT_EQ(ReplayEveryItem(kSmallCountedLarge, false), "") << "in place";
+}
+
+TEST(MenuWalk, TheLinesEveryItemLogsReplayOnOtherStarts) {
+  for (const Scene* scene : {&kTwoMode, &kMismatched}) EXPECT_EQ(ReplayEveryItem(*scene, true), "") << scene->name;
 }
 
 }  // namespace
