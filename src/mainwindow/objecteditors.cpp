@@ -652,7 +652,8 @@ bool AskLarge(Program& p, const char* kind, int n) {
 // Change Label: the name asked (the old one on Cancel), the title rebuilt, the selector refilled with the
 // current object kept, and the kind's line logged in any case.
 template <class T, class Fill>
-void Rename(Program& p, T* object, int size, tk::ComboBox& selector, const char* head, Fill fill) {
+void Rename(Program& p, T* object, int size, tk::ComboBox& selector, const char* head, const char* keyword,
+            Fill fill) {
   if (object == nullptr) return;
   const std::string name = InputObjectName(p.dialogs, object->vsebina);
   object->vsebina = IntToText(object->oznaka_tabele) + ". " + name + " (" + IntToText(size) + ")";
@@ -661,7 +662,7 @@ void Rename(Program& p, T* object, int size, tk::ComboBox& selector, const char*
   fill(keep);
   selector.SetItemIndex(index);
   selector.SetText(object->vsebina);
-  AppendToLog(p, std::string(head) + IntToText(object->oznaka_tabele) + " " + EscapeLabel(name));
+  AppendToLog(p, std::string(head) + IntToText(object->oznaka_tabele) + keyword + EscapeLabel(name));
 }
 
 void AddTitle(tk::ComboBox& selector, const std::string& title) {
@@ -693,31 +694,32 @@ void WireObjectEditors(Program& p, MainWindow& w) {
 
   w.ChangeName1.OnClick = [&p, &w] {
     Network* net = p.nets.CurrentNetwork;
-    Rename(p, net, net ? net->dimen : 0, w.Relations, "N ",
+    Rename(p, net, net ? net->dimen : 0, w.Relations, "N ", " NETNAME ",
            [&](Network*& cursor) { FillNetworkCombo(p, cursor, w.Relations); });
   };
   w.ChangeName2.OnClick = [&p, &w] {
     clu1* c = p.Partitions.CurrentPartition;
-    Rename(p, c, c ? c->dimen : 0, w.Clustering, "C ",
+    Rename(p, c, c ? c->dimen : 0, w.Clustering, "C ", " CLUNAME ",
            [&](clu1*& cursor) { FillPartitionCombo(p, cursor, w.Clustering, true); });
   };
   w.ChangeName3.OnClick = [&p, &w] {
     clu1* c = p.Partitions.CurrentPermutation;
-    Rename(p, c, c ? c->dimen : 0, w.Permutation, "P ",
+    Rename(p, c, c ? c->dimen : 0, w.Permutation, "P ", " PERNAME ",
            [&](clu1*& cursor) { FillPartitionCombo(p, cursor, w.Permutation, false); });
   };
   w.ChangeName6.OnClick = [&p, &w] {
     vec* v = p.Vectors.CurrentVector;
-    Rename(p, v, v ? v->dimen : 0, w.Vector, "V ", [&](vec*& cursor) { FillVectorCombo(p, cursor, w.Vector); });
+    Rename(p, v, v ? v->dimen : 0, w.Vector, "V ", " VECNAME ",
+           [&](vec*& cursor) { FillVectorCombo(p, cursor, w.Vector); });
   };
   w.ChangeName4.OnClick = [&p, &w] {
     skupina* c = p.Clusters.CurrentCluster;
-    Rename(p, c, c ? c->dimen : 0, w.Cluster, "S ",
+    Rename(p, c, c ? c->dimen : 0, w.Cluster, "S ", " CLSNAME ",
            [&](skupina*& cursor) { FillClusterCombo(p, cursor, w.Cluster); });
   };
   w.ChangeName5.OnClick = [&p, &w] {
     hier* h = p.Hierarchies.CurrentHierarchy;
-    Rename(p, h, h ? h->dimen : 0, w.Hierarchy, "H ",
+    Rename(p, h, h ? h->dimen : 0, w.Hierarchy, "H ", " HIENAME ",
            [&](hier*& cursor) { FillHierarchyCombo(p, cursor, w.Hierarchy); });
   };
 

@@ -104,7 +104,10 @@ void CreateNullPartition1Click(Program& p) {
 void N1Mode3Click(Program& p) {
   int n = DefaultDimension(p);
   int k = std::min(n, 2);
-  if (!InputInteger(p.dialogs, "Dimension of partition", "", n)) return;
+  // A dimension below 1 would leave no number of clusters to accept: it is asked again.
+  do {
+    if (!InputInteger(p.dialogs, "Dimension of partition", "", n)) return;
+  } while (n < 1);
   if (!InputIntegerInRange(p.dialogs, "Number of clusters", Between(n), k, 1, n)) return;
   if (MakeRandomPartition(p, n, k)) ShowPartition(p);
 }
@@ -114,8 +117,13 @@ void N2Mode7Click(Program& p) {
   const Network* net = p.nets.CurrentNetwork;
   int rows = net ? net->dimen2 : 10, cols = net ? net->dimen - net->dimen2 : 10;
   int k1 = item.Tag, k2 = TextToInt(item.Hint());
-  if (!InputInteger(p.dialogs, "Number of Rows", "Input number of vertices in the first mode", rows)) return;
-  if (!InputInteger(p.dialogs, "Number of Cols", "Input number of vertices in the second mode", cols)) return;
+  // Each mode needs a vertex, else no number of its clusters could be accepted: asked again below 1.
+  do {
+    if (!InputInteger(p.dialogs, "Number of Rows", "Input number of vertices in the first mode", rows)) return;
+  } while (rows < 1);
+  do {
+    if (!InputInteger(p.dialogs, "Number of Cols", "Input number of vertices in the second mode", cols)) return;
+  } while (cols < 1);
   if (!InputIntegerInRange(p.dialogs, "Number of Row clusters", Between(rows), k1, 1, rows)) return;
   if (!InputIntegerInRange(p.dialogs, "Number of Col clusters", Between(cols), k2, 1, cols)) return;
   if (!MakeRandomTwoModePartition(p, rows, cols, k1, k2)) return;

@@ -37,6 +37,12 @@ void ApplyOldStyle(Program& p, bool old) {
   if (p.Form8 != nullptr) p.Form8->SaveDialog1.oldStyle = old;
 }
 
+// The settings just read take effect in the dialogs and the main window's font.
+void ApplyLoadedSettings(Program& p) {
+  ApplyOldStyle(p, p.state.OldStyleDialogs);
+  if (p.Form1 != nullptr) p.Form1->ApplyMainWindowFont(false);
+}
+
 }  // namespace
 
 bool LoadIni(Program& p, const std::string& fileName) {
@@ -44,8 +50,7 @@ bool LoadIni(Program& p, const std::string& fileName) {
     p.dialogs.Warning("Cannot open file " + fileName);
     return false;
   }
-  ApplyOldStyle(p, p.state.OldStyleDialogs);
-  if (p.Form1 != nullptr) p.Form1->ApplyMainWindowFont(false);
+  ApplyLoadedSettings(p);
   return true;
 }
 
@@ -59,7 +64,10 @@ bool SaveIni(Program& p, const std::string& fileName) {
 
 void Load1Click(Program& p) {
   std::string name;
-  if (AskIniName(p, false, name) && LoadIni(p, name)) AppendToLog(p, "LOADINI \"" + name + "\"");
+  // From the menu a file that cannot be read ends the command without a message (and without its line).
+  if (!AskIniName(p, false, name) || !LoadSettingsFile(p, name)) return;
+  ApplyLoadedSettings(p);
+  AppendToLog(p, "LOADINI \"" + name + "\"");
 }
 
 void Save8Click(Program& p) {
@@ -69,6 +77,36 @@ void Save8Click(Program& p) {
 
 void Windows71Click(Program& p) { ApplyOldStyle(p, !p.state.OldStyleDialogs); }
 
+void Selectfont1Click(Program& p) {
+  MainWindow& w = *p.Form1;
+  w.FontDialog1.name = p.state.FontName;
+  w.FontDialog1.size = p.state.FontSize;
+  auto chosen = p.dialogs.PickFont(w.FontDialog1);
+  if (!chosen) return;
+  w.FontDialog1 = *chosen;
+  p.state.FontName = chosen->name;
+  w.ApplyMainWindowFont(true);
+}
+
+void SelectMonospacedFont1Click(Program& p) {
+  MainWindow& w = *p.Form1;
+  w.FontDialog1.name = p.state.FontMonospacedName;
+  w.FontDialog1.size = p.state.FontSize;
+  auto chosen = p.dialogs.PickFont(w.FontDialog1);
+  if (!chosen) return;
+  w.FontDialog1 = *chosen;
+  p.state.FontMonospacedName = chosen->name;
+  p.state.FontSize = chosen->size;
+}
+
+void UseDefaultFonts1Click(Program& p) {
+  p.state.FontName = "MS Sans Serif";
+  p.state.FontMonospacedName = "Courier New";
+  p.state.FontSize = 12;
+  p.Form1->ApplyMainWindowFont(false);
+  p.dialogs.Information("Proportional font set to MS Sans Serif, monospaced to Courier New.");
+}
+
 void WireSettingsMenu(Program& p, MainWindow& w) {
   p.LoadIniFile = [&p](const std::string& name) { return LoadIni(p, name); };
   p.SaveIniFile = [&p](const std::string& name) { return SaveIni(p, name); };
@@ -77,11 +115,19 @@ void WireSettingsMenu(Program& p, MainWindow& w) {
   w.Load1.OnClick = [&p] { Load1Click(p); };
   w.Save8.OnClick = [&p] { Save8Click(p); };
   w.Windows7.OnClick = [&p] { Windows71Click(p); };
+  // Options > Select Font, after Read - Write.
+  tk::MenuItem& fonts = w.Options1.AddBefore(w.Blockmodel1, "SelectFont1", "Select Font");
+  fonts.Add("Selectfont1", "Proportional Font").OnClick = [&p] { Selectfont1Click(p); };
+  fonts.Add("SelectMonospacedFont1", "Monospaced Font").OnClick = [&p] { SelectMonospacedFont1Click(p); };
+  fonts.Add("UseDefaultFonts1", "Default Fonts").OnClick = [&p] { UseDefaultFonts1Click(p); };
   for (tk::MenuItem* item : {&w.Simple1, &w.ShortReport1}) {
     item->SetChecked(true);
     item->AutoCheck = true;
   }
   w.UpdatingClusterwithOriginalVertexNumbers1.Tag = 2;
+  // The hidden Ulmar menu's two further items have no shortcut and no command: they are never invoked.
+  w.Ulmar1.Add("ExtractSubCluster1", "Extract SubCluster from given Cluster according to Partition");
+  w.Ulmar1.Add("CLUSTERWrite1", "CLUSTER: Write Cluster Values as Default Vertex Labels to File");
 }
 
 }  // namespace tulvo::settingsmenu

@@ -77,7 +77,10 @@ class PairDecoder {
 
 bool AskBernoulliRandomNetwork(Program& p, int n, double d, int kind, int c) {
   n = DefaultVertexCount(p, n);
-  if (!InputInteger(p.dialogs, "How many vertices", "", n)) return false;
+  // Below 2 vertices no average degree (at most n - 1) could be accepted: the count is asked again.
+  do {
+    if (!InputInteger(p.dialogs, "How many vertices", "", n)) return false;
+  } while (n < 2);
   if (!InputRealInRange(p.dialogs, "Average degree of vertices", 0.00001, double(n) - 1, d)) return false;
   if (kind >= 4 && kind <= 7 &&
       !InputIntegerInRange(p.dialogs, "Bipartite network", "Number of vertices in the first subset", c, 1, n - 1))

@@ -325,3 +325,42 @@ TEST(EditorSession, ReplaysToTheSameFiles) {
 
 }  // namespace
 }  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+// Change Label logs the kind's naming line, which replays; Cancel keeps the name and still logs it.
+TEST(ChangeLabel, EachKindLogsItsNamingLine) {
+  MacroRun r;
+  MainWindow& w = *r.p.Form1;
+  r.AddNetwork(3);
+  r.AddPartition({1, 2, 1});
+  NewPartition(r.p, r.p.Partitions.PermutationList, r.p.Partitions.CurrentPermutation, 3, false);
+  NewVector(r.p, r.p.Vectors.VectorList, r.p.Vectors.CurrentVector, 3);
+  NewCluster(r.p, r.p.Clusters.ClusterList, r.p.Clusters.CurrentCluster);
+  NewHierarchy(r.p, r.p.Hierarchies.HierarchyList, r.p.Hierarchies.CurrentHierarchy);
+  r.Refresh();
+  struct Case {
+    tk::MenuItem& item;
+    std::string line;
+  } cases[] = {{w.ChangeName1, "N 1 NETNAME new"}, {w.ChangeName2, "C 1 CLUNAME new"},
+               {w.ChangeName3, "P 1 PERNAME new"}, {w.ChangeName6, "V 1 VECNAME new"},
+               {w.ChangeName4, "S 1 CLSNAME new"}, {w.ChangeName5, "H 1 HIENAME new"}};
+  for (const Case& c : cases) {
+    r.dialogs.Expect(Answer::Typed("new"));
+    c.item.Click();
+    ASSERT_FALSE(r.LoggedLines().empty());
+    EXPECT_EQ(r.LoggedLines().back(), c.line);
+  }
+  EXPECT_EQ(r.p.nets.CurrentNetwork->vsebina, "1. new (3)");
+  r.dialogs.Expect(Say(Answer::Kind::Cancel));
+  w.ChangeName1.Click();
+  EXPECT_EQ(r.p.nets.CurrentNetwork->vsebina, "1. new (3)");
+  EXPECT_EQ(r.LoggedLines().back(), "N 1 NETNAME new");
+  // The line replays: the network gets the name it names.
+  EXPECT_TRUE(r.RunLine("N 1 NETNAME again"));
+  EXPECT_EQ(r.p.nets.CurrentNetwork->vsebina, "1. again (3)");
+}
+
+}  // namespace
+}  // namespace tulvo

@@ -97,18 +97,25 @@ TEST(PartMenu, RandomOneModeAsksTheClustersUntilTheyFit) {
   EXPECT_EQ(m.Shown()[3].value, "2");
   EXPECT_EQ(m.w.Clustering.Text(), "1. Random partition into 5 clusters (5)");
   EXPECT_EQ(m.LastLogged(), "C 1 RANDOMC 5 (5)");
+  m.dialogs.shown.clear();
+  m.dialogs.Expect(Answer::Typed("0"));  // no number of clusters would fit: the dimension is asked again
+  m.w.N1Mode3.Click();
+  ASSERT_EQ(m.Shown().size(), 2u);
+  EXPECT_EQ(m.Shown()[1].caption, "Dimension of partition");
 }
 
 TEST(PartMenu, RandomTwoModeOffersTheModesAndRemembersTheCounts) {
   Menu m;
   m.AddNetwork(8);  // 1-mode: 0 rows, 8 columns
-  m.dialogs.Expect({Answer::Ok});
-  m.dialogs.Expect({Answer::Ok});
-  m.dialogs.Expect(Answer::Typed("1"));  // no answer fits 1..0; the script then runs out (Cancel)
-  m.w.N2Mode7.Click();
+  m.dialogs.Expect({Answer::Ok});  // 0 rows would leave no number of row clusters: asked again
+  m.dialogs.Expect(Answer::Typed("2"));
+  m.dialogs.Expect(Answer::Typed("0"));  // and so are 0 columns
+  m.w.N2Mode7.Click();  // the script then runs out (Cancel)
+  ASSERT_EQ(m.Shown().size(), 4u);
   EXPECT_EQ(m.Shown()[0].value, "0");
-  EXPECT_EQ(m.Shown()[1].value, "8");
-  EXPECT_EQ(m.Shown()[2].text, "between 1 and 0");
+  EXPECT_EQ(m.Shown()[1].caption, "Number of Rows");
+  EXPECT_EQ(m.Shown()[2].value, "8");
+  EXPECT_EQ(m.Shown()[3].caption, "Number of Cols");
   EXPECT_EQ(m.PartitionCount(), 0);
   for (const char* a : {"4", "6", "3", "2"}) m.dialogs.Expect(Answer::Typed(a));
   m.w.N2Mode7.Click();

@@ -129,6 +129,15 @@ TEST(RandomMenu, BernoulliBipartiteShowsTheNetworkAndItsPartition) {
   m.w.General2.Click();
   EXPECT_EQ(m.dialogs.shown.back().text, "Average degree of vertices can be 3 at most!");
   EXPECT_EQ(m.w.Relations.Items().size(), 1u);
+
+  // Below 2 vertices no average degree could be accepted: the count is asked again.
+  m.dialogs.shown.clear();
+  m.Type({"1", "0", "4", "2"});
+  m.w.General3.Click();
+  EXPECT_EQ(m.Captions(), (std::vector<std::string>{"How many vertices", "How many vertices", "How many vertices",
+                                                   "Average degree of vertices"}));
+  EXPECT_EQ(m.dialogs.shown[3].text, "Number between 0.00001 and 3.00000");
+  EXPECT_EQ(m.w.Relations.Items().size(), 2u);
 }
 
 TEST(RandomMenu, ScaleFreeAsksItsConstraintsAgainUntilOneIsSet) {
