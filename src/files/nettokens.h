@@ -226,6 +226,32 @@ inline void AppendInt(std::string& out, int64_t value, int width) {
 // Fixed point with `decimals` places, halves rounded away from zero, no minus sign before a zero.
 inline void AppendFixed(std::string& out, double value, int width, int decimals) {
   decimals = std::clamp(decimals, 0, 255);
+  if (decimals <= 9) {
+    // A value that has no more decimals than are written (0, 0.5, 12.25 with four) is written from the
+    // integer value * 10^decimals, when that product is exact (no halves to round then).
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr int64_t kTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    const double scaled = value * kScale[decimals];
+    if (std::fabs(scaled) < 9.0e15 && scaled == std::trunc(scaled) && std::fma(value, kScale[decimals], -scaled) == 0.0) {
+      const int64_t q = int64_t(scaled);
+      const uint64_t u = uint64_t(q < 0 ? -q : q);
+      char buf[40];
+      char* p = buf;
+      if (q < 0) *p++ = '-';
+      p = std::to_chars(p, buf + sizeof buf, u / uint64_t(kTen[decimals])).ptr;
+      if (decimals > 0) {
+        *p++ = '.';
+        uint64_t f = u % uint64_t(kTen[decimals]);
+        for (int k = decimals; k-- > 0;) {
+          p[k] = char('0' + f % 10);
+          f /= 10;
+        }
+        p += decimals;
+      }
+      AppendPadded(out, buf, p, width);
+      return;
+    }
+  }
   char buf[640];
   char* end;
   double scaled = std::ldexp(std::fabs(value), decimals + 1);
