@@ -234,7 +234,8 @@ class Writer {
 
   // Codes 0: *Arcs and *Edges; 1 and 3: *Arcslist and *Edgeslist.
   void LineSections(bool lists) {
-    CollectRelations();
+    bool oneKindInPoolOrder = false;
+    CollectRelations(lists ? nullptr : &oneKindInPoolOrder);
     if (lists) {
       Buckets(true);
       for (int kind = 0; kind < 2; ++kind)
@@ -243,7 +244,7 @@ class Writer {
     }
     if (relations_.size() == 1) {
       // One relation: the lines in the order of the list of all lines, the arcs and then the edges.
-      if (AllOfOneKindInPoolOrder()) {
+      if (oneKindInPoolOrder) {
         // The list of all lines is the pool in order (as a read leaves it) and holds one kind.
         const bool edges = net_.line(1).edge;
         Keyword(edges ? "*Edges" : "*Arcs", relations_[0]);
@@ -274,29 +275,6 @@ class Writer {
         Keyword(kind == 1 ? "*Edges" : "*Arcs", relations_[r]);
         Formatted(b.size(), WriteTuning().chunk, [&](size_t at, std::string& out) { PairLine(out, b[at]); });
       }
-  }
-
-  // The list of all lines is the pool in order, without free slots, and all lines are arcs or all are
-  // edges; checked by several threads for a large network (a small one takes the general way).
-  bool AllOfOneKindInPoolOrder() const {
-    const size_t slots = net_.PoolSize();
-    if (slots < WriteTuning().minItems || net_.LineCount() + 1 != slots || net_.l != slots - 1 ||
-        net_.line(net_.l).nextl != 1)
-      return false;
-    const int threads = std::max(1, tk::ThreadCount());
-    const bool edges = net_.line(1).edge;
-    std::vector<uint8_t> ok(static_cast<size_t>(threads), 1);
-    tk::RunTasks(threads, [&](int t) {
-      const size_t lo = 1 + tk::PartBegin(slots - 1, threads, t), hi = 1 + tk::PartBegin(slots - 1, threads, t + 1);
-      for (size_t e = lo; e < hi; ++e) {
-        const tulvo::Line& L = net_.line(LineRef(e));
-        if (L.edge != edges || (e + 1 < slots && L.nextl != e + 1)) {
-          ok[size_t(t)] = 0;
-          return;
-        }
-      }
-    });
-    return std::all_of(ok.begin(), ok.end(), [](uint8_t x) { return x != 0; });
   }
 
   // Codes 4, 5 and the matrices of 7: one matrix per relation of the whole range.
@@ -421,27 +399,39 @@ class Writer {
     out += "\r\n";
   }
 
-  void CollectRelations() {
+  // The relations of the lines, ascending. With oneKind: whether the list of all lines is the pool in
+  // order, without free slots, and all lines are arcs or all are edges; found in the same pass over the
+  // pool by several threads for a large network (a small one takes the general way and says no).
+  void CollectRelations(bool* oneKind) {
     relations_.clear();
+    if (oneKind) *oneKind = false;
     const size_t slots = net_.PoolSize();
     if (slots >= WriteTuning().minItems && tk::ThreadCount() > 1) {
       // The relations are a set: the line records in any order give it, a free slot (no ends) none.
       const int threads = tk::ThreadCount();
+      const bool inOrder = oneKind && net_.LineCount() + 1 == slots && net_.l == slots - 1 &&
+                           net_.line(net_.l).nextl == 1;
+      const bool edges = net_.line(1).edge;
       std::vector<std::vector<int>> seen(static_cast<size_t>(threads));
+      std::vector<uint8_t> ok(static_cast<size_t>(threads), inOrder ? 1 : 0);
       tk::RunTasks(threads, [&](int t) {
         std::vector<int> mine;
+        bool same = inOrder;
         const size_t lo = 1 + tk::PartBegin(slots - 1, threads, t), hi = 1 + tk::PartBegin(slots - 1, threads, t + 1);
         for (size_t e = lo; e < hi; ++e) {
           const tulvo::Line& L = net_.line(LineRef(e));
           if (L.i != 0 && (mine.empty() || mine.back() != L.nnum)) mine.push_back(L.nnum);
+          if (same && (L.edge != edges || (e + 1 < slots && L.nextl != e + 1))) same = false;
         }
         std::sort(mine.begin(), mine.end());
         mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
         seen[size_t(t)] = std::move(mine);
+        ok[size_t(t)] = same ? 1 : 0;
       });
       for (const std::vector<int>& m : seen) relations_.insert(relations_.end(), m.begin(), m.end());
       std::sort(relations_.begin(), relations_.end());
       relations_.erase(std::unique(relations_.begin(), relations_.end()), relations_.end());
+      if (oneKind) *oneKind = inOrder && std::all_of(ok.begin(), ok.end(), [](uint8_t x) { return x != 0; });
       return;
     }
     std::vector<int> all;
