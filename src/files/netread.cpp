@@ -546,6 +546,10 @@ class BodyReader {
     std::vector<Special> specials;
     std::vector<VertexItem> vertices;
     std::deque<std::string> texts;  // converted lines and unescaped labels
+    void Trim() {
+      if (vertices.capacity() > 2 * vertices.size() + 256) std::vector<VertexItem>().swap(vertices);
+      if (specials.capacity() > 2 * specials.size() + 256) std::vector<Special>().swap(specials);
+    }
     void Clear() {
       changes = stops = oneMode = false;
       textLines = 0;
@@ -681,6 +685,7 @@ class BodyReader {
       if (!st_.source.Window(ReadTuning().window, window, last)) {
         p_.InputLine.clear();
         chunks = {};
+        st_.source.ReleaseAtEnd();
         FinishLists();
         return;
       }
@@ -817,6 +822,9 @@ class BodyReader {
       }
       AdvanceLines(base + before);
       st_.source.Skip(window.size());
+      // A chunk split again from the right section first took its lines for another section's (the
+      // lines of a whole chunk as vertex lines, say): what its lists hold beyond this window's needs goes back.
+      for (Chunk& c : chunks) c.Trim();
     }
   }
 
