@@ -176,7 +176,7 @@ class Writer {
     std::condition_variable cv;
     size_t written = 0;  // chunks written so far
     bool stop = false;   // a thread failed: the others end
-    std::atomic<size_t> next{0};
+    std::atomic<size_t> next{0}, largest{0};
     for (size_t s = 0; s < slots; ++s) buffers_[s].ready = 0;
     auto fail = [&] {
       {
@@ -217,8 +217,14 @@ class Writer {
           }
           std::string& out = slot.text;
           out.clear();
+          // Room for the largest chunk so far and some more, so that the text is not moved as it grows.
+          const size_t want = std::max(largest.load(std::memory_order_relaxed), chunk * 24);
+          if (out.capacity() < want) out.reserve(want + want / 4);
           const size_t hi = std::min(count, (k + 1) * chunk);
           for (size_t x = k * chunk; x < hi; ++x) format(x, out);
+          for (size_t seen = largest.load(std::memory_order_relaxed);
+               out.size() > seen && !largest.compare_exchange_weak(seen, out.size(), std::memory_order_relaxed);) {
+          }
           {
             std::lock_guard<std::mutex> lock(m);
             slot.ready = k + 1;
