@@ -126,6 +126,36 @@ class Writer {
       out += "\r\n";
       return;
     }
+    if (W <= 24 && v->id.size() <= 64 && PlainLabel(v->id)) {
+      // The common line put together first: the number, the label as it is between double quotes, and
+      // the coordinates that are written exactly.
+      char buf[256];
+      char* p = PutInt(buf, i, W);
+      *p++ = ' ';
+      *p++ = '"';
+      std::memcpy(p, v->id.data(), v->id.size());
+      p += v->id.size();
+      *p++ = '"';
+      if (coordinates) {
+        for (size_t len = v->id.size(); len < 35; ++len) *p++ = ' ';
+        for (double x : {v->x, v->y, v->z})
+          if (!PutExactFixed(p, x, 10, 4)) {
+            out.append(buf, size_t(p - buf));
+            p = buf;
+            AppendFixed(out, x, 10, 4);
+          }
+        out.append(buf, size_t(p - buf));
+        if (v->koord)
+          for (double x : *v->koord) AppendFixed(out, x, 10, 4);
+        if (v->opis && (i == 1 || complete || DescriptionDiffers(*v, previous))) out += v->opis->text;
+        out += "\r\n";
+        return;
+      }
+      *p++ = '\r';
+      *p++ = '\n';
+      out.append(buf, size_t(p - buf));
+      return;
+    }
     AppendInt(out, i, W);
     out += ' ';
     size_t len;
@@ -407,14 +437,15 @@ class Writer {
 
   // The relations of the lines, ascending. With oneKind: whether the list of all lines is the pool in
   // order, without free slots, and all lines are arcs or all are edges; found in the same pass over the
-  // pool by several threads for a large network (a small one takes the general way and says no).
+  // pool (by several threads when there are) for a large network (a small one takes the general way and
+  // says no).
   void CollectRelations(bool* oneKind) {
     relations_.clear();
     if (oneKind) *oneKind = false;
     const size_t slots = net_.PoolSize();
-    if (slots >= WriteTuning().minItems && tk::ThreadCount() > 1) {
+    if (slots >= WriteTuning().minItems) {
       // The relations are a set: the line records in any order give it, a free slot (no ends) none.
-      const int threads = tk::ThreadCount();
+      const int threads = std::max(1, tk::ThreadCount());
       const bool inOrder = oneKind && net_.LineCount() + 1 == slots && net_.l == slots - 1 &&
                            net_.line(net_.l).nextl == 1;
       const bool edges = net_.line(1).edge;
