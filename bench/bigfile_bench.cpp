@@ -143,6 +143,8 @@ void BM_BigFile(benchmark::State& state) {
     // rest over the vertices; and the whole peak as if it were all lines.
     state.counters["peak_B/line"] = grown / lines;
     state.counters["rest_B/vertex"] = (grown - lines * double(sizeof(Line))) / kVertices;
+    // The peak against the budget of 48 bytes per line and 100 per vertex together (at most 1).
+    state.counters["peak_of_budget"] = grown / (48.0 * lines + 100.0 * kVertices);
     Network* gone = p.nets.CurrentNetwork;
     DisposeNetwork(p.nets, gone, true);
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/netread.h"
+#include "files/netwrite.h"
 #include "reading.h"
 #include "toolkit/parallel.h"
 
@@ -130,6 +131,11 @@ inline int FuzzRead(ReadKind kind, const char* name, const uint8_t* data, size_t
   tuning.window = 1 + size % 97;
   tuning.minBytes = 0;
   ScopedReadTuning scoped(tuning);
+  // And what was read is written back in chunks of a few lines on the threads.
+  NetWriteTuning writing;
+  writing.minItems = 1;
+  writing.chunk = 1 + size % 5;
+  ScopedWriteTuning scopedWriting(writing);
   ReadingRun run;
   ReadBytes(run, kind, name, data, size);
   return 0;

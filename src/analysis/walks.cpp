@@ -172,32 +172,18 @@ void CollectLineWalks(const Network& net, int dir, WalkOrder order, bool withLin
 
 namespace {
 
-// The list of all lines is the pool in order: no free slot, each line followed by the next slot and the
-// last by the first. Checked by several threads.
-bool PoolInListOrder(const Network& net, int threads) {
-  const size_t slots = net.PoolSize();
-  if (!net.l || net.LineCount() + 1 != slots || net.l != slots - 1 || net.line(net.l).nextl != 1) return false;
-  std::vector<uint8_t> ok(static_cast<size_t>(threads), 1);
-  tk::RunTasks(threads, [&](int t) {
-    const size_t lo = 1 + tk::PartBegin(slots - 2, threads, t), hi = 1 + tk::PartBegin(slots - 2, threads, t + 1);
-    for (size_t e = lo; e < hi; ++e)
-      if (net.line(LineRef(e)).nextl != e + 1) {
-        ok[size_t(t)] = 0;
-        return;
-      }
-  });
-  return std::all_of(ok.begin(), ok.end(), [](uint8_t x) { return x != 0; });
-}
-
-// CollectNeighbours for a large network whose pool is its list of all lines: each thread takes a range
-// of the pool, counts its entries per vertex, and writes them at its place among the vertex's entries, so
-// that they stand in the order of the list of all lines as the one-thread pass puts them.
+// CollectNeighbours for a large network whose pool is its list of all lines (no free slot, each line
+// followed by the next slot and the last by the first): each thread takes a range of the pool, counts its
+// entries per vertex, and writes them at its place among the vertex's entries, so that they stand in the
+// order of the list of all lines as the one-thread pass puts them. The counting pass also checks that
+// order; false when the pool is not in it.
 bool CollectNeighboursInParallel(const Network& net, int dir, LineWalks& w) {
   const size_t slots = net.PoolSize(), n = size_t(net.dimen);
   int threads = tk::ThreadCount();
   if (slots < (size_t(1) << 16) || threads < 2) return false;
   threads = std::min(threads, 16);
-  if (!PoolInListOrder(net, threads)) return false;
+  if (!net.l || net.LineCount() + 1 != slots || net.l != slots - 1 || net.line(net.l).nextl != 1) return false;
+  std::vector<uint8_t> inOrder(static_cast<size_t>(threads), 1);
   auto range = [&](int t, size_t& lo, size_t& hi) {
     lo = 1 + tk::PartBegin(slots - 1, threads, t);
     hi = 1 + tk::PartBegin(slots - 1, threads, t + 1);
@@ -216,11 +202,16 @@ bool CollectNeighboursInParallel(const Network& net, int dir, LineWalks& w) {
         __builtin_prefetch(&c[size_t(A.j)], 1);
       }
       const Line& L = net.line(LineRef(e));
+      if (L.nextl != e + 1 && e + 1 < slots) {
+        inOrder[size_t(t)] = 0;
+        return;
+      }
       ForEachEnd(L, [&](int x, bool) {
         if (LineInDirection(L, x, dir)) ++c[size_t(x)];
       });
     }
   });
+  if (!std::all_of(inOrder.begin(), inOrder.end(), [](uint8_t x) { return x != 0; })) return false;
   // Where each thread's entries of each vertex begin: the counts become positions.
   w.first.resize(n + 2);
   w.first[0] = w.first[1] = 0;

@@ -167,6 +167,13 @@ bool LineSource::Window(size_t want, std::string_view& bytes, bool& last) {
   }
 }
 
+void LineSource::ReleaseAtEnd() {
+  if (f_ == nullptr || !eof_ || pos_ < len_) return;
+  base_ += pos_;
+  pos_ = len_ = 0;
+  std::vector<char>(1).swap(buf_);
+}
+
 bool LineSource::Next(std::string_view& line) {
   if (shared_ != nullptr) {
     if (!shared_->ReadLine(scratch_)) return false;

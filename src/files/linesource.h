@@ -44,6 +44,9 @@ class LineSource {
   bool Window(size_t want, std::string_view& bytes, bool& last);
   // Marks bytes of the window as read: Next then goes on after them.
   void Skip(size_t bytes) { pos_ += bytes; }
+  // Gives the block back once the whole file was handed out (a reader that links its lists at the end
+  // then holds it no longer); Next and AtEnd then report the end as before.
+  void ReleaseAtEnd();
   bool Utf8() const { return utf8_; }
   // A line as Next hands it out: a line that is not valid UTF-8 in a file that is not UTF-8 is taken as
   // Latin-1 and converted into scratch.

@@ -546,6 +546,10 @@ class BodyReader {
     std::vector<Special> specials;
     std::vector<VertexItem> vertices;
     std::deque<std::string> texts;  // converted lines and unescaped labels
+    void Trim() {
+      if (vertices.capacity() > 2 * vertices.size() + 256) std::vector<VertexItem>().swap(vertices);
+      if (specials.capacity() > 2 * specials.size() + 256) std::vector<Special>().swap(specials);
+    }
     void Clear() {
       changes = stops = oneMode = false;
       textLines = 0;
@@ -557,6 +561,50 @@ class BodyReader {
       texts.clear();
     }
   };
+
+  // The section each chunk of the window starts in, from the lines that begin with "*" (few), found by
+  // the threads and followed here in file order, so that a chunk is seldom split in the wrong section
+  // first (which costs a second split and, in the vertex section, room for all its lines). The splitting
+  // checks every start against the chunk before and splits again where one is wrong.
+  void GuessChunkStarts(std::vector<Chunk>& chunks, int threads, ChunkState atStart) {
+    const int parts = int(chunks.size());
+    std::vector<std::vector<std::string_view>> stars(static_cast<size_t>(parts));
+    tk::RunTasksPulled(parts, threads, [&](int t) {
+      const std::string_view bytes = chunks[size_t(t)].bytes;
+      const char* const b = bytes.data();
+      const char* const e = b + bytes.size();
+      for (const char* p = b; p < e;) {
+        p = static_cast<const char*>(std::memchr(p, '*', size_t(e - p)));
+        if (p == nullptr) break;
+        if (p == b || p[-1] == '\n') {
+          const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(e - p)));
+          std::string_view line(p, size_t((nl ? nl : e) - p));
+          if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+          stars[size_t(t)].push_back(line);
+        }
+        ++p;
+      }
+    });
+    ChunkState s = atStart;
+    bool known = true;  // past a section end, a list or a matrix the chunks are not split at all
+    for (int t = 0; t < parts; ++t) {
+      chunks[size_t(t)].start = s;
+      for (std::string_view line : stars[size_t(t)]) {
+        if (!known) break;
+        if (IsSectionEnd(line)) {
+          known = false;
+          break;
+        }
+        HeaderParse h = ParseHeader(line);
+        if (!h.known) continue;
+        if (h.section != NetSection::Vertices && h.section != NetSection::Arcs && h.section != NetSection::Edges) {
+          known = false;
+          break;
+        }
+        s = {h.section, h.relation};
+      }
+    }
+  }
 
   void ScanChunk(Chunk& c, ChunkState s) {
     c.Clear();
@@ -681,6 +729,7 @@ class BodyReader {
       if (!st_.source.Window(ReadTuning().window, window, last)) {
         p_.InputLine.clear();
         chunks = {};
+        st_.source.ReleaseAtEnd();
         FinishLists();
         return;
       }
@@ -717,7 +766,8 @@ class BodyReader {
         at += chunks[t].room;
       }
       const ChunkState atStart{st_.section, st_.relation};
-      tk::RunTasksPulled(parts, threads, [&](int t) { ScanChunk(chunks[size_t(t)], atStart); });
+      GuessChunkStarts(chunks, threads, atStart);
+      tk::RunTasksPulled(parts, threads, [&](int t) { ScanChunk(chunks[size_t(t)], chunks[size_t(t)].start); });
       redo.clear();
       ChunkState s = atStart;
       for (int t = 0; t < parts; ++t) {
@@ -817,6 +867,9 @@ class BodyReader {
       }
       AdvanceLines(base + before);
       st_.source.Skip(window.size());
+      // A chunk split again from the right section first took its lines for another section's (the
+      // lines of a whole chunk as vertex lines, say): what its lists hold beyond this window's needs goes back.
+      for (Chunk& c : chunks) c.Trim();
     }
   }
 

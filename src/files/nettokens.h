@@ -223,9 +223,49 @@ inline void AppendInt(std::string& out, int64_t value, int width) {
   AppendPadded(out, buf, r.ptr, width);
 }
 
+// A value that has no more decimals than are written (0, 0.5, 12.25 with four), written at p in fixed
+// point from the integer value * 10^decimals when that product is exact (then there is no half to round),
+// right-aligned in `width` columns; p is moved past it. False (nothing written) for any other value, and
+// for more than 9 decimals or more than 40 columns.
+inline bool PutExactFixed(char*& p, double value, int width, int decimals) {
+  if (decimals < 0 || decimals > 9 || width > 40) return false;
+  static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  static constexpr uint64_t kTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  const double scaled = value * kScale[decimals];
+  if (!(std::fabs(scaled) < 9.0e15) || scaled != std::trunc(scaled) || std::fma(value, kScale[decimals], -scaled) != 0.0)
+    return false;
+  const int64_t q = int64_t(scaled);
+  const uint64_t u = uint64_t(q < 0 ? -q : q);
+  char buf[40];
+  char* e = buf;
+  if (q < 0) *e++ = '-';
+  e = std::to_chars(e, buf + sizeof buf, u / kTen[decimals]).ptr;
+  if (decimals > 0) {
+    *e++ = '.';
+    uint64_t f = u % kTen[decimals];
+    for (int k = decimals; k-- > 0;) {
+      e[k] = char('0' + f % 10);
+      f /= 10;
+    }
+    e += decimals;
+  }
+  for (int k = int(e - buf); k < width; ++k) *p++ = ' ';
+  std::memcpy(p, buf, size_t(e - buf));
+  p += e - buf;
+  return true;
+}
+
 // Fixed point with `decimals` places, halves rounded away from zero, no minus sign before a zero.
 inline void AppendFixed(std::string& out, double value, int width, int decimals) {
   decimals = std::clamp(decimals, 0, 255);
+  {
+    char exact[96];
+    char* p = exact;
+    if (PutExactFixed(p, value, width, decimals)) {
+      out.append(exact, size_t(p - exact));
+      return;
+    }
+  }
   char buf[640];
   char* end;
   double scaled = std::ldexp(std::fabs(value), decimals + 1);

@@ -1,7 +1,12 @@
 #include "files/netwrite.h"
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <condition_variable>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -96,7 +101,7 @@ class Writer {
     const bool minimal = ws_.code == 3;
     const bool coordinates = !minimal && p_.Form9->CheckBox12.Checked();
     const bool complete = p_.Form9->CheckBox17.Checked();
-    Formatted(size_t(n), [&](size_t k, std::string& out) {
+    Formatted(size_t(n), std::max<size_t>(1, WriteTuning().chunk / 4), [&](size_t k, std::string& out) {
       const int i = int(k) + 1;
       const Vertex* v = net_.HasVertexData() ? net_.vd[size_t(i)].get() : nullptr;
       const Vertex* previous = i > 1 && net_.HasVertexData() ? net_.vd[size_t(i) - 1].get() : nullptr;
@@ -121,12 +126,50 @@ class Writer {
       out += "\r\n";
       return;
     }
-    std::string label = OutLabel(p_, v->id);
+    if (W <= 24 && v->id.size() <= 64 && PlainLabel(v->id)) {
+      // The common line put together first: the number, the label as it is between double quotes, and
+      // the coordinates that are written exactly.
+      char buf[256];
+      char* p = PutInt(buf, i, W);
+      *p++ = ' ';
+      *p++ = '"';
+      std::memcpy(p, v->id.data(), v->id.size());
+      p += v->id.size();
+      *p++ = '"';
+      if (coordinates) {
+        for (size_t len = v->id.size(); len < 35; ++len) *p++ = ' ';
+        for (double x : {v->x, v->y, v->z})
+          if (!PutExactFixed(p, x, 10, 4)) {
+            out.append(buf, size_t(p - buf));
+            p = buf;
+            AppendFixed(out, x, 10, 4);
+          }
+        out.append(buf, size_t(p - buf));
+        if (v->koord)
+          for (double x : *v->koord) AppendFixed(out, x, 10, 4);
+        if (v->opis && (i == 1 || complete || DescriptionDiffers(*v, previous))) out += v->opis->text;
+        out += "\r\n";
+        return;
+      }
+      *p++ = '\r';
+      *p++ = '\n';
+      out.append(buf, size_t(p - buf));
+      return;
+    }
     AppendInt(out, i, W);
     out += ' ';
-    out += QuoteLabel(label);
+    size_t len;
+    if (PlainLabel(v->id)) {  // written as it is, between double quotes
+      out += '"';
+      out += v->id;
+      out += '"';
+      len = v->id.size();
+    } else {
+      std::string label = OutLabel(p_, v->id);
+      out += QuoteLabel(label);
+      len = coordinates ? Utf16Length(label) : 0;
+    }
     if (coordinates) {
-      size_t len = Utf16Length(label);
       if (len < 35) out.append(35 - len, ' ');
       AppendFixed(out, v->x, 10, 4);
       AppendFixed(out, v->y, 10, 4);
@@ -139,9 +182,11 @@ class Writer {
   }
 
   // count lines formatted by format(k, out) for k = 0 .. count - 1, in that order, with the saving
-  // progress line as they go. Many lines are formatted in chunks on several threads and written in order.
+  // progress line as they go. Many lines are formatted in chunks of `chunk` lines on several threads,
+  // which take the next chunk as they come free, while this thread writes the chunks in order; a chunk's
+  // buffer is used again for the chunk some places further on once it was written.
   template <class F>
-  void Formatted(size_t count, F&& format) {
+  void Formatted(size_t count, size_t chunk, F&& format) {
     const NetWriteTuning& tuning = WriteTuning();
     const int threads = count >= tuning.minItems ? tk::ThreadCount() : 1;
     if (threads <= 1) {
@@ -153,37 +198,80 @@ class Writer {
       return;
     }
     FlushBlock();
-    // Each round one thread writes the chunks of the round before while the others format the next.
-    const size_t chunk = std::max<size_t>(tuning.chunk, 1);
-    std::vector<std::string> ready(static_cast<size_t>(threads)), next(static_cast<size_t>(threads));
-    bool haveReady = false;
-    for (size_t from = 0; from < count || haveReady;) {
-      const size_t round = std::min(count - from, chunk * size_t(threads));
-      tk::RunTasks(threads + 1, [&](int t) {
+    chunk = std::max<size_t>(chunk, 1);
+    const size_t chunks = (count + chunk - 1) / chunk;
+    const size_t slots = std::min(chunks, size_t(2) * size_t(threads));
+    if (buffers_.size() < slots) buffers_.resize(slots);
+    std::mutex m;
+    std::condition_variable cv;
+    size_t written = 0;  // chunks written so far
+    bool stop = false;   // a thread failed: the others end
+    std::atomic<size_t> next{0}, largest{0};
+    for (size_t s = 0; s < slots; ++s) buffers_[s].ready = 0;
+    auto fail = [&] {
+      {
+        std::lock_guard<std::mutex> lock(m);
+        stop = true;
+      }
+      cv.notify_all();
+    };
+    tk::RunTasks(threads + 1, [&](int t) {
+      try {
         if (t == 0) {
-          if (haveReady)
-            for (const std::string& part : ready) WriteOutputText(p_, part);
+          for (size_t k = 0; k < chunks; ++k) {
+            Slot& slot = buffers_[k % slots];
+            {
+              std::unique_lock<std::mutex> lock(m);
+              cv.wait(lock, [&] { return stop || slot.ready == k + 1; });
+              if (stop) return;
+            }
+            WriteOutputText(p_, slot.text);
+            ticks_ += uint32_t(std::min(chunk, count - k * chunk));
+            SavingProgressCheck(p_, ws_);
+            {
+              std::lock_guard<std::mutex> lock(m);
+              written = k + 1;
+            }
+            cv.notify_all();
+          }
           return;
         }
-        const int k = t - 1;
-        std::string out;  // here, not in next: strings side by side would share cache lines
-        out.swap(next[size_t(k)]);
-        out.clear();
-        const size_t lo = from + tk::PartBegin(round, threads, k), hi = from + tk::PartBegin(round, threads, k + 1);
-        for (size_t x = lo; x < hi; ++x) format(x, out);
-        out.swap(next[size_t(k)]);
-      });
-      std::swap(ready, next);
-      haveReady = round > 0;
-      ticks_ += uint32_t(round);
-      SavingProgressCheck(p_, ws_);
-      from += round;
-    }
+        for (;;) {
+          const size_t k = next.fetch_add(1, std::memory_order_relaxed);
+          if (k >= chunks) return;
+          Slot& slot = buffers_[k % slots];
+          {
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait(lock, [&] { return stop || written + slots > k; });
+            if (stop) return;
+          }
+          std::string& out = slot.text;
+          out.clear();
+          // Room for the largest chunk so far and some more, so that the text is not moved as it grows.
+          const size_t want = std::max(largest.load(std::memory_order_relaxed), chunk * 24);
+          if (out.capacity() < want) out.reserve(want + want / 4);
+          const size_t hi = std::min(count, (k + 1) * chunk);
+          for (size_t x = k * chunk; x < hi; ++x) format(x, out);
+          for (size_t seen = largest.load(std::memory_order_relaxed);
+               out.size() > seen && !largest.compare_exchange_weak(seen, out.size(), std::memory_order_relaxed);) {
+          }
+          {
+            std::lock_guard<std::mutex> lock(m);
+            slot.ready = k + 1;
+          }
+          cv.notify_all();
+        }
+      } catch (...) {
+        fail();
+        throw;
+      }
+    });
   }
 
   // Codes 0: *Arcs and *Edges; 1 and 3: *Arcslist and *Edgeslist.
   void LineSections(bool lists) {
-    CollectRelations();
+    bool oneKindInPoolOrder = false;
+    CollectRelations(lists ? nullptr : &oneKindInPoolOrder);
     if (lists) {
       Buckets(true);
       for (int kind = 0; kind < 2; ++kind)
@@ -192,11 +280,11 @@ class Writer {
     }
     if (relations_.size() == 1) {
       // One relation: the lines in the order of the list of all lines, the arcs and then the edges.
-      if (AllOfOneKindInPoolOrder()) {
+      if (oneKindInPoolOrder) {
         // The list of all lines is the pool in order (as a read leaves it) and holds one kind.
         const bool edges = net_.line(1).edge;
         Keyword(edges ? "*Edges" : "*Arcs", relations_[0]);
-        Formatted(net_.LineCount(), [&](size_t at, std::string& out) { PairLine(out, LineRef(at + 1)); });
+        Formatted(net_.LineCount(), WriteTuning().chunk, [&](size_t at, std::string& out) { PairLine(out, LineRef(at + 1)); });
         return;
       }
       std::vector<LineRef> kinds[2];
@@ -211,7 +299,7 @@ class Writer {
         const std::vector<LineRef>& kind = kinds[k];
         if (kind.empty()) continue;
         Keyword(k == 1 ? "*Edges" : "*Arcs", relations_[0]);
-        Formatted(kind.size(), [&](size_t at, std::string& out) { PairLine(out, kind[at]); });
+        Formatted(kind.size(), WriteTuning().chunk, [&](size_t at, std::string& out) { PairLine(out, kind[at]); });
       }
       return;
     }
@@ -221,31 +309,8 @@ class Writer {
         const std::vector<LineRef>& b = buckets_[2 * r + kind];
         if (b.empty()) continue;
         Keyword(kind == 1 ? "*Edges" : "*Arcs", relations_[r]);
-        Formatted(b.size(), [&](size_t at, std::string& out) { PairLine(out, b[at]); });
+        Formatted(b.size(), WriteTuning().chunk, [&](size_t at, std::string& out) { PairLine(out, b[at]); });
       }
-  }
-
-  // The list of all lines is the pool in order, without free slots, and all lines are arcs or all are
-  // edges; checked by several threads for a large network (a small one takes the general way).
-  bool AllOfOneKindInPoolOrder() const {
-    const size_t slots = net_.PoolSize();
-    if (slots < WriteTuning().minItems || net_.LineCount() + 1 != slots || net_.l != slots - 1 ||
-        net_.line(net_.l).nextl != 1)
-      return false;
-    const int threads = std::max(1, tk::ThreadCount());
-    const bool edges = net_.line(1).edge;
-    std::vector<uint8_t> ok(static_cast<size_t>(threads), 1);
-    tk::RunTasks(threads, [&](int t) {
-      const size_t lo = 1 + tk::PartBegin(slots - 1, threads, t), hi = 1 + tk::PartBegin(slots - 1, threads, t + 1);
-      for (size_t e = lo; e < hi; ++e) {
-        const tulvo::Line& L = net_.line(LineRef(e));
-        if (L.edge != edges || (e + 1 < slots && L.nextl != e + 1)) {
-          ok[size_t(t)] = 0;
-          return;
-        }
-      }
-    });
-    return std::all_of(ok.begin(), ok.end(), [](uint8_t x) { return x != 0; });
   }
 
   // Codes 4, 5 and the matrices of 7: one matrix per relation of the whole range.
@@ -310,18 +375,55 @@ class Writer {
     return previous->opis.get() != v.opis.get() && previous->opis->text != v.opis->text;
   }
 
+  // A label that the file takes as it is: ASCII without a quote, an ampersand or a line break.
+  static bool PlainLabel(const std::string& s) {
+    for (char ch : s) {
+      const unsigned char c = static_cast<unsigned char>(ch);
+      if (c >= 0x80 || c == '"' || c == '\'' || c == '&' || c == '\n' || c == '\r') return false;
+    }
+    return true;
+  }
+
+  // A number at p, right-aligned in `width` columns (at most 24); returns the end.
+  static char* PutInt(char* p, int64_t value, int width) {
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const int len = int(end - digits);
+    for (int k = len; k < width; ++k) *p++ = ' ';
+    std::memcpy(p, digits, size_t(len));
+    return p + len;
+  }
+
   // One line of a line section, ended.
   void PairLine(std::string& out, LineRef e) const {
     const tulvo::Line& L = net_.line(e);
     int a = L.i, b = L.j;
     if (!L.edge && !L.smer) std::swap(a, b);  // an arc tail first
-    const int N = net_.dimen <= 10000 ? ws_.width : 0;
-    AppendInt(out, a, N);
-    out += ' ';
-    AppendInt(out, b, N);
-    out += ' ';
-    AppendLineValue(out, L.val);
-    if (L.opis && p_.nets.StandardEdition) {
+    const int N = net_.dimen <= 10000 ? std::min(ws_.width, 24) : 0;
+    const bool labelled = L.opis && p_.nets.StandardEdition;
+    // The two ends and a value in integer form are put together first and appended at once.
+    char buf[96];
+    char* p = PutInt(buf, a, N);
+    *p++ = ' ';
+    p = PutInt(p, b, N);
+    *p++ = ' ';
+    const double v = L.val, abs = std::fabs(v), whole = std::trunc(abs);
+    if (abs - whole < 1e-7 && abs < 1e15) {  // as AppendLineValue writes it
+      const int64_t k = int64_t(whole);
+      p = PutInt(p, v < 0 && k != 0 ? -k : k, 0);
+      if (!labelled) {
+        *p++ = ' ';
+        *p++ = '\r';
+        *p++ = '\n';
+        out.append(buf, size_t(p - buf));
+        return;
+      }
+      out.append(buf, size_t(p - buf));
+    } else {
+      out.append(buf, size_t(p - buf));
+      AppendLineValue(out, v);
+    }
+    if (labelled) {
       // The label as the reader stored it: the rest of the line after the value, which begins with the
       // blank or tab that ended the value; a label that does not begin so is written whole after a blank.
       const std::string& label = net_.LineLabel(e);
@@ -333,27 +435,40 @@ class Writer {
     out += "\r\n";
   }
 
-  void CollectRelations() {
+  // The relations of the lines, ascending. With oneKind: whether the list of all lines is the pool in
+  // order, without free slots, and all lines are arcs or all are edges; found in the same pass over the
+  // pool (by several threads when there are) for a large network (a small one takes the general way and
+  // says no).
+  void CollectRelations(bool* oneKind) {
     relations_.clear();
+    if (oneKind) *oneKind = false;
     const size_t slots = net_.PoolSize();
-    if (slots >= WriteTuning().minItems && tk::ThreadCount() > 1) {
+    if (slots >= WriteTuning().minItems) {
       // The relations are a set: the line records in any order give it, a free slot (no ends) none.
-      const int threads = tk::ThreadCount();
+      const int threads = std::max(1, tk::ThreadCount());
+      const bool inOrder = oneKind && net_.LineCount() + 1 == slots && net_.l == slots - 1 &&
+                           net_.line(net_.l).nextl == 1;
+      const bool edges = net_.line(1).edge;
       std::vector<std::vector<int>> seen(static_cast<size_t>(threads));
+      std::vector<uint8_t> ok(static_cast<size_t>(threads), inOrder ? 1 : 0);
       tk::RunTasks(threads, [&](int t) {
         std::vector<int> mine;
+        bool same = inOrder;
         const size_t lo = 1 + tk::PartBegin(slots - 1, threads, t), hi = 1 + tk::PartBegin(slots - 1, threads, t + 1);
         for (size_t e = lo; e < hi; ++e) {
           const tulvo::Line& L = net_.line(LineRef(e));
           if (L.i != 0 && (mine.empty() || mine.back() != L.nnum)) mine.push_back(L.nnum);
+          if (same && (L.edge != edges || (e + 1 < slots && L.nextl != e + 1))) same = false;
         }
         std::sort(mine.begin(), mine.end());
         mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
         seen[size_t(t)] = std::move(mine);
+        ok[size_t(t)] = same ? 1 : 0;
       });
       for (const std::vector<int>& m : seen) relations_.insert(relations_.end(), m.begin(), m.end());
       std::sort(relations_.begin(), relations_.end());
       relations_.erase(std::unique(relations_.begin(), relations_.end()), relations_.end());
+      if (oneKind) *oneKind = inOrder && std::all_of(ok.begin(), ok.end(), [](uint8_t x) { return x != 0; });
       return;
     }
     std::vector<int> all;
@@ -460,6 +575,12 @@ class Writer {
   uint32_t ticks_ = 0;
   std::vector<int> relations_;
   std::vector<std::vector<LineRef>> buckets_;
+  // The buffers of the chunks formatted on several threads, each on cache lines of its own.
+  struct alignas(128) Slot {
+    std::string text;
+    size_t ready = 0;  // 1 + the chunk the text holds, 0 while it holds none
+  };
+  std::vector<Slot> buffers_;
 };
 
 }  // namespace

@@ -28,25 +28,36 @@ bool PoolIsListOrder(const Network& net) {
 
 // Links every vertex's list of the lines 1..m (the list of all lines, in pool order). The lines are split
 // into ranges, one per thread. Each range is walked backwards, so that each line's successor at its ends
-// is the first line of that end met so far, kept per vertex in the range's own array: the line records
-// are written one after another and only the per-vertex arrays are read at random. The last line of a
-// vertex in a range is left without a successor (0); the arrays are then turned, vertex by vertex, into
-// the first line of the vertex in the ranges further on (its first line of all after its last range), and
-// a second walk over each range gives the lines without a successor theirs. The line whose successor is
-// the vertex's first line of all is its tail.
+// is the first line of that end met so far, kept per vertex in the range's own array (the first range's
+// is the array of the vertex tails, which is written last anyway): the line records are written one after
+// another and only the per-vertex arrays are read at random. The last line of a vertex in a range is left
+// without a successor (0); the arrays are then turned, vertex by vertex, into the first line of the
+// vertex in the ranges further on (its first line of all after its last range), and a second walk over
+// each range gives the lines without a successor theirs. The line whose successor is the vertex's first
+// line of all is its tail: its range notes it in its own entry, which no line reads again, and the one
+// entry of a vertex that holds a line of its own range is the tail at the end.
 void LinkPoolInOrder(Network& net, size_t m, int threads) {
+  if (m == 0) return;
   const size_t n = size_t(net.dimen);
   // The ranges' arrays are read at random: together they should stay in the processor's cache.
   threads = std::min<int>(threads, int(std::max<size_t>(1, (size_t(16) << 20) / (sizeof(LineRef) * (n + 1)))));
   if (size_t(threads) > m) threads = int(m);
-  std::vector<std::vector<LineRef>> heads(static_cast<size_t>(threads));
+  std::vector<std::vector<LineRef>> own(static_cast<size_t>(threads));
+  std::vector<LineRef*> heads(static_cast<size_t>(threads));
   auto range = [&](int t, size_t& lo, size_t& hi) {
     lo = 1 + tk::PartBegin(m, threads, t);
     hi = 1 + tk::PartBegin(m, threads, t + 1);
   };
   tk::RunTasks(threads, [&](int t) {
-    std::vector<LineRef>& head = heads[size_t(t)];
-    head.assign(n + 1, NoLine);
+    LineRef* head;
+    if (t == 0) {
+      head = net.vl.data();
+      std::fill(net.vl.begin(), net.vl.end(), NoLine);
+    } else {
+      own[size_t(t)].assign(n + 1, NoLine);
+      head = own[size_t(t)].data();
+    }
+    heads[size_t(t)] = head;
     size_t lo, hi;
     range(t, lo, hi);
     for (size_t e = hi; e-- > lo;) {
@@ -73,11 +84,10 @@ void LinkPoolInOrder(Network& net, size_t m, int threads) {
         heads[size_t(r)][v] = carry;
         if (h) carry = h;
       }
-      net.vl[v] = NoLine;
     }
   });
   tk::RunTasks(threads, [&](int t) {
-    const std::vector<LineRef>& next = heads[size_t(t)];
+    LineRef* next = heads[size_t(t)];
     size_t lo, hi;
     range(t, lo, hi);
     for (size_t e = lo; e < hi; ++e) {
@@ -86,12 +96,30 @@ void LinkPoolInOrder(Network& net, size_t m, int threads) {
       if (!L.nexti) {
         L.nexti = next[i];
         if (j == i) L.nextj = L.nexti;
-        if (L.nexti <= e) net.vl[i] = LineRef(e);  // round to the first line of all: the tail
+        if (L.nexti <= e) next[i] = LineRef(e);  // round to the first line of all: the tail
       }
       if (j != i && !L.nextj) {
         L.nextj = next[j];
-        if (L.nextj <= e) net.vl[j] = LineRef(e);
+        if (L.nextj <= e) next[j] = LineRef(e);
       }
+    }
+  });
+  // An entry of range r holds a line of range r only where it was the vertex's tail; the others hold a
+  // line of a later range, or of an earlier one (the first line of all), or 0 for a vertex without lines.
+  std::vector<size_t> bounds(static_cast<size_t>(threads) + 1);
+  for (int r = 0; r <= threads; ++r) bounds[size_t(r)] = 1 + tk::PartBegin(m, threads, r);
+  tk::RunTasks(threads, [&](int t) {
+    const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
+    for (size_t v = lo; v < hi; ++v) {
+      LineRef tail = NoLine;
+      for (int r = threads; r-- > 0;) {
+        const LineRef x = heads[size_t(r)][v];
+        if (x >= bounds[size_t(r)] && x < bounds[size_t(r) + 1]) {
+          tail = x;
+          break;
+        }
+      }
+      net.vl[v] = tail;
     }
   });
 }

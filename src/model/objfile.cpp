@@ -149,7 +149,8 @@ bool ObjectFile::OpenAppend(const std::string& path) {
 void ObjectFile::Write(std::string_view text) {
   if (f_ == nullptr || !writing_) return;
   if (buf_.size() + text.size() > kBufferSize) Flush();
-  if (text.size() > kBufferSize) {
+  if (text.size() >= kBufferSize / 4) {  // a large block goes to the file as it is, not through the buffer
+    Flush();
     if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) failed_ = true;
     return;
   }

@@ -105,6 +105,10 @@ TEST(NetFileTokens, FixedPointTextIsTheSharedOne) {
   std::uniform_real_distribution<double> d(-2000, 2000);
   for (int k = 0; k < 2000; ++k) values.push_back(d(gen));
   for (int k = 0; k < 200; ++k) values.push_back(double(int(gen() % 20000) - 10000) / 16.0);  // many halves
+  // Values with no more decimals than are written, near the largest such product, and ones just off them.
+  for (int k = 0; k < 200; ++k) values.push_back(std::ldexp(double(int64_t(gen()) - (int64_t(1) << 31)), -int(k % 3)));
+  for (double v : {9e11, -9e11, 8.99999999e11, 9.5e14, 4503599627370496.0, 1e-7, 3e-7, 0.1 + 0.2, 12.3456, 7.0 / 8.0})
+    for (double x : {v, std::nextafter(v, 0.0), std::nextafter(v, 2 * v + 1)}) values.push_back(x);
   for (double v : values)
     for (int decimals : {0, 1, 3, 4, 7})
       for (int width : {0, 10, 15}) {

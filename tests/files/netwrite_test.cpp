@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "files_testing.h"
 #include "files/netread.h"
 #include "files/netwrite.h"
@@ -7,6 +9,7 @@
 #include "model/objfile.h"
 #include "model/selectors.h"
 #include "run/program.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 namespace {
@@ -366,6 +369,69 @@ TEST(WriteNetwork, LongWritesReportTheirProgress) {
   for (const std::string& l : p.Form4->Memo1.Lines())
     if (l.rfind(" Saving... Time spent: ", 0) == 0) ++progress;
   EXPECT_GE(progress, 1);
+}
+
+// A random network with loops, multiple lines, arcs and edges, three relations, line labels, vertex
+// labels that must be escaped or quoted otherwise, coordinates, further values and descriptions; with
+// `holes` some lines are deleted again, so that the pool is not the list of all lines.
+void RandomNetwork(TestRun& t, std::mt19937& g, int n, int m, bool holes) {
+  auto pick = [&](int k) { return int(g() % unsigned(k)); };
+  NewCurrentNetwork(t.p.nets, n, 0);
+  Network& net = *t.p.nets.CurrentNetwork;
+  const char* ids[] = {"Ann", "a b", "say \"hi\"", "it's", "R&D", "L\xc3\xa9on", "two\nlines", "", "x&#38;y"};
+  const double coords[] = {0, 0.5, -0.25, 0.1, 1.0 / 3.0, 123.45675, -0.00004};
+  DescRef box = NewDescCell(" box");
+  for (int v = 1; v <= n; ++v) {
+    Vertex& x = *net.vd[size_t(v)];
+    x.id = pick(3) ? "v" + std::to_string(v) : ids[pick(9)];
+    x.x = coords[pick(7)];
+    x.y = coords[pick(7)];
+    if (pick(6) == 0) x.koord = std::make_unique<std::vector<double>>(std::vector<double>{coords[pick(7)], 2.0});
+    if (pick(3) == 0) x.opis = pick(2) ? box : NewDescCell(" ellipse ic Red");
+  }
+  const double values[] = {1, 2, -3, 2.5, 0.1, 1e20, 2.00000001, -0.0};
+  const char* labels[] = {" strong", "\tweak", "plain", " t&x", " \xc3\xa9"};
+  for (int k = 0; k < m; ++k) {
+    const int a = 1 + pick(n), b = pick(8) == 0 ? a : 1 + pick(n);
+    AddLine(net, a, b, 1, 1 + pick(3) / 2 * pick(3), values[pick(8)], pick(3) == 0, pick(5) == 0 ? labels[pick(5)] : "");
+  }
+  for (int k = 0; holes && k < m / 5; ++k) {
+    const int a = 1 + pick(n), b = 1 + pick(n);
+    for (int r = 1; r <= 2; ++r)
+      for (bool edge : {false, true})
+        for (double v : values) DeleteLine(net, a, b, r, edge, v);
+  }
+}
+
+// Several threads format chunks of lines and this one writes them: the file is the one of one thread,
+// byte for byte, in every format of the own kind, plain or UTF-8, with and without coordinates.
+TEST(WriteNetwork, SeveralThreadsWriteTheFileOfOneThread) {
+  std::mt19937 g(41);
+  const int threads[] = {2, 3, 8};
+  const size_t chunks[] = {1, 2, 5, 64};
+  for (int round = 0; round < 60; ++round) {
+    TestRun t;
+    const bool utf8 = round % 4 == 1, coordinates = round % 5 != 3, holes = round % 3 == 2;
+    t.p.Form9->SaveUnicode.SetChecked(utf8);
+    t.p.Form9->CheckBox12.SetChecked(coordinates);
+    t.p.Form9->CheckBox17.SetChecked(round % 2 == 0);
+    const int n = 1 + int(g() % 40), m = int(g() % 300);
+    RandomNetwork(t, g, n, m, holes);
+    const Network& net = *t.p.nets.CurrentNetwork;
+    for (int code : {0, 1, 3}) {
+      std::string one;
+      {
+        tk::ScopedThreadCount count(1);
+        one = Write(t, net, "one.net", code);
+      }
+      tk::ScopedThreadCount count(threads[round % 3]);
+      NetWriteTuning tuning;
+      tuning.minItems = 1;
+      tuning.chunk = chunks[(round / 3) % 4];
+      ScopedWriteTuning scoped(tuning);
+      EXPECT_EQ(Write(t, net, "many.net", code), one) << "round " << round << " code " << code;
+    }
+  }
 }
 
 }  // namespace
