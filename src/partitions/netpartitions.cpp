@@ -396,7 +396,7 @@ void PeelCores(Program& p, const LineWalks& nb, int n, std::vector<int>& core) {
           const size_t lo = tk::PartBegin(wave.size(), parts, part), hi = tk::PartBegin(wave.size(), parts, part + 1);
           for (size_t i = lo; i < hi; ++i) {
             const int v = wave[i];
-            if (i + 2 < hi) __builtin_prefetch(&nb.other[nb.Begin(wave[i + 2])]);
+            if (i + 2 < hi) __builtin_prefetch(nb.other.data() + nb.Begin(wave[i + 2]));
             for (uint64_t a = nb.Begin(v), e = nb.End(v); a < e; ++a) {
               if (a + 8 < e) __builtin_prefetch(&deg[size_t(nb.other[a + 8])], 1);
               std::atomic_ref<int32_t> du = at(nb.other[a]);
