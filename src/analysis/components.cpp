@@ -103,32 +103,8 @@ void StrongSearch(const LineWalks& w, int n, ProgressTicker& ticker, Found&& fou
 // piece ends with its smallest vertex as its root whatever the order of the joins.
 int WeakComponents(const Network& net, std::vector<int>& result, int minSize, int& largest, ProgressTicker& ticker) {
   const int n = net.dimen;
-  BigArray<int32_t> parent(size_t(n) + 1);
-  for (int v = 0; v <= n; ++v) parent[size_t(v)] = v;
-  auto find = [&](int x) {
-    for (;;) {
-      std::atomic_ref<int32_t> px(parent[size_t(x)]);
-      const int32_t q = px.load(std::memory_order_relaxed);
-      if (q == x) return x;
-      const int32_t g = std::atomic_ref<int32_t>(parent[size_t(q)]).load(std::memory_order_relaxed);
-      if (g != q) {  // halving
-        int32_t expect = q;
-        px.compare_exchange_weak(expect, g, std::memory_order_relaxed);
-      }
-      x = g;
-    }
-  };
-  auto join = [&](int a, int b) {
-    for (;;) {
-      a = find(a);
-      b = find(b);
-      if (a == b) return;
-      if (a < b) std::swap(a, b);  // a, the larger root, goes below b
-      int32_t expected = a;
-      if (std::atomic_ref<int32_t>(parent[size_t(a)]).compare_exchange_strong(expected, b, std::memory_order_relaxed))
-        return;
-    }
-  };
+  SmallestRootForest forest(n);
+  BigArray<int32_t>& parent = forest.parent;
   const size_t slots = net.PoolSize();
   const int threads = slots >= (size_t(1) << 16) ? tk::ThreadCount() : 1;
   tk::RunTasks(threads, [&](int t) {
@@ -141,7 +117,7 @@ int WeakComponents(const Network& net, std::vector<int>& result, int minSize, in
         __builtin_prefetch(&parent[size_t(A.j)]);
       }
       const Line& L = net.line(LineRef(e));
-      if (L.i > 0 && L.i != L.j) join(L.i, L.j);  // a free slot has no ends
+      if (L.i > 0 && L.i != L.j) forest.Join(L.i, L.j);  // a free slot has no ends
     }
   });
   // Every vertex to its root, the smallest vertex of its piece; then the sizes.

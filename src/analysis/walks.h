@@ -8,6 +8,7 @@
 // are walked for many vertices at a time, so that the waits overlap.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -76,8 +77,9 @@ void ForEachLine(const Network& net, F&& f, P&& pre) {
 // every direction), in the walk order.
 void CollectLineWalks(const Network& net, int dir, WalkOrder order, bool withLines, LineWalks& w);
 
-// The same entries grouped by vertex but in no defined order within a vertex, made from the list of all
-// lines without walking the vertex lists: for computations whose result does not depend on the order.
+// The same entries grouped by vertex, made from the list of all lines without walking the vertex lists:
+// each vertex's entries stand in the order of the list of all lines (its walk order from its first line
+// only while the lists keep that order), for computations that need no walk order.
 void CollectNeighbours(const Network& net, int dir, LineWalks& w);
 
 // ---- Depth-first searches over the walks ----
@@ -131,5 +133,39 @@ inline void FetchPathAhead(const BigArray<Frame>& frames, const BigArray<SearchS
     FetchNeighbourSlots(slots, other, g.pos, g.end);
   }
 }
+
+// Pieces of vertices 1..n joined by several threads at once: a root is only ever hung below a smaller
+// root, by a compare-and-swap, so that every piece ends with its smallest vertex as its root whatever
+// the order of the joins. After the joins, a vertex's parent is its root or a vertex below it.
+struct SmallestRootForest {
+  explicit SmallestRootForest(int n) : parent(size_t(n) + 1) {
+    for (int v = 0; v <= n; ++v) parent[size_t(v)] = v;
+  }
+  int Find(int x) {
+    for (;;) {
+      std::atomic_ref<int32_t> px(parent[size_t(x)]);
+      const int32_t q = px.load(std::memory_order_relaxed);
+      if (q == x) return x;
+      const int32_t g = std::atomic_ref<int32_t>(parent[size_t(q)]).load(std::memory_order_relaxed);
+      if (g != q) {  // halving
+        int32_t expect = q;
+        px.compare_exchange_weak(expect, g, std::memory_order_relaxed);
+      }
+      x = g;
+    }
+  }
+  void Join(int a, int b) {
+    for (;;) {
+      a = Find(a);
+      b = Find(b);
+      if (a == b) return;
+      if (a < b) std::swap(a, b);  // a, the larger root, goes below b
+      int32_t expected = a;
+      if (std::atomic_ref<int32_t>(parent[size_t(a)]).compare_exchange_strong(expected, b, std::memory_order_relaxed))
+        return;
+    }
+  }
+  BigArray<int32_t> parent;
+};
 
 }  // namespace tulvo

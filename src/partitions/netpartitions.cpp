@@ -139,32 +139,8 @@ int RankClasses(const std::vector<int>& cls, int n, BigArray<int32_t>& rank) {
 int WeakRefinement(const Network& net, const BigArray<int32_t>& rank, int values, std::vector<int>& out) {
   const int n = net.dimen;
   if (n == 0) return 0;
-  BigArray<int32_t> parent(size_t(n) + 1);
-  for (int v = 0; v <= n; ++v) parent[size_t(v)] = v;
-  auto find = [&](int x) {
-    for (;;) {
-      std::atomic_ref<int32_t> px(parent[size_t(x)]);
-      const int32_t q = px.load(std::memory_order_relaxed);
-      if (q == x) return x;
-      const int32_t g = std::atomic_ref<int32_t>(parent[size_t(q)]).load(std::memory_order_relaxed);
-      if (g != q) {
-        int32_t expect = q;
-        px.compare_exchange_weak(expect, g, std::memory_order_relaxed);
-      }
-      x = g;
-    }
-  };
-  auto join = [&](int a, int b) {
-    for (;;) {
-      a = find(a);
-      b = find(b);
-      if (a == b) return;
-      if (a < b) std::swap(a, b);
-      int32_t expected = a;
-      if (std::atomic_ref<int32_t>(parent[size_t(a)]).compare_exchange_strong(expected, b, std::memory_order_relaxed))
-        return;
-    }
-  };
+  SmallestRootForest forest(n);
+  BigArray<int32_t>& parent = forest.parent;
   ForRanges(net.PoolSize(), size_t(1) << 16, [&](size_t lo, size_t hi) {
     constexpr size_t kAhead = 16;
     for (size_t e = std::max<size_t>(lo, 1); e < hi; ++e) {
@@ -174,7 +150,7 @@ int WeakRefinement(const Network& net, const BigArray<int32_t>& rank, int values
         __builtin_prefetch(&rank[size_t(A.j)]);
       }
       const Line& L = net.line(LineRef(e));
-      if (L.i > 0 && L.i != L.j && rank[size_t(L.i)] == rank[size_t(L.j)]) join(L.i, L.j);
+      if (L.i > 0 && L.i != L.j && rank[size_t(L.i)] == rank[size_t(L.j)]) forest.Join(L.i, L.j);
     }
   });
   // Roots counted per class, then numbered in class order and within a class in vertex order.

@@ -145,80 +145,15 @@ void CollectOutAndIn(const Network& net, LineWalks& outs, LineWalks& ins) {
 }
 
 void CollectWalksAtPointer(const Network& net, int dir, LineWalks& w) {
-  const size_t slots = net.PoolSize(), n = size_t(net.dimen);
-  const int threads = Threads(slots);
+  const size_t n = size_t(net.dimen);
+  const int threads = Threads(net.PoolSize());
   if (threads < 2 || !LaidOutInOrder(net, threads)) {
     CollectLineWalks(net, dir, WalkOrder::AtPointer, false, w);
     return;
   }
-  auto range = [&](int t, size_t& lo, size_t& hi) {
-    lo = 1 + tk::PartBegin(slots - 1, threads, t);
-    hi = 1 + tk::PartBegin(slots - 1, threads, t + 1);
-  };
-  std::vector<BigArray<uint32_t>> counts(static_cast<size_t>(threads));
-  tk::RunTasks(threads, [&](int t) {
-    BigArray<uint32_t>& c = counts[size_t(t)];
-    c.assign(n + 1, 0);
-    size_t lo, hi;
-    range(t, lo, hi);
-    constexpr size_t kAhead = 16;
-    for (size_t e = lo; e < hi; ++e) {
-      if (e + kAhead < hi) {
-        const Line& A = net.line(LineRef(e + kAhead));
-        __builtin_prefetch(&c[size_t(A.i)], 1);
-        __builtin_prefetch(&c[size_t(A.j)], 1);
-      }
-      const Line& L = net.line(LineRef(e));
-      ForEachEnd(L, [&](int x) {
-        if (LineInDirection(L, x, dir)) ++c[size_t(x)];
-      });
-    }
-  });
-  // Per vertex, each thread's entries follow those of the threads before it.
-  w.first.resize(n + 2);
-  w.first[0] = w.first[1] = 0;
-  tk::RunTasks(threads, [&](int t) {
-    const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
-    for (size_t v = lo; v < hi; ++v) {
-      uint64_t sum = 0;
-      for (int r = 0; r < threads; ++r) sum += counts[size_t(r)][v];
-      w.first[v + 1] = sum;
-    }
-  });
-  for (size_t v = 1; v + 1 < w.first.size(); ++v) w.first[v + 1] += w.first[v];
-  tk::RunTasks(threads, [&](int t) {
-    const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
-    for (size_t v = lo; v < hi; ++v) {
-      uint32_t at = 0;
-      for (int r = 0; r < threads; ++r) {
-        const uint32_t c = counts[size_t(r)][v];
-        counts[size_t(r)][v] = at;
-        at += c;
-      }
-    }
-  });
-  w.other.clear();
-  w.other.resize(w.first.back());  // every entry is written below
-  w.line.clear();
-  tk::RunTasks(threads, [&](int t) {
-    BigArray<uint32_t>& c = counts[size_t(t)];
-    size_t lo, hi;
-    range(t, lo, hi);
-    constexpr size_t kAhead = 16;
-    for (size_t e = lo; e < hi; ++e) {
-      if (e + kAhead < hi) {
-        const Line& A = net.line(LineRef(e + kAhead));
-        __builtin_prefetch(&c[size_t(A.i)], 1);
-        __builtin_prefetch(&c[size_t(A.j)], 1);
-        __builtin_prefetch(&w.first[size_t(A.i)]);
-        __builtin_prefetch(&w.first[size_t(A.j)]);
-      }
-      const Line& L = net.line(LineRef(e));
-      ForEachEnd(L, [&](int x) {
-        if (LineInDirection(L, x, dir)) w.other[w.first[size_t(x)] + c[size_t(x)]++] = OtherLineEnd(L, x);
-      });
-    }
-  });
+  // Laid out so, each vertex's lines from its first on stand in the order of the list of all lines, which
+  // is the order in which the neighbour collection puts them (on several threads here).
+  CollectNeighbours(net, dir, w);
   // From the pointer the last line comes first, when it is in the direction.
   tk::RunTasks(threads, [&](int t) {
     const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
