@@ -131,6 +131,23 @@ MainWindow* BlockmodelWindow::Main() const { return p_.Form1; }
 bool BlockmodelWindow::RandomMode() const { return Main() != nullptr && Main()->Tag == 1; }
 bool BlockmodelWindow::Restricted() const { return Main() == nullptr || Main()->Simple1.Checked(); }
 bool BlockmodelWindow::ShortReport() const { return Main() == nullptr || Main()->ShortReport1.Checked(); }
+
+bool BlockmodelWindow::PartitionFitsNetwork() const {
+  const Network* net = p_.nets.CurrentNetwork;
+  const clu1* part = p_.Partitions.CurrentPartition;
+  if (net != nullptr && part != nullptr && net->dimen == part->dimen) return true;
+  ShowWarning(p_.dialogs, "Network and Partition of equal size needed!");
+  return false;
+}
+
+BlockmodelRunOptions BlockmodelWindow::RunOptions() const {
+  BlockmodelRunOptions o;
+  o.repetitionsCaption = Button3.Caption();
+  o.trace = CheckBox1.Checked();
+  o.shortReport = ShortReport();
+  o.restrictedOptions = Restricted();
+  return o;
+}
 int BlockmodelWindow::Vertices() const {
   const Network* net = p_.nets.CurrentNetwork;
   return net != nullptr ? net->dimen : 0;
@@ -451,20 +468,8 @@ void TForm1m::Button3Click() {
 }
 
 void TForm1m::RUNClick() {
-  if (model_.clusters == 0) {
-    const Network* net = p_.nets.CurrentNetwork;
-    const clu1* part = p_.Partitions.CurrentPartition;
-    if (net == nullptr || part == nullptr || net->dimen != part->dimen) {
-      ShowWarning(p_.dialogs, "Network and Partition of equal size needed!");
-      return;
-    }
-  }
-  BlockmodelRunOptions o;
-  o.repetitionsCaption = Button3.Caption();
-  o.trace = CheckBox1.Checked();
-  o.shortReport = ShortReport();
-  o.restrictedOptions = Restricted();
-  RunBlockmodeling(p_, model_, o);
+  if (model_.clusters == 0 && !PartitionFitsNetwork()) return;
+  RunBlockmodeling(p_, model_, RunOptions());
 }
 
 void TForm1m::Button2Click() { WriteModelFile(p_, model_, StringGrid1.RowCount()); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clustering/blockmodel.h"
+#include "clustering/blockmodelrun.h"
 #include "toolkit/components.h"
 
 namespace tulvo {
@@ -93,6 +94,12 @@ class BlockmodelWindow : public tk::Form {
   bool Restricted() const;  // Operations > Blockmodeling* > Restricted Options is checked
   bool ShortReport() const;
   int Vertices() const;     // of the current network, 0 without one
+  // A run from the current partition needs a network and a partition of its size: false, with the
+  // warning, without them.
+  bool PartitionFitsNetwork() const;
+  // What a run takes from the window besides the model: the repetitions caption, the trace box and the
+  // menu's switches.
+  BlockmodelRunOptions RunOptions() const;
 
   // The first steps of a setup: the choice, what is shown, the window made visible.
   void ShowControls(bool randomStart, bool showClusterButtons);

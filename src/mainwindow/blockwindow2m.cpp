@@ -151,19 +151,8 @@ void Tform2m::Button3Click() {
 }
 
 void Tform2m::RUNClick() {
-  if (model_.randomRowClusters == 0) {
-    const Network* net = p_.nets.CurrentNetwork;
-    const clu1* part = p_.Partitions.CurrentPartition;
-    if (net == nullptr || part == nullptr || net->dimen != part->dimen) {
-      ShowWarning(p_.dialogs, "Network and Partition of equal size needed!");
-      return;
-    }
-  }
-  BlockmodelRunOptions o;
-  o.repetitionsCaption = Button3.Caption();
-  o.trace = CheckBox1.Checked();
-  o.shortReport = ShortReport();
-  o.restrictedOptions = Restricted();
+  if (model_.randomRowClusters == 0 && !PartitionFitsNetwork()) return;
+  BlockmodelRunOptions o = RunOptions();
   o.ignoreDiagonal = IgnoreDiagonal.Checked();
   RunTwoModeBlockmodeling(p_, model_, o);
 }
