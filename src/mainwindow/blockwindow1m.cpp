@@ -383,7 +383,7 @@ TForm1m::TForm1m(Program& p) : BlockmodelWindow(p, "Form1m", "1-Mode BlockModeli
   ShowModelValues();
 }
 
-void TForm1m::FormCreate() {
+void BlockmodelWindow::ReadSettingsRows(const std::function<bool(const std::string& key, int value)>& row) {
   ObjectFile in;
   if (!in.OpenRead(p_.InWorkingDir("tulvo.ini"), false)) return;
   in.LimitLineLength(1 << 16);
@@ -391,13 +391,17 @@ void TForm1m::FormCreate() {
   while (in.ReadLine(line)) {
     int pos = 1;
     const std::string key = ScanRangeToken(line, pos);
-    const int v = std::clamp(TextToInt(ScanQuotedSignedToken(line, pos)), 0, 100000);
-    if (key == "Form1m.Width") SetWidth(v);
-    else if (key == "Form1m.Height") {
-      SetHeight(v);
-      break;
-    }
+    if (!row(key, std::clamp(TextToInt(ScanQuotedSignedToken(line, pos)), 0, 100000))) return;
   }
+}
+
+void TForm1m::FormCreate() {
+  ReadSettingsRows([this](const std::string& key, int v) {
+    if (key == "Form1m.Width") SetWidth(v);
+    if (key != "Form1m.Height") return true;
+    SetHeight(v);
+    return false;
+  });
 }
 
 std::string TForm1m::ConstraintText(int i) const { return BlockmodelConstraintText(model_, i); }

@@ -4,6 +4,7 @@
 // options, add and remove constraints, save the model and start the optimisation.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,9 @@ class BlockmodelWindow : public tk::Form {
   // What a run takes from the window besides the model: the repetitions caption, the trace box and the
   // menu's switches.
   BlockmodelRunOptions RunOptions() const;
+  // Reads the settings file of the working directory row by row, each row's key and its number (within
+  // 0..100000), until row gives false or the file ends.
+  void ReadSettingsRows(const std::function<bool(const std::string& key, int value)>& row);
 
   // The first steps of a setup: the choice, what is shown, the window made visible.
   void ShowControls(bool randomStart, bool showClusterButtons);

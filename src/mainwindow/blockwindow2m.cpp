@@ -34,21 +34,13 @@ Tform2m::Tform2m(Program& p) : BlockmodelWindow(p, "Form2m", "2-Mode BlockModeli
 }
 
 void Tform2m::FormCreate() {
-  ObjectFile in;
-  if (!in.OpenRead(p_.InWorkingDir("tulvo.ini"), false)) return;
-  in.LimitLineLength(1 << 16);
-  std::string line;
-  while (in.ReadLine(line)) {
-    int pos = 1;
-    const std::string key = ScanRangeToken(line, pos);
-    const int v = std::clamp(TextToInt(ScanQuotedSignedToken(line, pos)), 0, 100000);
+  ReadSettingsRows([this](const std::string& key, int v) {
     if (key == "Form2m.Width") SetWidth(v);
     else if (key == "Form2m.Height") SetHeight(v);
-    else if (key == "Form2m.IgnoreDiagonal") {
-      IgnoreDiagonal.SetChecked(true);
-      break;
-    }
-  }
+    if (key != "Form2m.IgnoreDiagonal") return true;
+    IgnoreDiagonal.SetChecked(true);
+    return false;
+  });
 }
 
 int Tform2m::RowVertices() const {
