@@ -43,6 +43,17 @@ std::string VertexCell(const Program& p, const Network& net, int v) {
   return TabCell(OutLabel(p, label));
 }
 
+// Closes the table's file and ends its report; false, with the message, when writing it failed.
+bool FinishTable(Program& p, const std::string& name) {
+  if (!CloseObjectFile(p)) {
+    bool ok = true;
+    FailWithMessage(p, "It is not possible to write to file " + name, ok);
+    return false;
+  }
+  EndReport(p);
+  return true;
+}
+
 }  // namespace
 
 std::string TabCell(const std::string& text) {
@@ -84,12 +95,7 @@ bool WriteTabPartitionsVectors(Program& p, const std::string& fileName, int sele
     for (const vec* v : vecs) line += '\t' + (j <= v->dimen ? RealToLocaleText(v->p[size_t(j)]) : std::string());
     WriteOutputLine(p, line);
   }
-  if (!CloseObjectFile(p)) {
-    bool ok = true;
-    FailWithMessage(p, "It is not possible to write to file " + name, ok);
-    return false;
-  }
-  EndReport(p);
+  if (!FinishTable(p, name)) return false;
   if (selection <= 0) {
     const clu1* c = p.Partitions.CurrentPartition;
     const vec* v = p.Vectors.CurrentVector;
@@ -125,12 +131,7 @@ bool WriteTabNetwork(Program& p, const Network& net, const std::string& fileName
     for (int c = first; c <= n; ++c) line += '\t' + RealToLocaleText(sums[size_t(c)]);
     WriteOutputLine(p, line);
   }
-  if (!CloseObjectFile(p)) {
-    bool ok = true;
-    FailWithMessage(p, "It is not possible to write to file " + name, ok);
-    return false;
-  }
-  EndReport(p);
+  if (!FinishTable(p, name)) return false;
   AppendToLog(p, "N " + IntToText(net.oznaka_tabele) + " WTABNET \"" + name + "\" (" + IntToText(n) + ")");
   return true;
 }

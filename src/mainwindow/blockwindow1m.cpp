@@ -148,6 +148,7 @@ BlockmodelRunOptions BlockmodelWindow::RunOptions() const {
   o.restrictedOptions = Restricted();
   return o;
 }
+
 int BlockmodelWindow::Vertices() const {
   const Network* net = p_.nets.CurrentNetwork;
   return net != nullptr ? net->dimen : 0;
