@@ -63,10 +63,11 @@ bool InterruptStops(Program& p, const std::string& prompt, const std::function<v
 // threads. Products and sums are never fused here (a fused multiply-add rounds once where the plain
 // code rounds twice).
 
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#elif defined(__GNUC__)
 #pragma GCC push_options
 #pragma GCC optimize("fp-contract=off", "no-math-errno")
-#ifdef __clang__
-#pragma clang fp contract(off)
 #endif
 
 constexpr int kLanes = 8;
@@ -208,7 +209,9 @@ TULVO_LANE_KERNELS(Wide, __attribute__((target("avx512f"))))
 TULVO_LANE_KERNELS(Base, )
 #undef TULVO_LANE_KERNELS
 
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC pop_options
+#endif
 
 bool WideLanes() {
   static const bool wide = __builtin_cpu_supports("avx512f");

@@ -6,6 +6,8 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 namespace tulvo::tk {
 
@@ -211,8 +213,26 @@ std::unique_ptr<Bitmap> QtCanvas::NewBitmap(int width, int height) {
   return std::make_unique<QtBitmap>(width, height, pixelsPerInch);
 }
 
+namespace {
+
+// The picture of the last bitmap that went, kept for the next bitmap of its size: the off-screen
+// repaints of a layout make one bitmap of the window's size after the other, and fresh memory for each
+// costs more than painting it white.
+std::mutex spareLock;
+QImage spare;
+
+QImage BitmapPicture(int width, int height) {
+  {
+    std::lock_guard<std::mutex> lock(spareLock);
+    if (!spare.isNull() && spare.width() == width && spare.height() == height) return std::exchange(spare, QImage());
+  }
+  return QImage(width, height, QImage::Format_RGB32);
+}
+
+}  // namespace
+
 QtBitmap::QtBitmap(int width, int height, int pixelsPerInch)
-    : image_(std::max(0, width), std::max(0, height), QImage::Format_RGB32) {
+    : image_(BitmapPicture(std::max(0, width), std::max(0, height))) {
   if (!image_.isNull()) {
     const int perMetre = int(std::lround(pixelsPerInch / 0.0254));
     image_.setDotsPerMeterX(perMetre);
@@ -221,6 +241,13 @@ QtBitmap::QtBitmap(int width, int height, int pixelsPerInch)
   }
   canvas_.SetImage(&image_);
   canvas_.pixelsPerInch = pixelsPerInch;
+}
+
+QtBitmap::~QtBitmap() {
+  canvas_.SetImage(nullptr);
+  if (image_.isNull() || !image_.isDetached()) return;
+  std::lock_guard<std::mutex> lock(spareLock);
+  spare = std::move(image_);
 }
 
 bool QtBitmap::SaveBmp(const std::string& path) {

@@ -82,6 +82,7 @@ class QtCanvas : public Canvas {
 class QtBitmap : public Bitmap {
  public:
   QtBitmap(int width, int height, int pixelsPerInch = 96);
+  ~QtBitmap() override;
   int Width() const override { return image_.width(); }
   int Height() const override { return image_.height(); }
   Canvas& GetCanvas() override { return canvas_; }
