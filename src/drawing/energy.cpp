@@ -23,6 +23,7 @@
 #include "model/text.h"
 #include "model/vertexprompt.h"
 #include "run/program.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 
@@ -54,6 +55,185 @@ bool InterruptStops(Program& p, const std::string& prompt, const std::function<v
   return false;
 }
 
+// ---------------------------------------------------------------- sums over all vertex pairs
+//
+// The pair sums run over the lanes of a vector of kLanes vertices: each lane holds one vertex's sums,
+// taken term by term in the same order and with the same operations as one vertex alone, so that the
+// result is the same to the last digit with and without the wide instructions and on any number of
+// threads. Products and sums are never fused here (a fused multiply-add rounds once where the plain
+// code rounds twice).
+
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#elif defined(__GNUC__)
+#pragma GCC push_options
+#pragma GCC optimize("fp-contract=off", "no-math-errno")
+#endif
+
+constexpr int kLanes = 8;
+using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+
+// Fruchterman-Reingold: disp(v) of the vertices [b, e), each the sum over all other vertices j in
+// increasing order of (position(v) - position(j)) * k^2 / |position(v) - position(j)|^2. The term of
+// a vertex with itself is +0 and leaves a sum unchanged, so no lane has to skip it. Without z the z
+// differences are all 0 and left out.
+template <bool WithZ>
+[[gnu::always_inline]] inline void RepulsionBody(const double* X, const double* Y, const double* Z, int n,
+                                                 double k2, int b, int e, double* dX, double* dY, double* dZ) {
+  for (int v0 = b; v0 < e; v0 += kLanes) {
+    Lanes xv, yv, zv;
+    for (int l = 0; l < kLanes; ++l) {
+      const int v = v0 + l < e ? v0 + l : e - 1;
+      xv[l] = X[v], yv[l] = Y[v], zv[l] = WithZ ? Z[v] : 0.0;
+    }
+    Lanes ax = {}, ay = {}, az = {};
+    for (int j = 0; j < n; ++j) {
+      const Lanes ex = xv - X[j], ey = yv - Y[j];
+      Lanes s = ex * ex + ey * ey;
+      Lanes ez = {};
+      if constexpr (WithZ) {
+        ez = zv - Z[j];
+        s = s + ez * ez;
+      }
+      const Lanes q = k2 / (s + 0.01);
+      ax += ex * q;
+      ay += ey * q;
+      if constexpr (WithZ) az += ez * q;
+    }
+    for (int l = 0; l < kLanes && v0 + l < e; ++l) {
+      dX[v0 + l] = ax[l], dY[v0 + l] = ay[l];
+      if constexpr (WithZ) dZ[v0 + l] = az[l];
+    }
+  }
+}
+
+// Kamada-Kawai: the terms of vertex m with respect to the vertices i0 .. i0 + kLanes - 1 (those at and
+// beyond n repeat vertex n - 1), each as the plain code computes it; the caller adds them in order and
+// leaves out i = m.
+struct KamadaKawaiTerms {
+  Lanes hxx, hyy, hxy, gx, gy;
+};
+
+[[gnu::always_inline]] inline void TermsBody(const double* X, const double* Y, const double* row, int n, double xm,
+                                             double ym, double Lx, double Ly, int i0, bool hessian,
+                                             KamadaKawaiTerms& t) {
+  Lanes xi, yi, d;
+  for (int l = 0; l < kLanes; ++l) {
+    const int i = i0 + l < n ? i0 + l : n - 1;
+    xi[l] = X[i], yi[l] = Y[i], d[l] = row[i];
+  }
+  const Lanes dx = xm - xi, dy = ym - yi;
+  const Lanes s = dx * dx + dy * dy;
+  Lanes c;
+  for (int l = 0; l < kLanes; ++l) c[l] = __builtin_sqrt(s[l]);
+  c = c < kSmall ? kSmall : c;
+  t.gx = dx * (1.0 / d - Lx / c) / d;
+  t.gy = dy * (1.0 / d - Ly / c) / d;
+  if (hessian) {
+    const Lanes c3d = c * c * c * d;
+    t.hxx = 1.0 / (d * d) - Lx * dy * dy / c3d;
+    t.hyy = 1.0 / (d * d) - Ly * dx * dx / c3d;
+    t.hxy = Ly * dx * dy / c3d;
+  }
+}
+
+// The gradient of m (and with `h` its second derivatives), summed over i = 0 .. n - 1 in order.
+[[gnu::always_inline]] inline void SumsBody(const double* X, const double* Y, const double* row, int n, int m,
+                                            double Lx, double Ly, double* h, double& sx, double& sy) {
+  const double xm = X[m], ym = Y[m];
+  double a = 0, b = 0, e = 0, ax = 0, ay = 0;
+  KamadaKawaiTerms t;
+  for (int i0 = 0; i0 < n; i0 += kLanes) {
+    TermsBody(X, Y, row, n, xm, ym, Lx, Ly, i0, h != nullptr, t);
+    const int end = i0 + kLanes < n ? kLanes : n - i0;
+    for (int l = 0; l < end; ++l) {
+      if (i0 + l == m) continue;
+      if (h != nullptr) a += t.hxx[l], b += t.hyy[l], e += t.hxy[l];
+      ax += t.gx[l], ay += t.gy[l];
+    }
+  }
+  if (h != nullptr) h[0] = a, h[1] = b, h[2] = e;
+  sx = ax, sy = ay;
+}
+
+// After m moved from (x0, y0) to its place in X, Y: for every j other than m, the term of j with
+// respect to m at the old place out of gx(j), gy(j), the term at the new place in, and delta(j) anew.
+[[gnu::always_inline]] inline void FollowBody(const double* X, const double* Y, const double* row, int n, int m,
+                                              double x0, double y0, double Lx, double Ly, double* gx, double* gy,
+                                              double* delta) {
+  const double x1 = X[m], y1 = Y[m];
+  for (int j0 = 0; j0 < n; j0 += kLanes) {
+    Lanes xj, yj, d, ox, oy;
+    for (int l = 0; l < kLanes; ++l) {
+      const int j = j0 + l < n ? j0 + l : n - 1;
+      xj[l] = X[j], yj[l] = Y[j], d[l] = row[j], ox[l] = gx[j], oy[l] = gy[j];
+    }
+    Lanes dx = xj - x0, dy = yj - y0;
+    Lanes s = dx * dx + dy * dy, c;
+    for (int l = 0; l < kLanes; ++l) c[l] = __builtin_sqrt(s[l]);
+    c = c < kSmall ? kSmall : c;
+    Lanes ax = ox - dx * (1.0 / d - Lx / c) / d;
+    Lanes ay = oy - dy * (1.0 / d - Ly / c) / d;
+    dx = xj - x1;
+    dy = yj - y1;
+    s = dx * dx + dy * dy;
+    for (int l = 0; l < kLanes; ++l) c[l] = __builtin_sqrt(s[l]);
+    c = c < kSmall ? kSmall : c;
+    ax += dx * (1.0 / d - Lx / c) / d;
+    ay += dy * (1.0 / d - Ly / c) / d;
+    const Lanes q = ax * ax + ay * ay;
+    for (int l = 0; l < kLanes && j0 + l < n; ++l) {
+      if (j0 + l == m) continue;
+      gx[j0 + l] = ax[l], gy[j0 + l] = ay[l], delta[j0 + l] = __builtin_sqrt(q[l]);
+    }
+  }
+}
+
+// Each kernel twice: for the wide instructions where the processor has them, and for any processor.
+#define TULVO_LANE_KERNELS(suffix, attribute)                                                                    \
+  template <bool WithZ>                                                                                        \
+  attribute void Repulsion##suffix(const double* X, const double* Y, const double* Z, int n, double k2, int b, \
+                                   int e, double* dX, double* dY, double* dZ) {                                \
+    RepulsionBody<WithZ>(X, Y, Z, n, k2, b, e, dX, dY, dZ);                                                    \
+  }                                                                                                            \
+  attribute void Sums##suffix(const double* X, const double* Y, const double* row, int n, int m, double Lx,    \
+                              double Ly, double* h, double& sx, double& sy) {                                  \
+    SumsBody(X, Y, row, n, m, Lx, Ly, h, sx, sy);                                                              \
+  }                                                                                                            \
+  attribute void Follow##suffix(const double* X, const double* Y, const double* row, int n, int m, double x0,  \
+                                double y0, double Lx, double Ly, double* gx, double* gy, double* delta) {      \
+    FollowBody(X, Y, row, n, m, x0, y0, Lx, Ly, gx, gy, delta);                                                \
+  }
+
+TULVO_LANE_KERNELS(Wide, __attribute__((target("avx512f"))))
+TULVO_LANE_KERNELS(Base, )
+#undef TULVO_LANE_KERNELS
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
+
+bool WideLanes() {
+  static const bool wide = __builtin_cpu_supports("avx512f");
+  return wide;
+}
+
+template <bool WithZ>
+void Repulsion(const double* X, const double* Y, const double* Z, int n, double k2, int b, int e, double* dX,
+               double* dY, double* dZ) {
+  (WideLanes() ? RepulsionWide<WithZ> : RepulsionBase<WithZ>)(X, Y, Z, n, k2, b, e, dX, dY, dZ);
+}
+
+void PairSums(const double* X, const double* Y, const double* row, int n, int m, double Lx, double Ly, double* h,
+              double& sx, double& sy) {
+  (WideLanes() ? SumsWide : SumsBase)(X, Y, row, n, m, Lx, Ly, h, sx, sy);
+}
+
+void FollowMove(const double* X, const double* Y, const double* row, int n, int m, double x0, double y0, double Lx,
+                double Ly, double* gx, double* gy, double* delta) {
+  (WideLanes() ? FollowWide : FollowBase)(X, Y, row, n, m, x0, y0, Lx, Ly, gx, gy, delta);
+}
+
 // ---------------------------------------------------------------- distances
 
 // The symmetric distance matrix of `len` vertices, row-major from 0; InfiniteInt for pairs not joined.
@@ -72,56 +252,88 @@ struct WeightedAdjacency {
   std::vector<double> weight;
 };
 
-// Breadth-first distances from every vertex over the neighbour lists (unweighted).
+// The searches from every vertex fill one row each: the sources spread over the cores, a block of
+// sources to a task.
+template <class Search>
+void FromEverySource(int len, const Search& search) {
+  constexpr int kBlock = 16;
+  const int blocks = (len + kBlock - 1) / kBlock;
+  tk::RunTasksPulled(blocks, len < 256 ? 1 : tk::ThreadCount(), [&](int k) {
+    typename Search::Work work(len);
+    for (int s = k * kBlock; s < std::min(len, (k + 1) * kBlock); ++s) search(s, work);
+  });
+}
+
+// Breadth-first distances from every vertex over the neighbour lists (unweighted). Cost O(len * m).
 void BreadthFirstDistances(const WeightedAdjacency& a, int len, double* D) {
-  std::vector<int> queue(size_t(len) + 1);
-  for (int s = 0; s < len; ++s) {
-    double* row = D + size_t(s) * size_t(len);
-    std::fill(row, row + len, -1.0);
-    row[s] = 0;
-    size_t head = 0, tail = 0;
-    queue[tail++] = s;
-    while (head < tail) {
-      const int b = queue[head++];
-      const double next = row[b] + 1;
-      for (uint32_t k = a.first[size_t(b)]; k < a.first[size_t(b) + 1]; ++k) {
-        const int c = a.other[k];
-        if (row[c] < 0) {
-          row[c] = next;
-          queue[tail++] = c;
+  struct Search {
+    struct Work {
+      std::vector<int> queue;
+      explicit Work(int len) : queue(size_t(len) + 1) {}
+    };
+    const WeightedAdjacency& a;
+    int len;
+    double* D;
+    void operator()(int s, Work& w) const {
+      double* row = D + size_t(s) * size_t(len);
+      std::fill(row, row + len, -1.0);
+      row[s] = 0;
+      size_t head = 0, tail = 0;
+      w.queue[tail++] = s;
+      while (head < tail) {
+        const int b = w.queue[head++];
+        const double next = row[b] + 1;
+        for (uint32_t k = a.first[size_t(b)]; k < a.first[size_t(b) + 1]; ++k) {
+          const int c = a.other[k];
+          if (row[c] < 0) {
+            row[c] = next;
+            w.queue[tail++] = c;
+          }
         }
       }
+      for (int c = 0; c < len; ++c)
+        if (row[c] <= 0) row[c] = kInfinite;
+      row[s] = 0;
     }
-    for (int c = 0; c < len; ++c)
-      if (row[c] <= 0) row[c] = kInfinite;
-    row[s] = 0;
-  }
+  };
+  FromEverySource(len, Search{a, len, D});
 }
 
 // Shortest path sums over the summed line weights from every vertex (the closure of the direct
-// distances: one search per vertex instead of the triple loop, the same distances).
+// distances: one search per vertex instead of the triple loop, the same distances). Cost
+// O(len * m log m).
 void ShortestPathDistances(const WeightedAdjacency& a, int len, double* D) {
   using Item = std::pair<double, int>;
-  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> heap;
-  for (int s = 0; s < len; ++s) {
-    double* row = D + size_t(s) * size_t(len);
-    std::fill(row, row + len, kInfinite);
-    row[s] = 0;
-    heap.push({0.0, s});
-    while (!heap.empty()) {
-      const auto [d, b] = heap.top();
-      heap.pop();
-      if (d > row[b]) continue;
-      for (uint32_t k = a.first[size_t(b)]; k < a.first[size_t(b) + 1]; ++k) {
-        const int c = a.other[k];
-        const double nd = d + a.weight[k];
-        if (nd < row[c]) {
-          row[c] = nd;
-          heap.push({nd, c});
+  struct Search {
+    struct Work {
+      std::priority_queue<Item, std::vector<Item>, std::greater<Item>> heap;
+      explicit Work(int) {}
+    };
+    const WeightedAdjacency& a;
+    int len;
+    double* D;
+    void operator()(int s, Work& w) const {
+      auto& heap = w.heap;
+      double* row = D + size_t(s) * size_t(len);
+      std::fill(row, row + len, kInfinite);
+      row[s] = 0;
+      heap.push({0.0, s});
+      while (!heap.empty()) {
+        const auto [d, b] = heap.top();
+        heap.pop();
+        if (d > row[b]) continue;
+        for (uint32_t k = a.first[size_t(b)]; k < a.first[size_t(b) + 1]; ++k) {
+          const int c = a.other[k];
+          const double nd = d + a.weight[k];
+          if (nd < row[c]) {
+            row[c] = nd;
+            heap.push({nd, c});
+          }
         }
       }
     }
-  }
+  };
+  FromEverySource(len, Search{a, len, D});
 }
 
 // The neighbour lists of the vertices `local` (global numbers, local index = position) of the network.
@@ -201,43 +413,14 @@ struct KamadaKawai {
   explicit KamadaKawai(Program& prog) : p(prog) {}
 
   void Gradient(int m, double& sx, double& sy) const {
-    const double xm = X[size_t(m)], ym = Y[size_t(m)];
-    const double* row = D + size_t(m) * size_t(n);
-    double ax = 0, ay = 0;
-    for (int i = 0; i < n; ++i) {
-      if (i == m) continue;
-      const double dx = xm - X[size_t(i)], dy = ym - Y[size_t(i)], d = row[i];
-      double c = std::sqrt(dx * dx + dy * dy);
-      if (c < kSmall) c = kSmall;
-      ax += dx * (1 / d - Lx / c) / d;
-      ay += dy * (1 / d - Ly / c) / d;
-    }
-    sx = ax;
-    sy = ay;
+    PairSums(X.data(), Y.data(), D + size_t(m) * size_t(n), n, m, Lx, Ly, nullptr, sx, sy);
   }
 
-  // The second derivatives of m's energy, and with grad also its gradient, at m's position.
+  // The second derivatives of m's energy, and with sx also its gradient, at m's position.
   void Hessian(int m, double& hxx, double& hyy, double& hxy, double* sx, double* sy) const {
-    const double xm = X[size_t(m)], ym = Y[size_t(m)];
-    const double* row = D + size_t(m) * size_t(n);
-    double a = 0, b = 0, e = 0, ax = 0, ay = 0;
-    for (int i = 0; i < n; ++i) {
-      if (i == m) continue;
-      const double dx = xm - X[size_t(i)], dy = ym - Y[size_t(i)], d = row[i];
-      double c = std::sqrt(dx * dx + dy * dy);
-      if (c < kSmall) c = kSmall;
-      const double c3d = c * c * c * d;
-      a += 1 / (d * d) - Lx * dy * dy / c3d;
-      b += 1 / (d * d) - Ly * dx * dx / c3d;
-      e += Ly * dx * dy / c3d;
-      if (sx != nullptr) {
-        ax += dx * (1 / d - Lx / c) / d;
-        ay += dy * (1 / d - Ly / c) / d;
-      }
-    }
-    hxx = a;
-    hyy = b;
-    hxy = e;
+    double h[3], ax, ay;
+    PairSums(X.data(), Y.data(), D + size_t(m) * size_t(n), n, m, Lx, Ly, h, ax, ay);
+    hxx = h[0], hyy = h[1], hxy = h[2];
     if (sx != nullptr) *sx = ax, *sy = ay;
   }
 
@@ -246,9 +429,14 @@ struct KamadaKawai {
     gx.assign(size_t(n), 0);
     gy.assign(size_t(n), 0);
     delta.assign(size_t(n), 0);
-    for (int m = 0; m < n; ++m) {
-      Gradient(m, gx[size_t(m)], gy[size_t(m)]);
-      delta[size_t(m)] = std::sqrt(gx[size_t(m)] * gx[size_t(m)] + gy[size_t(m)] * gy[size_t(m)]);
+    {  // every vertex's sum by itself: the vertices spread over the cores
+      const int chunk = 64, chunks = (n + chunk - 1) / chunk;
+      tk::RunTasksPulled(chunks, n < 512 ? 1 : tk::ThreadCount(), [&](int k) {
+        for (int m = k * chunk; m < std::min(n, (k + 1) * chunk); ++m) {
+          Gradient(m, gx[size_t(m)], gy[size_t(m)]);
+          delta[size_t(m)] = std::sqrt(gx[size_t(m)] * gx[size_t(m)] + gy[size_t(m)] * gy[size_t(m)]);
+        }
+      });
     }
     int first = 0;
     while (first < n && fixed[size_t(first)]) ++first;
@@ -305,26 +493,7 @@ struct KamadaKawai {
         Paint(p, true, false);
       }
       // The other vertices' gradients follow m's move: one term out, one term in.
-      const double x1 = X[size_t(m)], y1 = Y[size_t(m)];
-      const double* row = D + size_t(m) * size_t(n);
-      for (int j = 0; j < n; ++j) {
-        if (j == m) continue;
-        const double d = row[j], xj = X[size_t(j)], yj = Y[size_t(j)];
-        double dx = xj - x0, dy = yj - y0;
-        double c = std::sqrt(dx * dx + dy * dy);
-        if (c < kSmall) c = kSmall;
-        double ax = gx[size_t(j)] - dx * (1 / d - Lx / c) / d;
-        double ay = gy[size_t(j)] - dy * (1 / d - Ly / c) / d;
-        dx = xj - x1;
-        dy = yj - y1;
-        c = std::sqrt(dx * dx + dy * dy);
-        if (c < kSmall) c = kSmall;
-        ax += dx * (1 / d - Lx / c) / d;
-        ay += dy * (1 / d - Ly / c) / d;
-        gx[size_t(j)] = ax;
-        gy[size_t(j)] = ay;
-        delta[size_t(j)] = std::sqrt(ax * ax + ay * ay);
-      }
+      FollowMove(X.data(), Y.data(), D + size_t(m) * size_t(n), n, m, x0, y0, Lx, Ly, gx.data(), gy.data(), delta.data());
     }
     iterations = t;
   }
@@ -513,6 +682,9 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
     load();
   };
   load();
+  constexpr int kChunk = 64;
+  const int chunks = (n + kChunk - 1) / kChunk;
+  tk::ThreadTeam team(n < 256 ? 1 : tk::ThreadCount());
   p.LastProgressTime = p.clock.Now();
   int iteration = 0;
   bool stop = false;
@@ -522,54 +694,18 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
     std::fill(dX.begin(), dX.end(), 0.0);
     std::fill(dY.begin(), dY.end(), 0.0);
     std::fill(dZ.begin(), dZ.end(), 0.0);
-    // Repulsion of every pair, in the order i < j: disp(i) collects its terms in the order of j, and
-    // disp(j) loses row i's term before row i + 1's. Two rows run together (their sums are independent
-    // chains), which keeps every sum in that order.
+    // Repulsion of every pair i < j: disp(i) gains the term of j and disp(j) loses it, which is to say
+    // that each vertex adds up the terms of all others seen from itself, in increasing order of the
+    // other vertex. Each vertex's sum is its own, so the vertices spread over the cores.
     {
-      double* __restrict jx = dX.data();
-      double* __restrict jy = dY.data();
-      double* __restrict jz = dZ.data();
-      const double* __restrict px = X.data();
-      const double* __restrict py = Y.data();
-      const double* __restrict pz = Z.data();
-      int i = 0;
-      for (; i + 2 < n; i += 2) {
-        const int i1 = i + 1;
-        const double xa = px[i], ya = py[i], za = pz[i], xb = px[i1], yb = py[i1], zb = pz[i1];
-        double ax = jx[i], ay = jy[i], az = jz[i];
-        {  // the pair (i, i + 1) first, so that disp(i + 1) holds it before its own row starts
-          const double ex = xa - xb, ey = ya - yb, ez = za - zb;
-          const double q = k2 / (ex * ex + ey * ey + ez * ez + 0.01);
-          ax += ex * q, ay += ey * q, az += ez * q;
-          jx[i1] -= ex * q, jy[i1] -= ey * q, jz[i1] -= ez * q;
-        }
-        double bx = jx[i1], by = jy[i1], bz = jz[i1];
-        for (int j = i + 2; j < n; ++j) {
-          const double xj = px[j], yj = py[j], zj = pz[j];
-          const double ex = xa - xj, ey = ya - yj, ez = za - zj;
-          const double q = k2 / (ex * ex + ey * ey + ez * ez + 0.01);
-          const double fx = xb - xj, fy = yb - yj, fz = zb - zj;
-          const double r = k2 / (fx * fx + fy * fy + fz * fz + 0.01);
-          ax += ex * q, ay += ey * q, az += ez * q;
-          bx += fx * r, by += fy * r, bz += fz * r;
-          jx[j] = jx[j] - ex * q - fx * r;
-          jy[j] = jy[j] - ey * q - fy * r;
-          jz[j] = jz[j] - ez * q - fz * r;
-        }
-        jx[i] = ax, jy[i] = ay, jz[i] = az;
-        jx[i1] = bx, jy[i1] = by, jz[i1] = bz;
-      }
-      for (; i + 1 < n; ++i) {
-        const double xi = px[i], yi = py[i], zi = pz[i];
-        double ax = jx[i], ay = jy[i], az = jz[i];
-        for (int j = i + 1; j < n; ++j) {
-          const double ex = xi - px[j], ey = yi - py[j], ez = zi - pz[j];
-          const double q = k2 / (ex * ex + ey * ey + ez * ez + 0.01);
-          ax += ex * q, ay += ey * q, az += ez * q;
-          jx[j] -= ex * q, jy[j] -= ey * q, jz[j] -= ez * q;
-        }
-        jx[i] = ax, jy[i] = ay, jz[i] = az;
-      }
+      const bool flat = std::isfinite(Z[0]) && std::all_of(Z.begin(), Z.end(), [&](double z) { return z == Z[0]; });
+      team.Run(chunks, [&](int c) {
+        const int b = c * kChunk, e = std::min(n, b + kChunk);
+        if (flat)
+          Repulsion<false>(X.data(), Y.data(), Z.data(), n, k2, b, e, dX.data(), dY.data(), dZ.data());
+        else
+          Repulsion<true>(X.data(), Y.data(), Z.data(), n, k2, b, e, dX.data(), dY.data(), dZ.data());
+      });
     }
     // Attraction along the lines.
     for (const Spring& s : springs) {

@@ -24,9 +24,14 @@ void RunEnergyLayout(Program& p, int mode);
 bool CanLayOut(const Program& p);
 
 // The fixed-vertex text: blank-separated triples "vertex x y", or "G" or "F". Both return the number of
-// iterations run (0 when nothing was laid out).
+// iterations run (0 when nothing was laid out). The pair sums of every vertex are spread over the cores
+// and vector lanes, each sum taken in the same order as one vertex alone: the same coordinates on any
+// number of threads.
+// Cost O(n m) for the distances under "n" (O(n m log m) under line values), 8 n^2 bytes, O(n) per iteration.
 uint64_t LayoutKamadaKawai(Program& p, const std::string& fixedText);
+// Cost O(n^2 + m) per iteration, at most 1000 iterations.
 uint64_t LayoutFruchtermanReingold(Program& p, bool threeD);
+// Cost that of LayoutKamadaKawai on each component of len vertices, 8 len^2 bytes for the largest.
 void LayoutKamadaKawaiComponents(Program& p);
 void TileComponents(Program& p, bool log);
 

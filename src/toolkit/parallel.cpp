@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <sched.h>
 #include <thread>
 #include <vector>
@@ -69,6 +72,95 @@ void RunTasksPulled(int tasks, int threads, const std::function<void(int)>& task
     for (int k = next.fetch_add(1, std::memory_order_relaxed); k < tasks; k = next.fetch_add(1, std::memory_order_relaxed))
       task(k);
   });
+}
+
+struct ThreadTeam::Shared {
+  std::mutex mutex;
+  std::condition_variable start, done;
+  uint64_t generation = 0;  // one more for every Run
+  bool quit = false;
+  int tasks = 0;
+  const std::function<void(int)>* task = nullptr;
+  std::atomic<int> next{0};
+  int busy = 0;  // members still working on the current Run
+  std::exception_ptr error;
+  std::vector<std::thread> threads;
+
+  // Takes tasks until none is left.
+  void Work() {
+    for (int k = next.fetch_add(1, std::memory_order_relaxed); k < tasks; k = next.fetch_add(1, std::memory_order_relaxed)) {
+      try {
+        (*task)(k);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!error) error = std::current_exception();
+      }
+    }
+  }
+
+  void Member() {
+    uint64_t seen = 0;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        start.wait(lock, [&] { return quit || generation != seen; });
+        if (quit) return;
+        seen = generation;
+      }
+      Work();
+      std::lock_guard<std::mutex> lock(mutex);
+      if (--busy == 0) done.notify_one();
+    }
+  }
+};
+
+ThreadTeam::ThreadTeam(int threads) : size_(std::max(1, threads)), shared_(std::make_unique<Shared>()) {
+  for (int k = 1; k < size_; ++k) {
+    try {
+      shared_->threads.emplace_back([s = shared_.get()] { s->Member(); });
+    } catch (...) {  // no more threads to be had: the team is smaller
+      break;
+    }
+  }
+  size_ = int(shared_->threads.size()) + 1;
+}
+
+ThreadTeam::~ThreadTeam() {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->quit = true;
+  }
+  shared_->start.notify_all();
+  for (std::thread& t : shared_->threads) t.join();
+}
+
+void ThreadTeam::Run(int tasks, const std::function<void(int)>& task) {
+  if (tasks <= 0) return;
+  Shared& s = *shared_;
+  if (size_ == 1 || tasks == 1) {
+    for (int k = 0; k < tasks; ++k) task(k);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.tasks = tasks;
+    s.task = &task;
+    s.next.store(0, std::memory_order_relaxed);
+    s.busy = int(s.threads.size());
+    s.error = nullptr;
+    ++s.generation;
+  }
+  s.start.notify_all();
+  s.Work();
+  std::exception_ptr error;
+  {
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.done.wait(lock, [&] { return s.busy == 0; });
+    error = s.error;
+    s.error = nullptr;
+    s.task = nullptr;
+  }
+  if (error) std::rethrow_exception(error);
 }
 
 }  // namespace tulvo::tk

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace tulvo::tk {
 
@@ -30,6 +31,26 @@ void RunTasks(int tasks, const std::function<void(int)>& task);
 // Runs task(0) .. task(tasks - 1) on `threads` threads that each take the next task not yet taken, so
 // that a thread held up (by other programs on the machine) holds up little; returns when all are done.
 void RunTasksPulled(int tasks, int threads, const std::function<void(int)>& task);
+
+// Threads kept for a run of many short parallel steps (an iteration that splits every step), so that
+// a step costs no thread start. The calling thread works as the team's first member.
+class ThreadTeam {
+ public:
+  explicit ThreadTeam(int threads);  // at least 1
+  ~ThreadTeam();
+  ThreadTeam(const ThreadTeam&) = delete;
+  ThreadTeam& operator=(const ThreadTeam&) = delete;
+
+  int Size() const { return size_; }
+  // Runs task(0) .. task(tasks - 1), each task taken by the next free member; returns when all are done.
+  // An exception of a task is thrown again here, after all have ended.
+  void Run(int tasks, const std::function<void(int)>& task);
+
+ private:
+  struct Shared;
+  int size_;
+  std::unique_ptr<Shared> shared_;
+};
 
 // Splits [0, count) into `parts` ranges of nearly equal size: part k is [Begin(k), Begin(k + 1)).
 inline size_t PartBegin(size_t count, int parts, int k) {

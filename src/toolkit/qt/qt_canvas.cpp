@@ -6,6 +6,8 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 namespace tulvo::tk {
 
@@ -71,7 +73,7 @@ void QtCanvas::Flush() {
   }
 }
 
-QPainter* QtCanvas::Begin() {
+QPainter* QtCanvas::Begin(bool withBrush) {
   QPainter* p = external_;
   if (p == nullptr) {
     if (image_ == nullptr || image_->isNull()) return nullptr;
@@ -85,24 +87,30 @@ QPainter* QtCanvas::Begin() {
     p = own_.get();
   }
   // Pen and brush are set only when they differ from what this painter has: a paint of many small shapes
-  // would otherwise spend most of its time making pens.
-  if (p != applied_ || !(pen == appliedPen_)) {
+  // would otherwise spend most of its time making pens. A line leaves the brush as it is (it does not
+  // use it), so that lines between filled shapes of one brush change nothing.
+  if (p != applied_) {
     p->setRenderHint(QPainter::Antialiasing, false);
+    penSet_ = brushSet_ = false;
+    applied_ = p;
+  }
+  if (!penSet_ || !(pen == appliedPen_)) {
     // A pen of one pixel is drawn as Qt's cosmetic pen, which takes the raster engine's fast path.
     const bool thin = pen.width <= 1;
     QPen qpen(ToQColor(pen.color), thin ? 0 : pen.width, pen.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine,
               thin ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin);
     p->setPen(qpen);
     appliedPen_ = pen;
+    penSet_ = true;
   }
-  if (p != applied_ || !(brush == appliedBrush_)) {
+  if (withBrush && (!brushSet_ || !(brush == appliedBrush_))) {
     if (brush.style == BrushStyle::Clear)
       p->setBrush(Qt::NoBrush);
     else
       p->setBrush(ToQColor(brush.color));
     appliedBrush_ = brush;
+    brushSet_ = true;
   }
-  applied_ = p;
   return p;
 }
 
@@ -113,7 +121,7 @@ QFont QtCanvas::PixelFont() const {
 }
 
 void QtCanvas::DoLine(Point from, Point to) {
-  if (QPainter* p = Begin()) {
+  if (QPainter* p = Begin(false)) {
     p->drawLine(from.x, from.y, to.x, to.y);
     Changed();
   }
@@ -121,7 +129,7 @@ void QtCanvas::DoLine(Point from, Point to) {
 
 void QtCanvas::Polyline(const std::vector<Point>& points) {
   if (points.empty()) return;
-  if (QPainter* p = Begin()) {
+  if (QPainter* p = Begin(false)) {
     p->drawPolyline(ToPolygon(points));
     Changed();
   }
@@ -177,7 +185,7 @@ void QtCanvas::TextOut(int x, int y, const std::string& text) {
   if (brush.style != BrushStyle::Clear)
     p->fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), ToQColor(brush.color));
   p->setPen(ToQColor(font.color));
-  appliedPen_.color = -1;  // the text's pen stands in the painter now
+  penSet_ = false;  // the text's pen stands in the painter now
   p->drawText(x, y + fm.ascent(), s);
   Changed();
 }
@@ -205,8 +213,26 @@ std::unique_ptr<Bitmap> QtCanvas::NewBitmap(int width, int height) {
   return std::make_unique<QtBitmap>(width, height, pixelsPerInch);
 }
 
+namespace {
+
+// The picture of the last bitmap that went, kept for the next bitmap of its size: the off-screen
+// repaints of a layout make one bitmap of the window's size after the other, and fresh memory for each
+// costs more than painting it white.
+std::mutex spareLock;
+QImage spare;
+
+QImage BitmapPicture(int width, int height) {
+  {
+    std::lock_guard<std::mutex> lock(spareLock);
+    if (!spare.isNull() && spare.width() == width && spare.height() == height) return std::exchange(spare, QImage());
+  }
+  return QImage(width, height, QImage::Format_RGB32);
+}
+
+}  // namespace
+
 QtBitmap::QtBitmap(int width, int height, int pixelsPerInch)
-    : image_(std::max(0, width), std::max(0, height), QImage::Format_RGB32) {
+    : image_(BitmapPicture(std::max(0, width), std::max(0, height))) {
   if (!image_.isNull()) {
     const int perMetre = int(std::lround(pixelsPerInch / 0.0254));
     image_.setDotsPerMeterX(perMetre);
@@ -215,6 +241,13 @@ QtBitmap::QtBitmap(int width, int height, int pixelsPerInch)
   }
   canvas_.SetImage(&image_);
   canvas_.pixelsPerInch = pixelsPerInch;
+}
+
+QtBitmap::~QtBitmap() {
+  canvas_.SetImage(nullptr);
+  if (image_.isNull() || !image_.isDetached()) return;
+  std::lock_guard<std::mutex> lock(spareLock);
+  spare = std::move(image_);
 }
 
 bool QtBitmap::SaveBmp(const std::string& path) {

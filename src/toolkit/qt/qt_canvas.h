@@ -57,7 +57,8 @@ class QtCanvas : public Canvas {
   void DoLine(Point from, Point to) override;
 
  private:
-  QPainter* Begin();  // the active painter with the pen and brush applied, or nullptr
+  // The active painter with the pen (and with withBrush also the brush) applied, or nullptr.
+  QPainter* Begin(bool withBrush = true);
   QFont PixelFont() const;
   void Changed() {
     if (onChange_) onChange_();
@@ -74,12 +75,14 @@ class QtCanvas : public Canvas {
   FontSpec appliedFont_;
   int appliedPpi_ = 0;
   bool fontSet_ = false;
+  bool penSet_ = false, brushSet_ = false;  // whether appliedPen_, appliedBrush_ stand in applied_
 };
 
 // A bitmap on a QImage, white when made.
 class QtBitmap : public Bitmap {
  public:
   QtBitmap(int width, int height, int pixelsPerInch = 96);
+  ~QtBitmap() override;
   int Width() const override { return image_.width(); }
   int Height() const override { return image_.height(); }
   Canvas& GetCanvas() override { return canvas_; }

@@ -1,0 +1,306 @@
+// The energy layouts spread their pair sums over the cores and over vector lanes: the coordinates are
+// the same to the last bit on 1, 2 and 8 threads, and the same as a plain one-vertex-at-a-time
+// computation of the layout written here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "drawing/drawlay.h"
+#include "drawing/energy.h"
+#include "drawing_testing.h"
+#include "model/state.h"
+#include "toolkit/parallel.h"
+
+namespace tulvo {
+namespace {
+
+using testing::DrawRun;
+
+struct Place {
+  double x, y, z;
+};
+
+// Positions compared bit for bit (a NaN equals itself).
+bool SameBits(const std::vector<Place>& a, const std::vector<Place>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Place)) == 0;
+}
+
+// A scale-free network of n vertices (each new vertex joins earlier ones by their degree), some lines
+// doubled and some loops, the vertices at random places with random depths; values 1 .. 4.
+struct Case {
+  int n;
+  unsigned seed;
+  char values;  // 'n', 'd' or 's'
+  bool givenZ;
+};
+
+void Build(DrawRun& t, const Case& c) {
+  std::mt19937 gen(c.seed);
+  Network& net = t.AddNetwork(c.n);
+  std::vector<int> ends{1};
+  for (int v = 2; v <= c.n; ++v) {
+    const int a = ends[gen() % ends.size()];
+    AddLine(net, a, v, 1, 1, 1 + double(gen() % 4), gen() % 2 == 0);
+    ends.push_back(a), ends.push_back(v);
+  }
+  for (int k = 0; k < c.n / 4; ++k) {
+    const int a = 1 + int(gen() % unsigned(c.n)), b = 1 + int(gen() % unsigned(c.n));
+    AddLine(net, a, b, 1, 1, double(gen() % 4), true);
+  }
+  for (int v = 1; v <= c.n; ++v) {
+    Vertex& x = *net.vd[size_t(v)];
+    x.x = double(gen() % 10000) / 10000, x.y = double(gen() % 10000) / 10000, x.z = double(gen() % 10000) / 10000;
+  }
+  TForm8& f = t.f();
+  t.p.state.DrawWindowOff = true;
+  t.p.state.LogFile.clear();
+  f.Donotstop1.SetChecked(true);
+  f.Stopevery30sek1.SetChecked(false);
+  f.StartPositionMode = 'g';
+  f.LineValueMode = c.values;
+  f.Givenz1.SetChecked(c.givenZ);
+}
+
+std::vector<Place> Places(DrawRun& t) {
+  std::vector<Place> out;
+  for (int v = 1; v <= t.p.nets.CurrentNetwork->dimen; ++v) out.push_back({t.V(v).x, t.V(v).y, t.V(v).z});
+  return out;
+}
+
+// Fruchterman-Reingold as written down: the pairs i < j, the lines, the moves, the two stop tests and
+// the fits, one vertex after the other.
+void PlainFruchtermanReingold(DrawRun& t, bool threeD) {
+  Program& p = t.p;
+  TForm8& f = t.f();
+  Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen;
+  const double k = std::fabs(f.FruchtFaktor) * 0.62 * std::sqrt(1.0 / n), k2 = k * k;
+  SetStartingPositions(p, f.StartPositionMode, " ", threeD, f.Givenz1.Checked());
+  std::vector<Place> disp(size_t(n) + 1), prev(size_t(n) + 1, {1, 1, 1}), older(size_t(n) + 1, {0, 0, 0});
+  auto at = [&](int v) -> Vertex& { return *net.vd[size_t(v)]; };
+  double temperature = 1.0 / 30;
+  int it = 0;
+  bool stop = false;
+  while (it < 1000 && !stop) {
+    ++it;
+    std::fill(disp.begin(), disp.end(), Place{0, 0, 0});
+    for (int i = 1; i < n; ++i)
+      for (int j = i + 1; j <= n; ++j) {
+        const double dx = at(i).x - at(j).x, dy = at(i).y - at(j).y, dz = at(i).z - at(j).z;
+        const double q = k2 / (dx * dx + dy * dy + dz * dz + 0.01);
+        disp[size_t(i)].x += dx * q, disp[size_t(i)].y += dy * q, disp[size_t(i)].z += dz * q;
+        disp[size_t(j)].x -= dx * q, disp[size_t(j)].y -= dy * q, disp[size_t(j)].z -= dz * q;
+      }
+    ForEachLine(net, [&](LineRef, const Line& L) {
+      double w = L.val > 0.1 ? L.val : 0.1;
+      if (f.LineValueMode == 'n') w = 1;
+      else if (f.LineValueMode == 's') w = 1 / w;
+      const int a = std::min(L.i, L.j), b = std::max(L.i, L.j);
+      const double dx = at(a).x - at(b).x, dy = at(a).y - at(b).y, dz = at(a).z - at(b).z;
+      const double q = (dx * dx + dy * dy + dz * dz + 0.01) / (k * w * w);
+      disp[size_t(b)].x += dx * q, disp[size_t(b)].y += dy * q, disp[size_t(b)].z += dz * q;
+      disp[size_t(a)].x -= dx * q, disp[size_t(a)].y -= dy * q, disp[size_t(a)].z -= dz * q;
+    });
+    const double temp = std::sqrt(3 * temperature * temperature + 0.01);
+    for (int i = 1; i <= n; ++i) {
+      older[size_t(i)] = prev[size_t(i)];
+      prev[size_t(i)] = {at(i).x, at(i).y, at(i).z};
+      const Place& d = disp[size_t(i)];
+      const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z + 0.01);
+      double step = std::min(len, temp) * 0.5;
+      if (it > 30) step /= 5;
+      if (step > 0) {
+        at(i).x += d.x * step / len;
+        at(i).y += d.y * step / len;
+        if (threeD) at(i).z += d.z * step / len;
+      }
+    }
+    auto still = [&](const std::vector<Place>& q) {
+      for (int i = 1; i <= n; ++i)
+        if (std::fabs(at(i).x - q[size_t(i)].x) > 10 * Epsilon || std::fabs(at(i).y - q[size_t(i)].y) > 10 * Epsilon ||
+            std::fabs(at(i).z - q[size_t(i)].z) > 10 * Epsilon)
+          return false;
+      return true;
+    };
+    stop = still(older) || still(prev);
+    temperature = (1 - it / 1000.0) / 30;
+    if (it % 30 == 0 || it == 10 || it == 20) FitLayoutPerAxis(p, false);
+  }
+  FitLayoutPerAxis(p, false);
+}
+
+// Kamada-Kawai "Free" under "n" as written down: breadth-first distances, every vertex's gradient, the
+// choice, the Newton steps and the other vertices following, one vertex after the other.
+void PlainKamadaKawai(DrawRun& t) {
+  Program& p = t.p;
+  TForm8& f = t.f();
+  Network& net = *p.nets.CurrentNetwork;
+  const int n = net.dimen;
+  std::vector<std::vector<int>> adj(size_t(n) + 1);
+  ForEachLine(net, [&](LineRef, const Line& L) { adj[size_t(L.i)].push_back(L.j), adj[size_t(L.j)].push_back(L.i); });
+  std::vector<std::vector<double>> D(size_t(n) + 1, std::vector<double>(size_t(n) + 1, -1));
+  double dmax = 0;
+  for (int s = 1; s <= n; ++s) {
+    std::deque<int> queue{s};
+    D[size_t(s)][size_t(s)] = 0;
+    while (!queue.empty()) {
+      const int b = queue.front();
+      queue.pop_front();
+      for (int c : adj[size_t(b)])
+        if (D[size_t(s)][size_t(c)] < 0) D[size_t(s)][size_t(c)] = D[size_t(s)][size_t(b)] + 1, queue.push_back(c);
+    }
+    for (int c = 1; c <= n; ++c) {
+      double& d = D[size_t(s)][size_t(c)];
+      if (d <= 0) d = InfiniteInt;
+    }
+    D[size_t(s)][size_t(s)] = 0;
+    for (int c = 1; c <= n; ++c)
+      if (D[size_t(s)][size_t(c)] < InfiniteInt) dmax = std::max(dmax, D[size_t(s)][size_t(c)]);
+  }
+  const double Lx = (f.ViewXMax - f.ViewXMin) / dmax, Ly = (f.ViewYMax - f.ViewYMin) / dmax;
+  SetStartingPositions(p, f.StartPositionMode, " ", false, f.Givenz1.Checked());
+  auto at = [&](int v) -> Vertex& { return *net.vd[size_t(v)]; };
+  struct Sums {
+    double gx = 0, gy = 0, hxx = 0, hyy = 0, hxy = 0;
+  };
+  auto sums = [&](int m) {
+    Sums s;
+    for (int i = 1; i <= n; ++i) {
+      if (i == m) continue;
+      const double dx = at(m).x - at(i).x, dy = at(m).y - at(i).y, d = D[size_t(m)][size_t(i)];
+      const double c = std::max(std::sqrt(dx * dx + dy * dy), 0.0005), c3d = c * c * c * d;
+      s.gx += dx * (1 / d - Lx / c) / d;
+      s.gy += dy * (1 / d - Ly / c) / d;
+      s.hxx += 1 / (d * d) - Lx * dy * dy / c3d;
+      s.hyy += 1 / (d * d) - Ly * dx * dx / c3d;
+      s.hxy += Ly * dx * dy / c3d;
+    }
+    return s;
+  };
+  std::vector<double> gx(size_t(n) + 1), gy(size_t(n) + 1), delta(size_t(n) + 1);
+  for (int m = 1; m <= n; ++m) {
+    const Sums s = sums(m);
+    gx[size_t(m)] = s.gx, gy[size_t(m)] = s.gy, delta[size_t(m)] = std::sqrt(s.gx * s.gx + s.gy * s.gy);
+  }
+  uint64_t it = 0;
+  bool go = true;
+  int last = 0, repeats = 0;
+  while (it <= 20 * uint64_t(n) * uint64_t(n) && go) {
+    ++it;
+    int m = 1;
+    for (int i = 2; i <= n; ++i)
+      if (delta[size_t(i)] > delta[size_t(m)]) m = i;
+    if (m == last) {
+      if (++repeats > 3) go = false;
+    } else {
+      repeats = 0, last = m;
+    }
+    if (delta[size_t(m)] < 0.0005) break;
+    const double x0 = at(m).x, y0 = at(m).y;
+    for (int step = 0; step < 5; ++step) {
+      const double xs = at(m).x, ys = at(m).y;
+      const Sums h = sums(m);
+      double det = h.hxx * h.hyy - h.hxy * h.hxy;
+      if (std::fabs(det) < 0.0005) det = det > 0 ? 0.0005 : -0.0005;
+      at(m).x += (gy[size_t(m)] * h.hxy - gx[size_t(m)] * h.hyy) / det;
+      at(m).y += (gx[size_t(m)] * h.hxy - gy[size_t(m)] * h.hxx) / det;
+      const Sums g = sums(m);
+      gx[size_t(m)] = g.gx, gy[size_t(m)] = g.gy, delta[size_t(m)] = std::sqrt(g.gx * g.gx + g.gy * g.gy);
+      if (std::fabs(at(m).x - xs) < 0.0005 && std::fabs(at(m).y - ys) < 0.0005) break;
+    }
+    auto term = [&](int j, double x, double y, double& ax, double& ay) {
+      const double dx = at(j).x - x, dy = at(j).y - y, d = D[size_t(j)][size_t(m)];
+      const double c = std::max(std::sqrt(dx * dx + dy * dy), 0.0005);
+      ax = dx * (1 / d - Lx / c) / d;
+      ay = dy * (1 / d - Ly / c) / d;
+    };
+    for (int j = 1; j <= n; ++j) {
+      if (j == m) continue;
+      double ax, ay;
+      term(j, x0, y0, ax, ay);
+      gx[size_t(j)] -= ax, gy[size_t(j)] -= ay;
+      term(j, at(m).x, at(m).y, ax, ay);
+      gx[size_t(j)] += ax, gy[size_t(j)] += ay;
+      delta[size_t(j)] = std::sqrt(gx[size_t(j)] * gx[size_t(j)] + gy[size_t(j)] * gy[size_t(j)]);
+    }
+  }
+  FitLayoutXY(p);
+}
+
+// Runs `layout` on a fresh copy of the case with the given number of threads; returns the places.
+template <class F>
+std::vector<Place> LaidOut(const Case& c, int threads, F&& layout) {
+  DrawRun t;
+  Build(t, c);
+  tk::ScopedThreadCount count(threads);
+  layout(t);
+  return Places(t);
+}
+
+TEST(EnergyLayoutThreads, FruchtermanReingoldIsTheSameOnAnyThreadsAndAsThePlainSums) {
+  // In 2D with equal depths, with given depths (z enters the distances) and in 3D; the three kinds of
+  // line values. 300 and more vertices spread over the threads.
+  const struct {
+    Case c;
+    bool threeD;
+  } cases[] = {{{300, 1, 'n', false}, false}, {{333, 2, 'd', true}, false}, {{301, 3, 's', false}, true},
+               {{37, 4, 'n', false}, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.c.n);
+    const auto plain = LaidOut(k.c, 1, [&](DrawRun& t) { PlainFruchtermanReingold(t, k.threeD); });
+    for (int threads : {1, 2, 8}) {
+      SCOPED_TRACE(threads);
+      const auto got = LaidOut(k.c, threads, [&](DrawRun& t) { EXPECT_GT(LayoutFruchtermanReingold(t.p, k.threeD), 30u); });
+      EXPECT_TRUE(SameBits(got, plain));
+    }
+  }
+}
+
+TEST(EnergyLayoutThreads, KamadaKawaiIsTheSameOnAnyThreadsAndAsThePlainSums) {
+  // 520 vertices: the distances and the first gradients spread over the threads; a lane block that is
+  // not full at the end (520 = 65 * 8, 37 not).
+  for (const Case& c : {Case{520, 5, 'n', false}, Case{37, 6, 'n', false}}) {
+    SCOPED_TRACE(c.n);
+    const auto plain = LaidOut(c, 1, [](DrawRun& t) { PlainKamadaKawai(t); });
+    for (int threads : {1, 2, 8}) {
+      SCOPED_TRACE(threads);
+      const auto got = LaidOut(c, threads, [](DrawRun& t) { EXPECT_GT(LayoutKamadaKawai(t.p, " "), 10u); });
+      EXPECT_TRUE(SameBits(got, plain));
+    }
+  }
+}
+
+TEST(EnergyLayoutThreads, ComponentsAndLineValueDistancesAreTheSameOnAnyThreads) {
+  // Separate components (the distances per component) and the shortest paths over line values.
+  for (const Case& c : {Case{600, 7, 'd', false}, Case{400, 8, 's', false}}) {
+    SCOPED_TRACE(c.values);
+    const auto one = LaidOut(c, 1, [](DrawRun& t) { LayoutKamadaKawai(t.p, " "); });
+    const auto parts = LaidOut(c, 1, [](DrawRun& t) { LayoutKamadaKawaiComponents(t.p); });
+    for (int threads : {2, 8}) {
+      EXPECT_TRUE(SameBits(LaidOut(c, threads, [](DrawRun& t) { LayoutKamadaKawai(t.p, " "); }), one));
+      EXPECT_TRUE(SameBits(LaidOut(c, threads, [](DrawRun& t) { LayoutKamadaKawaiComponents(t.p); }), parts));
+    }
+  }
+}
+
+TEST(ThreadTeam, RunsEveryTaskOnceOverManyRunsAndPassesAnExceptionOn) {
+  tk::ThreadTeam team(4);
+  EXPECT_GE(team.Size(), 1);
+  std::vector<int> seen(1000, 0);
+  for (int run = 0; run < 200; ++run) team.Run(1000, [&](int k) { ++seen[size_t(k)]; });
+  EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int s) { return s == 200; }));
+  EXPECT_THROW(team.Run(50, [](int k) {
+    if (k == 17) throw std::runtime_error("task 17");
+  }), std::runtime_error);
+  int after = 0;
+  team.Run(1, [&](int) { ++after; });  // the team still works
+  EXPECT_EQ(after, 1);
+}
+
+}  // namespace
+}  // namespace tulvo
