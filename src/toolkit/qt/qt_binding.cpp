@@ -2,6 +2,7 @@
 #include "toolkit/qt/qt_virtuallist.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
@@ -238,6 +239,7 @@ class QtBinding::FormMirror : public Peer {
   bool resendingKey_ = false;
   std::unique_ptr<QMainWindow> window_;
   QWidget* client_ = nullptr;
+  QWidget* menuRows_ = nullptr;  // the top-level menus, in rows
   std::unique_ptr<Filter> filter_;
   std::unordered_map<const Component*, Entry> controls_;
   std::unordered_map<const Component*, QAction*> actions_;
@@ -337,6 +339,120 @@ class PanelWidget : public QFrame {
   }
 };
 
+// The menu bar of a window: the top-level menus in as many rows as the window's width needs, so that every
+// menu stays in view however long the captions or large the font (a single bar would hide the menus that
+// do not fit behind an extension button). The menus are this widget's own actions; each row is a plain
+// menu bar that shows some of them, in their order.
+class MenuRows : public QWidget {
+ public:
+  explicit MenuRows(QWidget* parent) : QWidget(parent) {
+    setObjectName("MenuRows");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    probe_ = new QMenuBar(this);
+    probe_->setNativeMenuBar(false);
+    probe_->hide();
+  }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override {
+    const size_t rows = Split(w).size();
+    return rows == 0 ? 0 : int(rows) * RowHeight();
+  }
+  QSize sizeHint() const override {
+    const int w = width() > 0 ? width() : 640;
+    return QSize(w, heightForWidth(w));
+  }
+  QSize minimumSizeHint() const override { return QSize(0, actions().isEmpty() ? 0 : RowHeight()); }
+
+ protected:
+  void actionEvent(QActionEvent* e) override {
+    QWidget::actionEvent(e);
+    updateGeometry();
+    if (!pending_) {
+      pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        Distribute();
+      });
+    }
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    Distribute();
+  }
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+      updateGeometry();
+      Distribute();
+    }
+  }
+
+ private:
+  // The menus row by row for a width: each row takes menus as long as they fit; a menu wider than the
+  // whole width has a row of its own. Hidden menus go with the row before them and take no room.
+  std::vector<std::vector<QAction*>> Split(int w) const {
+    std::vector<std::vector<QAction*>> rows;
+    probe_->clear();
+    for (QAction* a : actions()) {
+      if (!rows.empty() && !a->isVisible()) {
+        rows.back().push_back(a);
+        continue;
+      }
+      if (rows.empty()) rows.emplace_back();
+      probe_->addAction(a);
+      if (probe_->sizeHint().width() > w && rows.back().size() > 0) {
+        probe_->clear();
+        probe_->addAction(a);
+        rows.emplace_back();
+      }
+      rows.back().push_back(a);
+    }
+    probe_->clear();
+    return rows;
+  }
+  int RowHeight() const {
+    if (rowHeight_ < 0 || rowFont_ != font()) {
+      QMenuBar sample;
+      sample.setNativeMenuBar(false);
+      sample.setFont(font());
+      sample.addAction("X");
+      rowHeight_ = sample.sizeHint().height();
+      rowFont_ = font();
+    }
+    return rowHeight_;
+  }
+  void Distribute() {
+    const auto split = Split(width() > 0 ? width() : sizeHint().width());
+    while (rows_.size() < split.size()) {
+      auto* bar = new QMenuBar(this);
+      bar->setNativeMenuBar(false);
+      layout()->addWidget(bar);
+      rows_.push_back(bar);
+    }
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      QMenuBar* bar = rows_[i];
+      const QList<QAction*> want = i < split.size() ? QList<QAction*>(split[i].begin(), split[i].end()) : QList<QAction*>();
+      if (bar->actions() != want) {
+        bar->clear();
+        bar->addActions(want);
+      }
+      bar->setVisible(i < split.size());
+    }
+  }
+
+  QMenuBar* probe_ = nullptr;
+  std::vector<QMenuBar*> rows_;
+  bool pending_ = false;
+  mutable int rowHeight_ = -1;
+  mutable QFont rowFont_;
+};
+
 // A paint box: its OnPaint draws through a canvas that keeps its pen, brush and font between paints.
 class PaintWidget : public QWidget {
  public:
@@ -371,6 +487,8 @@ QtBinding::FormMirror::FormMirror(Form& f) : form(f) {
   client_->setObjectName(Q(form.Name() + ".client"));
   client_->setFocusPolicy(Qt::ClickFocus);
   window_->setCentralWidget(client_);
+  menuRows_ = new MenuRows(window_.get());
+  window_->setMenuWidget(menuRows_);
   filter_ = std::make_unique<Filter>(this);
   canvas_.SetOnChange([this] {
     if (!painting_ && client_ != nullptr) client_->update();
@@ -469,7 +587,7 @@ void QtBinding::FormMirror::ApplyGeometry() {
 
 int QtBinding::FormMirror::MenuBarHeight() {
   if (form.Menu().Items().empty()) return 0;
-  return window_->menuBar()->sizeHint().height();
+  return menuRows_->heightForWidth(std::max(1, form.ClientWidth()));
 }
 
 void QtBinding::FormMirror::UserMoved(QPoint p) {
@@ -552,6 +670,7 @@ void QtBinding::FormMirror::BuildMenu() {
   Guard g(updating_);
   form.Menu().SetPeer(this);
   if (!form.Menu().Items().empty()) RebuildChildren(form.Menu());
+  else menuRows_->setVisible(false);
 }
 
 // The actions of the item's children are made again, inside the item's submenu (or the menu bar); the old
@@ -560,7 +679,7 @@ void QtBinding::FormMirror::RebuildChildren(MenuItem& item) {
   Guard g(updating_);
   QWidget* container = nullptr;
   if (&item == &form.Menu()) {
-    container = window_->menuBar();
+    container = menuRows_;
   } else {
     QAction* a = ActionOf(item);
     if (a == nullptr) return;
@@ -594,7 +713,7 @@ void QtBinding::FormMirror::RebuildChildren(MenuItem& item) {
   }
   for (auto& child : item.Items()) AddMenuItem(container, *child);
   if (&item == &form.Menu()) {
-    window_->menuBar()->setVisible(!item.Items().empty());
+    menuRows_->setVisible(!item.Items().empty());
     ApplyGeometry();
   }
 }
