@@ -11,6 +11,10 @@ namespace tulvo {
 
 namespace {
 
+// The window's layout in pixels: the client area, the margins and the rows of the groups.
+constexpr int kClientWidth = 480, kClientHeight = 640;
+constexpr int kMargin = 6, kIndent = 10, kTitle = 26, kRowHeight = 22, kStep = 24, kButtonHeight = 28;
+
 constexpr const char* kCoordinatesWarning = "Coordinates cannot be saved if vertices labels are not saved!";
 
 // A settings line is refused beyond this length, so that a file without line breaks cannot grow a line
@@ -85,6 +89,7 @@ void OptionsWindow::SetUpControls() {
   RadioGroup2.SetCaption("Location of Null blocks");
   RadioGroup2.SetItems({"anywhere", "on diagonal", "off diagonal"});
   RadioGroup2.SetItemIndex(0);
+  RadioGroup2.Columns = 3;
   CheckListBox1.SetItems({" Fix (First) Network", " Fix (First) Partition", " Fix (First) Vector", " Fix Cluster",
                           " Fix Permutation", " Fix Hierarchy", " Fix (Second) Network", " Fix (Second) Partition",
                           " Fix (Second) Vector", " Fix (Third) Partition"});
@@ -103,6 +108,113 @@ void OptionsWindow::SetUpControls() {
   for (tk::Control* c : std::initializer_list<tk::Control*>{&Edit13, &Edit14, &CheckBox18, &RadioGroup2, &RelPrespec})
     c->SetVisible(false);
   SetUpSignedControls();
+  LayOut();
+}
+
+tk::Label& OptionsWindow::FieldLabel(tk::Control& group, const std::string& caption, int left, int top, int width) {
+  tk::Label& label = Make<tk::Label>("Label" + std::to_string(++labels_));
+  label.SetCaption(caption);
+  label.SetBounds(left, top, width, kRowHeight);
+  group.Adopt(label);
+  return label;
+}
+
+void OptionsWindow::LayOut() {
+  SetClientWidth(kClientWidth);
+  SetClientHeight(kClientHeight);
+  // Every group covers the client area; one of them shows at a time.
+  const int gw = kClientWidth - 2 * kMargin, gh = kClientHeight - 2 * kMargin;
+  for (tk::Control* g : std::initializer_list<tk::Control*>{&RadioGroup1, &GroupBox1, &GroupBox2, &GroupBox3,
+                                                           &Panel32a, &Panel40, &relconst, &SignedOptions})
+    g->SetBounds(kMargin, kMargin, gw, gh);
+  const int inner = gw - 2 * kIndent;  // the width of a row inside a group
+  auto place = [](tk::Control& group, tk::Control& c, int left, int top, int width, int height) {
+    c.SetBounds(left, top, width, height);
+    group.Adopt(c);
+  };
+  // A labelled field: the label on the left, the field on the right.
+  auto field = [&](tk::Control& group, tk::Control& edit, const std::string& caption, int top, int labelWidth) {
+    FieldLabel(group, caption, kIndent, top, labelWidth - 4);
+    place(group, edit, kIndent + labelWidth, top, inner - labelWidth, kRowHeight);
+  };
+
+  // "Read / Save Options", top to bottom.
+  {
+    int y = kTitle;
+    const int lw = 200;
+    field(GroupBox1, MaskEdit2, "Threshold", y, lw), y += kStep;
+    field(GroupBox1, MaskEdit1, "Max. vertices to draw", y, lw), y += kStep;
+    field(GroupBox1, MaskEdit3, "Large Network (Vertices)", y, lw), y += kStep;
+    for (tk::CheckBox* c : {&CheckBox1, &CheckBox12, &CheckBox17, &EqualVertexLabelsCheck, &EqualLineLabelsCheck,
+                            &CheckBox2, &CheckBox9, &CheckBox19, &CheckBox3, &CheckBox10, &CheckBox8})
+      place(GroupBox1, *c, kIndent, y, inner, kRowHeight), y += kStep;
+    field(GroupBox1, Edit1, "x / 0 =", y, lw), y += kStep;
+    field(GroupBox1, Edit2, "0 / 0 =", y, lw), y += kStep;
+    place(GroupBox1, IgnoreMissing, kIndent, y, inner, kRowHeight), y += kStep;
+    place(GroupBox1, SaveUnicode, kIndent, y, inner, kRowHeight);
+  }
+  // "Type of Fragment".
+  {
+    int y = kTitle;
+    for (tk::CheckBox* c : {&CheckBox5, &CheckBox4, &CheckBox6, &CheckBox16, &CheckBox7, &CheckBox11, &CheckBox14,
+                            &CheckBox13, &ProdHier, &CheckBox15})
+      place(GroupBox2, *c, kIndent, y, inner, kRowHeight), y += kStep;
+  }
+  // The class colour panels, eight to a row, and the presets under them.
+  {
+    const int columns = 8, pw = inner / columns, ph = 32;
+    for (size_t k = 0; k < ColorPanels.size(); ++k)
+      place(GroupBox3, *ColorPanels[k], kIndent + int(k % columns) * pw, kIndent + int(k / columns) * (ph + 4),
+            pw - 4, ph);
+    int y = kIndent + 5 * (ph + 4) + kStep;
+    for (tk::Button* b : {&Button1, &Button2, &Button3, &Button5})
+      place(GroupBox3, *b, kIndent, y, inner, kButtonHeight), y += kButtonHeight + 6;
+  }
+  // "Hierarchical Clustering": the method on the left, the dendrogram fields on the right.
+  {
+    place(Panel32a, RadioGroup3, kIndent, kTitle, 150, kTitle + 6 * kStep + 8);
+    const int left = kIndent + 160, lw = 140, ew = inner - 160 - lw;
+    int y = kTitle;
+    const std::pair<tk::Edit*, const char*> fields[] = {
+        {&Edit3, "Vertical step"},  {&Edit4, "Fontsize"},         {&Edit6, "Dendrogram start"},
+        {&Edit7, "Total width"},    {&Edit8, "Line width"},       {&Edit5, "Minimum distance"},
+        {&Edit9, "Maximum distance"}, {&Edit15, "Label length"}};
+    for (const auto& [edit, caption] : fields) {
+      FieldLabel(Panel32a, caption, left, y, lw - 4);
+      place(Panel32a, *edit, left + lw, y, ew, kRowHeight);
+      y += kStep;
+    }
+  }
+  // Repeat Last Command: the operands kept fixed, and the button that starts the repetitions.
+  place(Panel40, CheckListBox1, kIndent, kIndent, inner, 10 * 22 + 8);
+  place(Panel40, Button4, kIndent, kIndent + 10 * 22 + 8 + 10, 200, kButtonHeight);
+  // "Clustering wih Constraint": method and strategy side by side.
+  place(relconst, method, kIndent, kTitle, inner / 2 - 4, kTitle + 3 * kStep + 8);
+  place(relconst, Strategy, kIndent + inner / 2 + 4, kTitle, inner / 2 - 4, kTitle + 3 * kStep + 8);
+  // "Partitioning Signed Graphs", top to bottom.
+  {
+    int y = kTitle;
+    const int lw = 290;
+    field(SignedOptions, Edit10, "Number of repetitions", y, lw), y += kStep;
+    field(SignedOptions, alpha, "Importance of Neg/Pos errors (alpha)", y, lw), y += kStep;
+    auto labelled = [&](tk::Label& label, tk::Edit& edit) {
+      label.SetBounds(kIndent, y, lw - 4, kRowHeight);
+      SignedOptions.Adopt(label);
+      place(SignedOptions, edit, kIndent + lw, y, inner - lw, kRowHeight);
+      y += kStep;
+    };
+    labelled(Label16, Edit11);
+    labelled(Label17, Edit12);
+    place(SignedOptions, RelaxedBalance, kIndent, y, inner, kRowHeight), y += kStep;
+    place(SignedOptions, RelPrespec, kIndent, y, inner, kRowHeight), y += kStep;
+    labelled(Label19, Edit14);
+    labelled(Label18, Edit13);
+    place(SignedOptions, RadioGroup2, kIndent, y, inner, kTitle + kStep + 8), y += kTitle + kStep + 12;
+    place(SignedOptions, CheckBox18, kIndent, y, inner, kRowHeight), y += kStep;
+    const int runTop = gh - kIndent - kButtonHeight;
+    place(SignedOptions, StringGrid1, kIndent, y, inner, runTop - 6 - y);
+    place(SignedOptions, Button6, kIndent, runTop, 120, kButtonHeight);
+  }
 }
 
 void OptionsWindow::ShowGroup(tk::Control& group) {

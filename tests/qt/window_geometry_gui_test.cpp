@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -42,6 +43,10 @@ namespace {
 using Pair = std::pair<std::string, std::string>;
 
 std::string Name(const QWidget* w) { return w->objectName().toStdString(); }
+std::string Where(const QRect& r) {
+  return "(" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height()) + ")";
+}
 
 // The few places where a window puts one control on top of another: the editor faces of the object
 // windows lay their grid or list over the read-only memo of the view face.
@@ -90,10 +95,12 @@ std::vector<std::string> Problems(tk::QtBinding& binding, tk::Form& form) {
   std::map<QWidget*, std::vector<QWidget*>> siblings;
   for (tk::Control* c : form.Controls()) {
     QWidget* w = binding.Widget(*c);
-    if (w == nullptr || !w->isVisible()) continue;
+    // A control of no size shows nothing (a grid before it has cells).
+    if (w == nullptr || !w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
     QWidget* parent = w->parentWidget();
     if (!parent->contentsRect().contains(w->geometry()))
-      problems.push_back(Name(w) + " lies outside its parent " + Name(parent));
+      problems.push_back(Name(w) + " " + Where(w->geometry()) + " lies outside its parent " + Name(parent) + " " +
+                         Where(parent->contentsRect()));
     siblings[parent].push_back(w);
     CheckCaption(w, problems);
     // The items of a radio group are the group's own buttons.
@@ -115,7 +122,8 @@ std::vector<std::string> Problems(tk::QtBinding& binding, tk::Form& form) {
     for (size_t i = 0; i < widgets.size(); ++i)
       for (size_t j = i + 1; j < widgets.size(); ++j)
         if (widgets[i]->geometry().intersects(widgets[j]->geometry()) && !OnPurpose(widgets[i], widgets[j]))
-          problems.push_back(Name(widgets[i]) + " and " + Name(widgets[j]) + " overlap");
+          problems.push_back(Name(widgets[i]) + " " + Where(widgets[i]->geometry()) + " and " + Name(widgets[j]) +
+                             " " + Where(widgets[j]->geometry()) + " overlap");
   // The menu bar: every visible top-level item lies in view on a bar, and no bar hides items behind its
   // extension button.
   std::set<std::string> inView;
@@ -263,6 +271,19 @@ TEST(WindowGeometry, TheOtherWindows) {
     const auto problems = t.Look(*f);
     EXPECT_TRUE(problems.empty()) << Joined(problems);
   }
+}
+
+// The export-defaults window shows its own colour behind its fields (9146230: red 118, green 144, blue 139).
+TEST(WindowGeometry, TheExportDefaultsWindowShowsItsColour) {
+  WindowsRun t;
+  tk::Form& f = *t.p.Form10;
+  t.Look(f);
+  QWidget* client = t.binding.Window(f)->centralWidget();
+  ASSERT_NE(client, nullptr);
+  const QImage picture = client->grab().toImage();
+  // The margin at the top left corner lies between the window's edge and its first label.
+  EXPECT_EQ(picture.pixel(2, 2) & 0xFFFFFF, qRgb(118, 144, 139) & 0xFFFFFF);
+  EXPECT_EQ(picture.pixel(picture.width() - 3, picture.height() - 3) & 0xFFFFFF, qRgb(118, 144, 139) & 0xFFFFFF);
 }
 
 // Whatever the font, every top-level menu of the main and drawing windows stays in view: a menu bar that

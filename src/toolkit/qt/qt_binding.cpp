@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -218,6 +219,7 @@ class QtBinding::FormMirror : public Peer {
   void Apply(Entry& e, Prop what, int index);
   void ApplyCommon(Entry& e, Prop what);
   void ApplyGeometry();
+  void ApplyFormColor();
   int MenuBarHeight();
 
   void MemoReset(Memo& m, QPlainTextEdit* w);
@@ -505,6 +507,7 @@ QtBinding::FormMirror::FormMirror(Form& f) : form(f) {
   form.SetPeer(this);
   window_->setWindowTitle(Q(form.Caption()));
   window_->setEnabled(form.Enabled());
+  ApplyFormColor();
   ApplyGeometry();
   if (form.Visible()) window_->show();
 }
@@ -547,6 +550,7 @@ void QtBinding::FormMirror::Changed(Component& c, Prop what, int index) {
         }
         break;
       case Prop::Enabled: window_->setEnabled(form.Enabled()); break;
+      case Prop::Color: ApplyFormColor(); break;
       case Prop::Geometry:
         if (!feedingGeometry_) ApplyGeometry();
         break;
@@ -567,6 +571,14 @@ void QtBinding::FormMirror::Changed(Component& c, Prop what, int index) {
     return;
   }
   if (auto e = controls_.find(&c); e != controls_.end()) Apply(e->second, what, index);
+}
+
+void QtBinding::FormMirror::ApplyFormColor() {
+  if (form.Color() < 0 && !client_->autoFillBackground()) return;
+  QPalette pal = client_->palette();
+  pal.setColor(QPalette::Window, form.Color() < 0 ? window_->palette().color(QPalette::Window) : ToQColor(form.Color()));
+  client_->setPalette(pal);
+  client_->setAutoFillBackground(true);
 }
 
 void QtBinding::FormMirror::ApplyGeometry() {
@@ -950,7 +962,11 @@ void QtBinding::FormMirror::CreateWidget(Control& c) {
     e.widget = w;
   } else if (auto* rg = dynamic_cast<RadioGroup*>(&c)) {
     auto* w = new QGroupBox(parent);
-    new QVBoxLayout(w);
+    // The items share the group's height below its caption, with narrow margins as on the desktop the
+    // program's windows were laid out for.
+    auto* layout = new QGridLayout(w);
+    layout->setContentsMargins(8, 0, 4, 2);
+    layout->setSpacing(0);
     e.kind = Kind::Radio;
     e.buttons = new QButtonGroup(w);
     e.buttons->setExclusive(true);
@@ -1092,6 +1108,8 @@ void QtBinding::FormMirror::ApplyCommon(Entry& e, Prop what) {
           pal.setColor(QPalette::Base, ToQColor(c.Color()));
         } else {
           pal.setColor(QPalette::Window, ToQColor(c.Color()));
+          // A button's face is its colour too (a colour panel shows its class's colour).
+          if (e.kind == Kind::Button) pal.setColor(QPalette::Button, ToQColor(c.Color()));
           w->setAutoFillBackground(true);
         }
         w->setPalette(pal);
@@ -1239,6 +1257,7 @@ void QtBinding::FormMirror::Apply(Entry& e, Prop what, int index) {
       if (what == Prop::Caption) {
         auto* pw = static_cast<PanelWidget*>(w);
         pw->caption = LabelText(static_cast<Panel&>(c).Caption());
+        pw->setAccessibleName(pw->caption);
         pw->update();
       }
       break;
@@ -1418,10 +1437,13 @@ void QtBinding::FormMirror::RadioReset(RadioGroup& r, Entry& e) {
     e.buttons->removeButton(b);
     delete b;
   }
+  auto* grid = static_cast<QGridLayout*>(box->layout());
+  const int columns = std::max(1, r.Columns);
+  const int perColumn = std::max(1, (r.Count() + columns - 1) / columns);
   for (int i = 0; i < r.Count(); ++i) {
     auto* b = new QRadioButton(Q(r.Items()[size_t(i)]), box);
     e.buttons->addButton(b, i);
-    box->layout()->addWidget(b);
+    grid->addWidget(b, i % perColumn, i / perColumn);
   }
   if (QAbstractButton* b = e.buttons->button(r.ItemIndex())) b->setChecked(true);
 }
