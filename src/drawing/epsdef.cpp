@@ -14,6 +14,7 @@ namespace tulvo {
 namespace {
 
 constexpr int kWhite = 16777215;
+constexpr const char* kBackground = "Background";
 
 tk::Edit& Field(tk::Form& f, const char* name, const std::string& text) {
   tk::Edit& e = f.Make<tk::Edit>(name);
@@ -134,6 +135,8 @@ TForm10::TForm10(Program& p)
   // Each column: the labels, and the fields beside them.
   constexpr int kColumn = 380, kLabelWidth = 250;
   int x = 8, labelNo = 0, bottom = 0;
+  // The window's colour is that of the panel that holds all of its labels and fields.
+  tk::Panel& back = Make<tk::Panel>(kBackground);
   for (const std::vector<Row>& column : columns) {
     int y = 8;
     for (const Row& row : column) {
@@ -142,6 +145,7 @@ TForm10::TForm10(Program& p)
         tk::Label& label = Make<tk::Label>("Label" + std::to_string(++labelNo));
         label.SetCaption(row.caption);
         label.SetBounds(x, y, row.control == nullptr ? kColumn - 10 : kLabelWidth, 22);
+        back.Adopt(label);
         if (row.control == nullptr) {
           y += 26;
           continue;
@@ -153,6 +157,7 @@ TForm10::TForm10(Program& p)
         row.control->SetBounds(x, y, kColumn - 10, 22);
       else
         row.control->SetBounds(x + kLabelWidth + 5, y, kColumn - kLabelWidth - 15, height);
+      back.Adopt(*row.control);
       y += height + 4;
       bottom = std::max(bottom, y);
     }
@@ -160,6 +165,7 @@ TForm10::TForm10(Program& p)
   }
   SetClientWidth(x + 8);
   SetClientHeight(bottom + 8);
+  back.SetBounds(0, 0, ClientWidth(), ClientHeight());
   lr.OnChange = [this] { lrChange(); };
   Edit1.OnClick = [this] { Edit1Click(); };
   OnCreate = [this] { FormCreate(); };
@@ -170,7 +176,7 @@ void TForm10::FormCreate() {
   const std::string ini = p_.state.WorkingDir + "/tulvo.ini";
   ReadExportDefaultsSettings(ini);
   WindowColor = 9146230;
-  SetColor(WindowColor);
+  if (auto* back = dynamic_cast<tk::Panel*>(FindComponent(kBackground))) back->SetColor(WindowColor);
 }
 
 tk::Edit* TForm10::FieldOfTag(int tag) {

@@ -116,7 +116,6 @@ void About1Click(Program& p) {
   tk::Form& box = *p.Form11;
   tk::Memo& memo = AboutPart<tk::Memo>(p, "Memo1");
   tk::Label& title = AboutPart<tk::Label>(p, "Label1");
-  box.SetColor(w.Relations.Color());
   memo.SetColor(w.Relations.Color());
   title.SetColor(w.Relations.Color());
   tk::FontSpec font = memo.Font();

@@ -41,11 +41,11 @@ class OptionsWindow : public tk::Form {
   // ---- the settings file: groups, fields and switches
   // Groups, one shown at a time.
   tk::RadioGroup& RadioGroup1 = Make<tk::RadioGroup>("RadioGroup1");  // "Type of Connection"
-  tk::GroupBox& GroupBox1 = Make<tk::GroupBox>("GroupBox1");                // "Read / Save Options"
-  tk::GroupBox& GroupBox2 = Make<tk::GroupBox>("GroupBox2");                // "Type of Fragment"
-  tk::GroupBox& Panel32a = Make<tk::GroupBox>("Panel32a");                  // "Hierarchical Clustering"
-  tk::GroupBox& relconst = Make<tk::GroupBox>("relconst");                  // "Clustering wih Constraint"
-  tk::GroupBox& SignedOptions = Make<tk::GroupBox>("SignedOptions");        // "Partitioning Signed Graphs"
+  tk::Panel& GroupBox1 = Make<tk::Panel>("GroupBox1");                // "Read / Save Options"
+  tk::Panel& GroupBox2 = Make<tk::Panel>("GroupBox2");                // "Type of Fragment"
+  tk::Panel& Panel32a = Make<tk::Panel>("Panel32a");                  // "Hierarchical Clustering"
+  tk::Panel& relconst = Make<tk::Panel>("relconst");                  // "Clustering wih Constraint"
+  tk::Panel& SignedOptions = Make<tk::Panel>("SignedOptions");        // "Partitioning Signed Graphs"
   // "Read / Save Options".
   tk::Edit& MaskEdit2 = Make<tk::Edit>("MaskEdit2");  // ReadLineThreshold
   tk::Edit& MaskEdit1 = Make<tk::Edit>("MaskEdit1");  // MaxVerticesToDraw
@@ -131,11 +131,6 @@ class OptionsWindow : public tk::Form {
 
  private:
   void SetUpControls();
-  // Places every control in its group, the groups over the whole client area, and gives the fields the
-  // labels that tell what they hold.
-  void LayOut();
-  tk::Label& FieldLabel(tk::Control& group, const std::string& caption, int left, int top, int width);
-  int labels_ = 0;
   void SetUpSignedControls();
   void BindSignedControls(Core& p);
   Core* p_ = nullptr;

@@ -328,8 +328,6 @@ class RadioGroup : public ItemsControl {
   using ItemsControl::ItemsControl;
   void Click(int i) { SetItemIndex(i); if (OnClick) OnClick(); }
   std::function<void()> OnClick;
-  // The items stand in this many columns, filled one column after the other. Set before the group is shown.
-  int Columns = 1;
 };
 
 // A multi-line text: memo or rich edit in plain-text mode. Its lines are the text.
@@ -465,9 +463,6 @@ class Form : public Component {
   bool Visible() const { return visible_; }
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool b) { enabled_ = b; Notify(Prop::Enabled); }
-  // The colour of the window's client area behind its controls (-1: the desktop's own).
-  int Color() const { return color_; }
-  void SetColor(int c) { color_ = c; Notify(Prop::Color); }
 
   // Geometry of the whole window and of its client area; the frame around the client area is fixed.
   static constexpr int kFrameWidth = 16;
@@ -526,7 +521,6 @@ class Form : public Component {
   static constexpr int kMenuHeight = 20;
   std::string caption_;
   bool visible_ = false, enabled_ = true;
-  int color_ = -1;
   int left_ = 0, top_ = 0, width_ = 400, height_ = 300;
   MenuItem menu_{"MainMenu1"};
   std::vector<std::unique_ptr<Component>> owned_;

@@ -75,7 +75,8 @@ void CheckCaption(const QWidget* w, std::vector<std::string>& problems) {
   } else if (auto* r = qobject_cast<const QRadioButton*>(w)) {
     const QSize need = r->sizeHint();
     if (need.width() > r->width() || need.height() > r->height())
-      problems.push_back(Name(w->parentWidget()) + ": item \"" + r->text().toStdString() + "\" does not fit");
+      problems.push_back(Name(w->parentWidget()) + ": item \"" + r->text().toStdString() + "\" " +
+                         Where(QRect(QPoint(0, 0), need)) + " does not fit in " + Where(r->geometry()));
   } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
     tooNarrow(b->text(), b->width() - 6, b->height());
   } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
@@ -281,9 +282,14 @@ TEST(WindowGeometry, TheExportDefaultsWindowShowsItsColour) {
   QWidget* client = t.binding.Window(f)->centralWidget();
   ASSERT_NE(client, nullptr);
   const QImage picture = client->grab().toImage();
-  // The margin at the top left corner lies between the window's edge and its first label.
-  EXPECT_EQ(picture.pixel(2, 2) & 0xFFFFFF, qRgb(118, 144, 139) & 0xFFFFFF);
-  EXPECT_EQ(picture.pixel(picture.width() - 3, picture.height() - 3) & 0xFFFFFF, qRgb(118, 144, 139) & 0xFFFFFF);
+  // The margins at the corners lie between the window's edge and its fields; the style may shade the colour
+  // by a step or two.
+  for (const QPoint at : {QPoint(3, 3), QPoint(picture.width() - 4, picture.height() - 4)}) {
+    const QColor seen = picture.pixelColor(at);
+    EXPECT_NEAR(seen.red(), 118, 2);
+    EXPECT_NEAR(seen.green(), 144, 2);
+    EXPECT_NEAR(seen.blue(), 139, 2);
+  }
 }
 
 // Whatever the font, every top-level menu of the main and drawing windows stays in view: a menu bar that

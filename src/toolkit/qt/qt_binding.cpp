@@ -10,7 +10,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -219,7 +218,6 @@ class QtBinding::FormMirror : public Peer {
   void Apply(Entry& e, Prop what, int index);
   void ApplyCommon(Entry& e, Prop what);
   void ApplyGeometry();
-  void ApplyFormColor();
   int MenuBarHeight();
 
   void MemoReset(Memo& m, QPlainTextEdit* w);
@@ -326,19 +324,45 @@ class ComboWidget : public QComboBox {
   }
 };
 
-// A raised panel with its caption in the middle.
+// A raised panel with its caption in the middle; a panel that holds controls is a group of them, and its
+// caption is the group's title, above them in a band of its own.
 class PanelWidget : public QFrame {
  public:
   explicit PanelWidget(QWidget* parent) : QFrame(parent) { setFrameStyle(QFrame::Panel | QFrame::Raised); }
   QString caption;
+  void SetCaption(const QString& c) {
+    caption = c;
+    setAccessibleName(c);
+    Arrange();
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
     QFrame::paintEvent(e);
     if (caption.isEmpty()) return;
     QPainter p(this);
-    p.drawText(contentsRect(), Qt::AlignCenter, caption);
+    if (titled_) p.drawText(TitleRect(), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    else p.drawText(contentsRect(), Qt::AlignCenter, caption);
   }
+  void childEvent(QChildEvent* e) override {
+    QFrame::childEvent(e);
+    if (e->added() || e->removed()) Arrange();
+  }
+
+ private:
+  QRect TitleRect() const {
+    const int fw = frameWidth();
+    return QRect(fw + 8, fw + 2, width() - 2 * fw - 16, fontMetrics().height() + 2);
+  }
+  // The controls keep their places; the caption's band is kept free of them by the window's layout.
+  void Arrange() {
+    bool holds = false;
+    for (QObject* o : children())
+      if (o->isWidgetType()) holds = true;
+    titled_ = holds && !caption.isEmpty();
+  }
+  bool titled_ = false;
 };
 
 // The menu bar of a window: the top-level menus in as many rows as the window's width needs, so that every
@@ -507,7 +531,6 @@ QtBinding::FormMirror::FormMirror(Form& f) : form(f) {
   form.SetPeer(this);
   window_->setWindowTitle(Q(form.Caption()));
   window_->setEnabled(form.Enabled());
-  ApplyFormColor();
   ApplyGeometry();
   if (form.Visible()) window_->show();
 }
@@ -550,7 +573,6 @@ void QtBinding::FormMirror::Changed(Component& c, Prop what, int index) {
         }
         break;
       case Prop::Enabled: window_->setEnabled(form.Enabled()); break;
-      case Prop::Color: ApplyFormColor(); break;
       case Prop::Geometry:
         if (!feedingGeometry_) ApplyGeometry();
         break;
@@ -571,14 +593,6 @@ void QtBinding::FormMirror::Changed(Component& c, Prop what, int index) {
     return;
   }
   if (auto e = controls_.find(&c); e != controls_.end()) Apply(e->second, what, index);
-}
-
-void QtBinding::FormMirror::ApplyFormColor() {
-  if (form.Color() < 0 && !client_->autoFillBackground()) return;
-  QPalette pal = client_->palette();
-  pal.setColor(QPalette::Window, form.Color() < 0 ? window_->palette().color(QPalette::Window) : ToQColor(form.Color()));
-  client_->setPalette(pal);
-  client_->setAutoFillBackground(true);
 }
 
 void QtBinding::FormMirror::ApplyGeometry() {
@@ -964,8 +978,8 @@ void QtBinding::FormMirror::CreateWidget(Control& c) {
     auto* w = new QGroupBox(parent);
     // The items share the group's height below its caption, with narrow margins as on the desktop the
     // program's windows were laid out for.
-    auto* layout = new QGridLayout(w);
-    layout->setContentsMargins(8, 0, 4, 2);
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(8, 0, 4, 0);
     layout->setSpacing(0);
     e.kind = Kind::Radio;
     e.buttons = new QButtonGroup(w);
@@ -1256,9 +1270,7 @@ void QtBinding::FormMirror::Apply(Entry& e, Prop what, int index) {
     case Kind::Panel:
       if (what == Prop::Caption) {
         auto* pw = static_cast<PanelWidget*>(w);
-        pw->caption = LabelText(static_cast<Panel&>(c).Caption());
-        pw->setAccessibleName(pw->caption);
-        pw->update();
+        pw->SetCaption(LabelText(static_cast<Panel&>(c).Caption()));
       }
       break;
     case Kind::Group:
@@ -1437,13 +1449,10 @@ void QtBinding::FormMirror::RadioReset(RadioGroup& r, Entry& e) {
     e.buttons->removeButton(b);
     delete b;
   }
-  auto* grid = static_cast<QGridLayout*>(box->layout());
-  const int columns = std::max(1, r.Columns);
-  const int perColumn = std::max(1, (r.Count() + columns - 1) / columns);
   for (int i = 0; i < r.Count(); ++i) {
     auto* b = new QRadioButton(Q(r.Items()[size_t(i)]), box);
     e.buttons->addButton(b, i);
-    grid->addWidget(b, i % perColumn, i / perColumn);
+    box->layout()->addWidget(b);
   }
   if (QAbstractButton* b = e.buttons->button(r.ItemIndex())) b->setChecked(true);
 }
