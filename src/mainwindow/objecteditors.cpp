@@ -205,7 +205,13 @@ void TForm3::ShowEditor(bool withLabels) {
   Show();
   const bool labels = withLabels && SameSizeNetwork(p_, n);
   Tag = labels ? p_.nets.CurrentNetwork->oznaka_tabele : 0;
-  StringGrid1.ColWidths = {NumberWidth * 8 + 10, width_ * 8 + 15, labels ? 3 * 64 : 0};
+  // Column widths in points of the grid's 12-point font, at the screen's 96 pixels per inch; the rows a
+  // fifth of an inch high.
+  constexpr double kPixelsPerPoint = 96.0 / 72.0;
+  auto pixels = [](int points) { return int(std::lround(points * kPixelsPerPoint)); };
+  StringGrid1.ColWidths = {pixels(NumberWidth * 8) + 10,
+                           vectors_ ? pixels(width_ * 8 - 8) + 10 : pixels(width_ * 8) + 15, labels ? 3 * 64 : 0};
+  StringGrid1.DefaultRowHeight = int(std::lround(96.0 / 5));
   StringGrid1.SetCells(labels ? 3 : 2, n + 1, [this](int col, int row) -> std::string {
     if (row == 0) return col == 0 ? "Vertex" : col == 1 ? "Val" : "Label";
     if (col == 0) return IntToTextWidth(row, NumberWidth) + " ";
