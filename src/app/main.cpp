@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
       // The export-defaults window and its colour picker.
       if (p.Form10) binding.Attach(*p.Form10);
       if (p.Form13) binding.Attach(*p.Form13);
+      binding.Attach(*p.Form11);  // the about box
       // The 1-mode and 2-mode blockmodeling windows.
       binding.Attach(*p.Form1m);
       binding.Attach(*p.Form2m);

@@ -66,7 +66,7 @@ TForm8::TForm8(Program& p)
       Fixoneinthemiddle1(KamadaKawai3.Add("Fixoneinthemiddle1", "Fix one in the middle")),
       Fixselectedvertices1(KamadaKawai3.Add("Fixselectedvertices1", "Fix selected vertices")),
       Selectedgrouponly1(KamadaKawai3.Add("Selectedgrouponly1", "Selected group only")),
-      FreeonComponents1(Energy1.Add("FreeonComponents1", "Separate Components")),
+      FreeonComponents1(KamadaKawai3.Add("FreeonComponents1", "Separate Components")),
       StartingPositions1(Energy1.Add("StartingPositions1", "Starting Positions")),
       Random1(StartingPositions1.Add("Random1", "Random")),
       Circular1(StartingPositions1.Add("Circular1", "Circular")),

@@ -1,5 +1,6 @@
 #include "drawing/epsdef.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawing/barve.h"
@@ -13,6 +14,7 @@ namespace tulvo {
 namespace {
 
 constexpr int kWhite = 16777215;
+constexpr const char* kBackground = "Background";
 
 tk::Edit& Field(tk::Form& f, const char* name, const std::string& text) {
   tk::Edit& e = f.Make<tk::Edit>(name);
@@ -130,7 +132,11 @@ TForm10::TForm10(Program& p)
        {"EPS, SVG, X3D, VRML Size of Vertices", &Edit11}, {"X3D, VRML Width of Lines", &Edit12}, {"", &RGBColors},
        {"", &effect3d}, {"Background Colors", nullptr}, {"Bckg. Color 1", &Edit6}, {"Bckg. Color 2", &bck_col1},
        {"Bckg. Color 3", &bck_col2}, {"Gradient", &Gradients}}};
-  int x = 8, labelNo = 0;
+  // Each column: the labels, and the fields beside them.
+  constexpr int kColumn = 380, kLabelWidth = 250;
+  int x = 8, labelNo = 0, bottom = 0;
+  // The window's colour is that of the panel that holds all of its labels and fields.
+  tk::Panel& back = Make<tk::Panel>(kBackground);
   for (const std::vector<Row>& column : columns) {
     int y = 8;
     for (const Row& row : column) {
@@ -138,22 +144,28 @@ TForm10::TForm10(Program& p)
       if (row.caption[0] != 0 || row.control == nullptr) {
         tk::Label& label = Make<tk::Label>("Label" + std::to_string(++labelNo));
         label.SetCaption(row.caption);
-        label.SetBounds(x, y, row.control == nullptr ? 330 : 200, 22);
+        label.SetBounds(x, y, row.control == nullptr ? kColumn - 10 : kLabelWidth, 22);
+        back.Adopt(label);
         if (row.control == nullptr) {
           y += 26;
           continue;
         }
       }
+      // A choice is as tall as its caption and its items.
+      const int height = tall ? 24 + 24 * static_cast<tk::RadioGroup*>(row.control)->Count() : 22;
       if (dynamic_cast<tk::CheckBox*>(row.control) != nullptr)
-        row.control->SetBounds(x, y, 330, 22);
+        row.control->SetBounds(x, y, kColumn - 10, 22);
       else
-        row.control->SetBounds(x + 205, y, 120, tall ? 26 * 3 : 22);
-      y += tall ? 26 * 3 + 4 : 26;
+        row.control->SetBounds(x + kLabelWidth + 5, y, kColumn - kLabelWidth - 15, height);
+      back.Adopt(*row.control);
+      y += height + 4;
+      bottom = std::max(bottom, y);
     }
-    x += 340;
+    x += kColumn;
   }
   SetClientWidth(x + 8);
-  SetClientHeight(26 * 22);
+  SetClientHeight(bottom + 8);
+  back.SetBounds(0, 0, ClientWidth(), ClientHeight());
   lr.OnChange = [this] { lrChange(); };
   Edit1.OnClick = [this] { Edit1Click(); };
   OnCreate = [this] { FormCreate(); };
@@ -164,6 +176,7 @@ void TForm10::FormCreate() {
   const std::string ini = p_.state.WorkingDir + "/tulvo.ini";
   ReadExportDefaultsSettings(ini);
   WindowColor = 9146230;
+  if (auto* back = dynamic_cast<tk::Panel*>(FindComponent(kBackground))) back->SetColor(WindowColor);
 }
 
 tk::Edit* TForm10::FieldOfTag(int tag) {

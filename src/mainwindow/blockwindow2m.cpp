@@ -24,7 +24,7 @@ Tform2m::Tform2m(Program& p) : BlockmodelWindow(p, "Form2m", "2-Mode BlockModeli
   Button1.SetBounds(462, 8, 110, 25);
   Button1.OnClick = [this] { Button1Click(); };
   IgnoreDiagonal.SetCaption("2-Mode network from 1-Mode (ignore diagonal)");
-  IgnoreDiagonal.SetBounds(244, 136, 300, 20);
+  IgnoreDiagonal.SetBounds(244, 136, 360, 20);
   AConstraints.SetItems({"Vertex belongs to selected cluster", "Vertex does not belong to selected cluster",
                          "Two vertices in the same cluster", "Two vertices in different clusters",
                          "Minimum size of selected ROW cluster", "Minimum size of selected COL cluster",

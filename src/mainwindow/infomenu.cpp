@@ -29,8 +29,12 @@ constexpr const char* kVersion = " 2.05";
 
 void WireInfoMenu(Program& p, MainWindow& w) {
   w.VertexLabelVertexNumber1.Tag = 1;
-  AboutPart<tk::Memo>(p, "Memo1").ReadOnly = true;
-  AboutPart<tk::Label>(p, "Label1");
+  // The title label over the text area.
+  tk::Form& box = *p.Form11;
+  tk::Memo& memo = AboutPart<tk::Memo>(p, "Memo1");
+  memo.ReadOnly = true;
+  AboutPart<tk::Label>(p, "Label1").SetBounds(8, 8, box.ClientWidth() - 16, 24);
+  memo.SetBounds(8, 40, box.ClientWidth() - 16, box.ClientHeight() - 48);
   w.General1.OnClick = [&p] { General1Click(p); };
   w.LineValues1.OnClick = [&p] { LineValues1Click(p); };
   w.Indices1.OnClick = [&p] { Indices1Click(p); };

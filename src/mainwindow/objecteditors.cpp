@@ -109,6 +109,14 @@ bool AskReportFile(Program& p, std::string& name) {
   return true;
 }
 
+// The user's font choice on a control: the name, and the size in points when one is given (0 keeps it).
+void SetFontName(tk::Control& c, const std::string& name, int size) {
+  tk::FontSpec font = c.Font();
+  font.name = name;
+  if (size > 0) font.size = size;
+  if (!(font == c.Font())) c.SetFont(font);
+}
+
 // The common wiring of the permutation and cluster windows: a read-only memo and the editor's virtual list
 // over the whole client area, Redisplay, Append to Report, Save As, and on activation the colours and a
 // fresh list when the current object is no longer the one listed (its title given by `current`).
@@ -127,7 +135,9 @@ void WireListWindow(Program& p, tk::Form& f, tk::Memo& memo, tk::VirtualListBox&
     std::string name;
     if (AskReportFile(p, name)) AppendLinesToReport(p, f, memo.Lines(), name);
   };
-  f.OnActivate = [&f, &memo, &list, face, current = std::move(current), show = std::move(show)] {
+  f.OnActivate = [&p, &f, &memo, &list, face, current = std::move(current), show = std::move(show)] {
+    SetFontName(memo, p.state.FontMonospacedName, p.state.FontSize);
+    SetFontName(list, p.state.FontMonospacedName, p.state.FontSize);
     memo.SetColor(kMemoColor);
     list.SetColor(kGridColor);
     if (!list.Visible()) return;
@@ -195,7 +205,13 @@ void TForm3::ShowEditor(bool withLabels) {
   Show();
   const bool labels = withLabels && SameSizeNetwork(p_, n);
   Tag = labels ? p_.nets.CurrentNetwork->oznaka_tabele : 0;
-  StringGrid1.ColWidths = {NumberWidth * 8 + 10, width_ * 8 + 15, labels ? 3 * 64 : 0};
+  // Column widths in points of the grid's 12-point font, at the screen's 96 pixels per inch; the rows a
+  // fifth of an inch high.
+  constexpr double kPixelsPerPoint = 96.0 / 72.0;
+  auto pixels = [](int points) { return int(std::lround(points * kPixelsPerPoint)); };
+  StringGrid1.ColWidths = {pixels(NumberWidth * 8) + 10,
+                           vectors_ ? pixels(width_ * 8 - 8) + 10 : pixels(width_ * 8) + 15, labels ? 3 * 64 : 0};
+  StringGrid1.DefaultRowHeight = int(std::lround(96.0 / 5));
   StringGrid1.SetCells(labels ? 3 : 2, n + 1, [this](int col, int row) -> std::string {
     if (row == 0) return col == 0 ? "Vertex" : col == 1 ? "Val" : "Label";
     if (col == 0) return IntToTextWidth(row, NumberWidth) + " ";
@@ -240,6 +256,9 @@ void TForm3::SetEditText(int col, int row, const std::string& text) {
 }
 
 void TForm3::Activate() {
+  // The grid's font is as high as a fifth of its rows: a sixth of an inch, 12 points.
+  SetFontName(Memo1, p_.state.FontMonospacedName, p_.state.FontSize);
+  SetFontName(StringGrid1, p_.state.FontMonospacedName, 12);
   Memo1.SetColor(kMemoColor);
   StringGrid1.SetColor(kGridColor);
   if (!StringGrid1.Visible()) return;
@@ -481,6 +500,7 @@ TForm7::TForm7(Program& p)
     if (AskReportFile(p_, name)) AppendTreeViewToReport(p_, *this, TreeView1, name);
   };
   OnActivate = [this] {
+    SetFontName(TreeView1, p_.state.FontName, p_.state.FontSize);
     TreeView1.SetColor(kGridColor);
     if (!TreeView1.Visible()) return;
     const hier* h = p_.Hierarchies.CurrentHierarchy;

@@ -11,6 +11,10 @@ namespace tulvo {
 
 namespace {
 
+// The window's layout in pixels: the client area, the margins and the rows of the groups.
+constexpr int kClientWidth = 480, kClientHeight = 640;
+constexpr int kMargin = 6, kIndent = 10, kTitle = 26, kRowHeight = 22, kStep = 24, kButtonHeight = 28;
+
 constexpr const char* kCoordinatesWarning = "Coordinates cannot be saved if vertices labels are not saved!";
 
 // A settings line is refused beyond this length, so that a file without line breaks cannot grow a line
@@ -21,6 +25,8 @@ constexpr uint64_t kSettingsLineLimit = 1 << 16;
 void SetItemInRange(tk::RadioGroup& group, int i) {
   if (i >= 0 && i < group.Count()) group.SetItemIndex(i);
 }
+
+void LayOut(OptionsWindow& o);
 
 }  // namespace
 
@@ -103,7 +109,123 @@ void OptionsWindow::SetUpControls() {
   for (tk::Control* c : std::initializer_list<tk::Control*>{&Edit13, &Edit14, &CheckBox18, &RadioGroup2, &RelPrespec})
     c->SetVisible(false);
   SetUpSignedControls();
+  LayOut(*this);
 }
+
+namespace {
+
+// A field's label, the next one of the window's labels.
+tk::Label& FieldLabel(OptionsWindow& o, int& labels, tk::Control& group, const std::string& caption, int left, int top,
+                      int width) {
+  tk::Label& label = o.Make<tk::Label>("Label" + std::to_string(++labels));
+  label.SetCaption(caption);
+  label.SetBounds(left, top, width, kRowHeight);
+  group.Adopt(label);
+  return label;
+}
+
+// Places every control in its group, the groups over the whole client area, and gives the fields the labels
+// that tell what they hold.
+void LayOut(OptionsWindow& o) {
+  int labels = 0;
+  o.SetClientWidth(kClientWidth);
+  o.SetClientHeight(kClientHeight);
+  // Every group covers the client area; one of them shows at a time.
+  const int gw = kClientWidth - 2 * kMargin, gh = kClientHeight - 2 * kMargin;
+  for (tk::Control* g : std::initializer_list<tk::Control*>{&o.RadioGroup1, &o.GroupBox1, &o.GroupBox2, &o.GroupBox3,
+                                                           &o.Panel32a, &o.Panel40, &o.relconst, &o.SignedOptions})
+    g->SetBounds(kMargin, kMargin, gw, gh);
+  const int inner = gw - 2 * kIndent;  // the width of a row inside a group
+  auto place = [](tk::Control& group, tk::Control& c, int left, int top, int width, int height) {
+    c.SetBounds(left, top, width, height);
+    group.Adopt(c);
+  };
+  // A labelled field: the label on the left, the field on the right.
+  auto field = [&](tk::Control& group, tk::Control& edit, const std::string& caption, int top, int labelWidth) {
+    FieldLabel(o, labels, group, caption, kIndent, top, labelWidth - 4);
+    place(group, edit, kIndent + labelWidth, top, inner - labelWidth, kRowHeight);
+  };
+
+  // "Read / Save Options", top to bottom.
+  {
+    int y = kTitle;
+    const int lw = 200;
+    field(o.GroupBox1, o.MaskEdit2, "Threshold", y, lw), y += kStep;
+    field(o.GroupBox1, o.MaskEdit1, "Max. vertices to draw", y, lw), y += kStep;
+    field(o.GroupBox1, o.MaskEdit3, "Large Network (Vertices)", y, lw), y += kStep;
+    for (tk::CheckBox* c : {&o.CheckBox1, &o.CheckBox12, &o.CheckBox17, &o.EqualVertexLabelsCheck, &o.EqualLineLabelsCheck,
+                            &o.CheckBox2, &o.CheckBox9, &o.CheckBox19, &o.CheckBox3, &o.CheckBox10, &o.CheckBox8})
+      place(o.GroupBox1, *c, kIndent, y, inner, kRowHeight), y += kStep;
+    field(o.GroupBox1, o.Edit1, "x / 0 =", y, lw), y += kStep;
+    field(o.GroupBox1, o.Edit2, "0 / 0 =", y, lw), y += kStep;
+    place(o.GroupBox1, o.IgnoreMissing, kIndent, y, inner, kRowHeight), y += kStep;
+    place(o.GroupBox1, o.SaveUnicode, kIndent, y, inner, kRowHeight);
+  }
+  // "Type of Fragment".
+  {
+    int y = kTitle;
+    for (tk::CheckBox* c : {&o.CheckBox5, &o.CheckBox4, &o.CheckBox6, &o.CheckBox16, &o.CheckBox7, &o.CheckBox11, &o.CheckBox14,
+                            &o.CheckBox13, &o.ProdHier, &o.CheckBox15})
+      place(o.GroupBox2, *c, kIndent, y, inner, kRowHeight), y += kStep;
+  }
+  // The class colour panels, eight to a row, and the presets under them.
+  {
+    const int columns = 8, pw = inner / columns, ph = 32;
+    for (size_t k = 0; k < o.ColorPanels.size(); ++k)
+      place(o.GroupBox3, *o.ColorPanels[k], kIndent + int(k % columns) * pw, kIndent + int(k / columns) * (ph + 4),
+            pw - 4, ph);
+    int y = kIndent + 5 * (ph + 4) + kStep;
+    for (tk::Button* b : {&o.Button1, &o.Button2, &o.Button3, &o.Button5})
+      place(o.GroupBox3, *b, kIndent, y, inner, kButtonHeight), y += kButtonHeight + 6;
+  }
+  // "Hierarchical Clustering": the method on the left, the dendrogram fields on the right.
+  {
+    place(o.Panel32a, o.RadioGroup3, kIndent, kTitle, 150, kTitle + 6 * kStep + 8);
+    const int left = kIndent + 160, lw = 140, ew = inner - 160 - lw;
+    int y = kTitle;
+    const std::pair<tk::Edit*, const char*> fields[] = {
+        {&o.Edit3, "Vertical step"},  {&o.Edit4, "Fontsize"},         {&o.Edit6, "Dendrogram start"},
+        {&o.Edit7, "Total width"},    {&o.Edit8, "Line width"},       {&o.Edit5, "Minimum distance"},
+        {&o.Edit9, "Maximum distance"}, {&o.Edit15, "Label length"}};
+    for (const auto& [edit, caption] : fields) {
+      FieldLabel(o, labels, o.Panel32a, caption, left, y, lw - 4);
+      place(o.Panel32a, *edit, left + lw, y, ew, kRowHeight);
+      y += kStep;
+    }
+  }
+  // Repeat Last Command: the operands kept fixed, and the button that starts the repetitions.
+  place(o.Panel40, o.CheckListBox1, kIndent, kIndent, inner, 10 * 22 + 8);
+  place(o.Panel40, o.Button4, kIndent, kIndent + 10 * 22 + 8 + 10, 200, kButtonHeight);
+  // "Clustering wih Constraint": method and strategy side by side.
+  place(o.relconst, o.method, kIndent, kTitle, inner / 2 - 4, kTitle + 3 * kStep + 8);
+  place(o.relconst, o.Strategy, kIndent + inner / 2 + 4, kTitle, inner / 2 - 4, kTitle + 3 * kStep + 8);
+  // "Partitioning Signed Graphs", top to bottom.
+  {
+    int y = kTitle;
+    const int lw = 290;
+    field(o.SignedOptions, o.Edit10, "Number of repetitions", y, lw), y += kStep;
+    field(o.SignedOptions, o.alpha, "Importance of Neg/Pos errors (alpha)", y, lw), y += kStep;
+    auto labelled = [&](tk::Label& label, tk::Edit& edit) {
+      label.SetBounds(kIndent, y, lw - 4, kRowHeight);
+      o.SignedOptions.Adopt(label);
+      place(o.SignedOptions, edit, kIndent + lw, y, inner - lw, kRowHeight);
+      y += kStep;
+    };
+    labelled(o.Label16, o.Edit11);
+    labelled(o.Label17, o.Edit12);
+    place(o.SignedOptions, o.RelaxedBalance, kIndent, y, inner, kRowHeight), y += kStep;
+    place(o.SignedOptions, o.RelPrespec, kIndent, y, inner, kRowHeight), y += kStep;
+    labelled(o.Label19, o.Edit14);
+    labelled(o.Label18, o.Edit13);
+    place(o.SignedOptions, o.RadioGroup2, kIndent, y, inner, kTitle + 3 * kStep + 8), y += kTitle + 3 * kStep + 12;
+    place(o.SignedOptions, o.CheckBox18, kIndent, y, inner, kRowHeight), y += kStep;
+    const int runTop = gh - kIndent - kButtonHeight;
+    place(o.SignedOptions, o.StringGrid1, kIndent, y, inner, runTop - 6 - y);
+    place(o.SignedOptions, o.Button6, kIndent, runTop, 120, kButtonHeight);
+  }
+}
+
+}  // namespace
 
 void OptionsWindow::ShowGroup(tk::Control& group) {
   for (tk::Control* g : std::initializer_list<tk::Control*>{&RadioGroup1, &GroupBox1, &GroupBox2, &GroupBox3,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -94,6 +95,28 @@ TEST(DrawingGui, ABitmapOfTheDrawingReplaysByteForByte) {
   ASSERT_TRUE(RunMacroFile(second.p, first.p.state.LogFile, FileRunState(second.p), ""));
   EXPECT_EQ(testing::ReadFile(bmp), picture);
   second.p.Form8->SetSurface(nullptr);
+}
+
+// Layout > Energy > Kamada-Kawai > Separate Components: the item is in the Kamada-Kawai submenu of the
+// real menu, with its shortcut, and not directly under Energy.
+TEST(DrawingGui, SeparateComponentsIsAnItemOfTheKamadaKawaiSubmenu) {
+  testing::TestRun t;
+  TForm8& f = *t.p.Form8;
+  tk::QtBinding binding;
+  binding.Attach(f);
+  QCoreApplication::processEvents();
+  QAction* item = binding.Action(f.FreeonComponents1);
+  QAction* kamadaKawai = binding.Action(f.KamadaKawai3);
+  QAction* energy = binding.Action(f.Energy1);
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(kamadaKawai, nullptr);
+  ASSERT_NE(energy, nullptr);
+  ASSERT_NE(kamadaKawai->menu(), nullptr);
+  EXPECT_TRUE(kamadaKawai->menu()->actions().contains(item));
+  EXPECT_FALSE(energy->menu()->actions().contains(item));
+  EXPECT_EQ(item->text().toStdString(), "Separate Components");
+  EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+  binding.Detach(f);
 }
 
 }  // namespace

@@ -67,5 +67,50 @@ TEST(ObjectEditorsGui, ANodeChosenInTheTreeIsRetypedFromTheMenu) {
   binding.Detach(f);
 }
 
+// Activating an object window brings the user's fonts to its rows: the monospaced font for the memo, grid
+// and lists (so that right-aligned numbers line up), the tree font for the hierarchy.
+TEST(ObjectEditorsGui, ActivationSetsTheUsersFonts) {
+  MacroRun t;
+  t.p.state.FontMonospacedName = "DejaVu Sans Mono";
+  t.p.state.FontName = "DejaVu Serif";
+  t.p.state.FontSize = 14;
+  TForm3& partitions = dynamic_cast<TForm3&>(*t.p.Form3);
+  TForm3& vectors = dynamic_cast<TForm3&>(*t.p.Form12);
+  TForm5& permutations = dynamic_cast<TForm5&>(*t.p.Form5);
+  TForm6& clusters = dynamic_cast<TForm6&>(*t.p.Form6);
+  TForm7& hierarchies = dynamic_cast<TForm7&>(*t.p.Form7);
+  struct Case {
+    tk::Form& form;
+    tk::Control& control;
+    const char* family;
+    int points;
+  };
+  const Case cases[] = {
+      {partitions, partitions.Memo1, "DejaVu Sans Mono", 14}, {partitions, partitions.StringGrid1, "DejaVu Sans Mono", 12},
+      {vectors, vectors.Memo1, "DejaVu Sans Mono", 14},       {vectors, vectors.StringGrid1, "DejaVu Sans Mono", 12},
+      {permutations, permutations.Memo1, "DejaVu Sans Mono", 14}, {permutations, permutations.ListBox1, "DejaVu Sans Mono", 14},
+      {clusters, clusters.Memo1, "DejaVu Sans Mono", 14},     {clusters, clusters.ListBox1, "DejaVu Sans Mono", 14},
+      {hierarchies, hierarchies.TreeView1, "DejaVu Serif", 14}};
+  tk::QtBinding binding;
+  for (tk::Form* f : {static_cast<tk::Form*>(&partitions), static_cast<tk::Form*>(&vectors),
+                      static_cast<tk::Form*>(&permutations), static_cast<tk::Form*>(&clusters),
+                      static_cast<tk::Form*>(&hierarchies)}) {
+    binding.Attach(*f);
+    f->Activate();
+  }
+  QCoreApplication::processEvents();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form.Name() + "." + c.control.Name());
+    QWidget* w = binding.Widget(c.control);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->font().family().toStdString(), c.family);
+    EXPECT_EQ(w->font().pointSize(), c.points);
+  }
+  for (tk::Form* f : {static_cast<tk::Form*>(&partitions), static_cast<tk::Form*>(&vectors),
+                      static_cast<tk::Form*>(&permutations), static_cast<tk::Form*>(&clusters),
+                      static_cast<tk::Form*>(&hierarchies)})
+    binding.Detach(*f);
+}
+
 }  // namespace
 }  // namespace tulvo

@@ -80,7 +80,7 @@ TEST_F(QtBindingTest, MenuIsBuiltFromTheForm) {
   QMainWindow* w = binding.Window(t.form);
   ASSERT_NE(w, nullptr);
   ASSERT_NE(A(t.file), nullptr);
-  EXPECT_EQ(w->menuBar()->actions().size(), 2);
+  EXPECT_EQ(w->menuWidget()->actions().size(), 2);
   EXPECT_EQ(A(t.file)->text(), "&File");
   ASSERT_NE(A(t.file)->menu(), nullptr);
   EXPECT_EQ(A(t.file)->menu()->actions().size(), 2);
@@ -256,7 +256,7 @@ TEST_F(QtBindingTest, UserResizeSetsTheGeometryAndResizesOnce) {
     seen = {t.form.ClientWidth(), t.form.ClientHeight()};
   };
   QMainWindow* w = binding.Window(t.form);
-  const int bar = w->menuBar()->height();
+  const int bar = w->menuWidget()->height();
   w->resize(350, 250 + bar);
   Pump();
   EXPECT_EQ(t.form.ClientWidth(), 350);

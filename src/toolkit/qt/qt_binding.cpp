@@ -2,6 +2,7 @@
 #include "toolkit/qt/qt_virtuallist.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
@@ -238,6 +239,7 @@ class QtBinding::FormMirror : public Peer {
   bool resendingKey_ = false;
   std::unique_ptr<QMainWindow> window_;
   QWidget* client_ = nullptr;
+  QWidget* menuRows_ = nullptr;  // the top-level menus, in rows
   std::unique_ptr<Filter> filter_;
   std::unordered_map<const Component*, Entry> controls_;
   std::unordered_map<const Component*, QAction*> actions_;
@@ -322,19 +324,159 @@ class ComboWidget : public QComboBox {
   }
 };
 
-// A raised panel with its caption in the middle.
+// A raised panel with its caption in the middle; a panel that holds controls is a group of them, and its
+// caption is the group's title, above them in a band of its own.
 class PanelWidget : public QFrame {
  public:
   explicit PanelWidget(QWidget* parent) : QFrame(parent) { setFrameStyle(QFrame::Panel | QFrame::Raised); }
   QString caption;
+  void SetCaption(const QString& c) {
+    caption = c;
+    setAccessibleName(c);
+    Arrange();
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
     QFrame::paintEvent(e);
     if (caption.isEmpty()) return;
     QPainter p(this);
-    p.drawText(contentsRect(), Qt::AlignCenter, caption);
+    if (titled_) p.drawText(TitleRect(), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    else p.drawText(contentsRect(), Qt::AlignCenter, caption);
   }
+  void childEvent(QChildEvent* e) override {
+    QFrame::childEvent(e);
+    if (e->added() || e->removed()) Arrange();
+  }
+
+ private:
+  QRect TitleRect() const {
+    const int fw = frameWidth();
+    return QRect(fw + 8, fw + 2, width() - 2 * fw - 16, fontMetrics().height() + 2);
+  }
+  // The controls keep their places; the caption's band is kept free of them by the window's layout.
+  void Arrange() {
+    bool holds = false;
+    for (QObject* o : children())
+      if (o->isWidgetType()) holds = true;
+    titled_ = holds && !caption.isEmpty();
+  }
+  bool titled_ = false;
+};
+
+// The menu bar of a window: the top-level menus in as many rows as the window's width needs, so that every
+// menu stays in view however long the captions or large the font (a single bar would hide the menus that
+// do not fit behind an extension button). The menus are this widget's own actions; each row is a plain
+// menu bar that shows some of them, in their order.
+class MenuRows : public QWidget {
+ public:
+  explicit MenuRows(QWidget* parent) : QWidget(parent) {
+    setObjectName("MenuRows");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    probe_ = new QMenuBar(this);
+    probe_->setNativeMenuBar(false);
+    probe_->hide();
+  }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override {
+    const size_t rows = Split(w).size();
+    return rows == 0 ? 0 : int(rows) * RowHeight();
+  }
+  QSize sizeHint() const override {
+    const int w = width() > 0 ? width() : 640;
+    return QSize(w, heightForWidth(w));
+  }
+  QSize minimumSizeHint() const override { return QSize(0, actions().isEmpty() ? 0 : RowHeight()); }
+
+ protected:
+  void actionEvent(QActionEvent* e) override {
+    QWidget::actionEvent(e);
+    updateGeometry();
+    if (!pending_) {
+      pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        Distribute();
+      });
+    }
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    Distribute();
+  }
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+      updateGeometry();
+      Distribute();
+    }
+  }
+
+ private:
+  // The menus row by row for a width: each row takes menus as long as they fit; a menu wider than the
+  // whole width has a row of its own. Hidden menus go with the row before them and take no room.
+  std::vector<std::vector<QAction*>> Split(int w) const {
+    std::vector<std::vector<QAction*>> rows;
+    probe_->clear();
+    for (QAction* a : actions()) {
+      if (!rows.empty() && !a->isVisible()) {
+        rows.back().push_back(a);
+        continue;
+      }
+      if (rows.empty()) rows.emplace_back();
+      probe_->addAction(a);
+      if (probe_->sizeHint().width() > w && rows.back().size() > 0) {
+        probe_->clear();
+        probe_->addAction(a);
+        rows.emplace_back();
+      }
+      rows.back().push_back(a);
+    }
+    probe_->clear();
+    return rows;
+  }
+  int RowHeight() const {
+    if (rowHeight_ < 0 || rowFont_ != font()) {
+      QMenuBar sample;
+      sample.setNativeMenuBar(false);
+      sample.setFont(font());
+      sample.addAction("X");
+      rowHeight_ = sample.sizeHint().height();
+      rowFont_ = font();
+    }
+    return rowHeight_;
+  }
+  void Distribute() {
+    const auto split = Split(width() > 0 ? width() : sizeHint().width());
+    while (rows_.size() < split.size()) {
+      auto* bar = new QMenuBar(this);
+      bar->setNativeMenuBar(false);
+      layout()->addWidget(bar);
+      rows_.push_back(bar);
+    }
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      QMenuBar* bar = rows_[i];
+      const QList<QAction*> want = i < split.size() ? QList<QAction*>(split[i].begin(), split[i].end()) : QList<QAction*>();
+      if (bar->actions() != want) {
+        bar->clear();
+        bar->addActions(want);
+      }
+      bar->setVisible(i < split.size());
+    }
+  }
+
+  QMenuBar* probe_ = nullptr;
+  std::vector<QMenuBar*> rows_;
+  bool pending_ = false;
+  mutable int rowHeight_ = -1;
+  mutable QFont rowFont_;
 };
 
 // A paint box: its OnPaint draws through a canvas that keeps its pen, brush and font between paints.
@@ -371,6 +513,8 @@ QtBinding::FormMirror::FormMirror(Form& f) : form(f) {
   client_->setObjectName(Q(form.Name() + ".client"));
   client_->setFocusPolicy(Qt::ClickFocus);
   window_->setCentralWidget(client_);
+  menuRows_ = new MenuRows(window_.get());
+  window_->setMenuWidget(menuRows_);
   filter_ = std::make_unique<Filter>(this);
   canvas_.SetOnChange([this] {
     if (!painting_ && client_ != nullptr) client_->update();
@@ -469,7 +613,7 @@ void QtBinding::FormMirror::ApplyGeometry() {
 
 int QtBinding::FormMirror::MenuBarHeight() {
   if (form.Menu().Items().empty()) return 0;
-  return window_->menuBar()->sizeHint().height();
+  return menuRows_->heightForWidth(std::max(1, form.ClientWidth()));
 }
 
 void QtBinding::FormMirror::UserMoved(QPoint p) {
@@ -552,6 +696,7 @@ void QtBinding::FormMirror::BuildMenu() {
   Guard g(updating_);
   form.Menu().SetPeer(this);
   if (!form.Menu().Items().empty()) RebuildChildren(form.Menu());
+  else menuRows_->setVisible(false);
 }
 
 // The actions of the item's children are made again, inside the item's submenu (or the menu bar); the old
@@ -560,7 +705,7 @@ void QtBinding::FormMirror::RebuildChildren(MenuItem& item) {
   Guard g(updating_);
   QWidget* container = nullptr;
   if (&item == &form.Menu()) {
-    container = window_->menuBar();
+    container = menuRows_;
   } else {
     QAction* a = ActionOf(item);
     if (a == nullptr) return;
@@ -594,7 +739,7 @@ void QtBinding::FormMirror::RebuildChildren(MenuItem& item) {
   }
   for (auto& child : item.Items()) AddMenuItem(container, *child);
   if (&item == &form.Menu()) {
-    window_->menuBar()->setVisible(!item.Items().empty());
+    menuRows_->setVisible(!item.Items().empty());
     ApplyGeometry();
   }
 }
@@ -831,7 +976,11 @@ void QtBinding::FormMirror::CreateWidget(Control& c) {
     e.widget = w;
   } else if (auto* rg = dynamic_cast<RadioGroup*>(&c)) {
     auto* w = new QGroupBox(parent);
-    new QVBoxLayout(w);
+    // The items share the group's height below its caption, with narrow margins as on the desktop the
+    // program's windows were laid out for.
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(8, 0, 4, 0);
+    layout->setSpacing(0);
     e.kind = Kind::Radio;
     e.buttons = new QButtonGroup(w);
     e.buttons->setExclusive(true);
@@ -973,6 +1122,8 @@ void QtBinding::FormMirror::ApplyCommon(Entry& e, Prop what) {
           pal.setColor(QPalette::Base, ToQColor(c.Color()));
         } else {
           pal.setColor(QPalette::Window, ToQColor(c.Color()));
+          // A button's face is its colour too (a colour panel shows its class's colour).
+          if (e.kind == Kind::Button) pal.setColor(QPalette::Button, ToQColor(c.Color()));
           w->setAutoFillBackground(true);
         }
         w->setPalette(pal);
@@ -1119,8 +1270,7 @@ void QtBinding::FormMirror::Apply(Entry& e, Prop what, int index) {
     case Kind::Panel:
       if (what == Prop::Caption) {
         auto* pw = static_cast<PanelWidget*>(w);
-        pw->caption = LabelText(static_cast<Panel&>(c).Caption());
-        pw->update();
+        pw->SetCaption(LabelText(static_cast<Panel&>(c).Caption()));
       }
       break;
     case Kind::Group:
