@@ -1,11 +1,17 @@
 #include "model/heapsort.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
+#include <new>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 namespace tulvo {
 
@@ -32,34 +38,35 @@ uint64_t OrderKey(double x) {
   return (b >> 63) != 0 ? ~b : b | (uint64_t(1) << 63);
 }
 
+// A large scratch array of words, zeroed. A heap walks it at random, so on Linux it asks for large
+// pages, which spare the walk most of its address-translation misses.
+class WordArray {
+ public:
+  explicit WordArray(std::size_t n) : bytes_((n * sizeof(uint64_t) + kAlign - 1) / kAlign * kAlign) {
+    void* p = std::aligned_alloc(kAlign, bytes_);
+    if (p == nullptr) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(p, bytes_, MADV_HUGEPAGE);
+#endif
+    std::memset(p, 0, bytes_);
+    data_ = static_cast<uint64_t*>(p);
+  }
+  ~WordArray() { std::free(data_); }
+  WordArray(const WordArray&) = delete;
+  WordArray& operator=(const WordArray&) = delete;
+  uint64_t* data() { return data_; }
+  uint64_t& operator[](std::size_t i) { return data_[i]; }
+
+ private:
+  static constexpr std::size_t kAlign = std::size_t(2) << 20;
+  std::size_t bytes_;
+  uint64_t* data_ = nullptr;
+};
+
 struct Keyed {
   uint64_t key;
   uint32_t at;
 };
-
-// Sorts by key, stably (a least-significant-digit radix sort of 11-bit digits); passes in which every
-// key has the same digit are skipped.
-void RadixSort(std::vector<Keyed>& a) {
-  constexpr int kBits = 11, kPasses = 6;
-  constexpr std::size_t kBuckets = std::size_t(1) << kBits;
-  std::vector<std::array<uint32_t, kBuckets>> count(kPasses);
-  for (auto& c : count) c.fill(0);
-  for (const Keyed& e : a)
-    for (int d = 0; d < kPasses; ++d) ++count[std::size_t(d)][(e.key >> (d * kBits)) & (kBuckets - 1)];
-  std::vector<Keyed> b(a.size());
-  for (int d = 0; d < kPasses; ++d) {
-    auto& c = count[std::size_t(d)];
-    if (std::find(c.begin(), c.end(), uint32_t(a.size())) != c.end()) continue;
-    uint32_t sum = 0;
-    for (auto& x : c) {
-      const uint32_t here = x;
-      x = sum;
-      sum += here;
-    }
-    for (const Keyed& e : a) b[c[(e.key >> (d * kBits)) & (kBuckets - 1)]++] = e;
-    a.swap(b);
-  }
-}
 
 // The heap sort of HeapSortCarried (ascending) on words whose high half is the key and whose low half
 // is carried along. The sift goes down the path of the larger children to a leaf and climbs back to the
@@ -84,7 +91,10 @@ void HeapSortWords(uint64_t* a, int n) {
     std::size_t i = l;
     while (2 * i <= m) {
       std::size_t j = 2 * i;
-      if (16 * i <= m) __builtin_prefetch(a + 16 * i);
+      if (16 * i <= m) {
+        __builtin_prefetch(a + 16 * i);
+        __builtin_prefetch(a + 16 * i + 8);
+      }
       if (j < m && key(a[j + 1]) >= key(a[j])) ++j;
       i = j;
     }
@@ -98,50 +108,98 @@ void HeapSortWords(uint64_t* a, int n) {
   }
 }
 
-// The order and the sorted values that HeapSortCarried leaves, found faster for large arrays: a radix
-// sort gives the order of the values; when no two are equal that order is the only one a sort can
-// leave. Otherwise the heap sort runs on the ranks of the values (equal values, equal ranks), which
-// compares the same way, in compact words. Values with a NaN are left to the plain heap sort.
-void SortReals(std::vector<double>& values, std::vector<int>& index, int n, bool descending) {
-  n = Prepare(values, index, n);
-  double* v = values.data();
+// index[1..n] := the positions in ascending order of their keys (ties in any order); returns whether two
+// keys are equal. The positions are spread over about n/4 buckets of equal key ranges by a counting
+// sort (only the positions move), and each bucket is sorted on its gathered keys.
+bool OrderByKeys(const double* v, int n, int* index) {
+  uint64_t lo = UINT64_MAX, hi = 0;
+  for (int i = 1; i <= n; ++i) {
+    const uint64_t k = OrderKey(v[i]);
+    lo = std::min(lo, k);
+    hi = std::max(hi, k);
+  }
+  const uint64_t span = hi - lo;
+  if (span == 0) {
+    for (int i = 1; i <= n; ++i) index[i] = i;
+    return n > 1;
+  }
+  const int bucketBits = std::max(1, int(std::bit_width(unsigned(n))) - 2);
+  const int shift = std::max(0, int(std::bit_width(span)) - bucketBits);
+  const std::size_t buckets = std::size_t(span >> shift) + 1;
+  std::vector<uint32_t> start(buckets + 1, 0);
+  for (int i = 1; i <= n; ++i) ++start[std::size_t((OrderKey(v[i]) - lo) >> shift) + 1];
+  for (std::size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
+  for (int i = 1; i <= n; ++i) index[1 + start[std::size_t((OrderKey(v[i]) - lo) >> shift)]++] = i;
+  // start[b] is now the end of bucket b.
+  bool ties = false;
+  std::vector<Keyed> gathered;
+  uint32_t from = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    const uint32_t to = start[b];
+    const uint32_t m = to - from;
+    if (m > 1) {
+      int* at = index + 1 + from;
+      gathered.resize(m);
+      for (uint32_t j = 0; j < m; ++j) gathered[j] = Keyed{OrderKey(v[at[j]]), uint32_t(at[j])};
+      auto less = [](const Keyed& x, const Keyed& y) { return x.key < y.key; };
+      if (m <= 16) {
+        for (uint32_t j = 1; j < m; ++j)
+          for (uint32_t q = j; q > 0 && less(gathered[q], gathered[q - 1]); --q) std::swap(gathered[q], gathered[q - 1]);
+      } else {
+        std::sort(gathered.begin(), gathered.end(), less);
+      }
+      for (uint32_t j = 0; j < m; ++j) {
+        at[j] = int(gathered[j].at);
+        if (j > 0 && gathered[j].key == gathered[j - 1].key) ties = true;
+      }
+    }
+    from = to;
+  }
+  return ties;
+}
+
+// index[1..n] := the order in which HeapSortCarried leaves the positions of v[1..n] (v unchanged), found
+// faster for large arrays: when no two values are equal the order of the values is the only one a sort
+// can leave. Otherwise the heap sort runs on the ranks of the values (equal values, equal ranks), which
+// compare the same way, in compact words. Values with a NaN are left to the plain heap sort.
+void OrderOfReals(const double* v, int n, int* index, bool descending) {
   if (n < kPlainBelow || std::any_of(v + 1, v + 1 + n, [](double x) { return std::isnan(x); })) {
-    HeapSortCarried(v, index.data(), n, descending);
+    std::vector<double> copy(v, v + n + 1);
+    for (int i = 1; i <= n; ++i) index[i] = i;
+    HeapSortCarried(copy.data(), index, n, descending);
     return;
   }
-  std::vector<Keyed> order(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) order[std::size_t(i - 1)] = Keyed{OrderKey(v[i]), uint32_t(i)};
-  RadixSort(order);
-  bool ties = false;
-  for (std::size_t r = 1; r < order.size() && !ties; ++r) ties = order[r].key == order[r - 1].key;
-  std::vector<double> sorted(std::size_t(n) + 1);
-  if (!ties) {
-    for (int r = 1; r <= n; ++r) {
-      const uint32_t at = order[descending ? std::size_t(n - r) : std::size_t(r - 1)].at;
-      index[std::size_t(r)] = int(at);
-      sorted[std::size_t(r)] = v[at];
-    }
-  } else {
-    std::vector<uint64_t> words(std::size_t(n) + 1, 0);
-    uint32_t ranks = 0;
-    for (std::size_t r = 0; r < order.size(); ++r) ranks += r == 0 || order[r].key != order[r - 1].key;
-    uint32_t rank = 0;
-    for (std::size_t r = 0; r < order.size(); ++r) {
-      rank += r == 0 || order[r].key != order[r - 1].key;
-      // Descending is the ascending sort of the reversed ranks: the sift's comparisons mirror.
-      const uint32_t k = descending ? ranks + 1 - rank : rank;
-      words[order[r].at] = (uint64_t(k) << 32) | order[r].at;
-    }
-    order.clear();
-    order.shrink_to_fit();
-    HeapSortWords(words.data(), n);
-    for (int r = 1; r <= n; ++r) {
-      const uint32_t at = uint32_t(words[std::size_t(r)]);
-      index[std::size_t(r)] = int(at);
-      sorted[std::size_t(r)] = v[at];
-    }
+  if (!OrderByKeys(v, n, index)) {
+    if (descending) std::reverse(index + 1, index + 1 + n);
+    return;
   }
-  std::copy(sorted.begin() + 1, sorted.end(), v + 1);
+  WordArray words(std::size_t(n) + 1);
+  uint32_t rank = 0;
+  uint64_t previous = 0;
+  for (int r = 1; r <= n; ++r) {
+    const uint64_t k = OrderKey(v[index[r]]);
+    rank += r == 1 || k != previous;
+    previous = k;
+    words[std::size_t(index[r])] = (uint64_t(rank) << 32) | uint32_t(index[r]);
+  }
+  // Descending is the ascending sort of the reversed ranks: the sift's comparisons mirror.
+  if (descending)
+    for (int i = 1; i <= n; ++i)
+      words[std::size_t(i)] = (uint64_t(rank + 1 - uint32_t(words[std::size_t(i)] >> 32)) << 32) | uint32_t(i);
+  HeapSortWords(words.data(), n);
+  for (int r = 1; r <= n; ++r) index[r] = int(uint32_t(words[std::size_t(r)]));
+}
+
+void SortReals(std::vector<double>& values, std::vector<int>& index, int n, bool descending) {
+  n = Prepare(values, index, n);
+  if (n < kPlainBelow) {
+    HeapSortCarried(values.data(), index.data(), n, descending);
+    return;
+  }
+  OrderOfReals(values.data(), n, index.data(), descending);
+  std::vector<double> sorted(std::size_t(n) + 1);
+  for (int r = 1; r <= n; ++r) sorted[std::size_t(r)] = values[std::size_t(index[std::size_t(r)])];
+  std::copy(sorted.begin() + 1, sorted.end(), values.begin() + 1);
 }
 
 }  // namespace
@@ -152,6 +210,14 @@ void SortRealsAscending(std::vector<double>& values, std::vector<int>& index, in
 
 void SortRealsDescending(std::vector<double>& values, std::vector<int>& index, int n) {
   SortReals(values, index, n, true);
+}
+
+void OrderRealsAscending(const std::vector<double>& values, std::vector<int>& index, int n) {
+  if (n < 0) n = 0;
+  if (values.empty()) n = 0;
+  else n = std::min<std::size_t>(std::size_t(n), values.size() - 1);
+  if (index.size() < std::size_t(n) + 1) index.resize(std::size_t(n) + 1);
+  OrderOfReals(values.data(), n, index.data(), false);
 }
 
 void SortIntegersStable(const std::vector<int>& values, std::vector<int>& index, int n) {

@@ -203,9 +203,8 @@ void ExtractSubvector(Program& p, const std::string& list) {
 void MakePermutationFromVector(Program& p) {
   const vec& v = *p.Vectors.CurrentVector;
   const int n = v.dimen, vNum = v.oznaka_tabele;
-  std::vector<double> values(v.p.begin(), v.p.begin() + n + 1);  // sorted in place
   clu1& perm = NewResultPermutation(p, n);
-  SortRealsAscending(values, perm.p, n);
+  OrderRealsAscending(v.p, perm.p, n);
   perm.vsebina = Num(perm.oznaka_tabele) + ". From Vector " + Num(vNum) + SizeText(n);
   AppendToLog(p, "P " + Num(perm.oznaka_tabele) + " MAKEVECPERM " + Num(vNum) + SizeText(n));
 }
