@@ -140,7 +140,11 @@ bool OrderByKeys(const double* v, int n, int* index) {
     if (m > 1) {
       int* at = index + 1 + from;
       gathered.resize(m);
-      for (uint32_t j = 0; j < m; ++j) gathered[j] = Keyed{OrderKey(v[at[j]]), uint32_t(at[j])};
+      for (uint32_t j = 0; j < m; ++j) {
+        // The values lie anywhere: the ones a few places on are asked for ahead.
+        if (from + j + 16 < uint32_t(n)) __builtin_prefetch(v + at[j + 16]);
+        gathered[j] = Keyed{OrderKey(v[at[j]]), uint32_t(at[j])};
+      }
       auto less = [](const Keyed& x, const Keyed& y) { return x.key < y.key; };
       if (m <= 16) {
         for (uint32_t j = 1; j < m; ++j)
