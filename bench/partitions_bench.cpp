@@ -1,8 +1,11 @@
 // The commands on partitions and permutations on 1,000,000 and 10,000,000 vertices: partitions of
 // 1,000,000 random classes each (so that Intersection meets about as many pairs as vertices), a random
 // permutation, and a 0/1 partition for Merge. Each iteration makes the command's result and disposes it.
+// Intersection is also timed once against the read of one of its partitions from its file.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "mainwindow/application.h"
+#include "model/partfile.h"
 #include "model/partition.h"
 #include "model/readfor.h"
 #include "model/reportwindow.h"
@@ -141,6 +145,39 @@ PART_BENCH(Intersection, IntersectPartitions(f.p, *f.c1, *f.c2));
 // written for each new class.
 PART_BENCH(IntersectionSilenced, (f.p.Form9->Button4.Tag = 1, IntersectPartitions(f.p, *f.c1, *f.c2),
                                   f.p.Form9->Button4.Tag = 0));
+// Intersection of the two partitions of 10M vertices, with the report and silenced, against the read of
+// the first from its .clu file in the same run ("of_read").
+void BM_IntersectionAgainstRead(benchmark::State& state) {
+  Fixture& f = Shared(10000000);
+  const bool silenced = state.range(0) != 0;
+  for (auto _ : state) {
+    f.Reset();
+    const std::string name = f.dir + "/big.clu";
+    WritePartitionFile(f.p, *f.c1, name, true, true);
+    auto start = std::chrono::steady_clock::now();
+    kazclu read = nullptr;
+    const bool ok = ReadPartitionFile(f.p, f.p.Partitions.PartitionList, name, read, true, true);
+    const double readSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::filesystem::remove(name);
+    if (!ok) {
+      state.SkipWithError("the partition was not read");
+      break;
+    }
+    f.Reset();
+    f.p.Form9->Button4.Tag = silenced ? 1 : 0;
+    start = std::chrono::steady_clock::now();
+    IntersectPartitions(f.p, *f.c1, *f.c2);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    f.p.Form9->Button4.Tag = 0;
+    state.SetIterationTime(s);
+    state.counters["read_s"] = readSeconds;
+    state.counters["of_read"] = s / readSeconds;
+    state.counters["classes"] = double(f.p.Partitions.CurrentPartition->p.empty() ? 0 : *std::max_element(
+        f.p.Partitions.CurrentPartition->p.begin(), f.p.Partitions.CurrentPartition->p.end()));
+  }
+}
+BENCHMARK(BM_IntersectionAgainstRead)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 PART_BENCH(PartitionTimesPermutation, ComposePartitionPermutation(f.p));
 PART_BENCH(PermutationTimesPartition, ComposePermutationPartition(f.p));
 PART_BENCH(PartitionTimesPartition, ComposePartitionPartition(f.p, *f.c1, *f.c2));

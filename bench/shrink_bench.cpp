@@ -1,7 +1,7 @@
 // Shrinking and extraction against the reading of their input: a network of 1,000,000 vertices and
 // 10,000,000 arcs (ten per vertex, to random heads, values 1 to 9) is written in the program's own format
-// and read back; then it is shrunk by its weak-component partition, by a random partition of 100,000
-// classes (merged lines, and the block image of type 3, Row-Dominant), and half of its vertices (a random
+// and read back; then it is shrunk by its weak-component partition, by random partitions of 100,000 and
+// 500,000 classes (merged lines, and the block images of every type), and half of its vertices (a random
 // 0/1 partition) are extracted into a new network. Each command is reported with its time as a share of
 // the read time ("of_read" below 1 means faster than reading); the partitions are made beforehand and
 // not timed.
@@ -109,6 +109,21 @@ void BM_ShrinkBy100000ClassesRowDominant(benchmark::State& state) {
           [](Program& p) { return ShrinkNetworkByPartition(p, p.nets.CurrentNetwork, -3, 0, 0, false, true); });
 }
 
+void BM_ShrinkBy500000Classes(benchmark::State& state) {
+  Measure(state, [](Run& r) { RandomClasses(r, 500000); },
+          [](Program& p) { return ShrinkNetworkByPartition(p, p.nets.CurrentNetwork, 1, 0, 0, true, true); });
+}
+
+// The block image of every type (the argument) on 100,000 random classes; Null, whose image holds an arc
+// for nearly every pair of clusters, on 1,000; degree density with a density of 0.5.
+void BM_BlockType(benchmark::State& state) {
+  const int type = int(state.range(0));
+  Measure(state, [type](Run& r) { RandomClasses(r, type == 1 ? 1000 : kClasses); },
+          [type](Program& p) {
+            return ShrinkNetworkByPartition(p, p.nets.CurrentNetwork, -type, 0.5, 0, false, true);
+          });
+}
+
 void BM_ExtractHalfTheVertices(benchmark::State& state) {
   Measure(state, [](Run& r) { RandomClasses(r, 2); },
           [](Program& p) {
@@ -120,6 +135,8 @@ BENCHMARK(BM_ReadNetworkFile)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 BENCHMARK(BM_ShrinkByWeakComponents)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShrinkBy100000Classes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShrinkBy100000ClassesRowDominant)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShrinkBy500000Classes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockType)->DenseRange(1, 10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractHalfTheVertices)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

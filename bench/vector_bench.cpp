@@ -3,7 +3,9 @@
 // back; then every vector command runs on vectors of 10,000,000 values, and the vertex values from the
 // network (neighbour and line sums, extremes, network times vector, loops, coordinates) and the networks
 // from vectors run on the network read. Each is reported with its time as a share of the read time of
-// the same run ("of_read" below 1 means faster than reading). Results are disposed after each command.
+// the same run ("of_read" below 1 means faster than reading). The partition of equal intervals and the
+// permutation from a vector are measured against the read of their vector's own .vec file ("of_vec_read"),
+// on reals that are all different and on integers with many ties. Results are disposed after each command.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,8 +18,10 @@
 #include "files/netwrite.h"
 #include "model/partition.h"
 #include "model/reportwindow.h"
+#include "model/vector.h"
 #include "partitions/veccommands.h"
 #include "partitions/vecnetwork.h"
+#include "partitions/vecpartitions.h"
 #include "run/program.h"
 
 namespace {
@@ -33,8 +37,10 @@ struct Run : BenchRun {
   double readSeconds = 0;
   Network* net = nullptr;
   vec *x = nullptr, *y = nullptr, *v = nullptr;  // 10M, 10M, 1M values
+  vec* ties = nullptr;  // 10M values with many ties: the integers 0..9999
   clu1* perm = nullptr;
   int keepVectors = 0;
+  double valuesReadSeconds = 0, tiesReadSeconds = 0;  // the reads of x and of ties from their .vec files
 };
 
 Run& TheRun() { return SharedRun<Run>(); }
@@ -71,10 +77,28 @@ void BM_ReadNetworkFile(benchmark::State& state) {
   r.v = NewVector(r.p, l.VectorList, l.CurrentVector, kVertices);
   for (int i = 1; i <= kValues; ++i) r.x->p[size_t(i)] = value(gen), r.y->p[size_t(i)] = value(gen);
   for (int i = 1; i <= kVertices; ++i) r.v->p[size_t(i)] = value(gen);
+  r.ties = NewVector(r.p, l.VectorList, l.CurrentVector, kValues);
+  for (int i = 1; i <= kValues; ++i) r.ties->p[size_t(i)] = double(gen() % 10000);
   r.keepVectors = l.NextVectorNumber;
   NewPartition(r.p, r.p.Partitions.PermutationList, r.perm, kValues, false);
   RandomPermutation(r.p, r.perm->p, kValues);
   r.p.Partitions.CurrentPermutation = r.perm;
+}
+
+// Writes the vector to a .vec file and times one read of it (the vector read is disposed).
+double TimedVectorRead(Run& r, const vec& v) {
+  const std::string name = r.dir + "/big.vec";
+  WriteVectorFile(r.p, v, name, 0, true);
+  VectorLists& l = r.p.Vectors;
+  kazvec keep = l.CurrentVector;
+  auto start = std::chrono::steady_clock::now();
+  const bool ok = ReadVectorFile(r.p, l.VectorList, name, l.CurrentVector, true);
+  const double s = Seconds(start);
+  if (ok) DisposeVector(r.p, l.VectorList, l.CurrentVector, false, true);
+  l.CurrentVector = keep;
+  std::filesystem::remove(name);
+  r.p.Form4->Memo1.Clear();
+  return ok ? s : 0;
 }
 
 // Disposes the vectors and networks a command made.
@@ -87,6 +111,17 @@ void Clean(Run& r) {
     l.CurrentVector = last;
     DisposeVector(r.p, l.VectorList, l.CurrentVector, false, true);
   }
+  PartitionLists& parts = r.p.Partitions;
+  while (parts.PartitionList) {
+    parts.CurrentPartition = parts.PartitionList;
+    DisposePartition(r.p, parts.PartitionList, parts.CurrentPartition, kPartitionKind, false, true);
+  }
+  while (parts.PermutationList && parts.PermutationList->nasl) {
+    kazclu last = parts.PermutationList;
+    while (last->nasl) last = last->nasl;
+    DisposePartition(r.p, parts.PermutationList, last, kPermutationKind, false, true);
+  }
+  parts.CurrentPermutation = r.perm;
   while (r.net && r.net->nasl) {
     Network* last = r.net;
     while (last->nasl) last = last->nasl;
@@ -117,11 +152,60 @@ void Measure(benchmark::State& state, vec* Run::*current, F&& command) {
   }
 }
 
+// The read of the two vectors of 10M values that MAKEVECPAR and MAKEVECPERM are measured against.
+void BM_ReadVectorFiles(benchmark::State& state) {
+  Run& r = TheRun();
+  if (r.x == nullptr) {
+    state.SkipWithError("no vectors");
+    return;
+  }
+  for (auto _ : state) {
+    r.valuesReadSeconds = TimedVectorRead(r, *r.x);
+    r.tiesReadSeconds = TimedVectorRead(r, *r.ties);
+    state.SetIterationTime(r.valuesReadSeconds);
+    state.counters["reals_s"] = r.valuesReadSeconds;
+    state.counters["integers_s"] = r.tiesReadSeconds;
+  }
+}
+
+// Runs the command with `current` as the current vector; its time against the read of that vector.
+template <class F>
+void MeasureAgainstVectorRead(benchmark::State& state, vec* Run::*current, F&& command) {
+  Run& r = TheRun();
+  if (r.x == nullptr || r.valuesReadSeconds <= 0 || r.tiesReadSeconds <= 0) {
+    state.SkipWithError("no vector read");
+    return;
+  }
+  const double read = current == &Run::ties ? r.tiesReadSeconds : r.valuesReadSeconds;
+  for (auto _ : state) {
+    r.p.Vectors.CurrentVector = r.*current;
+    auto start = std::chrono::steady_clock::now();
+    command(r);
+    const double s = Seconds(start);
+    state.SetIterationTime(s);
+    state.counters["vec_read_s"] = read;
+    state.counters["of_vec_read"] = s / read;
+    Clean(r);
+  }
+}
+
+#define VECTOR_READ_BENCH(name, current, ...)                                                                  \
+  void BM_##name(benchmark::State& state) { MeasureAgainstVectorRead(state, current, [](Run& r) { __VA_ARGS__; }); } \
+  BENCHMARK(BM_##name)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+
 #define VECTOR_BENCH(name, current, ...)                                                         \
   void BM_##name(benchmark::State& state) { Measure(state, current, [](Run& r) { __VA_ARGS__; }); } \
   BENCHMARK(BM_##name)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 BENCHMARK(BM_ReadNetworkFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ReadVectorFiles)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A partition of ten equal intervals and a permutation from 10M values, against the read of the vector:
+// reals that are all different, and integers with a thousand ties each.
+VECTOR_READ_BENCH(PartitionOfTenIntervals, &Run::x, MakePartitionFromVector(r.p, "#10"));
+VECTOR_READ_BENCH(PartitionOfTenIntervalsTies, &Run::ties, MakePartitionFromVector(r.p, "#10"));
+VECTOR_READ_BENCH(PermutationFromVector, &Run::x, MakePermutationFromVector(r.p));
+VECTOR_READ_BENCH(PermutationFromVectorTies, &Run::ties, MakePermutationFromVector(r.p));
 
 // One vector of 10M values.
 VECTOR_BENCH(MultiplyByConstant, &Run::x, MultiplyVectorByConstant(r.p, 2.5));

@@ -1,8 +1,10 @@
 #include "partitions/partcombine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -49,8 +51,9 @@ bool AskClusterList(Program& p, const std::string& defaultList, std::string& lis
 
 // Numbers 0, 1, 2 ... for the classes of a partition in the order of their first vertex: a table over the
 // range of the classes when it is not much larger than the partition, else a hash map.
-int DenseClassIds(const clu1& c, std::vector<uint64_t>& pairs, int shift) {
+int DenseClassIds(const clu1& c, std::vector<int>& ids) {
   const int n = c.dimen;
+  ids.resize(size_t(n) + 1);
   int64_t lo = INT64_MAX, hi = INT64_MIN;
   for (int v = 1; v <= n; ++v) lo = std::min<int64_t>(lo, c.p[size_t(v)]), hi = std::max<int64_t>(hi, c.p[size_t(v)]);
   int k = 0;
@@ -59,41 +62,60 @@ int DenseClassIds(const clu1& c, std::vector<uint64_t>& pairs, int shift) {
     for (int v = 1; v <= n; ++v) {
       int& t = table[size_t(c.p[size_t(v)] - lo)];
       if (t < 0) t = k++;
-      pairs[size_t(v)] |= uint64_t(uint32_t(t)) << shift;
+      ids[size_t(v)] = t;
     }
   } else {
     std::unordered_map<int, int> table;
     for (int v = 1; v <= n; ++v) {
       auto [it, fresh] = table.try_emplace(c.p[size_t(v)], k);
       if (fresh) ++k;
-      pairs[size_t(v)] |= uint64_t(uint32_t(it->second)) << shift;
+      ids[size_t(v)] = it->second;
     }
   }
   return k;
 }
 
 // first[v] := the first vertex whose pair of classes (in c1, c2) equals v's. The vertices are grouped by
-// their class in c1 (a counting sort, vertex order kept inside a group); inside a group a stamp per class
-// of c2 finds the first vertex of each pair. Linear in n and the numbers of classes.
+// their class in c1 (a counting sort, vertex order kept inside a group, each entry carrying the vertex's
+// class in c2 along, so that the groups are walked in order); inside a group a stamp per class of c2
+// finds the first vertex of each pair. Linear in n and the numbers of classes.
 void FirstVertexOfPair(const clu1& c1, const clu1& c2, std::vector<int>& first) {
   const int n = c1.dimen;
-  std::vector<uint64_t> pairs(size_t(n) + 1, 0);  // class id in c1 in the high half, in c2 in the low half
-  const int k1 = DenseClassIds(c1, pairs, 32);
-  const int k2 = DenseClassIds(c2, pairs, 0);
+  std::vector<int> x, y;
+  const int k1 = DenseClassIds(c1, x);
+  const int k2 = DenseClassIds(c2, y);
   std::vector<int> start(size_t(k1) + 1, 0);
-  for (int v = 1; v <= n; ++v) ++start[size_t(pairs[size_t(v)] >> 32) + 1];
-  for (int x = 1; x <= k1; ++x) start[size_t(x)] += start[size_t(x) - 1];
-  std::vector<int> order(static_cast<size_t>(n));
-  for (int v = 1; v <= n; ++v) order[size_t(start[size_t(pairs[size_t(v)] >> 32)]++)] = v;
+  for (int v = 1; v <= n; ++v) ++start[size_t(x[size_t(v)]) + 1];
+  for (int g = 1; g <= k1; ++g) start[size_t(g)] += start[size_t(g) - 1];
+  std::vector<uint64_t> order(static_cast<size_t>(n));  // class id in c2 in the high half, the vertex in the low
+  for (int v = 1; v <= n; ++v)
+    order[size_t(start[size_t(x[size_t(v)])]++)] = (uint64_t(uint32_t(y[size_t(v)])) << 32) | uint32_t(v);
+  x.clear();
+  x.shrink_to_fit();
+  y.clear();
+  y.shrink_to_fit();
+  // start[g] is now the end of group g.
   std::vector<int> stamp(size_t(k2), -1), firstOf(size_t(k2), 0);
-  for (int v : order) {
-    const int x = int(pairs[size_t(v)] >> 32), y = int(uint32_t(pairs[size_t(v)]));
-    if (stamp[size_t(y)] != x) {
-      stamp[size_t(y)] = x;
-      firstOf[size_t(y)] = v;
+  size_t at = 0;
+  for (int g = 0; g < k1; ++g) {
+    for (const size_t end = size_t(start[size_t(g)]); at < end; ++at) {
+      const int v = int(uint32_t(order[at])), b = int(order[at] >> 32);
+      if (stamp[size_t(b)] != g) {
+        stamp[size_t(b)] = g;
+        firstOf[size_t(b)] = v;
+      }
+      first[size_t(v)] = firstOf[size_t(b)];
     }
-    first[size_t(v)] = firstOf[size_t(y)];
   }
+}
+
+// Appends value right-aligned in width characters (wider when it needs more), as IntToTextWidth writes it.
+void AppendWidth(std::string& line, int64_t value, int width) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  const int len = int(r.ptr - buf);
+  if (len < width) line.append(size_t(width - len), ' ');
+  line.append(buf, r.ptr);
 }
 
 }  // namespace
@@ -374,12 +396,19 @@ bool IntersectPartitions(Program& p, const clu1& c1, const clu1& c2) {
   // first vertex of its pair, then, in vertex order, the class (a first vertex comes before the others).
   FirstVertexOfPair(c1, c2, w.p);
   int t = 0;
+  const bool report = !ReportsSilenced(p);
+  std::string line;
   for (int i = 1; i <= n; ++i) {
     const int f = w.p[size_t(i)];
     if (f == i) {
       w.p[size_t(i)] = ++t;
-      ReportLine(p, IntToTextWidth(t, 9) + IntToTextWidth(c1.p[size_t(i)], NumberWidth) +
-                        IntToTextWidth(c2.p[size_t(i)], NumberWidth));
+      if (report) {
+        line.clear();
+        AppendWidth(line, t, 9);
+        AppendWidth(line, c1.p[size_t(i)], NumberWidth);
+        AppendWidth(line, c2.p[size_t(i)], NumberWidth);
+        ReportLine(p, line);
+      }
     } else {
       w.p[size_t(i)] = w.p[size_t(f)];
     }

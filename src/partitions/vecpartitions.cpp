@@ -66,6 +66,26 @@ int ShrinkClasses(const clu1& c, int s, std::vector<int>& map) {
 
 std::string Real3(double x) { return RealToText(x, 0, 3); }
 
+// The value of the text RealToText (x, 0, 5), read back, computed without the text: x rounded to 5
+// decimals (halves away from zero) is D / 100000 for the integer D, and reading that text gives the
+// double nearest to it, which is the correctly rounded quotient D / 1e5. D comes from the exact product
+// x * 1e5 = hi + lo (lo by a fused multiply-add). Values too large for that (and NaN) go through the text.
+double RoundedTo5Decimals(double x) {
+  const double a = std::fabs(x);
+  if (!(a < 2e10)) {
+    double t = 0;
+    TryTextToReal(RealToText(x, 0, 5), t);
+    return t;
+  }
+  const double hi = a * 1e5;
+  const double lo = std::fma(a, 1e5, -hi);
+  double d = std::floor(hi);
+  const double f = hi - d;  // exact
+  if (f > 0.5 || (f == 0.5 && lo >= 0)) d += 1;
+  const double r = d / 1e5;
+  return d == 0 ? 0.0 : x < 0 ? -r : r;
+}
+
 }  // namespace
 
 bool AskShrinkVector(Program& p, int kind) {
@@ -183,9 +203,8 @@ void ExtractSubvector(Program& p, const std::string& list) {
 void MakePermutationFromVector(Program& p) {
   const vec& v = *p.Vectors.CurrentVector;
   const int n = v.dimen, vNum = v.oznaka_tabele;
-  std::vector<double> values(v.p.begin(), v.p.begin() + n + 1);  // sorted in place
   clu1& perm = NewResultPermutation(p, n);
-  SortRealsAscending(values, perm.p, n);
+  OrderRealsAscending(v.p, perm.p, n);
   perm.vsebina = Num(perm.oznaka_tabele) + ". From Vector " + Num(vNum) + SizeText(n);
   AppendToLog(p, "P " + Num(perm.oznaka_tabele) + " MAKEVECPERM " + Num(vNum) + SizeText(n));
 }
@@ -230,10 +249,14 @@ bool MakePartitionFromVector(Program& p, const std::string& text) {
     for (int i = 1; i <= n; ++i) lo = std::min(lo, v.p[size_t(i)]), hi = std::max(hi, v.p[size_t(i)]);
     const int64_t count = k >= 2 ? k - 1 : 0;  // thresholds 0..count-1
     const double width = count > 0 ? (hi - lo) / double(k - 1) : 0;
-    auto threshold = [lo, width](int64_t i) {
-      double t = 0;
-      TryTextToReal(RealToText(lo + double(i) * width, 0, 5), t);
-      return t;
+    // The thresholds of a modest number of classes are made once; beyond that each is made when asked.
+    std::vector<double> table;
+    if (count <= int64_t(1) << 20) {
+      table.resize(size_t(count));
+      for (int64_t i = 0; i < count; ++i) table[size_t(i)] = RoundedTo5Decimals(lo + double(i) * width);
+    }
+    auto threshold = [&table, lo, width](int64_t i) {
+      return i < int64_t(table.size()) ? table[size_t(i)] : RoundedTo5Decimals(lo + double(i) * width);
     };
     for (int i = 1; i <= n; ++i) {
       const double x = v.p[size_t(i)];

@@ -24,12 +24,15 @@ void ShrinkVector(Program& p, int s, int kind);
 bool AskExtractSubvector(Program& p, const std::string& initial);
 // The values of the vertices whose class lies in the bracketed list, in vertex order.
 void ExtractSubvector(Program& p, const std::string& list);
+// The vertices in ascending order of their values, equal values as the heap sort leaves them. O(n log n)
+// at worst (many equal values); values that are all different take a few linear passes.
 void MakePermutationFromVector(Program& p);
 // Asks the dividing values (InputLine is cleared first) and classifies in a report block; false on
 // Cancel or when nothing can be divided.
 bool AskMakePartitionFromVector(Program& p);
 // Thresholds separated by blanks, or "#k" for k equal intervals of the values' range. False (nothing
-// made, with a warning) for a number of clusters beyond 32 bits.
+// made, with a warning) for a number of clusters beyond 32 bits. A list of t thresholds costs n t; "#k"
+// costs n + min(k, 2^20), and n log k at worst for a larger k.
 bool MakePartitionFromVector(Program& p, const std::string& text);
 // False (nothing made, with the classifier's warning) for a step not above 0 or a class beyond 32 bits.
 bool MakePartitionByThresholdStep(Program& p, double first, double step);

@@ -93,15 +93,17 @@ struct Entries {
   std::vector<int> other;
 };
 
-// Builds the entries of the first (out) or the second (in) pass; `copy` is called for every line between
-// two unshrunk vertices in the order of the list of all lines (first pass only).
+// Builds the entries of the first (out) and the second (in) pass in the same two walks over the lines;
+// `copy` is called for every line between two unshrunk vertices in the order of the list of all lines.
 template <class Copy>
-void CountPass(const Network& src, const ShrinkClasses& sc, bool out, Entries& e, Copy&& copy) {
+void CountPasses(const Network& src, const ShrinkClasses& sc, Entries& out, Entries& in, Copy&& copy) {
   const size_t n = size_t(src.dimen);
-  e.at.assign(n + 2, 0);
+  out.at.assign(n + 2, 0);
+  in.at.assign(n + 2, 0);
   // The unshrunk vertices are the new vertices after the clusters.
   const int k = sc.k;
-  auto each = [&](bool filling, auto&& add) {
+  // addOut(v, b): a line from v to a member of b; addIn(v, a): a line to v from a member of a.
+  auto each = [&](bool filling, auto&& addOut, auto&& addIn) {
     ForEachLine(src, [&](LineRef, const Line& L) {
       const int a = sc.newv[size_t(L.i)], b = sc.newv[size_t(L.j)];
       if (a > k && b > k) {
@@ -109,8 +111,8 @@ void CountPass(const Network& src, const ShrinkClasses& sc, bool out, Entries& e
         return;
       }
       if (L.edge) {
-        if (b <= k) add(L.i, b);
-        if (a <= k) add(L.j, a);
+        if (b <= k) addOut(L.i, b), addIn(L.i, b);
+        if (a <= k) addOut(L.j, a), addIn(L.j, a);
         return;
       }
       // The tail and the head, with their new vertices.
@@ -119,26 +121,27 @@ void CountPass(const Network& src, const ShrinkClasses& sc, bool out, Entries& e
         std::swap(t, h);
         std::swap(nt, nh);
       }
-      if (out) {
-        if (nh <= k) add(t, nh);
-      } else if (nt <= k) {
-        add(h, nt);
-      }
+      if (nh <= k) addOut(t, nh);
+      if (nt <= k) addIn(h, nt);
     });
   };
-  each(false, [&](int v, int) { ++e.at[size_t(v) + 1]; });
-  for (size_t v = 1; v <= n + 1; ++v) e.at[v] += e.at[v - 1];
-  e.other.resize(e.at[n + 1]);
-  std::vector<uint32_t> fill(e.at.begin(), e.at.end());
-  each(out, [&](int v, int b) { e.other[fill[size_t(v)]++] = b; });
+  each(false, [&](int v, int) { ++out.at[size_t(v) + 1]; }, [&](int v, int) { ++in.at[size_t(v) + 1]; });
+  for (Entries* e : {&out, &in}) {
+    for (size_t v = 1; v <= n + 1; ++v) e->at[v] += e->at[v - 1];
+    e->other.resize(e->at[n + 1]);
+  }
+  std::vector<uint32_t> fillOut(out.at.begin(), out.at.end()), fillIn(in.at.begin(), in.at.end());
+  each(true, [&](int v, int b) { out.other[fillOut[size_t(v)]++] = b; },
+       [&](int v, int a) { in.other[fillIn[size_t(v)]++] = a; });
 }
 
 // One pass: the answers of the pairs of clusters that lines join (in order of the row cluster, then of
 // the other cluster), and the arcs of the unshrunk vertices, in vertex order.
+// With `all` false only the pairs that pass are kept.
 template <class ClusterTest, class VertexTest, class Arc>
 void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& size, Kind kind, double d,
              ClusterTest&& memberTest, VertexTest&& vertexTest, bool vertexTestAtZero, Arc&& arc,
-             std::vector<Pair>& pairs) {
+             bool all, std::vector<Pair>& pairs) {
   const size_t k = size_t(sc.k);
   // Per cluster b: the member's count toward b (valid while stamp is the member), and the row cluster's
   // tallies toward b (valid while stamp is the row cluster). Kept side by side, one access each.
@@ -199,7 +202,7 @@ void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& 
           case Kind::Sum: ok = double(x.sum) >= d * s * (b == w ? s - 1 : size[size_t(b)]); break;
           default: break;
         }
-        pairs.push_back({w, b, ok});
+        if (ok || all) pairs.push_back({w, b, ok});
       }
       touchedX.clear();
       continue;
@@ -247,34 +250,39 @@ bool BuildBlockImage(Core& p, const Network& src, Network& dst, const ShrinkClas
   auto arc = [&](int a, int b) { AppendUnlinkedLine(dst, a, b, 1, 1, 1.0, false, 0); };
   std::vector<Pair> outPairs, inPairs;
   {
-    Entries e;
-    CountPass(src, sc, true, e, [&](const Line& L) {
+    Entries out, in;
+    CountPasses(src, sc, out, in, [&](const Line& L) {
       if (sc.border && (*sc.border)[size_t(L.i)] == 1 && (*sc.border)[size_t(L.j)] == 1) return;
       int t, h;
       GetArcEnds(L, t, h);
       AppendUnlinkedLine(dst, sc.newv[size_t(t)], sc.newv[size_t(h)], L.k, L.nnum, 1.0, L.edge, L.opis);
     });
     RunPass(
-        sc, e, size, OutKind(type), d, [&](int c, int s, bool diag) { return ClusterOut(type, c, s, diag); },
-        [&](int c, int s) { return UnshrunkOut(type, c, s, d); }, UnshrunkOut(type, 0, 1, d), arc, outPairs);
-  }
-  {
-    Entries e;
-    CountPass(src, sc, false, e, [](const Line&) {});
+        sc, out, size, OutKind(type), d, [&](int c, int s, bool diag) { return ClusterOut(type, c, s, diag); },
+        [&](int c, int s) { return UnshrunkOut(type, c, s, d); }, UnshrunkOut(type, 0, 1, d), arc, broad, outPairs);
+    Entries().other.swap(out.other);
     RunPass(
-        sc, e, size, InKind(type), d, [&](int c, int s, bool) { return ClusterIn(type, c, s); },
+        sc, in, size, InKind(type), d, [&](int c, int s, bool) { return ClusterIn(type, c, s); },
         [&](int c, int s) { return UnshrunkIn(type, c, s, d); }, UnshrunkIn(type, 0, 1, d),
-        [&](int w, int b) { arc(b, w); }, inPairs);
+        [&](int w, int b) { arc(b, w); }, broad, inPairs);
   }
-  // The answers of the joined pairs in order of A, then B; type 7 needs both passes' answers.
+  // The answers of the joined pairs in order of A, then B; type 7 needs both passes' answers. Apart from
+  // the broad types only the passing pairs were kept: a joined pair that fails answers as an untouched
+  // one does (no arc; the diagonal of a single-member cluster of type 2 always passes).
   std::vector<Pair> cells;
   if (InKind(type) == Kind::Skip) {
     cells = std::move(outPairs);
   } else {
     cells = Transposed(inPairs, k);
     if (OutKind(type) != Kind::Skip) {
-      // Both passes meet the same pairs, in the same order.
-      for (size_t q = 0; q < cells.size() && q < outPairs.size(); ++q) cells[q].ok = cells[q].ok && outPairs[q].ok;
+      // The pairs that pass in both passes; both lists are in order of A, then B.
+      std::vector<Pair> both;
+      size_t o = 0;
+      for (const Pair& c : cells) {
+        while (o < outPairs.size() && (outPairs[o].x < c.x || (outPairs[o].x == c.x && outPairs[o].y < c.y))) ++o;
+        if (o < outPairs.size() && outPairs[o].x == c.x && outPairs[o].y == c.y) both.push_back({c.x, c.y, c.ok && outPairs[o].ok});
+      }
+      cells.swap(both);
     }
   }
   size_t q = 0;

@@ -30,7 +30,9 @@ struct ShrinkClasses {
 // Adds the lines of the block image to the new network (which has none yet); every added arc has mark
 // 1, relation 1, value 1 and no label. False, with "Not enough memory!" and no line added, when the types
 // that draw an arc for every pair without lines (1, and 10 with a density of 0 or less) would make more
-// lines than the program can hold.
+// lines than the program can hold. O(m + n + P log P) for m lines and P pairs of clusters joined by a
+// line (P <= m), and N k more (N new vertices, k clusters) for the types 1 and 10 with a density of 0
+// or less, whose image holds nearly every pair.
 bool BuildBlockImage(Core& p, const Network& source, Network& target, const ShrinkClasses& sc, int type,
                      double density);
 

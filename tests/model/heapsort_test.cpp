@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -83,6 +84,52 @@ TEST(SortReals, SortsLargeArraysWithManyTies) {
       EXPECT_FALSE(seen[index[r]]);
       seen[index[r]] = true;
       EXPECT_EQ(v[r], original[index[r]]);
+    }
+  }
+}
+
+// Large arrays take a faster road; the order of equal values must stay the one the plain procedure
+// (HeapSortCarried on the values themselves) leaves, for every mix of ties.
+TEST(SortReals, LargeArraysGiveThePlainProcedureOrderTiesIncluded) {
+  std::mt19937 gen(2026);
+  struct Case {
+    int n;
+    int distinct;  // 0: values drawn from the reals, almost surely all different; -1: all different,
+                   // crowded into a tiny range but for a few far away
+    bool odd;      // zero of both signs, the missing value and extremes among them
+  };
+  for (Case c : {Case{4096, 3, true}, Case{5000, 0, true}, Case{5000, 0, false}, Case{9999, 1, true},
+                 Case{20000, 40, true}, Case{30001, 9000, true}, Case{30000, -1, false}}) {
+    std::vector<double> original(size_t(c.n) + 1, 0.0);
+    std::uniform_real_distribution<double> real(-1e6, 1e6);
+    for (int i = 1; i <= c.n; ++i)
+      original[size_t(i)] = c.distinct == 0    ? real(gen)
+                            : c.distinct < 0 ? 1 + i * 1e-12
+                                             : double(int(gen() % unsigned(c.distinct))) - c.distinct / 2;
+    if (c.distinct < 0) {
+      std::shuffle(original.begin() + 1, original.end(), gen);
+      original[7] = 1e300, original[8] = -1e300;
+    }
+    const double odd[] = {-0.0, 0.0, 999999999999999.9, -999999999999999.9, 1e-310, -1e300, 0.0, -0.0};
+    for (int k = 0; k < 8 && c.odd; ++k) original[size_t(1 + gen() % unsigned(c.n))] = odd[k];
+    for (bool descending : {false, true}) {
+      std::vector<double> expected = original;
+      std::vector<int> expectedIndex(size_t(c.n) + 1);
+      for (int i = 1; i <= c.n; ++i) expectedIndex[size_t(i)] = i;
+      HeapSortCarried(expected.data(), expectedIndex.data(), c.n, descending);
+      std::vector<double> v = original;
+      std::vector<int> index;
+      if (descending) SortRealsDescending(v, index, c.n);
+      else SortRealsAscending(v, index, c.n);
+      ASSERT_EQ(Ranks(index, c.n), Ranks(expectedIndex, c.n)) << c.n << " " << c.distinct << " " << descending;
+      for (int r = 1; r <= c.n; ++r)
+        ASSERT_EQ(std::signbit(v[size_t(r)]), std::signbit(expected[size_t(r)])) << r;
+      EXPECT_EQ(v, expected);
+      if (!descending) {
+        std::vector<int> order;
+        OrderRealsAscending(original, order, c.n);
+        EXPECT_EQ(Ranks(order, c.n), Ranks(expectedIndex, c.n));
+      }
     }
   }
 }

@@ -2,8 +2,13 @@
 // the front ends, and agreement with direct computations on random partitions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
+#include <string>
 
+#include "model/reportwindow.h"
+#include "model/text.h"
 #include "partitions/partcombine.h"
 #include "partitions_testing.h"
 
@@ -163,6 +168,42 @@ TEST(PartCombine, IntersectionOfClassesFarApart) {
   ASSERT_TRUE(IntersectPartitions(r.p, a, b));
   EXPECT_EQ(Values(r.CurPart()), (Ints{1, 2, 1, 3, 4}));
   EXPECT_NE(std::find(r.Report().begin(), r.Report().end(), "        3-2000000000         1"), r.Report().end());
+}
+
+// Many classes, spread far (a hash of the classes) or close (a table), zero, negative and missing ones
+// among them: the classes and the report lines against the quadratic scan of the procedure.
+TEST(PartCombine, IntersectionAndItsReportAgainstTheQuadraticScan) {
+  std::mt19937 g(58);
+  for (const bool far : {false, true}) {
+    const int n = 1500;
+    Ints a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      a[size_t(i)] = far ? int(g() % 40) * 50000000 - 1000000000 : int(g() % 40) - 3;
+      b[size_t(i)] = int(g() % 30);
+    }
+    a[7] = M, a[8] = M + 1, b[9] = -2000000000;
+    PartRun r;
+    clu1& c1 = r.Part(a);
+    clu1& c2 = r.Part(b);
+    Ints ref(static_cast<size_t>(n), 0);
+    std::vector<std::string> lines;
+    int t = 0;
+    for (int i = 0; i < n; ++i) {
+      if (ref[size_t(i)] != 0) continue;
+      ref[size_t(i)] = ++t;
+      lines.push_back(IntToTextWidth(t, 9) + IntToTextWidth(a[size_t(i)], 10) + IntToTextWidth(b[size_t(i)], 10));
+      for (int j = i + 1; j < n; ++j)
+        if (a[size_t(j)] == a[size_t(i)] && b[size_t(j)] == b[size_t(i)]) ref[size_t(j)] = t;
+    }
+    ASSERT_TRUE(IntersectPartitions(r.p, c1, c2));
+    EXPECT_EQ(Values(r.CurPart()), ref);
+    const std::vector<std::string>& rep = r.p.Form4->Memo1.Lines();
+    auto at = std::find(rep.begin(), rep.end(), "Intersect     First    Second  ");
+    ASSERT_NE(at, rep.end());
+    ASSERT_GE(rep.end() - at, std::ptrdiff_t(lines.size()) + 2);
+    EXPECT_EQ(std::vector<std::string>(at + 2, at + 2 + std::ptrdiff_t(lines.size())), lines) << far;
+    EXPECT_EQ(*(at + 2 + std::ptrdiff_t(lines.size())), std::string(30, '-'));
+  }
 }
 
 TEST(PartCombine, FrontEndsRefuseMissingOrUnfittingOperands) {

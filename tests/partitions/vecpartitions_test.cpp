@@ -14,6 +14,8 @@
 #include "mainwindow/unit1.h"
 #include "model/partfile.h"
 #include "partitions/partcompare.h"
+#include "model/text.h"
+#include "partitions/veccommands.h"
 #include "partitions/vecpartitions.h"
 #include "run/sessionlog.h"
 #include "vectors_testing.h"
@@ -391,6 +393,47 @@ TEST(VectorsWithPartitions, PartitionsFromVectors) {
   s.Vec({1, 3e9});
   EXPECT_FALSE(MakePartitionByTruncating(s.p));
   EXPECT_EQ(s.PartitionCount(), 2);
+}
+
+// "#k" against the threshold list written out and read back, where the rounding to 5 decimals is
+// delicate: values on a grid of 1/64 (thresholds exactly halfway between two 5-decimal texts), negative
+// ranges, values near a billion, values on the thresholds themselves and the missing value.
+TEST(VectorsWithPartitions, CountedClassesMatchTheWrittenThresholds) {
+  struct Case {
+    double lo, hi;
+    int k;
+    bool grid;  // values on multiples of 1/64
+  };
+  const Case cases[] = {{0, 1, 65, true},       {-3, 5, 129, true},          {-1e9, -1e9 + 7, 449, true},
+                        {-7.3, 13.1, 1000, false}, {1e9, 1e9 + 0.001, 30, false}, {0, IR, 7, false},
+                        {-2e10, 3e10, 50, false},  {2.5, 2.5, 5, true}};
+  std::mt19937 g(11);
+  for (const Case& c : cases) {
+    Reals values(4000);
+    for (double& x : values) {
+      x = std::uniform_real_distribution<double>(c.lo, c.hi)(g);
+      if (c.grid) x = std::clamp(std::round(x * 64) / 64, c.lo, c.hi);
+    }
+    values[0] = c.lo, values[1] = c.hi;
+    std::string list;
+    for (int i = 0; i <= c.k - 2; ++i) {
+      const double t = c.lo + i * ((c.hi - c.lo) / (c.k - 1));
+      list += RealToText(t, 0, 5) + " ";
+      double back = 0;
+      TryTextToReal(RealToText(t, 0, 5), back);
+      values[size_t(2 + i % 3000)] = g() % 2 ? back : t;  // on a threshold, or on its unrounded value
+    }
+    VecRun r;
+    r.Vec(values);
+    const std::string text = "#" + std::to_string(c.k);
+    ASSERT_TRUE(MakePartitionFromVector(r.p, text)) << text;
+    const Ints counted = Values(r.CurPart());
+    Ints written(values.size());
+    std::vector<int> classes(values.size() + 1);
+    ClassifyVectorByThresholds(r.CurVec(), classes, int(values.size()), list);
+    std::copy(classes.begin() + 1, classes.end(), written.begin());
+    EXPECT_EQ(counted, written) << c.lo << " " << c.hi << " " << c.k;
+  }
 }
 
 TEST(VectorsWithPartitions, CountsAndExtremesByClusters) {

@@ -1,0 +1,138 @@
+// The block image of every type against a direct reference: the count matrix of every source vertex
+// toward every cluster and the image matrix of every pair of clusters, filled rule by rule in the order
+// of the rows, on small random networks with arcs, edges, loops, multiple lines and unshrunk vertices.
+#include <map>
+#include <random>
+
+#include "model/partition.h"
+#include "transform/shrink.h"
+#include "transform_testing.h"
+
+namespace tulvo {
+namespace {
+
+using namespace testing;
+
+struct RefLine {
+  int a, b;
+  bool edge;
+};
+
+// The lines of the shrunk network: the copied lines, the arcs of the unshrunk vertices to the clusters,
+// those from the clusters, then the arcs between clusters.
+std::vector<std::string> Reference(int n, const std::vector<RefLine>& lines, const std::vector<int>& cls, int t,
+                                   double d) {
+  // New vertices: the classes 1..k by first occurrence, then every vertex of class 0 in vertex order.
+  std::vector<int> newv(size_t(n) + 1, 0);
+  std::map<int, int> id;
+  for (int v = 1; v <= n; ++v)
+    if (cls[size_t(v)] != 0 && !id.count(cls[size_t(v)])) {
+      const int next = int(id.size()) + 1;
+      id[cls[size_t(v)]] = next;
+    }
+  const int k = int(id.size());
+  int next = k;
+  for (int v = 1; v <= n; ++v) newv[size_t(v)] = cls[size_t(v)] != 0 ? id[cls[size_t(v)]] : ++next;
+  auto cluster = [&](int v) { return newv[size_t(v)] <= k ? newv[size_t(v)] : 0; };
+  std::vector<int> s(size_t(k) + 1, 0);
+  for (int v = 1; v <= n; ++v)
+    if (cluster(v)) ++s[size_t(cluster(v))];
+  std::vector<std::vector<int>> out(size_t(n) + 1, std::vector<int>(size_t(k) + 1, 0)), in = out;
+  std::vector<std::string> result;
+  for (const RefLine& l : lines) {
+    if (!cluster(l.a) && !cluster(l.b)) {
+      result.push_back(l.edge ? IntToText(std::min(newv[size_t(l.a)], newv[size_t(l.b)])) + "-" +
+                                    IntToText(std::max(newv[size_t(l.a)], newv[size_t(l.b)])) + " 1"
+                              : IntToText(newv[size_t(l.a)]) + "->" + IntToText(newv[size_t(l.b)]) + " 1");
+      continue;
+    }
+    // An arc counts in its direction, an edge as two arcs.
+    for (int dir = 0; dir < (l.edge ? 2 : 1); ++dir) {
+      const int from = dir == 0 ? l.a : l.b, to = dir == 0 ? l.b : l.a;
+      if (cluster(to)) ++out[size_t(from)][size_t(cluster(to))];
+      if (cluster(from)) ++in[size_t(to)][size_t(cluster(from))];
+    }
+  }
+  std::vector<std::vector<int>> image(size_t(k) + 1, std::vector<int>(size_t(k) + 1, t == 3 || t == 4 ? 0 : 1));
+  auto arc = [&](int x, int y) { result.push_back(IntToText(x) + "->" + IntToText(y) + " 1"); };
+  if (t == 10) {
+    std::vector<std::vector<int>> sum(size_t(k) + 1, std::vector<int>(size_t(k) + 1, 0));
+    for (int v = 1; v <= n; ++v)
+      if (cluster(v))
+        for (int b = 1; b <= k; ++b) sum[size_t(cluster(v))][size_t(b)] += out[size_t(v)][size_t(b)];
+    for (int a = 1; a <= k; ++a)
+      for (int b = 1; b <= k; ++b)
+        image[size_t(a)][size_t(b)] =
+            double(sum[size_t(a)][size_t(b)]) >= d * s[size_t(a)] * (a == b ? s[size_t(a)] - 1 : s[size_t(b)]);
+  }
+  // First pass: the out-rules.
+  for (int v = 1; v <= n; ++v) {
+    const int A = cluster(v);
+    for (int b = 1; b <= k; ++b) {
+      const int c = out[size_t(v)][size_t(b)], sb = s[size_t(b)];
+      if (A) {
+        int& cell = image[size_t(A)][size_t(b)];
+        if (t == 1 && c > 0) cell = 0;
+        if (t == 2 && c < (b == A ? sb - 1 : sb)) cell = 0;
+        if (t == 3 && c >= sb) cell = 1;
+        if ((t == 5 || t == 7) && c < 1) cell = 0;
+        if (t == 9 && c != 1) cell = 0;
+        continue;
+      }
+      const bool ok = t == 1 ? c == 0 : t == 4 || t == 5 ? c >= 1 : t == 9 ? c == 1 : t == 10 ? c >= d * sb : c >= sb;
+      if (ok) arc(newv[size_t(v)], b);
+    }
+  }
+  // Second pass: the in-rules; cell (A, B) for a member w of B and a cluster A.
+  for (int w = 1; w <= n; ++w) {
+    const int B = cluster(w);
+    for (int a = 1; a <= k; ++a) {
+      const int c = in[size_t(w)][size_t(a)], sa = s[size_t(a)];
+      if (B) {
+        int& cell = image[size_t(a)][size_t(B)];
+        if (t == 4 && c >= sa) cell = 1;
+        if ((t == 6 || t == 7) && c < 1) cell = 0;
+        if (t == 8 && c != 1) cell = 0;
+        continue;
+      }
+      const bool ok = t == 1 ? c == 0 : t == 3 || t == 6 ? c >= 1 : t == 8 ? c == 1 : t == 10 ? c >= d * sa : c >= sa;
+      if (ok) arc(a, newv[size_t(w)]);
+    }
+  }
+  for (int a = 1; a <= k; ++a)
+    for (int b = 1; b <= k; ++b)
+      if (image[size_t(a)][size_t(b)]) arc(a, b);
+  return result;
+}
+
+TEST(BlockImage, EveryTypeMatchesTheCountMatrixOnRandomNetworks) {
+  std::mt19937 g(107);
+  for (int round = 0; round < 60; ++round) {
+    const int n = 2 + int(g() % 24), classes = 1 + int(g() % 6), m = int(g() % 70);
+    std::vector<L> lines;
+    std::vector<RefLine> ref;
+    for (int e = 0; e < m; ++e) {
+      const int a = 1 + int(g() % unsigned(n)), b = g() % 8 == 0 ? a : 1 + int(g() % unsigned(n));
+      const bool edge = g() % 3 == 0;
+      lines.push_back({a, b, edge, double(1 + g() % 5)});
+      ref.push_back({a, b, edge});
+      if (g() % 6 == 0) lines.push_back(lines.back()), ref.push_back(ref.back());  // a multiple line
+    }
+    std::vector<int> cls(size_t(n) + 1, 0);
+    for (int v = 1; v <= n; ++v) cls[size_t(v)] = int(g() % unsigned(classes + 1)) * 3;  // 0: unshrunk
+    for (int type = 1; type <= 10; ++type) {
+      const double d = type == 10 ? double(g() % 5) / 4 : 0;
+      TestRun t;
+      MakeNetwork(t, n, lines);
+      PartitionLists& P = t.p.Partitions;
+      kazclu c = NewPartition(t.p, P.PartitionList, P.CurrentPartition, n, true);
+      for (int v = 1; v <= n; ++v) c->p[size_t(v)] = cls[size_t(v)];
+      ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, -type, d, 0, false, false));
+      EXPECT_EQ(Lines(*t.p.nets.CurrentNetwork), Reference(n, ref, cls, type, d))
+          << "round " << round << " type " << type << " density " << d;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tulvo
