@@ -1,5 +1,5 @@
-// The body of every fuzz target: the input's bytes become a file in a fresh run's scratch working
-// directory, are read through the entry a user's file takes, and any fault of the lists afterwards, or
+// The body of every fuzz target: the input's bytes become a file in the scratch working directory of a
+// run taken back to the state it was made in (one run serves input after input), are read through the entry a user's file takes, and any fault of the lists afterwards, or
 // a read that ends the program, stops the fuzzer as a crash.
 #pragma once
 
@@ -18,6 +18,12 @@ namespace tulvo::fuzzing {
 using testing::Fault;
 using testing::ReadingRun;
 using testing::ReadKind;
+
+// The target's run, taken back to its first state for the next input.
+inline ReadingRun& NextRun() {
+  static testing::ReusedRun runs;
+  return runs.Next();
+}
 
 inline void Stop(const Fault& f) {
   if (f.empty()) return;
@@ -136,7 +142,7 @@ inline int FuzzRead(ReadKind kind, const char* name, const uint8_t* data, size_t
   writing.minItems = 1;
   writing.chunk = 1 + size % 5;
   ScopedWriteTuning scopedWriting(writing);
-  ReadingRun run;
+  ReadingRun& run = NextRun();
   ReadBytes(run, kind, name, data, size);
   return 0;
 }

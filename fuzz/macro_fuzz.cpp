@@ -42,7 +42,7 @@ std::string BoundRepetitions(std::string macro) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tulvo::fuzzing::ReadingRun run;
+  tulvo::fuzzing::ReadingRun& run = tulvo::fuzzing::NextRun();
   for (const auto& f : kFiles) tulvo::testing::WriteFile(run.dir / f[0], f[1]);
   std::string macro(reinterpret_cast<const char*>(data), size);
   std::replace(macro.begin(), macro.end(), '/', '_');
