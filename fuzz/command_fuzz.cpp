@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "files/nettokens.h"
 #include "fuzz_target.h"
 #include "mainwindow/unit1.h"
 
@@ -110,10 +109,7 @@ std::string Commands(std::string text) {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, std::min(end - start, kMaxLineLength));
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t first = line.find_first_not_of(" \t");
-    if (first != std::string::npos && tulvo::netfile::UpperCased(line.substr(first, 7)) == "OBJECTS" &&
-        line.size() > 11)
-      line.resize(11);
+    tulvo::fuzzing::BoundRepetitions(line);
     out += line + "\r\n";
     ++count;
     start = end + 1;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/netread.h"
+#include "files/nettokens.h"
 #include "files/netwrite.h"
 #include "reading.h"
 #include "toolkit/parallel.h"
@@ -23,6 +24,14 @@ using testing::ReadKind;
 inline ReadingRun& NextRun() {
   static testing::ReusedRun runs;
   return runs.Next();
+}
+
+// A macro line of a fuzz input: an OBJECTS line is cut to 11 characters, so that its count has two digits
+// at most (a macro that asks for a billion repetitions is long work it asked for, not a hang).
+inline void BoundRepetitions(std::string& line) {
+  const size_t first = line.find_first_not_of(" \t");
+  if (first != std::string::npos && netfile::UpperCased(line.substr(first, 7)) == "OBJECTS" && line.size() > 11)
+    line.resize(11);
 }
 
 inline void Stop(const Fault& f) {

@@ -91,6 +91,7 @@ class RunReset::Watch : public tk::Peer {
     std::unordered_set<tk::Form*> seen;
     for (tk::Form* f : forms) {
       if (!seen.insert(f).second) continue;
+      if (!f->Visible()) hidden_.push_back(f);
       Take(*f);
       TakeMenu(f->Menu());
       for (const auto& c : f->Components()) {
@@ -104,6 +105,12 @@ class RunReset::Watch : public tk::Peer {
       if (c->GetPeer() == this) c->SetPeer(nullptr);
   }
   void Changed(tk::Component& c, tk::Prop, int) override { changed_.insert(&c); }
+
+  // The windows that were hidden when recorded are hidden again (a read shows the report window).
+  void HideShown() {
+    for (tk::Form* f : hidden_)
+      if (f->Visible()) f->Hide();
+  }
 
   // True when every component holds what it held when recorded.
   bool Unchanged() {
@@ -136,6 +143,7 @@ class RunReset::Watch : public tk::Peer {
   }
   std::unordered_map<tk::Component*, Entry> recorded_;
   std::unordered_set<tk::Component*> changed_;
+  std::vector<tk::Form*> hidden_;
   bool foreign_ = false;
 };
 
@@ -199,6 +207,7 @@ bool RunReset::Restore() {
   p.SaveDialog() = save_;
   p.Macro = macro_;
   p.random.seed = seed_;
+  watch_->HideShown();
   return watch_->Unchanged();
 }
 

@@ -16,7 +16,11 @@ std::vector<std::string> ReadBoth(ReadingRun& r) {
   WriteFile(r.dir / "c.clu", kPartition);
   EXPECT_EQ(r.Read(ReadKind::Network, r.dir / "n.net"), "");
   EXPECT_EQ(r.Read(ReadKind::Partition, r.dir / "c.clu"), "");
-  return {r.p.Form1->Relations.Text(), r.p.Form1->Clustering.Text()};
+  // The selectors name the files read; the runs' directories differ.
+  std::vector<std::string> texts{r.p.Form1->Relations.Text(), r.p.Form1->Clustering.Text()};
+  for (std::string& t : texts)
+    if (size_t at = t.find(r.dir.path()); at != std::string::npos) t.replace(at, r.dir.path().size(), "@");
+  return texts;
 }
 
 TEST(ReusedRun, AnInputSeesNothingThatThePreviousInputLeft) {
@@ -42,6 +46,7 @@ TEST(ReusedRun, AnInputSeesNothingThatThePreviousInputLeft) {
   first.p.Macro.BaseNumbers[0] = 9;
   first.p.random.seed = 77;
   first.clock.now += 5;
+  first.p.Form4->Show();
   first.dialogs.Expect(Say(tk::Answer::Kind::Ok));
   WriteFile(first.dir / "left.net", kNetwork);
   ASSERT_FALSE(Lists(first.p) == freshLists);
