@@ -140,8 +140,10 @@ inline void ReadBytes(ReadingRun& run, ReadKind kind, const std::string& name, c
 }
 
 inline int FuzzRead(ReadKind kind, const char* name, const uint8_t* data, size_t size) {
-  // Network files go the way of large files: tiny windows over several threads.
-  tk::ScopedThreadCount threads(3);
+  // Network files go the way of large files: tiny windows, over several threads for one input in eight
+  // (a thread costs more to start than a small input takes to read: on one thread the same windows run
+  // one after the other).
+  tk::ScopedThreadCount threads(size % 8 == 0 ? 3 : 1);
   NetReadTuning tuning;
   tuning.window = 1 + size % 97;
   tuning.minBytes = 0;
