@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "fuzz_target.h"
-#include "mainwindow/unit1.h"
 
 namespace {
 
@@ -128,11 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [name, bytes] : files) tulvo::testing::WriteFile(run.dir / name, bytes);
   const std::string macro =
       setup + Commands(std::string(reinterpret_cast<const char*>(data) + kHeader, size - kHeader));
-  const std::string path = run.dir / "input.mcr";
-  tulvo::testing::WriteFile(path, macro);
-  run.dialogs.Expect(tulvo::tk::Answer::File(path));
-  run.p.Form1->Run1.OnClick();
-  run.dialogs.script.clear();
-  tulvo::fuzzing::Stop(tulvo::testing::CheckLists(run.p));
+  tulvo::fuzzing::PlayMacro(run, macro);
   return 0;
 }

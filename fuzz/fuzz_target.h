@@ -10,6 +10,7 @@
 
 #include "files/netread.h"
 #include "files/nettokens.h"
+#include "mainwindow/unit1.h"
 #include "files/netwrite.h"
 #include "reading.h"
 #include "toolkit/parallel.h"
@@ -38,6 +39,17 @@ inline void Stop(const Fault& f) {
   if (f.empty()) return;
   std::fprintf(stderr, "FAULT: %s\n", f.c_str());
   std::abort();
+}
+
+// Plays the macro as input.mcr from Macro > Play, every prompt answered Cancel; a fault of the lists
+// afterwards stops the fuzzer.
+inline void PlayMacro(ReadingRun& run, const std::string& macro) {
+  const std::string path = run.dir / "input.mcr";
+  testing::WriteFile(path, macro);
+  run.dialogs.Expect(tk::Answer::File(path));
+  run.p.Form1->Run1.OnClick();
+  run.dialogs.script.clear();
+  Stop(testing::CheckLists(run.p));
 }
 
 // Nothing read is lost: the current object of the kind just read, written in the program's own format

@@ -44,11 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string macro(reinterpret_cast<const char*>(data), size);
   std::replace(macro.begin(), macro.end(), '/', '_');
   macro = BoundMacro(macro);
-  const std::string path = run.dir / "input.mcr";
-  tulvo::testing::WriteFile(path, macro);
-  run.dialogs.Expect(tulvo::tk::Answer::File(path));
-  run.p.Form1->Run1.OnClick();
-  run.dialogs.script.clear();
-  tulvo::fuzzing::Stop(tulvo::testing::CheckLists(run.p));
+  tulvo::fuzzing::PlayMacro(run, macro);
   return 0;
 }
