@@ -17,7 +17,8 @@ for cfg in release debug; do
   if [ "$cfg" = release ]; then
     flags=(-DCMAKE_BUILD_TYPE=Release)
   else
-    flags=(-DCMAKE_BUILD_TYPE=Debug -DTULVO_SANITIZE=ON -DTULVO_BENCH=OFF)
+    # clang, with the fuzz targets beside the tests: they link the same sanitized core.
+    flags=(-DCMAKE_BUILD_TYPE=Debug -DTULVO_SANITIZE=ON -DTULVO_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ -DTULVO_FUZZ=ON)
   fi
   echo "=== $cfg: configure and build"
   cmake -S . -B "build/$cfg" "${flags[@]}" >/dev/null
@@ -30,7 +31,7 @@ for cfg in release debug; do
 done
 # Every reader and the macro runner under the fuzzer for a short while; fuzz/run.sh takes longer runs.
 echo "=== fuzz: 30 seconds per target"
-if ! bash ./fuzz/run.sh 30; then
+if ! FUZZ_BUILD=build/debug bash ./fuzz/run.sh 30; then
   status=1
 fi
 exit $status

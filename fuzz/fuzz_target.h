@@ -1,5 +1,5 @@
-// The body of every fuzz target: the input's bytes become a file in a fresh run's scratch working
-// directory, are read through the entry a user's file takes, and any fault of the lists afterwards, or
+// The body of every fuzz target: the input's bytes become a file in the scratch working directory of a
+// run taken back to the state it was made in (one run serves input after input), are read through the entry a user's file takes, and any fault of the lists afterwards, or
 // a read that ends the program, stops the fuzzer as a crash.
 #pragma once
 
@@ -9,6 +9,8 @@
 #include <string>
 
 #include "files/netread.h"
+#include "files/nettokens.h"
+#include "mainwindow/unit1.h"
 #include "files/netwrite.h"
 #include "reading.h"
 #include "toolkit/parallel.h"
@@ -19,10 +21,35 @@ using testing::Fault;
 using testing::ReadingRun;
 using testing::ReadKind;
 
+// The target's run, taken back to its first state for the next input.
+inline ReadingRun& NextRun() {
+  static testing::ReusedRun runs;
+  return runs.Next();
+}
+
+// A macro line of a fuzz input: an OBJECTS line is cut to 11 characters, so that its count has two digits
+// at most (a macro that asks for a billion repetitions is long work it asked for, not a hang).
+inline void BoundRepetitions(std::string& line) {
+  const size_t first = line.find_first_not_of(" \t");
+  if (first != std::string::npos && netfile::UpperCased(line.substr(first, 7)) == "OBJECTS" && line.size() > 11)
+    line.resize(11);
+}
+
 inline void Stop(const Fault& f) {
   if (f.empty()) return;
   std::fprintf(stderr, "FAULT: %s\n", f.c_str());
   std::abort();
+}
+
+// Plays the macro as input.mcr from Macro > Play, every prompt answered Cancel; a fault of the lists
+// afterwards stops the fuzzer.
+inline void PlayMacro(ReadingRun& run, const std::string& macro) {
+  const std::string path = run.dir / "input.mcr";
+  testing::WriteFile(path, macro);
+  run.dialogs.Expect(tk::Answer::File(path));
+  run.p.Form1->Run1.OnClick();
+  run.dialogs.script.clear();
+  Stop(testing::CheckLists(run.p));
 }
 
 // Nothing read is lost: the current object of the kind just read, written in the program's own format
@@ -125,8 +152,10 @@ inline void ReadBytes(ReadingRun& run, ReadKind kind, const std::string& name, c
 }
 
 inline int FuzzRead(ReadKind kind, const char* name, const uint8_t* data, size_t size) {
-  // Network files go the way of large files: tiny windows over several threads.
-  tk::ScopedThreadCount threads(3);
+  // Network files go the way of large files: tiny windows, over several threads for one input in eight
+  // (a thread costs more to start than a small input takes to read: on one thread the same windows run
+  // one after the other).
+  tk::ScopedThreadCount threads(size % 8 == 0 ? 3 : 1);
   NetReadTuning tuning;
   tuning.window = 1 + size % 97;
   tuning.minBytes = 0;
@@ -136,7 +165,7 @@ inline int FuzzRead(ReadKind kind, const char* name, const uint8_t* data, size_t
   writing.minItems = 1;
   writing.chunk = 1 + size % 5;
   ScopedWriteTuning scopedWriting(writing);
-  ReadingRun run;
+  ReadingRun& run = NextRun();
   ReadBytes(run, kind, name, data, size);
   return 0;
 }

@@ -5,7 +5,6 @@
 // for a billion repetitions is long work it asked for, not a hang.
 #include <algorithm>
 
-#include "files/nettokens.h"
 #include "fuzz_target.h"
 
 namespace {
@@ -22,16 +21,14 @@ const char* const kFiles[][2] = {
 };
 
 // The macro with its OBJECTS counts kept small.
-std::string BoundRepetitions(std::string macro) {
+std::string BoundMacro(std::string macro) {
   std::string out;
   size_t start = 0;
   while (start <= macro.size()) {
     size_t end = macro.find('\n', start);
     if (end == std::string::npos) end = macro.size();
     std::string line = macro.substr(start, end - start);
-    const size_t first = line.find_first_not_of(" \t");
-    const bool objects = first != std::string::npos && tulvo::netfile::UpperCased(line.substr(first, 7)) == "OBJECTS";
-    if (objects && line.size() > 11) line.resize(11);
+    tulvo::fuzzing::BoundRepetitions(line);
     out += line;
     if (end < macro.size()) out += '\n';
     start = end + 1;
@@ -42,16 +39,11 @@ std::string BoundRepetitions(std::string macro) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tulvo::fuzzing::ReadingRun run;
+  tulvo::fuzzing::ReadingRun& run = tulvo::fuzzing::NextRun();
   for (const auto& f : kFiles) tulvo::testing::WriteFile(run.dir / f[0], f[1]);
   std::string macro(reinterpret_cast<const char*>(data), size);
   std::replace(macro.begin(), macro.end(), '/', '_');
-  macro = BoundRepetitions(macro);
-  const std::string path = run.dir / "input.mcr";
-  tulvo::testing::WriteFile(path, macro);
-  run.dialogs.Expect(tulvo::tk::Answer::File(path));
-  run.p.Form1->Run1.OnClick();
-  run.dialogs.script.clear();
-  tulvo::fuzzing::Stop(tulvo::testing::CheckLists(run.p));
+  macro = BoundMacro(macro);
+  tulvo::fuzzing::PlayMacro(run, macro);
   return 0;
 }

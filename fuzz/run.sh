@@ -5,14 +5,25 @@
 # New inputs collect in build/fuzz/corpus/<target>; an input that fails is kept as
 # build/fuzz/artifacts/<target>-crash-... (or -timeout-, -leak-, -oom-) and the run exits with 1.
 # Replay one: build/fuzz/<target>_fuzz build/fuzz/artifacts/<file>
+# With FUZZ_BUILD naming a build directory whose targets are built already (./test.sh: the sanitized
+# build, configured with clang and TULVO_FUZZ), its targets run and nothing is configured or built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-30}
 shift || true
-build=build/fuzz
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTULVO_FUZZ=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
+if [ -n "${FUZZ_BUILD:-}" ]; then
+  build=$FUZZ_BUILD
+else
+  build=build/fuzz
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTULVO_FUZZ=ON >/dev/null
+  cmake --build "$build" -j "$(nproc)"
+fi
+# The runs' scratch directories go to memory when the machine has it: a disk busy with builds makes each
+# file an input writes cost milliseconds.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 
 if [ $# -gt 0 ]; then
   targets=("$@")
@@ -32,9 +43,12 @@ root=$(pwd)
 run_one() {
   local t=$1
   mkdir -p "$build/corpus/$t" "$build/work/$t"
+  # A target with words of its own has its own dictionary.
+  local dict="$root/fuzz/tulvo.dict"
+  [ -f "$root/fuzz/$t.dict" ] && dict="$root/fuzz/$t.dict"
   # Each target works in a directory of its own; its runs change into scratch directories below /tmp.
   if (cd "$build/work/$t" && "$root/$build/${t}_fuzz" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
-       -malloc_limit_mb=1024 -dict="$root/fuzz/tulvo.dict" -print_final_stats=1 \
+       -malloc_limit_mb=1024 -dict="$dict" -print_final_stats=1 \
        -artifact_prefix="$root/$build/artifacts/$t-" "$root/$build/corpus/$t" "$root/fuzz/corpus/$t") \
        >"$build/logs/$t.log" 2>&1; then
     echo "fuzz $t: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$t.log" | grep -o '[0-9]*$') inputs in ${seconds} s, no finding"

@@ -20,10 +20,23 @@ void Check(tulvo::Program& p) {
       if (e >= 40) tulvo::fuzzing::Stop("colour map entry outside the colour table");
 }
 
+// The settings of a fresh run, as its writer writes them: loaded after each input, they take back what
+// the input's file set, so that the next input starts from a fresh run's settings.
+const std::string& FreshSettings() {
+  static const std::string bytes = [] {
+    tulvo::fuzzing::ReadingRun& run = tulvo::fuzzing::NextRun();
+    const std::string path = run.dir / "fresh.ini";
+    if (!tulvo::SaveSettingsFile(run.p, path)) tulvo::fuzzing::Stop("the settings could not be written");
+    return tulvo::testing::ReadFile(path);
+  }();
+  return bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tulvo::fuzzing::ReadingRun run;
+  const std::string& fresh = FreshSettings();
+  tulvo::fuzzing::ReadingRun& run = tulvo::fuzzing::NextRun();
   const std::string path = run.dir / "input.ini";
   tulvo::testing::WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
   tulvo::LoadSettingsFile(run.p, path);
@@ -36,5 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (tulvo::testing::ReadFile(names[1]) != tulvo::testing::ReadFile(names[2]))
     tulvo::fuzzing::Stop("writing what was read changed the settings file");
+  tulvo::testing::WriteFile(run.dir / "fresh.ini", fresh);
+  tulvo::LoadSettingsFile(run.p, run.dir / "fresh.ini");
   return 0;
 }

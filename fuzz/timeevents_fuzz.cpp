@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tulvo;
-  testing::ReadingRun run;
+  fuzzing::ReadingRun& run = fuzzing::NextRun();
   const std::string path = run.dir / "input.tim";
   testing::WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
   const testing::ListState before = testing::Lists(run.p);

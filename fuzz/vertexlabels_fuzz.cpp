@@ -3,7 +3,7 @@
 #include "fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tulvo::fuzzing::ReadingRun run;
+  tulvo::fuzzing::ReadingRun& run = tulvo::fuzzing::NextRun();
   tulvo::fuzzing::Stop(run.ReadBaseNetwork());
   tulvo::fuzzing::ReadBytes(run, tulvo::fuzzing::ReadKind::VertexLabels, "labels.net", data, size);
   return 0;

@@ -22,6 +22,7 @@
 #include "model/partfile.h"
 #include "model/vector.h"
 #include "run/program.h"
+#include "run/reset.h"
 
 namespace tulvo::testing {
 
@@ -215,25 +216,46 @@ struct ReadingRun : TestRun {
   }
 
   // Removes every object, so that the next read starts from empty lists again.
-  void DisposeAll() {
-    while (p.nets.NetworkList) {
-      Network* n = p.nets.NetworkList;
-      DisposeNetwork(p.nets, n, true);
+  void DisposeAll() { DisposeAllObjects(p); }
+};
+
+// One run for input after input, as the fuzz targets play them: each Next() takes the run back to the
+// state it was made in (no objects, counters at 1, the report, results, options and windows as made, an
+// empty working directory, no scripted answers, the clock at its start), or makes a fresh run when a
+// window was left changed in a way that cannot be taken back.
+class ReusedRun {
+ public:
+  ReadingRun& Next() {
+    if (run_ && !reset_->Restore()) {
+      reset_.reset();
+      run_.reset();
     }
-    while (p.Partitions.PartitionList)
-      DisposePartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition = p.Partitions.PartitionList,
-                       kPartitionKind, false, true);
-    while (p.Partitions.PermutationList)
-      DisposePartition(p, p.Partitions.PermutationList,
-                       p.Partitions.CurrentPermutation = p.Partitions.PermutationList, kPermutationKind, false, true);
-    while (p.Vectors.VectorList)
-      DisposeVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector = p.Vectors.VectorList, false, true);
-    while (p.Clusters.ClusterList)
-      DisposeCluster(p, p.Clusters.ClusterList, p.Clusters.CurrentCluster = p.Clusters.ClusterList, false, true);
-    while (p.Hierarchies.HierarchyList)
-      DisposeHierarchy(p, p.Hierarchies.HierarchyList, p.Hierarchies.CurrentHierarchy = p.Hierarchies.HierarchyList,
-                       false, true);
+    if (!run_) {
+      run_ = std::make_unique<ReadingRun>();
+      reset_ = std::make_unique<RunReset>(run_->p);
+      ++fresh_;
+      return *run_;
+    }
+    ReadingRun& r = *run_;
+    std::error_code ec;
+    std::filesystem::current_path(r.dir.path(), ec);
+    for (const auto& entry : std::filesystem::directory_iterator(r.dir.path(), ec))
+      std::filesystem::remove_all(entry.path(), ec);
+    r.dialogs.script.clear();
+    r.dialogs.shown.clear();
+    r.clock.now = tk::FakeClock().now;
+    r.clock.ticks = tk::FakeClock().ticks;
+    r.clock.step = 0;
+    r.terminated = -1;
+    return r;
   }
+  // How many runs were made so far.
+  int FreshRuns() const { return fresh_; }
+
+ private:
+  std::unique_ptr<ReadingRun> run_;
+  std::unique_ptr<RunReset> reset_;  // before the run goes: it watches the run's windows
+  int fresh_ = 0;
 };
 
 }  // namespace tulvo::testing

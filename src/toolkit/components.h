@@ -501,6 +501,7 @@ class Form : public Component {
     return r;
   }
   const std::vector<Control*>& Controls() const { return controls_; }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return owned_; }  // every one made here
   Component* FindComponent(const std::string& name);
 
   std::function<void()> OnCreate, OnShow, OnActivate, OnClose, OnResize;

@@ -1,0 +1,132 @@
+// Fuzz target: command lines on odd objects. The first eight bytes of an input make the objects: a small
+// network (1 to 30 vertices, 1-mode or 2-mode, arcs and edges with loops, multiple lines and values such
+// as negative, zero, fractional, 1e300 and 999999999), two partitions (negative, zero and huge classes),
+// a permutation, two vectors (zeros and huge values), a cluster and a hierarchy, some of them of another
+// size than the network. They are read into the run (networks 1 and 2 the same, partitions 1 to 3 with
+// the third the same as the first, permutation 1, vectors 1 and 2, cluster 1, hierarchy 1), and the rest of the input is played as a macro of at most
+// eight lines from Macro > Play, every question answered Cancel and no outside program started. As in
+// the macro target, a "/" becomes "_" (file operands stay in the working directory) and an OBJECTS line
+// is cut to 11 characters. A fault of the sanitizers, a fault of the lists afterwards, or an input that takes
+// longer than the fuzzer's time bound stops the fuzzer.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fuzz_target.h"
+
+namespace {
+
+constexpr size_t kHeader = 8;
+constexpr int kMaxLines = 8;
+constexpr size_t kMaxLineLength = 300;
+
+// Values drawn by the objects' bytes.
+const char* const kLineValues[] = {"1", "-1", "0", "0.5", "1e300", "999999999", "2", "-2.75", "0.0001", "3"};
+const char* const kClasses[] = {"1", "2", "0", "-3", "999999999", "1", "2", "3"};
+const char* const kVectorValues[] = {"0", "1", "1e300", "-2.5", "999999999", "0.5", "0", "2"};
+
+// A small generator that the header's bytes start, so that a few bytes make many lines.
+struct Draw {
+  uint32_t s;
+  uint32_t Next(uint32_t range) {
+    s = s * 1103515245u + 12345u;
+    return range == 0 ? 0 : (s >> 8) % range;
+  }
+};
+
+std::string Objects(const uint8_t* h, std::vector<std::pair<std::string, std::string>>& files) {
+  const int n = 1 + h[0] % 30;
+  const bool twoMode = n > 1 && (h[1] & 1);
+  const int rows = twoMode ? 1 + (h[1] >> 1) % (n - 1) : 0;
+  const int lines = h[2] % 48;
+  Draw d{uint32_t(h[3]) << 16 | uint32_t(h[4]) << 8 | h[5]};
+  // Bits of h[6]: which objects have another size than the network (one vertex more, or one fewer).
+  auto size = [&](int bit) {
+    if (!(h[6] >> bit & 1)) return n;
+    return (h[7] >> bit & 1) || n == 1 ? n + 1 : n - 1;
+  };
+
+  std::string net = "*Vertices " + std::to_string(n) + (twoMode ? " " + std::to_string(rows) : "") + "\r\n";
+  std::string arcs = "*Arcs\r\n", edges = "*Edges\r\n";
+  for (int i = 0; i < lines; ++i) {
+    int from = 1 + int(d.Next(uint32_t(n))), to = 1 + int(d.Next(uint32_t(n)));
+    if (twoMode) {  // rows to columns
+      from = 1 + int(d.Next(uint32_t(rows)));
+      to = rows + 1 + int(d.Next(uint32_t(n - rows)));
+    }
+    if (d.Next(8) == 0) to = from;  // a loop (in a 2-mode network: refused by the reader, as users' files are)
+    const std::string line = std::to_string(from) + " " + std::to_string(to) + " " +
+                             kLineValues[d.Next(std::size(kLineValues))] + "\r\n";
+    (d.Next(2) ? arcs : edges) += line;
+    if (d.Next(6) == 0) (d.Next(2) ? arcs : edges) += line;  // the same line twice
+  }
+  files.push_back({"net.net", net + arcs + edges});
+
+  auto partition = [&](int dimen, bool permutation) {
+    std::string s = "*Vertices " + std::to_string(dimen) + "\r\n";
+    for (int i = 0; i < dimen; ++i)
+      s += std::string(permutation ? std::to_string(1 + (i + int(h[5])) % dimen) : kClasses[d.Next(8)]) + "\r\n";
+    return s;
+  };
+  files.push_back({"a.clu", partition(size(0), false)});
+  files.push_back({"b.clu", partition(size(1), false)});
+  files.push_back({"p.per", partition(size(2), true)});
+  auto vector = [&](int dimen) {
+    std::string s = "*Vertices " + std::to_string(dimen) + "\r\n";
+    for (int i = 0; i < dimen; ++i) s += std::string(kVectorValues[d.Next(8)]) + "\r\n";
+    return s;
+  };
+  files.push_back({"v.vec", vector(size(3))});
+  files.push_back({"w.vec", vector(size(4))});
+  std::string cluster;
+  for (int i = 1, m = size(5); i <= m; i += 1 + int(d.Next(3))) cluster += std::to_string(i) + "\r\n";
+  files.push_back({"s.cls", cluster});
+  // A root with two classes that split the vertices.
+  const int m = size(6), half = (m + 1) / 2;
+  std::string hie = " +\"Root\" 0 0.000 " + std::to_string(m) + " \"\"\r\n   +\"a\" 0 1.000 " +
+                    std::to_string(half) + " \"\"\r\n";
+  for (int i = 1; i <= half; ++i) hie += "     *" + std::string(10 - std::to_string(i).size(), ' ') + std::to_string(i) + "\r\n";
+  if (m > half) {
+    hie += "   +\"b\" 0 1.000 " + std::to_string(m - half) + " \"\"\r\n";
+    for (int i = half + 1; i <= m; ++i)
+      hie += "     *" + std::string(10 - std::to_string(i).size(), ' ') + std::to_string(i) + "\r\n";
+  }
+  files.push_back({"h.hie", hie});
+  return "N 1 RDN \"net.net\"\r\nN 2 RDN \"net.net\"\r\nC 1 RDC \"a.clu\"\r\nC 2 RDC \"b.clu\"\r\n"
+         "C 3 RDC \"a.clu\"\r\nP 1 RDP \"p.per\"\r\n"
+         "V 1 RDV \"v.vec\"\r\nV 2 RDV \"w.vec\"\r\nS 1 RDS \"s.cls\"\r\nH 1 RDH \"h.hie\"\r\n";
+}
+
+// At most kMaxLines lines of at most kMaxLineLength bytes; "/" as "_"; OBJECTS counts of two digits.
+std::string Commands(std::string text) {
+  std::replace(text.begin(), text.end(), '/', '_');
+  std::string out;
+  int count = 0;
+  size_t start = 0;
+  while (start < text.size() && count < kMaxLines) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, std::min(end - start, kMaxLineLength));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    tulvo::fuzzing::BoundRepetitions(line);
+    out += line + "\r\n";
+    ++count;
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kHeader) return 0;
+  tulvo::fuzzing::ReadingRun& run = tulvo::fuzzing::NextRun();
+  run.p.Form1->Tools.Launch = [](const tulvo::tk::ProgramLaunch&) { return false; };  // nothing is started
+  std::vector<std::pair<std::string, std::string>> files;
+  const std::string setup = Objects(data, files);
+  for (const auto& [name, bytes] : files) tulvo::testing::WriteFile(run.dir / name, bytes);
+  const std::string macro =
+      setup + Commands(std::string(reinterpret_cast<const char*>(data) + kHeader, size - kHeader));
+  tulvo::fuzzing::PlayMacro(run, macro);
+  return 0;
+}

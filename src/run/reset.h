@@ -1,0 +1,47 @@
+// Taking a run back to the state it had when it was made, for harnesses that play many inputs one after
+// the other on one run (the fuzz targets) instead of making a run per input.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/state.h"
+#include "run/macrostate.h"
+#include "toolkit/components.h"
+#include "toolkit/dialogs.h"
+
+namespace tulvo {
+
+class Program;
+
+class RunReset {
+ public:
+  // Records the run as it is now: its state and option switches, the main window's file dialogs, the
+  // macro player's tables, the random seed and every window component. The run must have no objects.
+  explicit RunReset(Program& p);
+  ~RunReset();
+  RunReset(const RunReset&) = delete;
+  RunReset& operator=(const RunReset&) = delete;
+
+  // Removes every object, sets the counters back to 1, and the report window, the scalar results, the
+  // object-file state, the state, the file dialogs, the macro tables and the random seed back to what was
+  // recorded. False when a window component was changed and is not as recorded (or its change cannot be
+  // told): the caller then makes a fresh run.
+  bool Restore();
+
+ private:
+  class Watch;
+  Program& p_;
+  RunState state_;
+  tk::FileDialogSpec open_, save_;
+  MacroSession macro_;
+  uint32_t seed_ = 0;
+  std::vector<std::string> report_;
+  std::unique_ptr<Watch> watch_;
+};
+
+// Removes every object of the run's lists, with its windows' entries.
+void DisposeAllObjects(Program& p);
+
+}  // namespace tulvo
