@@ -483,6 +483,12 @@ const std::vector<std::vector<std::string>> kStressed = {
     {"V 1 WV \"@/o \u00fc (2).vec\" 0"}, {"P 1 WP \"@/o-\u00fc [1].per\""}, {"S 1 WS \"@/o \u00fc.cls\""},
     {"H 1 WH \"@/o \u00fc-[1].hie\""},
     {"V 1 PUT 2 -0.000001"}, {"V 1 PUT 3 1e300"}, {"C 1 PUT 2 -7"},
+    {"N 3 RECODEN 1 1 \"1 -2.5\" (6)"}, {"N 1 CHRELNUMLAB 1 [1] 2 \"t-\u00fc [x] 'y'\" (6)"},
+    {"C 4 MAKEVECPAR 1 [-0.5,1.25e-3,2.000001] (6)"}, {"C 4 VALCORET 1 2 SUM 1 (6)"},
+    {"C 1 WDEFL [1-3] \"@/o \u00fc-[1].txt\" (6)"}, {"N 1 WTABNET \"@/o \u00fc-[1] 'x'.txt\""},
+    {"N 3 SCALEF [1 1 6 2 2 0.33333 0.123456 -0.5 1.000001] (6)"}, {"N 3 ADDLINVAL 1 1e300 1 (6)"},
+    {"E 1 SVG 1 0 0 0 0 \"@/o \u00fc-[1].svg\" 1 0"}, {"E 1 EPS 1 0 0 0 0 \"@/o \u00fc (2).eps\""},
+    {"H 1 HIERDENDRO 1 \"@/o \u00fc-[1].eps\" 1"}, {"S 1 WDEFLC \"@/o \u00fc.txt\" (3)"},
 };
 
 // The stressed lines replay to the same result as well.
