@@ -318,7 +318,7 @@ bool ComputeValuedCorePartition(Program& p, bool fromVector, bool useMax, double
   } else {
     part->vsebina = number + ". " + kind + "valued core partition of N" + network + " [" + R3(first) + "," +
                     R3(step) + "] (" + Num(n) + ")";
-    AppendToLog(p, "C " + number + " VALCORES " + network + " " + R3(first) + " " + R3(step) + " " + word + " [" +
+    AppendToLog(p, "C " + number + " VALCORES " + network + " " + LogReal(first, 0, 3) + " " + LogReal(step, 0, 3) + " " + word + " [" +
                        Num(dir) + "] (" + Num(n) + ")");
   }
   return true;

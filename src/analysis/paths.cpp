@@ -344,7 +344,7 @@ bool FindAllShortestPaths(Program& p, Network*& netVar, int a, int b, bool useVa
   const std::string code = std::string(useValues ? "L" : "1") + (identify ? "C" : "N");
   result->vsebina = Num(result->oznaka_tabele) + ". " + what + " (" + Num(K) + ")";
   AppendToLog(p, "N " + Num(result->oznaka_tabele) + " SHPA" + code + " " + Num(net.oznaka_tabele) + " [" +
-                     Num(a) + "," + Num(b) + "," + RealToText(M, 0, 4) + "] (" + Num(K) + ")");
+                     Num(a) + "," + Num(b) + "," + LogReal(M, 0, 4) + "] (" + Num(K) + ")");
   netVar = result;
   return true;
 }

@@ -186,7 +186,7 @@ void ComputeTwoModeValuedCores(Program& p, double a, double b) {
   const std::string ta = RealToText(a, 0, 2), tb = RealToText(b, 0, 2);
   part->vsebina = Num(part->oznaka_tabele) + ". 2-Mode valued core partition [" + ta + "," + tb + "] of N" +
                   Num(net.oznaka_tabele) + " (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(part->oznaka_tabele) + " CORE2MS " + Num(net.oznaka_tabele) + " " + ta + " " + tb + " (" +
+  AppendToLog(p, "C " + Num(part->oznaka_tabele) + " CORE2MS " + Num(net.oznaka_tabele) + " " + LogReal(a, 0, 2) + " " + LogReal(b, 0, 2) + " (" +
                      Num(n) + ")");
   EndReport(p);
 }

@@ -372,7 +372,7 @@ void ClassicBalance::Run() {
   p_.CommandResults[1] = bestError_;
   p_.CommandResults[2] = double(solutions.size());
   AppendToLog(p_, "C " + IntToText(l.CurrentPartition->oznaka_tabele) + " BALANCE " + IntToText(net.oznaka_tabele) +
-                      " " + IntToText(startNumber) + " [" + IntToText(reps_) + " " + RealToText(alpha_, 0, 3) +
+                      " " + IntToText(startNumber) + " [" + IntToText(reps_) + " " + LogSingle(float(alpha_), 0, 3) +
                       " 0 " + IntToText(minSize_) + " 0 0] (" + IntToText(n_) + ")");
 }
 

@@ -107,7 +107,7 @@ bool CutClusterTreeByThreshold(Core& p, double threshold) {
   made->vsebina = IntToText(made->oznaka_tabele) + ". Partition from C" + T + " and V" + H + " [th=" +
                   RealToText(threshold, 0, 2) + "] (" + n + ")";
   AppendToLog(p, "C " + IntToText(made->oznaka_tabele) + " CRCTHRES " + T + " " + H + " " +
-                     RealToText(threshold, 0, 4) + " (" + n + ")");
+                     LogReal(threshold, 0, 4) + " (" + n + ")");
   EndReport(p);
   return true;
 }

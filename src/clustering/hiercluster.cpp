@@ -238,7 +238,7 @@ bool RunHierarchicalClustering(Core& p, int method, const std::string& fileName,
 
   std::string line = "H " + Num(h->oznaka_tabele) + " HIERCL " + Num(net.oznaka_tabele) + " " + Num(method) + " ";
   if (method == kClusterGeneral)
-    for (double x : {c.alpha1, c.alpha2, c.beta, c.gamma}) line += RealToText(x, 0, 2) + " ";
+    for (double x : {c.alpha1, c.alpha2, c.beta, c.gamma}) line += LogReal(x, 0, 2) + " ";
   line += Num(labelMode) + " " + fileName + " (" + Num(n) + ")";
   AppendToLog(p, line);
   return true;

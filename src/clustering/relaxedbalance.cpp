@@ -659,15 +659,15 @@ void RelaxedBalance::Run() {
   p_.CommandResults[2] = extraCount_ + 1;
 
   const std::string params = " " + IntToText(net_.oznaka_tabele) + " " + IntToText(startNumber) + " [" +
-                             IntToText(s_.repetitions) + " " + RealToText(s_.alpha, 0, 3) + " " +
+                             IntToText(s_.repetitions) + " " + LogSingle(float(s_.alpha), 0, 3) + " " +
                              IntToText(s_.nullCount) + " ";
   const std::string head = "C " + IntToText(l.CurrentPartition->oznaka_tabele);
   if (s_.variant == Variant::PosNegNull)
     AppendToLog(p_, head + " BALANCE1" + (s_.diagonalPositive ? "P" : "M") + params + IntToText(s_.minRow) + " " +
-                        IntToText(s_.location) + " " + RealToText(s_.penalty, 0, 5) + "] (" + IntToText(n_) + ")");
+                        IntToText(s_.location) + " " + LogSingle(float(s_.penalty), 0, 5) + "] (" + IntToText(n_) + ")");
   else if (s_.variant == Variant::TwoMode)
     AppendToLog(p_, head + " BALANCE2M" + params + IntToText(s_.minRow) + " " + IntToText(s_.minCol) + " " +
-                        RealToText(s_.penalty, 0, 5) + "] (" + IntToText(n_) + ")");
+                        LogSingle(float(s_.penalty), 0, 5) + "] (" + IntToText(n_) + ")");
 }
 
 void Drive(Program& p, const Settings& s) { RelaxedBalance(p, s).Run(); }

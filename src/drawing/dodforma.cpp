@@ -279,7 +279,7 @@ void TForm2::DeleteRowLine(int v, int row) {
     return;
   DeleteLine(net, f.first, f.second, f.relation, f.edge, f.value);
   AppendToLog(p_, "E " + IntToText(net.oznaka_tabele) + (f.edge ? " DELE [" : " DELA [") + IntToText(f.first) + "," +
-                      IntToText(f.second) + "," + IntToText(f.relation) + "," + Value4(f.value) + "] (" +
+                      IntToText(f.second) + "," + IntToText(f.relation) + "," + LogReal(f.value, 0, 4) + "] (" +
                       IntToText(net.dimen) + ")");
   ListVertexLines(v, row);
 }
@@ -295,7 +295,7 @@ void TForm2::ChangeRowLine(int v, int row) {
   if (InputReal(p_.dialogs, "Change line value " + IntToText(f.relation) + ": " + head, "New line value", changed) &&
       ChangeLineValue(net, f.first, f.second, f.edge, f.relation, value, changed)) {
     AppendToLog(p_, net0 + (f.edge ? " CHVALE [" : " CHVALA [") + IntToText(f.first) + "," + IntToText(f.second) +
-                        "," + IntToText(f.relation) + ", " + Value4(value) + ", " + Value4(changed) + "] (" +
+                        "," + IntToText(f.relation) + ", " + LogReal(value, 0, 4) + ", " + LogReal(changed, 0, 4) + "] (" +
                         IntToText(net.dimen) + ")");
     ListVertexLines(v, row);
     value = changed;
@@ -305,7 +305,7 @@ void TForm2::ChangeRowLine(int v, int row) {
                    "New relation number", relation) &&
       ChangeLineRelation(net, f.first, f.second, f.edge, f.relation, relation, value)) {
     AppendToLog(p_, net0 + (f.edge ? " CHRNUME [" : " CHRNUMA [") + IntToText(f.first) + "," + IntToText(f.second) +
-                        "," + IntToText(f.relation) + ", " + Value4(value) + ", " + IntToText(relation) + "] (" +
+                        "," + IntToText(f.relation) + ", " + LogReal(value, 0, 4) + ", " + IntToText(relation) + "] (" +
                         IntToText(net.dimen) + ")");
     ListVertexLines(v, row);
   }

@@ -834,9 +834,9 @@ void TForm8::SpinLayout3D(int angle, double step) {
     RotateLayout3D(p, a, b, c, (q - std::trunc(q)) * step);
     paint();
   }
-  AppendToLog(p, "E " + IntToText(p.nets.CurrentNetwork->oznaka_tabele) + " ROT3D " + RealToText(a, 0, 3) + " " +
-                     RealToText(b, 0, 3) + " " + RealToText(c, 0, 3) + " " + IntToText(angle) + " " +
-                     RealToText(step, 0, 3));
+  AppendToLog(p, "E " + IntToText(p.nets.CurrentNetwork->oznaka_tabele) + " ROT3D " + LogReal(a, 0, 3) + " " +
+                     LogReal(b, 0, 3) + " " + LogReal(c, 0, 3) + " " + IntToText(angle) + " " +
+                     LogReal(step, 0, 3));
 }
 
 }  // namespace tulvo

@@ -60,7 +60,7 @@ void LogLayout(Program& p, const std::string& rest) {
   AppendToLog(p, "E " + IntToText(p.nets.CurrentNetwork->oznaka_tabele) + " " + rest);
 }
 
-std::string R3(double v) { return RealToText(v, 0, 3); }
+std::string R3(double v) { return LogReal(v, 0, 3); }
 
 void PlaceOnCircle(Vertex& v, int i, int n) {
   v.x = CirclePositionX(i, n);
@@ -87,7 +87,7 @@ void FitLayoutPerAxis(Program& p, bool log) {
   if (log) LogLayout(p, "NORMLAYOUT1");
 }
 
-void FitLayoutUniform(Program& p) {
+void FitLayoutUniform(Program& p, bool log) {
   double lo[3] = {InfiniteInt, InfiniteInt, InfiniteInt}, hi[3] = {-InfiniteInt, -InfiniteInt, -InfiniteInt};
   bool any = false;
   ForEachVertex(p, [&](int, Vertex& v) {
@@ -108,7 +108,7 @@ void FitLayoutUniform(Program& p) {
       for (int a = 0; a < 3; ++a) *c[a] = 0.525 - (r[a] / 2) / h + 0.95 * (*c[a] - lo[a]) / h;
     });
   }
-  LogLayout(p, "NORMLAYOUT2");
+  if (log) LogLayout(p, "NORMLAYOUT2");
 }
 
 void FitLayoutXY(Program& p) {
@@ -429,7 +429,7 @@ void LayoutCircularByPartition(Program& p) {
     }
     a = b;
   }
-  FitLayoutUniform(p);
+  FitLayoutUniform(p, false);
   LogLayout(p, "PARTCIRCULAR " + IntToText(c->oznaka_tabele));
 }
 

@@ -14,7 +14,7 @@ struct Network;
 // Transforms. While the view is zoomed, resize, translate, reflect, the 2D rotation and the fisheyes move
 // only the vertices inside the view (bounds included).
 void FitLayoutPerAxis(Program& p, bool log);  // NORMLAYOUT1
-void FitLayoutUniform(Program& p);            // NORMLAYOUT2, always logged
+void FitLayoutUniform(Program& p, bool log = true);  // NORMLAYOUT2
 void FitLayoutXY(Program& p);                 // not logged
 void ResizeLayout(Program& p, double fx, double fy, double fz);      // RESIZELAYOUT
 void TranslateLayout(Program& p, double dx, double dy, double dz);   // TRANSLATELAYOUT
@@ -43,6 +43,8 @@ int FindVertexKeyword(const Network& net, int i, const std::string& keyword);
 void LayoutCircularOriginal(Program& p);       // CIRCULAR
 void LayoutCircularRandom(Program& p);         // RANDOMCIRCULAR
 void LayoutCircularByPermutation(Program& p);  // PERMUTCIRCULAR
-void LayoutCircularByPartition(Program& p);    // NORMLAYOUT2, then PARTCIRCULAR
+// PARTCIRCULAR; its closing fit writes no line of its own, since the replayed PARTCIRCULAR line fits
+// again.
+void LayoutCircularByPartition(Program& p);
 
 }  // namespace tulvo

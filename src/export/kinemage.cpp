@@ -358,7 +358,7 @@ bool ExportKinemage(Program& p, const std::string& file_name, int list_kind, boo
                                                         : std::string("0"));
   line += " " + (with_vector && p.Vectors.SecondVector ? IntToText(p.Vectors.SecondVector->oznaka_tabele)
                                                        : std::string("0"));
-  line += " \"" + file_name + "\" " + IntToText(list_kind) + " " + RealToText(resize, 0, 3) + " " +
+  line += " \"" + file_name + "\" " + IntToText(list_kind) + " " + LogSingle(resize, 0, 3) + " " +
           IntToText(neighbours) + " " + IntToText(form);
 
   threed::Target target;

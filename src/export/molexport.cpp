@@ -49,7 +49,7 @@ bool ExportMdlMol(Program& p, const std::string& file_name, bool with_partition,
   line += with_partition && partition != nullptr ? IntToText(partition->oznaka_tabele) : "0";
   line += " " + (f.DrawWithVector && vector != nullptr ? IntToText(vector->oznaka_tabele) : std::string("0"));
   line += " " + (f.DrawWithVector && second != nullptr ? IntToText(second->oznaka_tabele) : std::string("0"));
-  line += " \"" + name + "\" " + RealToText(resize, 0, 3);
+  line += " \"" + name + "\" " + LogSingle(resize, 0, 3);
   AppendToLog(p, line);
   return true;
 }

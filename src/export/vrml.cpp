@@ -211,7 +211,7 @@ bool ExportVrml(Program& p, const std::string& file_name, bool with_partition, b
   line += with_partition && partition != nullptr ? IntToText(partition->oznaka_tabele) : "0";
   line += " " + (with_vector && vector != nullptr ? IntToText(vector->oznaka_tabele) : std::string("0"));
   line += " " + (with_vector && second != nullptr ? IntToText(second->oznaka_tabele) : std::string("0"));
-  line += " \"" + name + "\" " + RealToText(vertex_size / 0.15, 0, 3) + " " + RealToText(line_size / 0.04, 0, 3);
+  line += " \"" + name + "\" " + LogScaledSingle(vertex_size, 0.15, 0, 3) + " " + LogScaledSingle(line_size, 0.04, 0, 3);
   AppendToLog(p, line);
   return true;
 }

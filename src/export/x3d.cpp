@@ -295,7 +295,7 @@ bool ExportX3d(Program& p, const std::string& file_name, bool with_partition, bo
   line += " " + (with_vector && second != nullptr ? IntToText(second->oznaka_tabele) : std::string("0"));
   line += " " + (fontColours ? IntToText(second_partition->oznaka_tabele) : std::string("0"));
   line += " " + (fontSizes ? IntToText(third_partition->oznaka_tabele) : std::string("0"));
-  line += " \"" + name + "\" " + RealToText(vertex_size / 0.15, 0, 3) + " " + RealToText(line_size / 0.04, 0, 3);
+  line += " \"" + name + "\" " + LogScaledSingle(vertex_size, 0.15, 0, 3) + " " + LogScaledSingle(line_size, 0.04, 0, 3);
   AppendToLog(p, line);
   return true;
 }

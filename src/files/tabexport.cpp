@@ -102,9 +102,13 @@ bool WriteTabPartitionsVectors(Program& p, const std::string& fileName, int sele
     const std::string head = c != nullptr ? "C " + IntToText(c->oznaka_tabele)
                              : v != nullptr ? "V " + IntToText(v->oznaka_tabele)
                                             : std::string();
+    // A partition line that also wrote the current vector names it, so that the replay takes the same.
+    const std::string vector = selection == 0 && c != nullptr && v != nullptr && kind != 1 && kind != 2
+                                   ? " " + IntToText(v->oznaka_tabele)
+                                   : std::string();
     if (!head.empty())
       AppendToLog(p, head + " WTABCLUVEC \"" + name + "\" " + IntToText(selection) + " " + IntToText(kind) + " " +
-                         IntToText(headers));
+                         IntToText(headers) + vector);
   }
   return true;
 }

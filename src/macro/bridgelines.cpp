@@ -49,6 +49,9 @@ bool MacroWriteTabPartitionsVectors(MacroLine& m) {
   const int selection = MacroInteger(m.SignedToken());
   const int kinds = MacroInteger(m.SignedToken());
   const int headers = MacroInteger(m.SignedToken());
+  // The vector that a partition line wrote with it, when the line names one; else the current vector.
+  const std::string vector = m.SignedToken();
+  if (!vector.empty() && !m.Map('V', MacroInteger(vector), m.run.VectorStart)) return false;
   return WriteTabPartitionsVectors(m.p, name, selection, kinds, headers);
 }
 

@@ -11,7 +11,8 @@ bool MacroWriteR(MacroLine& m);              // WRITER        program path (not 
 bool MacroWriteSpssNetwork(MacroLine& m);    // WRITESPSSNET  network; program path (not used)
 bool MacroWriteTabNetwork(MacroLine& m);     // WTABNET       head network; file
 bool MacroWriteSpssVecPar(MacroLine& m);     // WRITESPSSVECPAR program path (not used)
-// WTABCLUVEC  head partition (C) or vector (V); file; selection; kinds; column heads
+// WTABCLUVEC  head partition (C) or vector (V); file; selection; kinds; column heads; the vector that a
+//             partition line wrote too (optional, else the current one)
 bool MacroWriteTabPartitionsVectors(MacroLine& m);
 
 }  // namespace tulvo

@@ -16,12 +16,13 @@ int LowByte(int v) { return v & 0xFF; }
 bool Word(MacroLine& m) { return m.Token() == "TRUE"; }
 bool MapCluster(MacroLine& m) { return m.Map('S', m.Integer(), m.run.ClusterStart) != 0; }
 
-// The rest of the line up to its last " (" (the size), without the blanks around it: a file name that
+// The rest of the line up to the "(" of the size at its end, without the blanks around it: a file name that
 // holds blanks, dashes or slashes replays whole.
 std::string FileOperand(const MacroLine& m) {
   std::string rest = m.RestAfterBlanks(m.line.size());
-  const size_t size = rest.rfind(" (");
-  if (size != std::string::npos) rest.resize(size);
+  // The size in brackets ends the line; with an empty name it is all that is left.
+  const size_t size = rest.rfind('(');
+  if (size != std::string::npos && (size == 0 || rest[size - 1] == ' ')) rest.resize(size);
   while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r')) rest.pop_back();
   return rest;
 }

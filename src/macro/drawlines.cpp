@@ -177,8 +177,10 @@ bool Rot3D(MacroLine& m) {
   const int angle = MacroInteger(m.SignedToken());
   const double step = SignedReal(m);
   const double len = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+  // An axis of length 1 to within 1e-9 is the one the window spun about (its own default axis has 13
+  // digits): taken as written, since dividing it by its computed length would move it in the last digits.
   if (len > 0 && std::isfinite(len))
-    for (int k = 0; k < 3; ++k) f.SpinAxis[k] = a[k] / len;
+    for (int k = 0; k < 3; ++k) f.SpinAxis[k] = std::fabs(len - 1) <= 1e-9 ? a[k] : a[k] / len;
   if (!m.p.state.DrawWindowOff) DrawNetwork(m.p, f.MarkVerticesUsing, true);
   f.SpinLayout3D(angle, step);
   return true;

@@ -66,8 +66,27 @@ double MacroReal(std::string_view text) {
 std::string MacroLine::Token() { return ScanRangeToken(line, pos); }
 std::string MacroLine::FileName() { return ScanMacroToken(line, pos); }
 std::string MacroLine::SignedToken() { return ScanQuotedSignedToken(line, pos); }
+
+std::string MacroLine::RealToken() {
+  const auto separator = [](char c) { return std::string_view(" (),-/[]|").find(c) != std::string_view::npos; };
+  size_t i = pos > 0 ? size_t(pos - 1) : 0;
+  while (i < line.size() && separator(line[i])) ++i;
+  size_t start = i;
+  // A "-" right before the number is its sign unless it follows a digit or a point ("2-5" is a range).
+  if (start > 0 && line[start - 1] == '-' && (start == 1 || !(IsDigit(line[start - 2]) || line[start - 2] == '.')))
+    --start;
+  while (i < line.size() && !separator(line[i])) {
+    ++i;
+    // The sign of an exponent belongs to the number.
+    if (i + 1 < line.size() && line[i] == '-' && (line[i - 1] == 'e' || line[i - 1] == 'E') && i >= 2 &&
+        (IsDigit(line[i - 2]) || line[i - 2] == '.') && IsDigit(line[i + 1]))
+      ++i;
+  }
+  pos = int(i) + 1;
+  return line.substr(start, i - start);
+}
 int MacroLine::Integer() { return MacroInteger(Token()); }
-double MacroLine::Real() { return MacroReal(Token()); }
+double MacroLine::Real() { return MacroReal(RealToken()); }
 int MacroLine::HeadNumber() const { return MacroInteger(head); }
 
 tk::FileDialogSpec& MacroLine::Dialog() { return run.FileDialog ? *run.FileDialog : p.OpenDialog(); }

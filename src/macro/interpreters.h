@@ -27,7 +27,11 @@ struct MacroLine {
   std::string Token();
   std::string FileName();
   std::string SignedToken();
+  // A real operand with the range scanner's separators, its sign kept: a "-" right before the number
+  // that does not follow a digit ("[-2.5]", " -2.5") is its sign, and so is the "-" of an exponent.
+  std::string RealToken();
   // Numbers from the next range token, without a check: the value of the leading digits, 0 for none.
+  // A real keeps its sign (RealToken).
   int Integer();
   double Real();
   int HeadNumber() const;

@@ -48,7 +48,7 @@ bool Delete(MacroLine& m, bool edge) {
   const double v = MacroReal(Signed(m));
   DeleteLine(*m.p.nets.CurrentNetwork, i, j, r, edge, v);
   AppendToLog(m.p, Head(m, edge ? "DELE" : "DELA") + IntToText(i) + "," + IntToText(j) + "," + IntToText(r) + "," +
-                       RealToText(v, 0, 4) + Tail(m));
+                       LogReal(v, 0, 4) + Tail(m));
   return true;
 }
 

@@ -62,7 +62,7 @@ bool NetworkAndPartition(MacroLine& m) { return MapNetwork(m) && MapPartition(m)
 // The shrinking code and, for -10, the density that follows it.
 void Code(MacroLine& m, int& code, double& density) {
   code = SignedInteger(m);
-  density = code == -10 ? MacroReal(SignedRangeToken(m)) : 0;
+  density = code == -10 ? m.Real() : 0;
 }
 
 bool Direct(MacroLine& m, bool increasing) {

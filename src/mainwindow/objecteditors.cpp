@@ -59,17 +59,6 @@ double LeadingReal(const std::string& text) {
   return value;
 }
 
-// A value written so that reading it back gives the same double (the shortest such text).
-std::string RoundTrip(double x) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, x);
-  return std::string(buf, r.ptr);
-}
-
-std::string RightAligned(const std::string& s, size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
-
 bool SameSizeNetwork(const Program& p, int n) {
   const Network* net = p.nets.CurrentNetwork;
   return net != nullptr && net->HasVertexData() && net->dimen == n;
@@ -244,7 +233,7 @@ void TForm3::SetEditText(int col, int row, const std::string& text) {
     if (x == v->p[size_t(row)]) return;
     v->p[size_t(row)] = x;
     AppendToLog(p_, "V " + IntToText(v->oznaka_tabele) + " PUT " + IntToText(row) + " " +
-                        RightAligned(RoundTrip(x), 30));
+                        LogReal(x, 30, 6));
   } else {
     clu1* c = p_.Partitions.CurrentPartition;
     if (c == nullptr || row > c->dimen) return;

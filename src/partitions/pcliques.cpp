@@ -282,8 +282,8 @@ void MakePCliquesPartition(Program& p, double proportion) {
   const std::string q = RealToText(proportion, 5, 2);
   result->vsebina = Num(k) + ". " + (mode == 1 ? "Strong" : "Weak") + "  P-Cliques partition of N" +
                     Num(net.oznaka_tabele) + " [" + q + "] (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(k) + " PCLIQUES " + Num(net.oznaka_tabele) + "  [" + Num(mode) + "," + q + "] (" +
-                     Num(n) + ")");
+  AppendToLog(p, "C " + Num(k) + " PCLIQUES " + Num(net.oznaka_tabele) + "  [" + Num(mode) + "," +
+                     LogReal(proportion, 5, 2) + "] (" + Num(n) + ")");
 }
 
 }  // namespace tulvo

@@ -26,6 +26,8 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 
 std::string Real4(double c) { return RealToText(c, 0, 4); }
+// The constant as the logged line carries it.
+std::string Logged(double c) { return LogReal(c, 0, 4); }
 
 // The frame of the one-vector transforms: w[i] := f(v[i]) for the current vector v; the new vector's
 // title is "<k>. <before>V<m><after> (<n>)" and its line "V <k> <keyword> <m><operands> (<n>)".
@@ -70,12 +72,12 @@ double Divide(const RunState& s, double x, double y) {
 // ---------------------------------------------------------------- one vector
 
 void MultiplyVectorByConstant(Program& p, double c) {
-  TransformOne(p, [c](double x) { return x * c; }, "Multiplying ", " by " + Real4(c), "MUL1VEC", " by " + Real4(c));
+  TransformOne(p, [c](double x) { return x * c; }, "Multiplying ", " by " + Real4(c), "MUL1VEC", " by " + Logged(c));
 }
 
 void AddConstantToVector(Program& p, double c) {
   TransformOne(p, [c](double x) { return x + c; }, "Adding constant " + Real4(c) + " to values of ", "",
-               "ADDCONSTVEC", " " + Real4(c));
+               "ADDCONSTVEC", " " + Logged(c));
 }
 
 void AbsoluteOfVector(Program& p) { TransformOne(p, [](double x) { return std::fabs(x); }, "Absolute of ", "", "ABS1VEC"); }
@@ -178,7 +180,7 @@ bool PowerOfVector(Program& p, double exponent) {
   vec& w = NewResultVector(p, n);
   for (int i = 1; i <= n; ++i) w.p[size_t(i)] = NotNaN(std::exp(exponent * std::log(v.p[size_t(i)])));
   w.vsebina = Num(w.oznaka_tabele) + ". Power (" + RealToText(exponent, 0, 3) + ") of V" + Num(m) + SizeText(n);
-  AppendToLog(p, "V " + Num(w.oznaka_tabele) + " POWER1VEC " + Num(m) + " to " + Real4(exponent) + SizeText(n));
+  AppendToLog(p, "V " + Num(w.oznaka_tabele) + " POWER1VEC " + Num(m) + " to " + Logged(exponent) + SizeText(n));
   EndReport(p);
   return true;
 }
@@ -273,7 +275,7 @@ bool MakeConstantVector(Program& p, int n, double c) {
   vec& w = NewResultVector(p, n);
   std::fill(w.p.begin() + 1, w.p.end(), c);
   w.vsebina = Num(w.oznaka_tabele) + ". Constant [" + Real4(c) + "] vector " + SizeText(n);
-  AppendToLog(p, "V " + Num(w.oznaka_tabele) + " CONSTANTVEC " + Real4(c) + SizeText(n));
+  AppendToLog(p, "V " + Num(w.oznaka_tabele) + " CONSTANTVEC " + Logged(c) + SizeText(n));
   return true;
 }
 

@@ -301,7 +301,8 @@ bool MakePartitionByThresholdStep(Program& p, double first, double step) {
   c.p.swap(classes);
   const std::string fs = " [" + Real3(first) + "," + Real3(step) + "]";
   c.vsebina = Num(c.oznaka_tabele) + ". From Vector " + Num(vNum) + fs + SizeText(n);
-  AppendToLog(p, "C " + Num(c.oznaka_tabele) + " MAKEVECPARSTEP " + Num(vNum) + fs + SizeText(n));
+  AppendToLog(p, "C " + Num(c.oznaka_tabele) + " MAKEVECPARSTEP " + Num(vNum) + " [" + LogReal(first, 0, 3) + "," +
+                     LogReal(step, 0, 3) + "]" + SizeText(n));
   return true;
 }
 

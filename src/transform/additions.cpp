@@ -5,6 +5,7 @@
 
 #include "analysis/walks.h"
 #include "model/bulklines.h"
+#include "model/logline.h"
 #include "model/netcopy.h"
 #include "model/network.h"
 #include "model/text.h"
@@ -54,7 +55,7 @@ bool AddSourceAndSink(Program& p, Network*& net, double w) {
     DisposeNetwork(p.nets, net, false);
     return false;
   }
-  FinishTransform(p, t, a, "Source/sink added to N", "ADDSS", " [" + RealToText(w, 0, 3) + "] ");
+  FinishTransform(p, t, a, "Source/sink added to N", "ADDSS", " [" + LogReal(w, 0, 3) + "] ");
   return true;
 }
 

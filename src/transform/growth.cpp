@@ -313,13 +313,13 @@ bool GenerateExtendedRandomNetwork(Program& p, int n, int m0, int m, double prob
   EndReport(p);
   if (!file.Close()) ShowWarning(p.dialogs, "It is not possible to write to file " + name);
   const std::string k = IntToText(net.oznaka_tabele);
-  const std::string pq = RealToText(prob, 0, 3) + "," + RealToText(q, 0, 3);
   std::string title = k + ". ";
   if (!run.ok) title += "ERROR: ";
   if (simple) title += "Simple ";
   net.vsebina = title + "Extended Random Network [" + IntToText(m0) + ", " + IntToText(m) + ", " +
                 RealToText(prob, 0, 3) + ", " + RealToText(q, 0, 3) + "] (" + IntToText(n) + ")";
-  AppendToLog(p, "N " + k + (simple ? " EXTRNDS  [" : " EXTRND  [") + IntToText(m0) + "," + IntToText(m) + "," + pq +
+  AppendToLog(p, "N " + k + (simple ? " EXTRNDS  [" : " EXTRND  [") + IntToText(m0) + "," + IntToText(m) + "," +
+                     LogReal(prob, 0, 3) + "," + LogReal(q, 0, 3) +
                      "] (" + IntToText(n) + ")");
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "model/logline.h"
 #include "model/netcopy.h"
 #include "model/network.h"
 #include "model/prompts.h"
@@ -16,6 +17,8 @@ namespace tulvo {
 namespace {
 
 std::string Constant(double c) { return RealToText(c, 0, 4); }
+// The constant as the logged line carries it.
+std::string Logged(double c) { return LogReal(c, 0, 4); }
 std::string Flag(int f) { return IntToText(f); }
 
 // Copies the current network when f = 1 and applies fn to every value; returns the old number.
@@ -46,25 +49,25 @@ void Finish(Program& p, int a, const std::string& before, const std::string& aft
 
 void MultiplyLineValues(Program& p, double c, int f) {
   const int a = ChangeValues(p, f, [c](double v) { return v * c; });
-  Finish(p, a, "Multiplying lines of N", " by " + Constant(c), "MULLINVAL", " by " + Constant(c) + " " + Flag(f));
+  Finish(p, a, "Multiplying lines of N", " by " + Constant(c), "MULLINVAL", " by " + Logged(c) + " " + Flag(f));
 }
 
 void AddConstantToLineValues(Program& p, double c, int f) {
   const int a = ChangeValues(p, f, [c](double v) { return v + c; });
   Finish(p, a, "Adding constant " + Constant(c) + " to line values of N", "", "ADDLINVAL",
-         " " + Constant(c) + " " + Flag(f));
+         " " + Logged(c) + " " + Flag(f));
 }
 
 void MinConstantLineValues(Program& p, double c, int f) {
   const int a = ChangeValues(p, f, [c](double v) { return v > c ? c : v; });
   Finish(p, a, "Minimum of line value and constant " + Constant(c) + " of N", "", "MINCONSTLINVAL",
-         " " + Constant(c) + " " + Flag(f));
+         " " + Logged(c) + " " + Flag(f));
 }
 
 void MaxConstantLineValues(Program& p, double c, int f) {
   const int a = ChangeValues(p, f, [c](double v) { return c > v ? c : v; });
   Finish(p, a, "Maximum of line value and constant " + Constant(c) + " of N", "", "MAXCONSTLINVAL",
-         " " + Constant(c) + " " + Flag(f));
+         " " + Logged(c) + " " + Flag(f));
 }
 
 void AbsLineValues(Program& p, int f) {
@@ -103,7 +106,7 @@ bool PowerLineValues(Program& p, double exponent, int f) {
     return false;
   const int a = ChangeValues(p, f, [exponent](double v) { return std::exp(exponent * std::log(v)); });
   Finish(p, a, "Power (" + RealToText(exponent, 0, 3) + ") of line values of N", "", "POWERLINVAL",
-         " to " + Constant(exponent) + " " + Flag(f));
+         " to " + Logged(exponent) + " " + Flag(f));
   return true;
 }
 

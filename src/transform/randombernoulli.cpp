@@ -184,7 +184,7 @@ bool GenerateBernoulliRandomNetwork(Program& p, int n, double d, int kind, int c
     part->vsebina = IntToText(part->oznaka_tabele) + ". Partition into two subsets in N" + number + " (" +
                     IntToText(n) + ")";
   }
-  AppendToLog(p, "N " + number + " ERDREN  [" + IntToText(n) + ", " + RealToText(d, 0, 3) + ", " + IntToText(kind) +
+  AppendToLog(p, "N " + number + " ERDREN  [" + IntToText(n) + ", " + LogReal(d, 0, 3) + ", " + IntToText(kind) +
                      ", " + IntToText(c) + "] (" + IntToText(n) + ")");
   return true;
 }

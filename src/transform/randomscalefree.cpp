@@ -138,8 +138,8 @@ bool ScaleFree::Attempt() {
   const std::string number = IntToText(net.oznaka_tabele);
   net.vsebina = number + ". " + kTitles[kind] + " (" + IntToText(i) + ")";
   AppendToLog(p, "N " + number + " SCALEF  [" + IntToText(kind) + " " + IntToText(mode) + " " + IntToText(nv) + " " +
-                     IntToText(nl) + " " + IntToText(n0) + " " + RealToText(avg, 0, 5) + " " + RealToText(p0, 0, 5) +
-                     " " + RealToText(alpha, 0, 5) + " " + RealToText(beta, 0, 5) + "] (" + IntToText(i) + ")");
+                     IntToText(nl) + " " + IntToText(n0) + " " + LogReal(avg, 0, 5) + " " + LogReal(p0, 0, 5) +
+                     " " + LogReal(alpha, 0, 5) + " " + LogReal(beta, 0, 5) + "] (" + IntToText(i) + ")");
   EndReport(p);
   return true;
 }

@@ -200,7 +200,7 @@ bool GenerateSmallWorldNetwork(Program& p, int n, int k, double prob) {
   const std::string number = IntToText(net.oznaka_tabele);
   const std::string params = IntToText(n) + "," + IntToText(k) + "," + RealToText(prob, 0, 3);
   net.vsebina = number + ". Small World random network [" + params + "] (" + IntToText(n) + ")";
-  AppendToLog(p, "N " + number + " SMALLWORLD [" + IntToText(n) + ", " + IntToText(k) + ", " + RealToText(prob, 0, 3) +
+  AppendToLog(p, "N " + number + " SMALLWORLD [" + IntToText(n) + ", " + IntToText(k) + ", " + LogReal(prob, 0, 3) +
                      "] (" + IntToText(n) + ")");
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "analysis/walks.h"
 #include "model/bulklines.h"
+#include "model/logline.h"
 #include "model/netcopy.h"
 #include "model/network.h"
 #include "model/report.h"
@@ -106,15 +107,16 @@ void RemoveLinesByValue(Program& p, bool makeNew, double lower, double upper) {
   });
   if (marked) DeleteMarkedLines(net, 1);
   const std::string x = RealToText(lower, 0, 4), y = RealToText(upper, 0, 4);
+  const std::string loggedX = LogReal(lower, 0, 4), loggedY = LogReal(upper, 0, 4);
   if (!openBelow && !openAbove) {
     SetTransformTitle(net, a, "Removed lines with values within interval [" + x + ", " + y + "] in N");
-    LogTransform(p, net, "REMLININT", a, " " + x + " " + y);
+    LogTransform(p, net, "REMLININT", a, " " + loggedX + " " + loggedY);
   } else if (!openBelow) {
     SetTransformTitle(net, a, "Removed lines with values higher than " + x + " in N");
-    LogTransform(p, net, "REMLINH", a, " " + x);
+    LogTransform(p, net, "REMLINH", a, " " + loggedX);
   } else {
     SetTransformTitle(net, a, "Removed lines with values lower than " + y + " in N");
-    LogTransform(p, net, "REMLINL", a, " " + y);
+    LogTransform(p, net, "REMLINL", a, " " + loggedY);
   }
   EndReport(p);
 }

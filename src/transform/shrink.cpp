@@ -397,7 +397,7 @@ bool ShrinkNetworkByPartition(Program& p, Network*& slot, int mode, double densi
   }
   if (writeMacro)
     AppendToLog(p, "N " + IntToText(result->oznaka_tabele) + " SHR " + IntToText(m) + " " + IntToText(c) + " [" +
-                       IntToText(mode) + " " + dens + "," + IntToText(unshrunk) + "," + (makePartition ? "1" : "2") +
+                       IntToText(mode) + " " + (mode == -10 ? LogReal(density, 6, 3) : std::string()) + "," + IntToText(unshrunk) + "," + (makePartition ? "1" : "2") +
                        "]" + n);
   slot = result;
   return true;

@@ -88,7 +88,8 @@ TEST(TwoModeCores, ValuedTitlesWriteTwoDecimals) {
   EXPECT_EQ(Values(t.p.Partitions.CurrentPartition->p), (std::vector<int>{1, 1, 1, 1}));
   ComputeTwoModeValuedCores(t.p, 1.234, 2.5);
   EXPECT_EQ(t.p.Partitions.CurrentPartition->vsebina, "2. 2-Mode valued core partition [1.23,2.50] of N1 (4)");
-  EXPECT_EQ(LogLines(t).back(), "C 2 CORE2MS 1 1.23 2.50 (4)");
+  // The line keeps the thresholds used, so that a replay peels with 1.234 too.
+  EXPECT_EQ(LogLines(t).back(), "C 2 CORE2MS 1 1.234 2.50 (4)");
   // Column 4 (sum 1) goes, then row 2 (0.5 left) and column 3 (2 left), then row 1 (nothing left).
   EXPECT_EQ(Values(t.p.Partitions.CurrentPartition->p), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_TRUE(Contains(ReportLines(t), "Number of repetitions: 4"));

@@ -315,7 +315,9 @@ TEST(HierarchicalClustering, GeneralMessagesAndLine) {
     bool message;
     const char* line;
   };
-  for (const Case& c : {Case{0, 0, 0, 0, false, "H 1 HIERCL 1 1 0.63 0.63 -0.25 0.00 2 tree.eps (4)"},
+  // All zero: the default coefficients 0.625 0.625 -0.25 0, logged with all their digits so that the
+  // replay clusters with the same ones.
+  for (const Case& c : {Case{0, 0, 0, 0, false, "H 1 HIERCL 1 1 0.625 0.625 -0.25 0.00 2 tree.eps (4)"},
                         Case{0.5, 0.5, 0, 0, false, "H 1 HIERCL 1 1 0.50 0.50 0.00 0.00 2 tree.eps (4)"},
                         Case{0.2, 0.3, 0.1, 0, true, "H 1 HIERCL 1 1 0.20 0.30 0.10 0.00 2 tree.eps (4)"}}) {
     TestRun t;

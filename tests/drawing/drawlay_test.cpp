@@ -86,7 +86,9 @@ TEST(CircularLayouts, PartitionClassesBecomeSmallCirclesWhateverTheirValues) {
   EXPECT_NE(t.V(1).x, t.V(2).x);  // a class at one position still gets its own circle
   EXPECT_NE(t.V(3).x, t.V(4).x);
   EXPECT_LT(t.V(1).x, t.V(3).x);  // the classes stay near their centres of gravity
-  EXPECT_EQ(t.Logged(), (std::vector<std::string>{"E 1 NORMLAYOUT2", "E 1 PARTCIRCULAR 1"}));
+  // Only the PARTCIRCULAR line: its replay fits the layout again, so a NORMLAYOUT2 line before it would
+  // fit the old layout once more.
+  EXPECT_EQ(t.Logged(), (std::vector<std::string>{"E 1 PARTCIRCULAR 1"}));
 }
 
 TEST(CircularLayouts, OneClassShrinksToACircleOfRadiusPointZeroFourBeforeTheFit) {

@@ -102,7 +102,7 @@ TEST(DrawLines, CircularLinesByPermutationAndPartition) {
   EXPECT_NEAR(t.V(2).x, 0.1, 1e-12);
   t.AddPartition({1, 1, 2});
   EXPECT_TRUE(RunLine(t, "E 1 PARTCIRCULAR 1"));
-  EXPECT_EQ(t.Logged(), (std::vector<std::string>{"E 1 PERMUTCIRCULAR 1", "E 1 NORMLAYOUT2", "E 1 PARTCIRCULAR 1"}));
+  EXPECT_EQ(t.Logged(), (std::vector<std::string>{"E 1 PERMUTCIRCULAR 1", "E 1 PARTCIRCULAR 1"}));
 }
 
 TEST(DrawLines, UnknownAndLowerCaseKeywordsFail) {

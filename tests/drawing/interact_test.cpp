@@ -281,9 +281,9 @@ TEST(Spin, SpinAroundTurnsInStepsAndLogsTheLine) {
   t.f().SpinLayout3D(360, 2);
   t.f().SpinLayout3D(-7, 2);
   for (double turn : {-2.0, -2.0, -2.0, -1.0}) RotateLayout3D(u.p, a, a, a, turn);
-  EXPECT_EQ(t.Logged(), (std::vector<std::string>{"E 1 ROT3D 0.577 0.577 0.577 7 2.000",
-                                                  "E 1 ROT3D 0.577 0.577 0.577 360 2.000",
-                                                  "E 1 ROT3D 0.577 0.577 0.577 -7 2.000"}));
+  // The axis with all the digits the window holds, so that a replay spins about the same axis.
+  const std::string axis = "E 1 ROT3D 0.5773502691896 0.5773502691896 0.5773502691896 ";
+  EXPECT_EQ(t.Logged(), (std::vector<std::string>{axis + "7 2.000", axis + "360 2.000", axis + "-7 2.000"}));
   // A step of 0 does nothing.
   t.f().SpinLayout3D(90, 0);
   EXPECT_EQ(t.Logged().size(), 3u);

@@ -412,7 +412,8 @@ TEST(TabExport, LoggedLinesReplayToTheSameTables) {
   for (const std::string& l : b.LoggedLines())
     if (l.find("WTAB") != std::string::npos) lines.push_back(l);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1], "C 1 WTABCLUVEC \"" + b.dir.path() + "/pv.txt\" 0 0 2");
+  // The line names the vector written with the partition (vector 1).
+  EXPECT_EQ(lines[1], "C 1 WTABCLUVEC \"" + b.dir.path() + "/pv.txt\" 0 0 2 1");
   for (const std::string& l : lines) EXPECT_TRUE(b.RunLine(l)) << l;
   EXPECT_EQ(ReadFile(b.dir / "n.txt"), n);
   EXPECT_EQ(ReadFile(b.dir / "pv.txt"), pv);

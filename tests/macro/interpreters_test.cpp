@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "macro/interpreters.h"
 #include "macro_testing.h"
 #include "mainwindow/unit1.h"
@@ -30,6 +33,31 @@ TEST(MacroOperands, NumbersAreTheirLeadingDigits) {
   EXPECT_DOUBLE_EQ(MacroReal("3e"), 3);
   EXPECT_DOUBLE_EQ(MacroReal("."), 0);
   EXPECT_DOUBLE_EQ(MacroReal("nan"), 0);
+}
+
+// Reals taken with the range scanner's separators keep a sign that no digit precedes, and an exponent
+// keeps its sign; a "-" after a digit still separates two numbers.
+TEST(MacroOperands, RealsKeepTheirSignAndTheirExponent) {
+  MacroRun r;
+  const MacroRunState run = FileRunState(r.p);
+  struct Case {
+    std::string line;
+    std::vector<double> reals;
+  };
+  const Case cases[] = {
+      {"[-2.500] (5)", {-2.5, 5}},
+      {"[2-5]", {2, 5}},
+      {"1.5-2.5 -3", {1.5, 2.5, -3}},
+      {"[-10 -0.5,0,1]", {-10, -0.5, 0, 1}},
+      {"1e-05 2E-3 4e+2 -1e-300", {1e-05, 2e-3, 400, -1e-300}},
+      {"0.5e- 7", {0.5, 7}},
+      {"(-.25)|-0.125/8", {-0.25, -0.125, 8}},
+      {"x-3 ", {0, -3, 0}},
+  };
+  for (const Case& c : cases) {
+    MacroLine m{r.p, run, c.line};
+    for (double x : c.reals) EXPECT_EQ(m.Real(), x) << c.line;
+  }
 }
 
 TEST(MacroKeywords, PrefixRowsCompareTheirFirstCharacters) {
