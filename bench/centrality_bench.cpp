@@ -6,6 +6,9 @@
 // extrapolated from it. NetworkX (Debian's python3-networkx) reads edge lists of the same networks and
 // runs the same computations (betweenness from the same number of sampled sources); its times stand
 // beside ours as nx_s. TULVO_BENCH_NX=0 leaves the library out; TULVO_BENCH_SCALE=k divides the sizes by k.
+// Betweenness, closeness and the influence domains of all sources run as the commands run them on 20,000
+// vertices and 100,000 edges, on one thread and on every core, beside igraph (Debian's python3-igraph)
+// on the same edges in the same run ("of_igraph", its ratio); TULVO_BENCH_IGRAPH=0 leaves igraph out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,7 +28,10 @@
 #include "bench_run.h"
 #include "files/netread.h"
 #include "files/netwrite.h"
+#include "model/partition.h"
+#include "model/vector.h"
 #include "run/program.h"
+#include "toolkit/parallel.h"
 
 namespace {
 
@@ -42,12 +48,15 @@ const int64_t kEdges = 10000000 / Scale();
 const int kSmallVertices = 100000 / Scale();
 const int64_t kSmallEdges = 1000000 / Scale();
 constexpr int kSources = 200;
+const int kAllVertices = 20000 / Scale();
+const int64_t kAllEdges = 100000 / Scale();
 
 struct Run : BenchRun {
   Run() : BenchRun("centrality-bench") {}
   double readSeconds = 0;
-  std::map<std::string, double> library;  // NetworkX's seconds by name
+  std::map<std::string, double> library;  // NetworkX's and igraph's seconds by name
   Network* small = nullptr;
+  Network* all = nullptr;  // the network of the all-sources centralities
 };
 
 Run& TheRun() { return SharedRun<Run>(); }
@@ -196,11 +205,81 @@ void BM_BetweennessSample(benchmark::State& state) {
   }
 }
 
+// The all-sources network and igraph's times on it, made once.
+void MakeAllSourcesNetwork(Run& r) {
+  if (r.all) return;
+  const auto pairs = RandomPairs(kAllVertices, kAllEdges, 58);
+  const std::string edges = r.dir + "/all.txt";
+  WriteEdgeList(edges, pairs);
+  Network* current = r.p.nets.CurrentNetwork;
+  NewCurrentNetwork(r.p.nets, kAllVertices, 0);
+  r.all = r.p.nets.CurrentNetwork;
+  r.all->ReserveLines(pairs.size());
+  for (const auto& [a, b] : pairs) AddLine(*r.all, a, b, 1, 1, 1, true);
+  if (current) r.p.nets.CurrentNetwork = current;
+  const char* flag = std::getenv("TULVO_BENCH_IGRAPH");
+  if (flag && std::string(flag) == "0") return;
+  const std::string script = std::string(TULVO_BENCH_DIR) + "/centrality_igraph.py";
+  const std::string out = r.dir + "/igraph.txt";
+  const std::string command = "/usr/bin/python3 '" + script + "' '" + edges + "' " + std::to_string(kAllVertices) +
+                              " > '" + out + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) std::cerr << "igraph run failed (python3-igraph installed?)\n";
+  std::ifstream in(out);
+  std::string name;
+  double s;
+  while (in >> name >> s) r.library[name] = s;
+}
+
+// Args: the command (0 betweenness, 1 closeness of all lines, 2 influence domains of all lines), the
+// threads (0: every core).
+void BM_AllSources(benchmark::State& state) {
+  Run& r = TheRun();
+  MakeAllSourcesNetwork(r);
+  const int command = int(state.range(0));
+  tk::ScopedThreadCount threads(state.range(1) > 0 ? int(state.range(1)) : tk::ThreadCount());
+  static const char* const kNames[] = {"betweenness", "closeness", "domains"};
+  state.SetLabel(std::string(kNames[command]) + (state.range(1) > 0 ? " one thread" : " every core"));
+  Program& p = r.p;
+  Network* current = p.nets.CurrentNetwork;
+  p.nets.CurrentNetwork = r.all;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (command == 0)
+      ComputeBetweenness(p);
+    else if (command == 1)
+      ComputeCloseness(p, DirAll);
+    else
+      ComputeInfluenceDomains(p, DirAll, 0);
+    const double s = Seconds(start);
+    state.SetIterationTime(s);
+    state.counters["threads"] = tk::ThreadCount();
+    const std::string library = command == 0 ? "ig_betweenness" : command == 1 ? "ig_closeness" : "";
+    if (r.library.count(library)) {
+      state.counters["ig_s"] = r.library[library];
+      state.counters["of_igraph"] = s / r.library[library];
+    }
+    while (p.Vectors.VectorList) {
+      p.Vectors.CurrentVector = p.Vectors.VectorList;
+      DisposeVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, false, true);
+    }
+    while (p.Partitions.PartitionList) {
+      p.Partitions.CurrentPartition = p.Partitions.PartitionList;
+      DisposePartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, kPartitionKind, false, true);
+    }
+  }
+  p.nets.CurrentNetwork = current;
+}
+
 BENCHMARK(BM_ReadNetworkFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClusteringCoefficientsCC1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HubsAuthoritiesToConvergence)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneClosenessSearch)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BetweennessSample)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllSources)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

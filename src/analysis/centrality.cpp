@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "model/logline.h"
 #include "model/partition.h"
@@ -61,12 +63,14 @@ void BetweennessSweep::AddSource(int s, double* bc) {
       // predecessor written beyond the count is written over or never read.
       const int x = other[e];
       State& sx = st[x];
-      const bool fresh = sx.dist < 0;
+      const int32_t dx = sx.dist;
+      const int32_t freshMask = dx >> 31;  // all ones when x is new
       order_[size_t(reached)] = x;
-      reached += fresh;
-      sx.dist = fresh ? next : sx.dist;
-      const bool on = sx.dist == next;
-      sx.sigma += on ? sv : 0.0;
+      reached -= freshMask;
+      const int32_t d = dx ^ ((dx ^ next) & freshMask);
+      sx.dist = d;
+      const uint32_t on = uint32_t(d == next);
+      sx.sigma += std::bit_cast<double>(std::bit_cast<uint64_t>(sv) & (uint64_t(0) - on));
       pred_[sx.predStart + sx.predCount] = v;
       sx.predCount += on;
     }
@@ -139,7 +143,7 @@ void AddBetweennessOfAllSources(const LineWalks& w, int n, std::vector<double>& 
   int reported = 0;
   auto report = [&](int summed) {
     for (int s = (reported / every + 1) * every; s <= summed; s += every) progress(s);
-    reported = summed;
+    reported = std::max(reported, summed);
   };
   if (threads <= 1) {
     BetweennessSweep sweep(w, n);
@@ -149,48 +153,94 @@ void AddBetweennessOfAllSources(const LineWalks& w, int n, std::vector<double>& 
     }
     return;
   }
-  // A batch of sources writes the contributions of each source into a row of its own, while the rows of
-  // the batch before are added to bc vertex by vertex in the order of their sources: every sum is then
-  // taken in the order of one thread. Two sets of rows take turns.
+  // Every source writes its contributions into a row of its own, taken from a ring of rows; the rows are
+  // added to bc stripe by stripe of vertices, each stripe taking the sources in increasing order, so that
+  // every sum is taken in the order of one thread. A thread adds whatever stripe is free and has its
+  // next row ready; a row is taken again by a later source once every stripe has added it. Nothing waits
+  // for the slowest thread but the rows it holds.
   const size_t row = size_t(n) + 1;
-  const size_t budget = (size_t(64) << 20) / (2 * row * sizeof(double));
-  const size_t perBatch =
-      std::min(size_t(n), std::min(size_t(16) * size_t(threads), std::max(size_t(threads), budget)));
-  BigArray<double> rows(2 * perBatch * row, 0.0);
+  const size_t budget = (size_t(64) << 20) / (row * sizeof(double));
+  const int ring = int(std::min(size_t(n), std::min(size_t(16) * size_t(threads), std::max(size_t(threads), budget))));
+  constexpr int kStripe = 2048;  // vertices added at a time: their part of bc stays in the cache
+  const int stripes = (n + kStripe - 1) / kStripe;
+  BigArray<double> rows(size_t(ring) * row, 0.0);
+  std::unique_ptr<std::atomic<int>[]> ready(new std::atomic<int>[size_t(ring)]);    // the source written there
+  std::unique_ptr<std::atomic<int>[]> freeFor(new std::atomic<int>[size_t(ring)]);  // the source it waits for
+  std::unique_ptr<std::atomic<int>[]> pending(new std::atomic<int>[size_t(ring)]);  // stripes still to add it
+  std::unique_ptr<std::atomic<int>[]> stripeNext(new std::atomic<int>[size_t(stripes)]);
+  std::unique_ptr<std::atomic<bool>[]> stripeBusy(new std::atomic<bool>[size_t(stripes)]);
+  for (int k = 0; k < ring; ++k) {
+    ready[size_t(k)].store(0);
+    freeFor[size_t(k)].store(k + 1);
+    pending[size_t(k)].store(0);
+  }
+  for (int c = 0; c < stripes; ++c) {
+    stripeNext[size_t(c)].store(1);
+    stripeBusy[size_t(c)].store(false);
+  }
+  std::atomic<int> nextSource{1}, finishedStripes{0};
+  std::atomic<bool> failed{false};
   std::vector<std::unique_ptr<BetweennessSweep>> sweeps(static_cast<size_t>(threads));
   tk::RunTasks(threads, [&](int t) { sweeps[size_t(t)] = std::make_unique<BetweennessSweep>(w, n); });
-  const int batches = int((size_t(n) + perBatch - 1) / perBatch);
-  constexpr size_t kChunk = 2048;  // vertices summed at a time: their part of bc stays in the cache
-  const size_t chunks = (row - 1 + kChunk - 1) / kChunk;
-  for (int b = 0; b <= batches; ++b) {
-    const int first = int(size_t(b) * perBatch) + 1;
-    const int last = b < batches ? int(std::min(size_t(n), size_t(b + 1) * perBatch)) : first - 1;
-    const int summedFirst = b > 0 ? int(size_t(b - 1) * perBatch) + 1 : 1;
-    const int summedCount = b > 0 ? first - summedFirst : 0;
-    double* fill = rows.data() + size_t(b % 2) * perBatch * row;
-    double* sum = rows.data() + size_t((b + 1) % 2) * perBatch * row;
-    std::atomic<size_t> nextChunk{0};
-    std::atomic<int> nextSource{first};
-    tk::RunTasks(threads, [&](int t) {
-      for (size_t c = nextChunk.fetch_add(1, std::memory_order_relaxed); c < chunks;
-           c = nextChunk.fetch_add(1, std::memory_order_relaxed)) {
-        const size_t lo = 1 + c * kChunk, hi = std::min(row, lo + kChunk);
+
+  auto help = [&](int t) {
+    bool moved = false;
+    for (int i = 0; i < stripes; ++i) {
+      const int c = (i + t * stripes / threads) % stripes;
+      if (stripeBusy[size_t(c)].load(std::memory_order_relaxed) ||
+          stripeBusy[size_t(c)].exchange(true, std::memory_order_acquire))
+        continue;
+      const size_t lo = 1 + size_t(c) * kStripe, hi = std::min(row, lo + kStripe);
+      for (int k = stripeNext[size_t(c)].load(std::memory_order_relaxed); k <= n; ++k) {
+        const int slot = (k - 1) % ring;
+        if (ready[size_t(slot)].load(std::memory_order_acquire) != k) break;
+        double* from = rows.data() + size_t(slot) * row;
         double* to = bc.data();
-        for (int k = 0; k < summedCount; ++k) {
-          double* from = sum + size_t(k) * row;
-          for (size_t x = lo; x < hi; ++x) {
-            to[x] += from[x];
-            from[x] = 0;
-          }
+        for (size_t x = lo; x < hi; ++x) {
+          to[x] += from[x];
+          from[x] = 0;
         }
+        stripeNext[size_t(c)].store(k + 1, std::memory_order_relaxed);
+        if (k == n) finishedStripes.fetch_add(1, std::memory_order_relaxed);
+        if (pending[size_t(slot)].fetch_sub(1, std::memory_order_acq_rel) == 1)
+          freeFor[size_t(slot)].store(k + ring, std::memory_order_release);
+        moved = true;
       }
+      stripeBusy[size_t(c)].store(false, std::memory_order_release);
+    }
+    return moved;
+  };
+  auto summed = [&] {
+    int least = n;
+    for (int c = 0; c < stripes; ++c) least = std::min(least, stripeNext[size_t(c)].load(std::memory_order_relaxed) - 1);
+    return least;
+  };
+  tk::RunTasks(threads, [&](int t) {
+    try {
       BetweennessSweep& sweep = *sweeps[size_t(t)];
-      for (int s = nextSource.fetch_add(1, std::memory_order_relaxed); s <= last;
-           s = nextSource.fetch_add(1, std::memory_order_relaxed))
-        sweep.AddSource(s, fill + size_t(s - first) * row);
-    });
-    if (b > 0) report(first - 1);
-  }
+      for (int s = nextSource.fetch_add(1, std::memory_order_relaxed); s <= n && !failed.load(std::memory_order_relaxed);
+           s = nextSource.fetch_add(1, std::memory_order_relaxed)) {
+        const int slot = (s - 1) % ring;
+        while (freeFor[size_t(slot)].load(std::memory_order_acquire) != s) {
+          if (failed.load(std::memory_order_relaxed)) return;
+          if (!help(t)) std::this_thread::yield();
+        }
+        sweep.AddSource(s, rows.data() + size_t(slot) * row);
+        pending[size_t(slot)].store(stripes, std::memory_order_relaxed);
+        ready[size_t(slot)].store(s, std::memory_order_release);
+        help(t);
+        if (t == 0) report(summed());
+      }
+      while (finishedStripes.load(std::memory_order_relaxed) < stripes && !failed.load(std::memory_order_relaxed)) {
+        if (!help(t)) std::this_thread::yield();
+        if (t == 0) report(summed());
+      }
+    } catch (...) {
+      failed.store(true);
+      throw;
+    }
+  });
+  report(n);
 }
 
 namespace {
@@ -327,23 +377,26 @@ void SumDistancesInBatches(const LineWalks& w, int n, int limit, std::vector<int
   const int threads = int(std::max<size_t>(1, std::min({size_t(tk::ThreadCount()), size_t(batches), budget})));
   std::vector<std::unique_ptr<Search>> searches(static_cast<size_t>(threads));
   tk::RunTasks(threads, [&](int t) { searches[size_t(t)] = std::make_unique<Search>(n); });
-  // Rounds of a few batches per thread, so that progress is reported as the sources are done.
-  const int perRound = 4 * threads;
-  int reported = 0;
-  for (int b0 = 0; b0 < batches; b0 += perRound) {
-    const int b1 = std::min(batches, b0 + perRound);
-    std::atomic<int> next{b0};
-    tk::RunTasks(threads, [&](int t) {
-      for (int b = next.fetch_add(1, std::memory_order_relaxed); b < b1; b = next.fetch_add(1, std::memory_order_relaxed)) {
-        const int first = 1 + b * Search::kSources;
-        const int count = std::min(Search::kSources, n - first + 1);
-        searches[size_t(t)]->Run(w, first, count, limit, reached.data() + first, distanceSum.data() + first);
-      }
-    });
-    const int done = std::min(n, b1 * Search::kSources);
-    for (int s = (reported / every + 1) * every; s <= done; s += every) progress(s);
-    reported = done;
-  }
+  // The batches are taken one after another by whichever thread is free; the calling thread reports
+  // the sources of the batches done so far, in order.
+  std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[size_t(batches)]);
+  for (int b = 0; b < batches; ++b) done[size_t(b)].store(false);
+  std::atomic<int> next{0};
+  int reported = 0, prefix = 0;
+  tk::RunTasks(threads, [&](int t) {
+    for (int b = next.fetch_add(1, std::memory_order_relaxed); b < batches; b = next.fetch_add(1, std::memory_order_relaxed)) {
+      const int first = 1 + b * Search::kSources;
+      const int count = std::min(Search::kSources, n - first + 1);
+      searches[size_t(t)]->Run(w, first, count, limit, reached.data() + first, distanceSum.data() + first);
+      done[size_t(b)].store(true, std::memory_order_release);
+      if (t != 0) continue;
+      while (prefix < batches && done[size_t(prefix)].load(std::memory_order_acquire)) ++prefix;
+      const int upTo = std::min(n, prefix * Search::kSources);
+      for (int s = (reported / every + 1) * every; s <= upTo; s += every) progress(s);
+      reported = std::max(reported, upTo);
+    }
+  });
+  for (int s = (reported / every + 1) * every; s <= n; s += every) progress(s);
 }
 
 }  // namespace

@@ -276,4 +276,71 @@ void CollectNeighbours(const Network& net, int dir, LineWalks& w) {
   FillInListOrder(net, dir, false, w);
 }
 
+void TransposeWalks(const LineWalks& w, LineWalks& t) {
+  const size_t n = w.first.size() - 2, total = w.other.size();
+  const int threads = total >= (size_t(1) << 16) ? std::min(tk::ThreadCount(), 16) : 1;
+  // Each thread counts the entries of its range of vertices per vertex met, then writes them at its place
+  // among that vertex's entries: thread by thread, vertex by vertex, as one thread would.
+  std::vector<BigArray<uint32_t>> counts(static_cast<size_t>(threads));
+  auto range = [&](int k, size_t& lo, size_t& hi) {
+    lo = 1 + tk::PartBegin(n, threads, k);
+    hi = 1 + tk::PartBegin(n, threads, k + 1);
+  };
+  tk::RunTasks(threads, [&](int k) {
+    BigArray<uint32_t>& c = counts[size_t(k)];
+    c.assign(n + 1, 0);
+    size_t lo, hi;
+    range(k, lo, hi);
+    const int32_t* other = w.other.data();
+    const uint64_t end = w.first[hi];
+    for (uint64_t e = w.first[lo]; e < end; ++e) {
+      if (e + 16 < end) __builtin_prefetch(&c[size_t(other[e + 16])], 1);
+      ++c[size_t(other[e])];
+    }
+  });
+  t.first.resize(n + 2);
+  t.first[0] = t.first[1] = 0;
+  tk::RunTasks(threads, [&](int k) {
+    const size_t lo = 1 + tk::PartBegin(n, threads, k), hi = 1 + tk::PartBegin(n, threads, k + 1);
+    for (size_t x = lo; x < hi; ++x) {
+      uint64_t sum = 0;
+      for (int r = 0; r < threads; ++r) sum += counts[size_t(r)][x];
+      t.first[x + 1] = sum;
+    }
+  });
+  SumCounts(t.first);
+  tk::RunTasks(threads, [&](int k) {
+    const size_t lo = 1 + tk::PartBegin(n, threads, k), hi = 1 + tk::PartBegin(n, threads, k + 1);
+    for (size_t x = lo; x < hi; ++x) {
+      uint64_t at = t.first[x];
+      for (int r = 0; r < threads; ++r) {
+        const uint32_t c = counts[size_t(r)][x];
+        counts[size_t(r)][x] = uint32_t(at - t.first[x]);
+        at += c;
+      }
+    }
+  });
+  t.other.clear();
+  t.other.resize(total);  // every entry is written below
+  t.line.clear();
+  tk::RunTasks(threads, [&](int k) {
+    BigArray<uint32_t>& c = counts[size_t(k)];
+    size_t lo, hi;
+    range(k, lo, hi);
+    const int32_t* other = w.other.data();
+    const uint64_t last = w.first[hi];
+    for (size_t v = lo; v < hi; ++v) {
+      const uint64_t end = w.first[v + 1];
+      for (uint64_t e = w.first[v]; e < end; ++e) {
+        if (e + 16 < last) {
+          const size_t y = size_t(other[e + 16]);
+          __builtin_prefetch(&t.other[t.first[y] + c[y]], 1);
+        }
+        const size_t x = size_t(other[e]);
+        t.other[t.first[x] + c[x]++] = int32_t(v);
+      }
+    }
+  });
+}
+
 }  // namespace tulvo
