@@ -28,8 +28,6 @@
 #include "bench_run.h"
 #include "files/netread.h"
 #include "files/netwrite.h"
-#include "model/partition.h"
-#include "model/vector.h"
 #include "run/program.h"
 #include "toolkit/parallel.h"
 
@@ -99,18 +97,26 @@ void MakeSmallNetwork(Run& r, const std::string& medium) {
   for (const auto& [a, b] : few) AddLine(*r.small, a, b, 1, 1, 1, true);
 }
 
-void RunLibrary(Run& r, const std::string& large, const std::string& medium) {
-  const char* flag = std::getenv("TULVO_BENCH_NX");
+// Runs a library's script (unless the variable `off` is 0) with the arguments and reads its "name
+// seconds" lines into r.library.
+void RunScript(Run& r, const char* off, const std::string& script, const std::string& arguments,
+               const std::string& library) {
+  const char* flag = std::getenv(off);
   if (flag && std::string(flag) == "0") return;
-  const std::string script = std::string(TULVO_BENCH_DIR) + "/centrality_nx.py";
-  const std::string out = r.dir + "/nx.txt";
-  const std::string command = "/usr/bin/python3 '" + script + "' '" + large + "' '" + medium + "' " +
-                              std::to_string(kSources) + " " + std::to_string(kSmallVertices) + " > '" + out + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) std::cerr << "NetworkX run failed (python3-networkx installed?)\n";
+  const std::string out = r.dir + "/" + script + ".txt";
+  const std::string command = "/usr/bin/python3 '" + std::string(TULVO_BENCH_DIR) + "/" + script + "' " + arguments +
+                              " > '" + out + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) std::cerr << library << " run failed (python3-" << library << " installed?)\n";
   std::ifstream in(out);
   std::string name;
   double s;
   while (in >> name >> s) r.library[name] = s;
+}
+
+void RunLibrary(Run& r, const std::string& large, const std::string& medium) {
+  RunScript(r, "TULVO_BENCH_NX", "centrality_nx.py",
+            "'" + large + "' '" + medium + "' " + std::to_string(kSources) + " " + std::to_string(kSmallVertices),
+            "networkx");
 }
 
 void BM_ReadNetworkFile(benchmark::State& state) {
@@ -217,17 +223,8 @@ void MakeAllSourcesNetwork(Run& r) {
   r.all->ReserveLines(pairs.size());
   for (const auto& [a, b] : pairs) AddLine(*r.all, a, b, 1, 1, 1, true);
   if (current) r.p.nets.CurrentNetwork = current;
-  const char* flag = std::getenv("TULVO_BENCH_IGRAPH");
-  if (flag && std::string(flag) == "0") return;
-  const std::string script = std::string(TULVO_BENCH_DIR) + "/centrality_igraph.py";
-  const std::string out = r.dir + "/igraph.txt";
-  const std::string command = "/usr/bin/python3 '" + script + "' '" + edges + "' " + std::to_string(kAllVertices) +
-                              " > '" + out + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) std::cerr << "igraph run failed (python3-igraph installed?)\n";
-  std::ifstream in(out);
-  std::string name;
-  double s;
-  while (in >> name >> s) r.library[name] = s;
+  RunScript(r, "TULVO_BENCH_IGRAPH", "centrality_igraph.py", "'" + edges + "' " + std::to_string(kAllVertices),
+            "igraph");
 }
 
 // Args: the command (0 betweenness, 1 closeness of all lines, 2 influence domains of all lines), the
@@ -258,14 +255,7 @@ void BM_AllSources(benchmark::State& state) {
       state.counters["ig_s"] = r.library[library];
       state.counters["of_igraph"] = s / r.library[library];
     }
-    while (p.Vectors.VectorList) {
-      p.Vectors.CurrentVector = p.Vectors.VectorList;
-      DisposeVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, false, true);
-    }
-    while (p.Partitions.PartitionList) {
-      p.Partitions.CurrentPartition = p.Partitions.PartitionList;
-      DisposePartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, kPartitionKind, false, true);
-    }
+    DropAllResults(p);
   }
   p.nets.CurrentNetwork = current;
 }

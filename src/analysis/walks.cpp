@@ -172,6 +172,33 @@ void CollectLineWalks(const Network& net, int dir, WalkOrder order, bool withLin
 
 namespace {
 
+// The entries that each thread counted per vertex (counts[t][v], vertices 1..n) become first (where each
+// vertex's entries begin) and each thread's place among the entries of every vertex, thread after thread.
+void CountsToPlaces(std::vector<BigArray<uint32_t>>& counts, int threads, size_t n, BigArray<uint64_t>& first) {
+  first.resize(n + 2);
+  first[0] = first[1] = 0;
+  tk::RunTasks(threads, [&](int t) {
+    const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
+    for (size_t v = lo; v < hi; ++v) {
+      uint64_t sum = 0;
+      for (int r = 0; r < threads; ++r) sum += counts[size_t(r)][v];
+      first[v + 1] = sum;
+    }
+  });
+  SumCounts(first);
+  tk::RunTasks(threads, [&](int t) {
+    const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
+    for (size_t v = lo; v < hi; ++v) {
+      uint64_t at = first[v];
+      for (int r = 0; r < threads; ++r) {
+        const uint32_t c = counts[size_t(r)][v];
+        counts[size_t(r)][v] = uint32_t(at - first[v]);
+        at += c;
+      }
+    }
+  });
+}
+
 // CollectNeighbours for a large network whose pool is its list of all lines (no free slot, each line
 // followed by the next slot and the last by the first): each thread takes a range of the pool, counts its
 // entries per vertex, and writes them at its place among the vertex's entries, so that they stand in the
@@ -212,29 +239,7 @@ bool CollectNeighboursInParallel(const Network& net, int dir, LineWalks& w) {
     }
   });
   if (!std::all_of(inOrder.begin(), inOrder.end(), [](uint8_t x) { return x != 0; })) return false;
-  // Where each thread's entries of each vertex begin: the counts become positions.
-  w.first.resize(n + 2);
-  w.first[0] = w.first[1] = 0;
-  tk::RunTasks(threads, [&](int t) {
-    const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
-    for (size_t v = lo; v < hi; ++v) {
-      uint64_t sum = 0;
-      for (int r = 0; r < threads; ++r) sum += counts[size_t(r)][v];
-      w.first[v + 1] = sum;
-    }
-  });
-  SumCounts(w.first);
-  tk::RunTasks(threads, [&](int t) {
-    const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
-    for (size_t v = lo; v < hi; ++v) {
-      uint64_t at = w.first[v];
-      for (int r = 0; r < threads; ++r) {
-        const uint32_t c = counts[size_t(r)][v];
-        counts[size_t(r)][v] = uint32_t(at - w.first[v]);
-        at += c;
-      }
-    }
-  });
+  CountsToPlaces(counts, threads, n, w.first);
   w.other.clear();
   w.other.resize(w.first.back());  // every entry is written below
   w.line.clear();
@@ -298,28 +303,7 @@ void TransposeWalks(const LineWalks& w, LineWalks& t) {
       ++c[size_t(other[e])];
     }
   });
-  t.first.resize(n + 2);
-  t.first[0] = t.first[1] = 0;
-  tk::RunTasks(threads, [&](int k) {
-    const size_t lo = 1 + tk::PartBegin(n, threads, k), hi = 1 + tk::PartBegin(n, threads, k + 1);
-    for (size_t x = lo; x < hi; ++x) {
-      uint64_t sum = 0;
-      for (int r = 0; r < threads; ++r) sum += counts[size_t(r)][x];
-      t.first[x + 1] = sum;
-    }
-  });
-  SumCounts(t.first);
-  tk::RunTasks(threads, [&](int k) {
-    const size_t lo = 1 + tk::PartBegin(n, threads, k), hi = 1 + tk::PartBegin(n, threads, k + 1);
-    for (size_t x = lo; x < hi; ++x) {
-      uint64_t at = t.first[x];
-      for (int r = 0; r < threads; ++r) {
-        const uint32_t c = counts[size_t(r)][x];
-        counts[size_t(r)][x] = uint32_t(at - t.first[x]);
-        at += c;
-      }
-    }
-  });
+  CountsToPlaces(counts, threads, n, t.first);
   t.other.clear();
   t.other.resize(total);  // every entry is written below
   t.line.clear();
