@@ -71,7 +71,7 @@ bool PeelByLevels(const LineWalks& nb, int n, BigArray<int>& deg, int threads, P
   while (leftCount > 0) {
     spent += leftCount + 8192;  // the scan, and the start of the threads
     if (spent > budget) return false;
-    ticker.Check(double(size_t(n) - leftCount) / n * 100.0, 0);
+    ticker.Check(double(size_t(n) - leftCount) / n * 100.0, leftCount);
     tk::RunTasks(threads, [&](int t) {
       std::vector<int32_t>& mine = going[size_t(t)];
       mine.clear();
