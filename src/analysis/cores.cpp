@@ -1,7 +1,6 @@
 #include "analysis/cores.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 
 #include "analysis/progress.h"
@@ -13,7 +12,6 @@
 #include "model/vector.h"
 #include "run/program.h"
 #include "run/sessionlog.h"
-#include "toolkit/parallel.h"
 
 namespace tulvo {
 
@@ -50,79 +48,6 @@ bool CountByDirection(const Network& net, std::vector<T>& counts, int direction,
     }
   });
   return arcs;
-}
-
-// The core numbers by peeling level by level on several threads: at level k every vertex left whose
-// degree is k goes, and takes a degree from each neighbour above k, which goes at the same level when it
-// comes down to k. The cores do not depend on the order in which vertices go, so they are those of the
-// bin sort. deg (the degrees) becomes the core numbers. False, with deg spoilt, when the levels with
-// vertices left would cost more than the bin sort (many levels, each scanning the vertices left).
-bool PeelByLevels(const LineWalks& nb, int n, BigArray<int>& deg, int threads, ProgressTicker& ticker) {
-  const uint64_t budget = 2 * (uint64_t(n) + nb.other.size());
-  uint64_t spent = 0;
-  BigArray<int32_t> left(static_cast<size_t>(n)), kept(static_cast<size_t>(n));
-  for (int v = 1; v <= n; ++v) left[size_t(v) - 1] = v;
-  size_t leftCount = size_t(n);
-  std::vector<std::vector<int32_t>> going(static_cast<size_t>(threads));
-  std::vector<size_t> keptCount(static_cast<size_t>(threads));
-  std::vector<int> least(static_cast<size_t>(threads));
-  int k = 0;
-  for (int v = 1; v <= n; ++v) k = v == 1 ? deg[1] : std::min(k, deg[size_t(v)]);
-  while (leftCount > 0) {
-    spent += leftCount + 8192;  // the scan, and the start of the threads
-    if (spent > budget) return false;
-    ticker.Check(double(size_t(n) - leftCount) / n * 100.0, leftCount);
-    tk::RunTasks(threads, [&](int t) {
-      std::vector<int32_t>& mine = going[size_t(t)];
-      mine.clear();
-      const size_t lo = tk::PartBegin(leftCount, threads, t), hi = tk::PartBegin(leftCount, threads, t + 1);
-      for (size_t i = lo; i < hi; ++i)
-        if (deg[size_t(left[i])] == k) mine.push_back(left[i]);
-    });
-    // All found before any goes: a vertex brought down to k goes with the one that brought it down.
-    tk::RunTasks(threads, [&](int t) {
-      std::vector<int32_t>& mine = going[size_t(t)];
-      for (size_t i = 0; i < mine.size(); ++i) {
-        const int v = mine[i];
-        const uint64_t end = nb.End(v);
-        for (uint64_t e = nb.Begin(v); e < end; ++e) {
-          if (e + 8 < end) __builtin_prefetch(&deg[size_t(nb.other[e + 8])]);
-          std::atomic_ref<int> du(deg[size_t(nb.other[e])]);
-          if (du.load(std::memory_order_relaxed) <= k) continue;
-          const int before = du.fetch_sub(1, std::memory_order_relaxed);
-          if (before == k + 1)
-            mine.push_back(nb.other[e]);
-          else if (before <= k)
-            du.fetch_add(1, std::memory_order_relaxed);  // another thread took it to k first
-        }
-      }
-    });
-    // The vertices left, in their order, and the next level: the least degree among them.
-    tk::RunTasks(threads, [&](int t) {
-      const size_t lo = tk::PartBegin(leftCount, threads, t), hi = tk::PartBegin(leftCount, threads, t + 1);
-      size_t c = 0;
-      int low = INT32_MAX;
-      for (size_t i = lo; i < hi; ++i) {
-        const int v = left[i];
-        if (deg[size_t(v)] <= k) continue;
-        kept[lo + c++] = v;
-        low = std::min(low, deg[size_t(v)]);
-      }
-      keptCount[size_t(t)] = c;
-      least[size_t(t)] = low;
-    });
-    size_t total = 0;
-    int next = INT32_MAX;
-    for (int t = 0; t < threads; ++t) {
-      const size_t lo = tk::PartBegin(leftCount, threads, t);
-      std::copy(kept.begin() + long(lo), kept.begin() + long(lo + keptCount[size_t(t)]), left.begin() + long(total));
-      total += keptCount[size_t(t)];
-      next = std::min(next, least[size_t(t)]);
-    }
-    leftCount = total;
-    k = next;
-  }
-  return true;
 }
 
 }  // namespace
@@ -237,17 +162,6 @@ int ComputeCoreNumbers(Program& p, std::vector<int>& result) {
     deg.assign(result.begin(), result.end());
   }
   ProgressTicker ticker(p, true);
-  const int threads = tk::ThreadCount();
-  if (dir == DirAll && threads > 1 && nb.other.size() >= (size_t(1) << 16)) {
-    const BigArray<int> degrees(deg);
-    if (PeelByLevels(nb, n, deg, threads, ticker)) {
-      ticker.Finish(n);
-      result.resize(size_t(n) + 1);
-      std::copy(deg.begin(), deg.end(), result.begin());
-      return *std::max_element(deg.begin() + 1, deg.end());
-    }
-    deg = degrees;
-  }
   const int top = n > 0 ? *std::max_element(deg.begin() + 1, deg.end()) : 0;
 
   // Vertices sorted by degree: vert[bin[d]] is the first vertex of degree d, pos[v] is v's place.

@@ -226,8 +226,8 @@ TEST(Cores, AgreeWithRepeatedRemovalOnRandomNetworks) {
   }
 }
 
-// Large enough to be peeled on several threads: sparse parts, a dense part with many levels, loops and
-// parallel lines.
+// Larger networks, whose walks are collected on several threads: sparse parts, a dense part with many
+// levels, loops and parallel lines.
 TEST(Cores, AllCoresOnEightThreadsAgreeWithRepeatedRemoval) {
   std::mt19937 gen(71);
   tk::ScopedThreadCount threads(8);
