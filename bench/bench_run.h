@@ -16,6 +16,8 @@
 #include "files/netwrite.h"
 #include "mainwindow/application.h"
 #include "model/network.h"
+#include "model/partition.h"
+#include "model/vector.h"
 #include "run/program.h"
 #include "toolkit/headless/headless.h"
 
@@ -65,6 +67,19 @@ R& SharedRun() {
     return r;
   }();
   return *run;
+}
+
+// Disposes of every vector and partition, so that benchmark runs do not pile up results of millions of
+// values.
+inline void DropAllResults(Program& p) {
+  while (p.Vectors.VectorList) {
+    p.Vectors.CurrentVector = p.Vectors.VectorList;
+    DisposeVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, false, true);
+  }
+  while (p.Partitions.PartitionList) {
+    p.Partitions.CurrentPartition = p.Partitions.PartitionList;
+    DisposePartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, kPartitionKind, false, true);
+  }
 }
 
 // One timed read of the run's network file as File > Network > Read reads it: the iteration's time is

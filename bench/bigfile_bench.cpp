@@ -3,11 +3,14 @@
 // vertex line: for each file the time of `cat file > /dev/null`, and then, line by line (mode 0), in
 // windows on one thread (mode 1) and in windows on every core the process may use (mode 2), the read,
 // its peak memory per line and per vertex, the write, strong and weak components and the all-degree
-// core partition of the network read. Other programs running at the same time change the figures.
+// core partition of the network read. igraph (Debian's python3-igraph) finds the strong components and
+// the all-degree coreness of the same arcs in the same run; the ratios stand beside ours ("of_igraph");
+// TULVO_BENCH_IGRAPH=0 leaves it out. Other programs running at the same time change the figures.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -35,6 +38,7 @@ constexpr int kArcsPerVertex = 10;
 struct Run : BenchRun {
   Run() : BenchRun("bigfile-bench") {}
   std::string labelled, bare;
+  double igraphStrong = 0, igraphCores = 0;
 };
 
 Run& TheRun() { return SharedRun<Run>(); }
@@ -62,9 +66,15 @@ void MakeFiles(Run& r) {
   std::mt19937 gen(2024);
   for (int v = 1; v <= kVertices; ++v) net.vd[size_t(v)]->id = "Person " + std::to_string(v);
   net.ReserveLines(size_t(kVertices) * kArcsPerVertex);
+  const std::string arcs = r.dir + "/arcs.txt";
+  std::FILE* list = std::fopen(arcs.c_str(), "w");
   for (int v = 1; v <= kVertices; ++v)
-    for (int k = 0; k < kArcsPerVertex; ++k)
-      AddLine(net, v, 1 + int(gen() % kVertices), 1, 1, double(1 + gen() % 99), false);
+    for (int k = 0; k < kArcsPerVertex; ++k) {
+      const int head = 1 + int(gen() % kVertices);
+      AddLine(net, v, head, 1, 1, double(1 + gen() % 99), false);
+      std::fprintf(list, "%d %d\n", v, head);
+    }
+  std::fclose(list);
   WriteNetworkFile(r.p, net, r.labelled, 0, true);
   Network* gone = r.p.nets.CurrentNetwork;
   DisposeNetwork(r.p.nets, gone, true);
@@ -76,6 +86,19 @@ void MakeFiles(Run& r) {
     if (!lines && line.rfind("*Arcs", 0) == 0) lines = true;
     if (lines || line.rfind("*Vertices", 0) == 0) out << line << '\n';
   }
+  const char* flag = std::getenv("TULVO_BENCH_IGRAPH");
+  if (!flag || std::string(flag) != "0") {
+    const std::string script = std::string(TULVO_BENCH_DIR) + "/bigfile_igraph.py";
+    const std::string times = r.dir + "/igraph.txt";
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + arcs + "' " + std::to_string(kVertices) +
+                                " > '" + times + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "igraph run failed (python3-igraph installed?)\n");
+    std::ifstream timed(times);
+    std::string name;
+    double seconds;
+    while (timed >> name >> seconds) (name == "ig_strong" ? r.igraphStrong : r.igraphCores) = seconds;
+  }
+  std::filesystem::remove(arcs);
 }
 
 double CatSeconds(const std::string& file) {
@@ -139,6 +162,8 @@ void BM_BigFile(benchmark::State& state) {
     state.counters["strong_s"] = strong;
     state.counters["weak_s"] = weak;
     state.counters["cores_s"] = cores;
+    if (r.igraphStrong > 0) state.counters["strong_of_igraph"] = strong / r.igraphStrong;
+    if (r.igraphCores > 0) state.counters["cores_of_igraph"] = cores / r.igraphCores;
     // The peak of the read over its lines and vertices: the touched line records (40 bytes each) and the
     // rest over the vertices; and the whole peak as if it were all lines.
     state.counters["peak_B/line"] = grown / lines;

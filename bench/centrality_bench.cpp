@@ -6,6 +6,9 @@
 // extrapolated from it. NetworkX (Debian's python3-networkx) reads edge lists of the same networks and
 // runs the same computations (betweenness from the same number of sampled sources); its times stand
 // beside ours as nx_s. TULVO_BENCH_NX=0 leaves the library out; TULVO_BENCH_SCALE=k divides the sizes by k.
+// Betweenness, closeness and the influence domains of all sources run as the commands run them on 20,000
+// vertices and 100,000 edges, on one thread and on every core, beside igraph (Debian's python3-igraph)
+// on the same edges in the same run ("of_igraph", its ratio); TULVO_BENCH_IGRAPH=0 leaves igraph out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include "files/netread.h"
 #include "files/netwrite.h"
 #include "run/program.h"
+#include "toolkit/parallel.h"
 
 namespace {
 
@@ -42,12 +46,15 @@ const int64_t kEdges = 10000000 / Scale();
 const int kSmallVertices = 100000 / Scale();
 const int64_t kSmallEdges = 1000000 / Scale();
 constexpr int kSources = 200;
+const int kAllVertices = 20000 / Scale();
+const int64_t kAllEdges = 100000 / Scale();
 
 struct Run : BenchRun {
   Run() : BenchRun("centrality-bench") {}
   double readSeconds = 0;
-  std::map<std::string, double> library;  // NetworkX's seconds by name
+  std::map<std::string, double> library;  // NetworkX's and igraph's seconds by name
   Network* small = nullptr;
+  Network* all = nullptr;  // the network of the all-sources centralities
 };
 
 Run& TheRun() { return SharedRun<Run>(); }
@@ -90,18 +97,26 @@ void MakeSmallNetwork(Run& r, const std::string& medium) {
   for (const auto& [a, b] : few) AddLine(*r.small, a, b, 1, 1, 1, true);
 }
 
-void RunLibrary(Run& r, const std::string& large, const std::string& medium) {
-  const char* flag = std::getenv("TULVO_BENCH_NX");
+// Runs a library's script (unless the variable `off` is 0) with the arguments and reads its "name
+// seconds" lines into r.library.
+void RunScript(Run& r, const char* off, const std::string& script, const std::string& arguments,
+               const std::string& library) {
+  const char* flag = std::getenv(off);
   if (flag && std::string(flag) == "0") return;
-  const std::string script = std::string(TULVO_BENCH_DIR) + "/centrality_nx.py";
-  const std::string out = r.dir + "/nx.txt";
-  const std::string command = "/usr/bin/python3 '" + script + "' '" + large + "' '" + medium + "' " +
-                              std::to_string(kSources) + " " + std::to_string(kSmallVertices) + " > '" + out + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) std::cerr << "NetworkX run failed (python3-networkx installed?)\n";
+  const std::string out = r.dir + "/" + script + ".txt";
+  const std::string command = "/usr/bin/python3 '" + std::string(TULVO_BENCH_DIR) + "/" + script + "' " + arguments +
+                              " > '" + out + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) std::cerr << library << " run failed (python3-" << library << " installed?)\n";
   std::ifstream in(out);
   std::string name;
   double s;
   while (in >> name >> s) r.library[name] = s;
+}
+
+void RunLibrary(Run& r, const std::string& large, const std::string& medium) {
+  RunScript(r, "TULVO_BENCH_NX", "centrality_nx.py",
+            "'" + large + "' '" + medium + "' " + std::to_string(kSources) + " " + std::to_string(kSmallVertices),
+            "networkx");
 }
 
 void BM_ReadNetworkFile(benchmark::State& state) {
@@ -196,11 +211,65 @@ void BM_BetweennessSample(benchmark::State& state) {
   }
 }
 
+// The all-sources network and igraph's times on it, made once.
+void MakeAllSourcesNetwork(Run& r) {
+  if (r.all) return;
+  const auto pairs = RandomPairs(kAllVertices, kAllEdges, 58);
+  const std::string edges = r.dir + "/all.txt";
+  WriteEdgeList(edges, pairs);
+  Network* current = r.p.nets.CurrentNetwork;
+  NewCurrentNetwork(r.p.nets, kAllVertices, 0);
+  r.all = r.p.nets.CurrentNetwork;
+  r.all->ReserveLines(pairs.size());
+  for (const auto& [a, b] : pairs) AddLine(*r.all, a, b, 1, 1, 1, true);
+  if (current) r.p.nets.CurrentNetwork = current;
+  RunScript(r, "TULVO_BENCH_IGRAPH", "centrality_igraph.py", "'" + edges + "' " + std::to_string(kAllVertices),
+            "igraph");
+}
+
+// Args: the command (0 betweenness, 1 closeness of all lines, 2 influence domains of all lines), the
+// threads (0: every core).
+void BM_AllSources(benchmark::State& state) {
+  Run& r = TheRun();
+  MakeAllSourcesNetwork(r);
+  const int command = int(state.range(0));
+  tk::ScopedThreadCount threads(state.range(1) > 0 ? int(state.range(1)) : tk::ThreadCount());
+  static const char* const kNames[] = {"betweenness", "closeness", "domains"};
+  state.SetLabel(std::string(kNames[command]) + (state.range(1) > 0 ? " one thread" : " every core"));
+  Program& p = r.p;
+  Network* current = p.nets.CurrentNetwork;
+  p.nets.CurrentNetwork = r.all;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (command == 0)
+      ComputeBetweenness(p);
+    else if (command == 1)
+      ComputeCloseness(p, DirAll);
+    else
+      ComputeInfluenceDomains(p, DirAll, 0);
+    const double s = Seconds(start);
+    state.SetIterationTime(s);
+    state.counters["threads"] = tk::ThreadCount();
+    const std::string library = command == 0 ? "ig_betweenness" : command == 1 ? "ig_closeness" : "";
+    if (r.library.count(library)) {
+      state.counters["ig_s"] = r.library[library];
+      state.counters["of_igraph"] = s / r.library[library];
+    }
+    DropAllResults(p);
+  }
+  p.nets.CurrentNetwork = current;
+}
+
 BENCHMARK(BM_ReadNetworkFile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClusteringCoefficientsCC1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HubsAuthoritiesToConvergence)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneClosenessSearch)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BetweennessSample)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllSources)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

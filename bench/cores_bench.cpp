@@ -37,18 +37,6 @@ struct Run : BenchRun {
 
 Run& TheRun() { return SharedRun<Run>(); }
 
-// Results are disposed of at once, so that the runs do not pile up vectors of a million values.
-void DropResults(Program& p) {
-  while (p.Vectors.VectorList) {
-    p.Vectors.CurrentVector = p.Vectors.VectorList;
-    DisposeVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, false, true);
-  }
-  while (p.Partitions.PartitionList) {
-    p.Partitions.CurrentPartition = p.Partitions.PartitionList;
-    DisposePartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, kPartitionKind, false, true);
-  }
-}
-
 void BM_ReadNetworkFile(benchmark::State& state) {
   Run& r = TheRun();
   WriteRandomNetworkFile(r, kVertices, kArcsPerVertex);
@@ -88,7 +76,7 @@ void Measure(benchmark::State& state, bool star, F&& command) {
     state.SetIterationTime(s);
     state.counters["read_s"] = r.readSeconds;
     state.counters["of_read"] = s / r.readSeconds;
-    DropResults(r.p);
+    DropAllResults(r.p);
   }
 }
 

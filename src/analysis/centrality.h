@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,12 @@ struct BreadthFirstSearch {
 // of the vertices on the shortest paths from s (parallel lines count as separate paths). Each source
 // touches only what it reaches; the predecessors live in one buffer sized by the lines, and everything
 // a search keeps of a vertex stands in one record (one cache miss where separate arrays take four).
+// One source costs O(m) time.
 class BetweennessSweep {
  public:
   BetweennessSweep(const LineWalks& w, int n);
-  void AddSource(int s, std::vector<double>& bc);
+  void AddSource(int s, double* bc);
+  void AddSource(int s, std::vector<double>& bc) { AddSource(s, bc.data()); }
 
  private:
   struct alignas(32) State {
@@ -92,7 +95,7 @@ class BetweennessSweep {
     uint64_t predStart;  // where the vertex's predecessors begin in the buffer
   };
   // The same source with path counts in a wider type, after the doubles overflowed.
-  void AddSourceWide(int s, int32_t reached, std::vector<double>& bc);
+  void AddSourceWide(int s, int32_t reached, double* bc);
   const LineWalks& w_;
   BigArray<State> state_;
   std::vector<long double> wideSigma_, wideDelta_;
@@ -100,19 +103,35 @@ class BetweennessSweep {
   BigArray<int32_t> order_;
 };
 
+// bc[1..n] += the dependencies of every source 1..n along the walks of the output lines, the sources
+// searched in parallel and each vertex's sum taken over the sources in increasing order, so that the
+// sums are those of one thread to the last digit. progress(s) is called on the calling thread for every
+// multiple s of `every` once the sources 1..s are summed. O(n m) time, O(n + m) space per thread.
+void AddBetweennessOfAllSources(const LineWalks& w, int n, std::vector<double>& bc, int every,
+                                const std::function<void(int)>& progress);
+
+// For every source s = 1..n along the walks: reached[s] := the number of other vertices that s reaches
+// within `limit` steps (0: no limit; negative: none), distanceSum[s] := the sum of their distances (both
+// resized to n + 1). Many sources are searched at once, and groups of them in parallel; the results do
+// not depend on the number of threads. progress(s) is called on the calling thread for every multiple s
+// of `every` once the sources 1..s are done. O(n m) time, O(n + m) space per thread.
+void SumDistancesFromAllSources(const LineWalks& w, int n, int limit, std::vector<int32_t>& reached,
+                                std::vector<int64_t>& distanceSum, int every,
+                                const std::function<void(int)>& progress);
+
 // BETWEEN: a new current vector of the normalised betweenness centralities of the current network
 // (shortest paths along output lines; parallel lines count as separate paths) and the network
-// betweenness centralization in CommandResults 1 (-999999999 when n is at most 2).
+// betweenness centralization in CommandResults 1 (-999999999 when n is at most 2). O(n m) time.
 void ComputeBetweenness(Program& p);
 
 // CLOSE: a new current vector of the closeness centralities in the direction (0 input, 1 output, 2 all)
 // and the closeness centralization in CommandResults 1 when the network is connected in that direction
-// (else -999999999 and a message in the report).
+// (else -999999999 and a message in the report). O(n m) time.
 void ComputeCloseness(Program& p, int direction);
 
 // INFLDOM: for every vertex the size of its influence domain in the direction within the maximal
 // distance (0: no limit): a new partition of the sizes, a vector of the sizes divided by n - 1 and a
-// vector of the average distances (current).
+// vector of the average distances (current). O(n m) time.
 void ComputeInfluenceDomains(Program& p, int direction, int maxDistance);
 
 }  // namespace tulvo

@@ -31,8 +31,13 @@ double Percent(int i, int n) { return n > 0 ? double(i) / double(n) * 100.0 : 0.
 // afterwards, so that one look at a neighbour tells both; the low number of a vertex is needed only while
 // it is on the path of the search, and lives in its frame.
 template <class Offset, class Found>
-void StrongSearch(const LineWalks& w, int n, ProgressTicker& ticker, Found&& found) {
+void StrongSearch(const LineWalks& w, int n, ProgressTicker& ticker, const uint8_t* done, Found&& found) {
   BigArray<SearchSlot<Offset>> slot = MakeSearchSlots<Offset>(w);
+  // Vertices of components already found count as finished: the search neither enters them nor takes
+  // them for members of its components.
+  if (done)
+    for (int v = 1; v <= n; ++v)
+      if (done[v]) slot[size_t(v)].mark = -1;
   struct Frame {
     int v, disc, low;
     uint32_t below;  // the size of the component stack before v was pushed
@@ -90,8 +95,101 @@ void StrongSearch(const LineWalks& w, int n, ProgressTicker& ticker, Found&& fou
 }
 
 template <class Found>
-void StrongSearch(const LineWalks& w, int n, ProgressTicker& ticker, Found&& found) {
-  WithOffsetType(w, [&](auto offset) { StrongSearch<decltype(offset)>(w, n, ticker, found); });
+void StrongSearch(const LineWalks& w, int n, ProgressTicker& ticker, Found&& found, const uint8_t* done = nullptr) {
+  WithOffsetType(w, [&](auto offset) { StrongSearch<decltype(offset)>(w, n, ticker, done, found); });
+}
+
+// The vertices that the root reaches along the walks (forward) and, of those, the vertices that reach
+// it (backward, along the walks of the other direction): reach[v] gets bit 1 and bit 2. Both searches
+// go level by level with the vertices of a level split over the threads.
+void ReachBothWays(const LineWalks& out, const LineWalks& in, int n, int root, int threads, BigArray<uint8_t>& reach) {
+  reach.assign(size_t(n) + 1, 0);
+  BigArray<int32_t> level, following(static_cast<size_t>(n));
+  level.reserve(size_t(n));
+  std::vector<std::vector<int32_t>> found(static_cast<size_t>(threads));
+  for (const uint8_t bit : {uint8_t(1), uint8_t(2)}) {
+    const LineWalks& w = bit == 1 ? out : in;
+    const uint8_t need = bit == 1 ? 0 : 1;  // backward: only the vertices reached forward
+    reach[size_t(root)] |= bit;
+    level.assign(1, root);
+    while (!level.empty()) {
+      constexpr size_t kChunk = 256;
+      const size_t chunks = (level.size() + kChunk - 1) / kChunk;
+      std::atomic<size_t> next{0};
+      const int used = int(std::min(size_t(threads), chunks));
+      tk::RunTasks(used, [&](int t) {
+        std::vector<int32_t>& mine = found[size_t(t)];
+        mine.clear();
+        const int32_t* other = w.other.data();
+        for (size_t c = next.fetch_add(1, std::memory_order_relaxed); c < chunks;
+             c = next.fetch_add(1, std::memory_order_relaxed)) {
+          const size_t hi = std::min(level.size(), (c + 1) * kChunk);
+          for (size_t k = c * kChunk; k < hi; ++k) {
+            const int v = level[k];
+            const uint64_t end = w.End(v);
+            for (uint64_t e = w.Begin(v); e < end; ++e) {
+              if (e + 16 < end) __builtin_prefetch(&reach[size_t(other[e + 16])]);
+              const int x = other[e];
+              std::atomic_ref<uint8_t> rx(reach[size_t(x)]);
+              const uint8_t r = rx.load(std::memory_order_relaxed);
+              if ((r & bit) || (r & 1) != need) continue;
+              if (!(rx.fetch_or(bit, std::memory_order_relaxed) & bit)) mine.push_back(x);
+            }
+          }
+        }
+      });
+      size_t total = 0;
+      for (int t = 0; t < used; ++t) {
+        std::copy(found[size_t(t)].begin(), found[size_t(t)].end(), following.begin() + total);
+        total += found[size_t(t)].size();
+      }
+      level.assign(following.begin(), following.begin() + total);
+    }
+  }
+}
+
+// Strong components in any order into result (1, 2, ... for the components of at least minSize vertices,
+// in no particular order; 0 for the rest). On a large network the component of a vertex of many lines
+// both ways, often most of the network, comes first from two searches spread over the threads; one
+// depth-first search then finds the rest.
+int StrongComponentsAnyOrder(const Network& net, std::vector<int>& result, int minSize, int& largest,
+                             ProgressTicker& ticker) {
+  const int n = net.dimen;
+  LineWalks out;
+  CollectNeighbours(net, DirOut, out);
+  const int threads = tk::ThreadCount();
+  BigArray<uint8_t> reach;
+  int next = 1;
+  auto count = [&](size_t s) {
+    if (int64_t(s) < minSize) return false;
+    largest = std::max(largest, int(s));
+    return true;
+  };
+  if (threads > 1 && out.other.size() >= (size_t(1) << 16)) {
+    LineWalks in;
+    TransposeWalks(out, in);
+    int root = 1;
+    uint64_t best = 0;
+    for (int v = 1; v <= n; ++v) {
+      const uint64_t both = (out.End(v) - out.Begin(v)) * (in.End(v) - in.Begin(v));
+      if (both > best) best = both, root = v;
+    }
+    ReachBothWays(out, in, n, root, threads, reach);
+    size_t size = 0;
+    for (int v = 1; v <= n; ++v) {
+      reach[size_t(v)] = reach[size_t(v)] == 3;
+      size += reach[size_t(v)];
+    }
+    const int number = count(size) ? next++ : 0;
+    for (int v = 1; v <= n; ++v)
+      if (reach[size_t(v)]) result[size_t(v)] = number;
+  }
+  StrongSearch(out, n, ticker, [&](const int* members, size_t s, int) {
+    if (!count(s)) return;
+    for (size_t k = 0; k < s; ++k) result[size_t(members[k])] = next;
+    ++next;
+  }, reach.empty() ? nullptr : reach.data());
+  return next - 1;
 }
 
 // Weak components: a search with every line followed both ways completes exactly one component per
@@ -158,11 +256,9 @@ int Components(Program& p, std::vector<int>& result, int kind, int minSize, int&
   largest = 0;
   ProgressTicker ticker(p, showProgress);
   if (kind != 1) return WeakComponents(net, result, minSize, largest, ticker);
+  if (anyOrder) return StrongComponentsAnyOrder(net, result, minSize, largest, ticker);
   LineWalks w;
-  if (anyOrder)
-    CollectNeighbours(net, DirOut, w);
-  else
-    CollectLineWalks(net, DirOut, WalkOrder::AtPointer, false, w);
+  CollectLineWalks(net, DirOut, WalkOrder::AtPointer, false, w);
   int next = 1;
   StrongSearch(w, n, ticker, [&](const int* members, size_t s, int) {
     if (int64_t(s) < minSize) return;

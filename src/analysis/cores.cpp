@@ -141,8 +141,27 @@ int ComputeCoreNumbers(Program& p, std::vector<int>& result) {
   const Network& net = *p.nets.CurrentNetwork;
   const int n = net.dimen;
   const int dir = p.nets.DirectionMode;
-  CountDegrees(net, result, dir);
-  BigArray<int> deg(result.begin(), result.end());
+  // A vertex that goes takes a degree from the neighbours its lines count at: for input cores the heads
+  // of its output lines, and so on. The core numbers do not depend on the order of the neighbours.
+  const int opposite = dir == DirIn ? DirOut : dir == DirOut ? DirIn : DirAll;
+  LineWalks nb;
+  CollectNeighbours(net, opposite, nb);
+  BigArray<int> deg;
+  if (dir == DirAll) {
+    // The degrees are the walks' own counts, a loop (which stands once in its vertex's walk) counted twice.
+    deg.resize(size_t(n) + 1);
+    deg[0] = 0;
+    for (int v = 1; v <= n; ++v) {
+      const uint64_t b = nb.Begin(v), e = nb.End(v);
+      int loops = 0;
+      for (uint64_t k = b; k < e; ++k) loops += nb.other[k] == v;
+      deg[size_t(v)] = int(e - b) + loops;
+    }
+  } else {
+    CountDegrees(net, result, dir);
+    deg.assign(result.begin(), result.end());
+  }
+  ProgressTicker ticker(p, true);
   const int top = n > 0 ? *std::max_element(deg.begin() + 1, deg.end()) : 0;
 
   // Vertices sorted by degree: vert[bin[d]] is the first vertex of degree d, pos[v] is v's place.
@@ -162,12 +181,6 @@ int ComputeCoreNumbers(Program& p, std::vector<int>& result) {
   for (int d = top; d >= 1; --d) bin[size_t(d)] = bin[size_t(d) - 1];
   bin[0] = 1;
 
-  // A vertex that goes takes a degree from the neighbours its lines count at: for input cores the heads
-  // of its output lines, and so on. The core numbers do not depend on the order of the neighbours.
-  const int opposite = dir == DirIn ? DirOut : dir == DirOut ? DirIn : DirAll;
-  LineWalks nb;
-  CollectNeighbours(net, opposite, nb);
-  ProgressTicker ticker(p, true);
   for (int i = 1; i <= n; ++i) {
     ticker.Check(double(i) / n * 100.0);
     const int v = vert[size_t(i)];
@@ -195,6 +208,7 @@ int ComputeCoreNumbers(Program& p, std::vector<int>& result) {
     }
   }
   ticker.Finish(n);
+  result.resize(size_t(n) + 1);
   std::copy(deg.begin(), deg.end(), result.begin());
   return n > 0 ? *std::max_element(deg.begin() + 1, deg.end()) : 0;
 }

@@ -172,6 +172,33 @@ void CollectLineWalks(const Network& net, int dir, WalkOrder order, bool withLin
 
 namespace {
 
+// The entries that each thread counted per vertex (counts[t][v], vertices 1..n) become first (where each
+// vertex's entries begin) and each thread's place among the entries of every vertex, thread after thread.
+void CountsToPlaces(std::vector<BigArray<uint32_t>>& counts, int threads, size_t n, BigArray<uint64_t>& first) {
+  first.resize(n + 2);
+  first[0] = first[1] = 0;
+  tk::RunTasks(threads, [&](int t) {
+    const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
+    for (size_t v = lo; v < hi; ++v) {
+      uint64_t sum = 0;
+      for (int r = 0; r < threads; ++r) sum += counts[size_t(r)][v];
+      first[v + 1] = sum;
+    }
+  });
+  SumCounts(first);
+  tk::RunTasks(threads, [&](int t) {
+    const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
+    for (size_t v = lo; v < hi; ++v) {
+      uint64_t at = first[v];
+      for (int r = 0; r < threads; ++r) {
+        const uint32_t c = counts[size_t(r)][v];
+        counts[size_t(r)][v] = uint32_t(at - first[v]);
+        at += c;
+      }
+    }
+  });
+}
+
 // CollectNeighbours for a large network whose pool is its list of all lines (no free slot, each line
 // followed by the next slot and the last by the first): each thread takes a range of the pool, counts its
 // entries per vertex, and writes them at its place among the vertex's entries, so that they stand in the
@@ -212,29 +239,7 @@ bool CollectNeighboursInParallel(const Network& net, int dir, LineWalks& w) {
     }
   });
   if (!std::all_of(inOrder.begin(), inOrder.end(), [](uint8_t x) { return x != 0; })) return false;
-  // Where each thread's entries of each vertex begin: the counts become positions.
-  w.first.resize(n + 2);
-  w.first[0] = w.first[1] = 0;
-  tk::RunTasks(threads, [&](int t) {
-    const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
-    for (size_t v = lo; v < hi; ++v) {
-      uint64_t sum = 0;
-      for (int r = 0; r < threads; ++r) sum += counts[size_t(r)][v];
-      w.first[v + 1] = sum;
-    }
-  });
-  SumCounts(w.first);
-  tk::RunTasks(threads, [&](int t) {
-    const size_t lo = 1 + tk::PartBegin(n, threads, t), hi = 1 + tk::PartBegin(n, threads, t + 1);
-    for (size_t v = lo; v < hi; ++v) {
-      uint64_t at = w.first[v];
-      for (int r = 0; r < threads; ++r) {
-        const uint32_t c = counts[size_t(r)][v];
-        counts[size_t(r)][v] = uint32_t(at - w.first[v]);
-        at += c;
-      }
-    }
-  });
+  CountsToPlaces(counts, threads, n, w.first);
   w.other.clear();
   w.other.resize(w.first.back());  // every entry is written below
   w.line.clear();
@@ -274,6 +279,52 @@ void CollectNeighbours(const Network& net, int dir, LineWalks& w) {
   w.other.resize(w.first.back());  // every entry is written below
   w.line.clear();
   FillInListOrder(net, dir, false, w);
+}
+
+void TransposeWalks(const LineWalks& w, LineWalks& t) {
+  const size_t n = w.first.size() - 2, total = w.other.size();
+  const int threads = total >= (size_t(1) << 16) ? std::min(tk::ThreadCount(), 16) : 1;
+  // Each thread counts the entries of its range of vertices per vertex met, then writes them at its place
+  // among that vertex's entries: thread by thread, vertex by vertex, as one thread would.
+  std::vector<BigArray<uint32_t>> counts(static_cast<size_t>(threads));
+  auto range = [&](int k, size_t& lo, size_t& hi) {
+    lo = 1 + tk::PartBegin(n, threads, k);
+    hi = 1 + tk::PartBegin(n, threads, k + 1);
+  };
+  tk::RunTasks(threads, [&](int k) {
+    BigArray<uint32_t>& c = counts[size_t(k)];
+    c.assign(n + 1, 0);
+    size_t lo, hi;
+    range(k, lo, hi);
+    const int32_t* other = w.other.data();
+    const uint64_t end = w.first[hi];
+    for (uint64_t e = w.first[lo]; e < end; ++e) {
+      if (e + 16 < end) __builtin_prefetch(&c[size_t(other[e + 16])], 1);
+      ++c[size_t(other[e])];
+    }
+  });
+  CountsToPlaces(counts, threads, n, t.first);
+  t.other.clear();
+  t.other.resize(total);  // every entry is written below
+  t.line.clear();
+  tk::RunTasks(threads, [&](int k) {
+    BigArray<uint32_t>& c = counts[size_t(k)];
+    size_t lo, hi;
+    range(k, lo, hi);
+    const int32_t* other = w.other.data();
+    const uint64_t last = w.first[hi];
+    for (size_t v = lo; v < hi; ++v) {
+      const uint64_t end = w.first[v + 1];
+      for (uint64_t e = w.first[v]; e < end; ++e) {
+        if (e + 16 < last) {
+          const size_t y = size_t(other[e + 16]);
+          __builtin_prefetch(&t.other[t.first[y] + c[y]], 1);
+        }
+        const size_t x = size_t(other[e]);
+        t.other[t.first[x] + c[x]++] = int32_t(v);
+      }
+    }
+  });
 }
 
 }  // namespace tulvo

@@ -82,6 +82,12 @@ void CollectLineWalks(const Network& net, int dir, WalkOrder order, bool withLin
 // only while the lists keep that order), for computations that need no walk order.
 void CollectNeighbours(const Network& net, int dir, LineWalks& w);
 
+// t := the walks of w the other way round: v stands among the entries of x as often as x among those of
+// v (the walks of the output lines give those of the input lines; loops and edges stay as they are).
+// Each vertex's entries stand in the order of their vertices; large walks are turned over by several
+// threads. O(n + m) time.
+void TransposeWalks(const LineWalks& w, LineWalks& t);
+
 // ---- Depth-first searches over the walks ----
 //
 // A search looks at every neighbour (has it been reached?) and goes down into some (where do its entries

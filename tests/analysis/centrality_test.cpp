@@ -1,13 +1,17 @@
-// Betweenness, closeness and influence domains: the small cases worked by hand, and betweenness against
-// a brute-force count of shortest paths on random networks with parallel lines.
+// Betweenness, closeness and influence domains: the small cases worked by hand, betweenness against a
+// brute-force count of shortest paths on random networks with parallel lines, closeness and domains
+// against one plain breadth-first search per source, and the same digits on one, two and eight threads.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 
 #include "analysis/centrality.h"
 #include "analysis_testing.h"
+#include "model/partition.h"
 #include "model/vector.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 namespace {
@@ -198,6 +202,134 @@ TEST(InfluenceDomains, SizesNormalisedSizesAndAverageDistances) {
   EXPECT_EQ(LogLines(t).back(), "C 2 INFLDOM 1 [1,0] (3)");
   ComputeInfluenceDomains(t.p, DirAll, 2);
   EXPECT_EQ(Values(t.p.Partitions.CurrentPartition->p), (std::vector<int>{2, 2, 2}));
+}
+
+
+// Per source s: the number of other vertices reached within `limit` steps (0: no limit) along the lines
+// in the direction, and the sum of their distances, by a queue walked one vertex at a time.
+struct Reach {
+  std::vector<int> count;
+  std::vector<long long> sum;
+};
+Reach PlainSearches(const Network& net, int dir, int limit) {
+  const int n = net.dimen;
+  Reach r{std::vector<int>(size_t(n) + 1, 0), std::vector<long long>(size_t(n) + 1, 0)};
+  for (int s = 1; s <= n; ++s) {
+    std::vector<int> d(size_t(n) + 1, -1);
+    std::deque<int> q{s};
+    d[size_t(s)] = 0;
+    while (!q.empty()) {
+      const int v = q.front();
+      q.pop_front();
+      if (limit > 0 && d[size_t(v)] == limit) continue;
+      const LineRef tail = net.vl[size_t(v)];
+      for (LineRef e = FirstLineAt(net, tail, v, dir); e; e = NextLineAt(net, tail, e, v, dir)) {
+        const int w = OtherLineEnd(net.line(e), v);
+        if (d[size_t(w)] >= 0) continue;
+        d[size_t(w)] = d[size_t(v)] + 1;
+        ++r.count[size_t(s)];
+        r.sum[size_t(s)] += d[size_t(w)];
+        q.push_back(w);
+      }
+    }
+  }
+  return r;
+}
+
+// Random networks of up to 700 vertices: several groups of sources searched together, some sources
+// that reach nobody, long chains (many levels) and dense parts.
+Network& MixedNetwork(TestRun& t, std::mt19937& gen, int round) {
+  const int n = 1 + int(gen() % 700);
+  Network& net = RandomNetwork(t, gen, n, int(gen() % (3 * size_t(n) + 1)), round % 3 * 0.5);
+  if (round % 2 == 0)
+    for (int v = 1; v + 1 <= n; v += 1 + int(gen() % 3)) AddLine(net, v, v + 1, 1, 1, 1, round % 4 == 0);
+  return net;
+}
+
+TEST(Closeness, AgreesWithPlainSearchesOnRandomNetworks) {
+  std::mt19937 gen(58);
+  for (int round = 0; round < 12; ++round) {
+    TestRun t;
+    const Network& net = MixedNetwork(t, gen, round);
+    const int n = net.dimen;
+    for (int dir : {DirIn, DirOut, DirAll}) {
+      const Reach r = PlainSearches(net, dir, 0);
+      ComputeCloseness(t.p, dir);
+      const vec& c = *t.p.Vectors.CurrentVector;
+      bool connected = true;
+      for (int s = 1; s <= n; ++s) {
+        const double k = r.count[size_t(s)];
+        connected &= r.count[size_t(s)] == n - 1;
+        EXPECT_EQ(c.p[size_t(s)], k > 0 ? k * (k + 1) / (double(r.sum[size_t(s)]) * n) : 0)
+            << round << " " << dir << " " << s;
+      }
+      if (!connected || n <= 2) EXPECT_EQ(t.p.CommandResults[1], -999999999) << round << " " << dir;
+    }
+  }
+}
+
+TEST(InfluenceDomains, AgreeWithPlainSearchesOnRandomNetworks) {
+  std::mt19937 gen(85);
+  for (int round = 0; round < 12; ++round) {
+    TestRun t;
+    t.p.state.ZeroDivZeroResult = -5;
+    const Network& net = MixedNetwork(t, gen, round);
+    const int n = net.dimen;
+    for (int dir : {DirIn, DirOut, DirAll})
+      for (int limit : {0, 1, 3}) {
+        const Reach r = PlainSearches(net, dir, limit);
+        ComputeInfluenceDomains(t.p, dir, limit);
+        const clu1& sizes = *t.p.Partitions.CurrentPartition;
+        const vec& average = *t.p.Vectors.CurrentVector;
+        for (int s = 1; s <= n; ++s) {
+          const int k = r.count[size_t(s)];
+          ASSERT_EQ(sizes.p[size_t(s)], k) << round << " " << dir << " " << limit << " " << s;
+          EXPECT_EQ(average.p[size_t(s)], k > 0 ? double(r.sum[size_t(s)]) / k : -5);
+        }
+      }
+  }
+}
+
+// The bits of every result of the three commands.
+std::vector<unsigned char> CentralityBits(TestRun& t) {
+  std::vector<unsigned char> bits;
+  auto add = [&](const void* at, size_t bytes) {
+    const auto* b = static_cast<const unsigned char*>(at);
+    bits.insert(bits.end(), b, b + bytes);
+  };
+  auto vector = [&] {
+    const vec& v = *t.p.Vectors.CurrentVector;
+    add(v.p.data(), v.p.size() * sizeof(double));
+    add(&t.p.CommandResults[1], sizeof(double));
+  };
+  ComputeBetweenness(t.p);
+  vector();
+  for (int dir : {DirIn, DirOut, DirAll}) {
+    ComputeCloseness(t.p, dir);
+    vector();
+    ComputeInfluenceDomains(t.p, dir, dir);
+    vector();
+    const clu1& sizes = *t.p.Partitions.CurrentPartition;
+    add(sizes.p.data(), sizes.p.size() * sizeof(int));
+  }
+  return bits;
+}
+
+TEST(CentralitiesInParallel, SameDigitsOnOneTwoAndEightThreads) {
+  std::mt19937 gen(8);
+  for (int round = 0; round < 8; ++round) {
+    TestRun t;
+    MixedNetwork(t, gen, round);
+    std::vector<unsigned char> one;
+    {
+      tk::ScopedThreadCount threads(1);
+      one = CentralityBits(t);
+    }
+    for (int count : {2, 8}) {
+      tk::ScopedThreadCount threads(count);
+      EXPECT_TRUE(CentralityBits(t) == one) << round << " " << count;
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "model/cluster.h"
 #include "model/text.h"
 #include "model/vector.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 namespace {
@@ -222,6 +223,26 @@ TEST(Cores, AgreeWithRepeatedRemovalOnRandomNetworks) {
       ASSERT_EQ(c, want) << "round " << round << " direction " << dir;
       ASSERT_EQ(top, *std::max_element(want.begin(), want.end()));
     }
+  }
+}
+
+// Larger networks, whose walks are collected on several threads: sparse parts, a dense part with many
+// levels, loops and parallel lines.
+TEST(Cores, AllCoresOnEightThreadsAgreeWithRepeatedRemoval) {
+  std::mt19937 gen(71);
+  tk::ScopedThreadCount threads(8);
+  for (int round = 0; round < 3; ++round) {
+    TestRun t;
+    const int n = 2500;
+    Network& net = RandomNetwork(t, gen, n, 30000 + round * 5000, round * 0.5);
+    for (int a = 1; a <= 60; ++a)
+      for (int b = a + 1; b <= 60; b += 1 + round) AddLine(net, a, b, 1, 1, 1, round != 1);
+    t.p.nets.DirectionMode = DirAll;
+    std::vector<int> c;
+    const int top = ComputeCoreNumbers(t.p, c);
+    const std::vector<int> want = BruteCores(net, DirAll);
+    ASSERT_EQ(c, want) << "round " << round;
+    ASSERT_EQ(top, *std::max_element(want.begin(), want.end()));
   }
 }
 

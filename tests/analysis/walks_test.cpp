@@ -4,6 +4,7 @@
 
 #include "analysis/walks.h"
 #include "analysis_testing.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 namespace {
@@ -57,6 +58,36 @@ TEST(LineWalks, FollowTheListsOfEveryVertexInBothOrdersAndAllDirections) {
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
         ASSERT_EQ(got, want) << v;
+      }
+    }
+  }
+}
+
+
+// Turned over, the walks of the output lines are those of the input lines, each vertex's entries in the
+// order of their vertices, on one thread and on several (large enough to be split).
+TEST(LineWalks, TurnedOverAreTheWalksOfTheOtherDirection) {
+  std::mt19937 gen(12);
+  for (int round = 0; round < 6; ++round) {
+    TestRun t;
+    const int n = round < 3 ? 1 + int(gen() % 40) : 5000;
+    const Network& net = RandomNetwork(t, gen, n, round < 3 ? int(gen() % 150) : 80000, round % 3 * 0.5);
+    for (auto [from, to] : {std::pair{DirOut, DirIn}, {DirIn, DirOut}, {DirAll, DirAll}}) {
+      LineWalks w, expected;
+      CollectNeighbours(net, from, w);
+      CollectNeighbours(net, to, expected);
+      for (int threads : {1, 8}) {
+        tk::ScopedThreadCount count(threads);
+        LineWalks turned;
+        TransposeWalks(w, turned);
+        ASSERT_EQ(std::vector<uint64_t>(turned.first.begin(), turned.first.end()),
+                  std::vector<uint64_t>(expected.first.begin(), expected.first.end()));
+        for (int v = 1; v <= n; ++v) {
+          std::vector<int> want(expected.other.begin() + long(expected.Begin(v)), expected.other.begin() + long(expected.End(v)));
+          std::sort(want.begin(), want.end());
+          ASSERT_EQ(std::vector<int>(turned.other.begin() + long(turned.Begin(v)), turned.other.begin() + long(turned.End(v))), want)
+              << round << " " << from << " " << threads << " " << v;
+        }
       }
     }
   }
