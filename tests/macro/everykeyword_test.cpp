@@ -20,14 +20,9 @@ using testing::Lines;
 using testing::MacroRun;
 using testing::Strings;
 using testing::WriteFile;
+using testing::InDir;
+using testing::InDirectory;
 using testing::kEveryKeyword;
-
-// "@" in a line stands for the run's directory.
-std::string InDir(std::string line, const std::string& dir) {
-  for (size_t at = line.find('@'); at != std::string::npos; at = line.find('@', at + dir.size()))
-    line.replace(at, 1, dir);
-  return line;
-}
 
 // Six vertices: arcs 1->2->3->4->1, 1->3 and 5->6; edges 2-5, 3-6, 4-5; values 1 to 3.
 const std::string kNetwork =
@@ -56,16 +51,6 @@ struct Objects : MacroRun {
     dialogs.shown.clear();
   }
   bool ready = false;
-};
-
-// The working directory of the process is the run's own while a test runs: some file operands (the
-// dendrogram of HIERCL) are taken with the range scanner and cannot hold a path.
-struct InDirectory {
-  explicit InDirectory(const std::string& dir) : before(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~InDirectory() { std::filesystem::current_path(before); }
-  std::filesystem::path before;
 };
 
 template <class T>

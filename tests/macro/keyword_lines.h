@@ -1,8 +1,28 @@
 // One line of every keyword of the seven interpreters, as the commands write them ("@" stands for the
-// run's directory), for the tests that play them all.
+// run's directory), and the helpers of the tests that play them all.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 namespace tulvo::testing {
+
+// "@" in a line stands for the run's directory.
+inline std::string InDir(std::string line, const std::string& dir) {
+  for (size_t at = line.find('@'); at != std::string::npos; at = line.find('@', at + dir.size()))
+    line.replace(at, 1, dir);
+  return line;
+}
+
+// The working directory of the process is the run's own while a test runs: some file operands (the
+// dendrogram of HIERCL) are taken with the range scanner and cannot hold a path.
+struct InDirectory {
+  explicit InDirectory(const std::string& dir) : before(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~InDirectory() { std::filesystem::current_path(before); }
+  std::filesystem::path before;
+};
 
 // One line per keyword, written as the commands write them.
 inline const char* const kEveryKeyword[] = {

@@ -17,26 +17,14 @@
 namespace tulvo {
 namespace {
 
+using testing::InDir;
+using testing::InDirectory;
 using testing::kAbnormal;
 using testing::kEveryKeyword;
 using testing::Lines;
 using testing::MacroRun;
 using testing::Strings;
 using testing::WriteFile;
-
-std::string InDir(std::string line, const std::string& dir) {
-  for (size_t at = line.find('@'); at != std::string::npos; at = line.find('@', at + dir.size()))
-    line.replace(at, 1, dir);
-  return line;
-}
-
-struct InDirectory {
-  explicit InDirectory(const std::string& dir) : before(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~InDirectory() { std::filesystem::current_path(before); }
-  std::filesystem::path before;
-};
 
 // One odd set: the network read twice as N1 and N2, and the partitions, the permutation, the vectors,
 // the cluster and the hierarchy of `size` vertices (the network's own size or another).
