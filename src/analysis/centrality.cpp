@@ -439,11 +439,16 @@ void CollectValuedWalks(const Network& net, int dir, ValuedWalks& w) {
 InterruptQuestion::InterruptQuestion(Program& p) : p_(p), last_(p.clock.Now()) {}
 
 bool InterruptQuestion::Continue() {
+  if (p_.dialogs.Unattended()) return true;
   const double now = p_.clock.Now();
   if (now - last_ <= p_.state.InterruptSeconds / 86400.0) return true;
   const bool yes = p_.dialogs.YesNo("Still want to continue?");
   last_ = p_.clock.Now();
   return yes;
+}
+
+bool InterruptQuestion::ContinueUpTo(int64_t done, int64_t bound) {
+  return p_.dialogs.Unattended() ? done < bound : Continue();
 }
 
 // ---------------------------------------------------------------- betweenness

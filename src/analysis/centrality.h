@@ -28,11 +28,15 @@ void CollectValuedWalks(const Network& net, int dir, ValuedWalks& w);
 
 // "Still want to continue?" once more than the interrupt period has passed since the last question (or
 // since the start); false when the answer was No. It reads the clock at every call: callers call it
-// once per iteration or per vertex.
+// once per iteration or per vertex. In a run without a display no one answers and the clock does not
+// count: the computation goes on to its own end, so that a batch result is the same on any machine.
 class InterruptQuestion {
  public:
   explicit InterruptQuestion(Program& p);
   bool Continue();
+  // For an iteration without an end of its own: the question as above, and without a display false
+  // once `done` steps reach `bound`.
+  bool ContinueUpTo(int64_t done, int64_t bound);
 
  private:
   Program& p_;

@@ -1,6 +1,8 @@
 #include "analysis/cores.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdint>
 
 #include "analysis/progress.h"
@@ -228,6 +230,28 @@ void ComputeCorePartition(Program& p, kazclu& partition) {
                      Num(n) + ")");
 }
 
+// Raises the threshold c by the step, counting the classes in i, until it reaches e (the smallest value
+// left). Far values are reached in one jump, near ones step by step as the threshold has always been
+// summed. False when c cannot reach e: the step is lost in the sum, or i would pass the largest class.
+static bool StepThresholds(double& c, double e, double step, int& i) {
+  constexpr int kStepwise = 1 << 20;
+  if (!(c < e)) return true;
+  const double needed = std::ceil((e - c) / step);
+  if (!(needed <= double(INT32_MAX - i))) return false;
+  if (needed > kStepwise) {
+    const double jump = needed - kStepwise;
+    i += int(jump);
+    c += jump * step;
+  }
+  while (c < e) {
+    const double next = c + step;
+    if (!(next > c) || i == INT32_MAX) return false;
+    ++i;
+    c = next;
+  }
+  return true;
+}
+
 bool ComputeValuedCorePartition(Program& p, bool fromVector, bool useMax, double first, double step) {
   const Network& net = *p.nets.CurrentNetwork;
   const int n = net.dimen;
@@ -248,24 +272,27 @@ bool ComputeValuedCorePartition(Program& p, bool fromVector, bool useMax, double
   double c = fromVector ? element(1) : first;
   int i = 0, remaining = n;
 
-  ReportLine(p, "");
+  // The rows of the table are written when the partition is complete.
+  std::vector<std::string> rows;
+  rows.push_back("");
   if (first == -1 && step == -1)
-    ReportLine(p, " Thresholds given using vector.");
+    rows.push_back(" Thresholds given using vector.");
   else
-    ReportLine(p, " First threshold: " + R3(first) + " step " + R3(step) + ".");
-  ReportLine(p, "");
-  ReportLine(p, "            m         Num    Threshold  ");
+    rows.push_back(" First threshold: " + R3(first) + " step " + R3(step) + ".");
+  rows.push_back("");
+  rows.push_back("            m         Num    Threshold  ");
   const std::string rule = "    ---------------------------------------------";
-  ReportLine(p, rule);
+  rows.push_back(rule);
 
   for (;;) {
-    // Full sweeps until one removes nothing; e is then the smallest value above c.
+    // Full sweeps until one removes nothing; e is then the smallest value above c (from true infinity,
+    // so that a value beyond the program's "infinite" one is seen too).
     int k = 0;
-    double e = InfiniteReal;
+    double e = std::numeric_limits<double>::infinity();
     bool removedAny;
     do {
       removedAny = false;
-      e = InfiniteReal;
+      e = std::numeric_limits<double>::infinity();
       for (int j = 1; j <= n; ++j) {
         if (removed[size_t(j)]) continue;
         double f = useMax ? -InfiniteReal : 0.0;
@@ -294,7 +321,7 @@ bool ComputeValuedCorePartition(Program& p, bool fromVector, bool useMax, double
       line += "    (" + R3(element(i)) + "-" + R3(c) + "]";
     else
       line += "    (" + R3(c - step) + "-" + R3(c) + "]";
-    ReportLine(p, line);
+    rows.push_back(line);
 
     if (remaining == 0) break;
     if (fromVector) {
@@ -304,13 +331,15 @@ bool ComputeValuedCorePartition(Program& p, bool fromVector, bool useMax, double
         c = element(i + 1);
       }
       if (c < e) break;
-    } else {
-      while (c < e) {
-        ++i;
-        c += step;
-      }
+    } else if (!StepThresholds(c, e, step, i)) {
+      // A value that the steps never reach (the sum of the step stays the same, or more classes than a
+      // partition can number): refused, nothing made.
+      DisposePartition(p, p.Partitions.PartitionList, part, kPartitionKind, false, true);
+      ShowWarning(p.dialogs, "Step between thresholds is too small for the line values!");
+      return false;
     }
   }
+  for (const std::string& row : rows) ReportLine(p, row);
   if (fromVector && remaining > 0) {
     for (int j = 1; j <= n; ++j)
       if (!removed[size_t(j)]) part->p[size_t(j)] = m;

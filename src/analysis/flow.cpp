@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -102,7 +103,9 @@ class Residual {
         c = next < reached_.size() ? reached_[next++] : 0;
       }
       if (c != t) break;
-      double bottleneck = InfiniteReal;
+      // The path's own bottleneck: a capacity beyond the program's "infinite" value still goes in one
+      // augmentation, not in rounds of that value.
+      double bottleneck = std::numeric_limits<double>::infinity();
       for (int x = t; x != s; x = tail_[via_[size_t(x)]]) bottleneck = std::min(bottleneck, res_[via_[size_t(x)]]);
       const double amount = unit ? 1.0 : bottleneck;
       for (int x = t; x != s;) {

@@ -17,6 +17,10 @@ namespace tulvo {
 
 namespace {
 
+// Without a display an iteration that does not settle stops after this many rounds (an attended run
+// asks "Still want to continue?" instead).
+constexpr int64_t kUnattendedIterations = 10000;
+
 std::string Num(int64_t v) { return IntToText(v); }
 
 // work[j] := the sum over the entries of j of weight(other end) * line value, in walk order.
@@ -123,7 +127,7 @@ int IterateHubsAuthorities(Program& p, const Network& net, double epsilon, bool 
     eh = NormalizeWeights(work, hubs, 1, n);
     ++count;
     if (eh < 0) break;
-    if (ask && !interrupt.Continue()) break;
+    if (ask && !interrupt.ContinueUpTo(count, kUnattendedIterations)) break;
   } while (ea >= epsilon || eh >= epsilon);
   return count;
 }
@@ -148,7 +152,7 @@ int IterateImportantVertices(Program& p, const Network& net, double epsilon, boo
     ec = NormalizeWeights(work, weights, r + 1, n);
     ++count;
     if (er < 0 || ec < 0) break;
-    if (ask && !interrupt.Continue()) break;
+    if (ask && !interrupt.ContinueUpTo(count, kUnattendedIterations)) break;
   } while (er >= epsilon || ec >= epsilon);
   return count;
 }

@@ -8,6 +8,7 @@
 #include "analysis/walks.h"
 #include "model/netcopy.h"
 #include "model/network.h"
+#include "model/prompts.h"
 #include "model/report.h"
 #include "model/text.h"
 #include "run/program.h"
@@ -468,7 +469,10 @@ bool RingCommand(Program& p, bool makeNew, bool undirected, const std::string& w
 }  // namespace
 
 bool CountThreeRings(Program& p, int kind, bool makeNew) {
-  if (kind < 1 || kind > 5) return false;
+  if (kind < 1 || kind > 5) {
+    ShowWarning(p.dialogs, "Kind of 3-rings must be 1, 2, 3, 4 or 5!");
+    return false;
+  }
   return RingCommand(p, makeNew, kind == 5, ThreeRingWord(kind), "3-rings", "RINGS3", kind,
                      [&](Network& net, double start) {
                        const double lines = double(net.LineCount()) * (kind == 4 ? 2 : 1);
@@ -481,7 +485,10 @@ bool CountThreeRings(Program& p, int kind, bool makeNew) {
 }
 
 bool CountFourRings(Program& p, int kind, bool makeNew) {
-  if (kind < 1 || kind > 7) return false;
+  if (kind < 1 || kind > 7) {
+    ShowWarning(p.dialogs, "Kind of 4-rings must be 1, 2, 3, 4, 5, 6 or 7!");
+    return false;
+  }
   const std::string word = FourRingWord(kind);
   return RingCommand(p, makeNew, kind == 7, word, "4-rings", "RINGS4", kind, [&](Network& net, double start) {
     uint64_t total = 0;

@@ -228,6 +228,14 @@ std::string DirectionText(int measure, int direction, bool normalize, int pp) {
   return std::string(normalize ? " [norm, " : " [") + "p=" + Num(pp) + "] ";
 }
 
+// The measures on neighbour sets (d1 to d4) count by direction: input, output or all; d5 and d6 always
+// take both.
+bool DirectionFits(Core& p, int measure, int direction) {
+  if (measure >= 5 || (direction >= DirIn && direction <= DirAll)) return true;
+  ShowWarning(p.dialogs, "Direction must be 0 (Input), 1 (Output) or 2 (All)!");
+  return false;
+}
+
 void ReportHeader(Core& p, int measure, int direction) {
   BeginReport(p, "Dissimilarities");
   ReportLine(p, "");
@@ -286,6 +294,7 @@ bool ComputeDissimilarityNetwork(Core& p, int measure, bool undirected, bool inc
   const skupina* cluster = p.Clusters.CurrentCluster;
   if (nets.CurrentNetwork == nullptr || cluster == nullptr || cluster->k == nullptr) return false;
   if (measure < 1 || measure > 6) return false;
+  if (!DirectionFits(p, measure, nets.DirectionMode)) return false;
   Network& net = *nets.CurrentNetwork;
   const int n = net.dimen;
   const std::vector<int> members = DistinctMembers(*cluster);
@@ -352,6 +361,7 @@ bool ComputeDissimilarityNetwork(Core& p, int measure, bool undirected, bool inc
 bool ComputeDissimilarityLineValues(Core& p, int measure, bool includeVertex, bool normalize, int pp, int makeNew) {
   Networks& nets = p.nets;
   if (nets.CurrentNetwork == nullptr || measure < 1 || measure > 6) return false;
+  if (!DirectionFits(p, measure, nets.DirectionMode)) return false;
   Network& source = *nets.CurrentNetwork;
   if (makeNew == 1) CopyNetwork(nets, nets.CurrentNetwork, 0, true);
   Network& target = *nets.CurrentNetwork;
@@ -391,8 +401,14 @@ bool ComputeDissimilarityLineValues(Core& p, int measure, bool includeVertex, bo
 bool ComputeVectorDissimilarities(Core& p, int measure, int makeNew) {
   Networks& nets = p.nets;
   const skupina* cluster = p.Clusters.CurrentCluster;
-  if (nets.CurrentNetwork == nullptr || cluster == nullptr || cluster->k == nullptr) return false;
-  if (measure < kFirstVectorMeasure || measure > kLastVectorMeasure) return false;
+  if (nets.CurrentNetwork == nullptr || cluster == nullptr || cluster->k == nullptr) {
+    ShowWarning(p.dialogs, "Network, Vector(s), and Cluster with Vector numbers needed!");
+    return false;
+  }
+  if (measure < kFirstVectorMeasure || measure > kLastVectorMeasure) {
+    ShowWarning(p.dialogs, "Dissimilarity of vectors must be 7, 8, 9 or 10!");
+    return false;
+  }
   const int n = nets.CurrentNetwork->dimen;
   std::unordered_set<int> numbers;
   for (int v : CircularMembers(cluster->k)) numbers.insert(v);

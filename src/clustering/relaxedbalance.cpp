@@ -39,9 +39,10 @@ uint64_t HashPartition(const std::vector<int>& a, int n) {
   return h;
 }
 
-// The largest classes of the rows and of the columns (all vertices are rows of a 1-mode network).
-void ClusterCounts(const Network& net, const clu1& c, int& kr, int& kc) {
-  const int n = net.dimen, r = net.dimen2;
+// The largest classes of the rows and of the columns (all vertices are rows of a 1-mode network, and of
+// a 2-mode network balanced as a 1-mode one).
+void ClusterCounts(const Network& net, const clu1& c, bool twoMode, int& kr, int& kc) {
+  const int n = net.dimen, r = twoMode ? net.dimen2 : 0;
   kr = 0;
   kc = 0;
   if (r == 0) {
@@ -516,7 +517,7 @@ void RelaxedBalance::Run() {
   if (s_.repetitions < 1) return;  // the callers refuse it: no repetition would make no result
   const clu1& start = *p_.Partitions.CurrentPartition;
   const int startNumber = start.oznaka_tabele;
-  ClusterCounts(net_, start, kr_, kc_);
+  ClusterCounts(net_, start, twoMode_, kr_, kc_);
   if (!twoMode_) kc_ = kr_;
   if (prespecified_) grid_ = ReadPrespecificationGrid(p_);
   rsize_.assign(size_t(kr_) + 1, 0);
@@ -694,10 +695,13 @@ std::string RelaxedBalanceProblem(const Program& p, int repetitions) {
   const Network* net = p.nets.CurrentNetwork;
   const clu1* c = p.Partitions.CurrentPartition;
   if (net == nullptr || c == nullptr) return {};
-  int kr = 0, kc = 0;
-  ClusterCounts(*net, *c, kr, kc);
+  // The blocks of the larger of the two readings: as a 2-mode network, and as a 1-mode one.
+  int kr = 0, kc = 0, k1 = 0, unused = 0;
+  ClusterCounts(*net, *c, true, kr, kc);
   if (net->dimen2 == 0) kc = kr;
-  const double bytes = double(std::max(kr, 0)) * double(std::max(kc, 0)) * 3 * sizeof(double);
+  ClusterCounts(*net, *c, false, k1, unused);
+  const double blocks = std::max(double(std::max(kr, 0)) * double(std::max(kc, 0)), double(k1) * double(k1));
+  const double bytes = blocks * 3 * sizeof(double);
   if (bytes > 4e18 || !FitsInMemory(p, uint64_t(bytes) + uint64_t(net->dimen) * 6 * sizeof(int)))
     return kNotEnoughMemory;
   return {};

@@ -47,8 +47,12 @@ bool InterruptStops(Program& p, const std::string& prompt, const std::function<v
   TForm8& f = *p.Form8;
   if (!f.Stopevery30sek1.Checked()) return false;
   if (!(p.clock.Now() - p.LastProgressTime > double(f.InterruptSeconds) / 86400.0)) return false;
+  // The stops chosen on purpose stay; otherwise, without a display, no one answers and the layout goes
+  // on to its own end untouched, whatever the clock says.
+  const bool chosen = f.Stopafterfirstinterrupt1.Checked() || p.state.DrawWindowOff;
+  if (!chosen && p.dialogs.Unattended()) return false;
   first();
-  if (f.Stopafterfirstinterrupt1.Checked() || p.state.DrawWindowOff) return true;
+  if (chosen) return true;
   if (!AskYesNo(p.dialogs, prompt)) return true;
   p.LastProgressTime = p.clock.Now();
   if (yes) yes();

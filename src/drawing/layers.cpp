@@ -321,6 +321,7 @@ struct Optimiser {
   // After a round: false when the user asked to stop.
   bool GoOn() {
     const int period = p.Form8 != nullptr ? p.Form8->InterruptSeconds : 30;
+    if (p.dialogs.Unattended()) return true;  // no one answers: the rounds go on to their own end
     if (!(p.clock.Now() - started > double(period) / 86400.0)) return true;
     if (!AskYesNo(p.dialogs, "Still want to continue?")) return false;
     started = p.clock.Now();

@@ -55,8 +55,9 @@ class Watch {
     if (f == nullptr || !f->Stopevery30sek1.Checked()) return true;
     const double now = p_.clock.Now();
     if (!(now - asked_ > double(f->InterruptSeconds) / 86400.0)) return true;
-    if (f->Stopafterfirstinterrupt1.Checked() || p_.state.DrawWindowOff ||
-        !AskYesNo(p_.dialogs, "Still want to continue?")) {
+    const bool chosen = f->Stopafterfirstinterrupt1.Checked() || p_.state.DrawWindowOff;
+    if (!chosen && p_.dialogs.Unattended()) return true;  // no one answers: on to the end
+    if (chosen || !AskYesNo(p_.dialogs, "Still want to continue?")) {
       stopped_ = true;
       return false;
     }

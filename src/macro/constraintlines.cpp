@@ -5,6 +5,7 @@
 #include "clustering/symacyclic.h"
 #include "macro/interpreters.h"
 #include "model/network.h"
+#include "model/prompts.h"
 #include "run/program.h"
 
 namespace tulvo {
@@ -18,6 +19,11 @@ bool MapVector(MacroLine& m) { return m.Map('V', m.Integer(), m.run.VectorStart)
 bool MacroRelationalConstraint(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
   const int method = m.Integer(), strategy = m.Integer();
+  // The menu item does nothing on a network without lines; a line says why it stops the run.
+  if (m.p.nets.CurrentNetwork->LineCount() == 0) {
+    ShowWarning(m.p.dialogs, "There are no lines in network!");
+    return false;
+  }
   const int kind = CheckUndirectedOrDirected(m.p);
   if (kind == 0) return false;
   return ClusterWithRelationalConstraint(m.p, kind == 1, method, strategy);

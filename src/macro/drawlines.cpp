@@ -9,6 +9,7 @@
 #include "drawing/paint.h"
 #include "macro/drawlines.h"
 #include "macro/interpreters.h"
+#include "model/prompts.h"
 #include "macro/layerlines.h"
 #include "macro/lineeditlines.h"
 #include "macro/svglines.h"
@@ -216,25 +217,28 @@ bool InterpretDrawCommand(Program& p, const std::string& line, const MacroRunSta
   MacroLine m{p, run, line};
   m.Token();  // the kind letter, already tested by the runner
   m.head = m.Token();
-  if (!m.Map('N', m.HeadNumber(), run.NetworkStart)) return false;
+  if (!m.Map('N', m.HeadNumber(), run.NetworkStart)) {
+    ShowWarning(p.dialogs, m.unmapped + " not found!");
+    return false;
+  }
   m.keyword = m.Token();
   for (const KeywordRow& row : LineEditRows())
-    if (KeywordMatches(row, m.keyword)) return row.run(m);
+    if (KeywordMatches(row, m.keyword)) return RunKeywordRow(row, m);
   if (p.Form8 != nullptr)
     for (const KeywordRow& row : kDrawRows)
-      if (KeywordMatches(row, m.keyword)) return row.run(m);
+      if (KeywordMatches(row, m.keyword)) return RunKeywordRow(row, m);
   // The layered layouts by partition.
   if (p.Form8 != nullptr)
     for (const KeywordRow& row : LayerRows())
-      if (KeywordMatches(row, m.keyword)) return row.run(m);
+      if (KeywordMatches(row, m.keyword)) return RunKeywordRow(row, m);
   // The SVG export (svglines.cpp).
   if (p.Form8 != nullptr)
     for (const KeywordRow& row : SvgRows())
-      if (KeywordMatches(row, m.keyword)) return row.run(m);
+      if (KeywordMatches(row, m.keyword)) return RunKeywordRow(row, m);
   // The three-dimensional exports: VRML, X3D, MAGE, MDLMOL.
   if (p.Form8 != nullptr)
     for (const KeywordRow& row : ThreeDRows())
-      if (KeywordMatches(row, m.keyword)) return row.run(m);
+      if (KeywordMatches(row, m.keyword)) return RunKeywordRow(row, m);
   p.dialogs.Information("Unknown command: " + line);
   return false;
 }

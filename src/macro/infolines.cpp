@@ -1,7 +1,13 @@
 #include "macro/infolines.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "analysis/info.h"
 #include "macro/interpreters.h"
+#include "model/network.h"
+#include "model/prompts.h"
+#include "model/state.h"
 #include "model/text.h"
 #include "run/program.h"
 
@@ -54,7 +60,13 @@ bool MacroRecodeLineValues(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
   int makeNew = MacroInteger(ScanQuotedToken(m.line, m.pos)) & 0xFF;
   m.p.InputLine = m.SignedToken();
-  return ReportLineValues(m.p, 2, makeNew);
+  if (ReportLineValues(m.p, 2, makeNew)) return true;
+  // Equal values leave nothing to recode: the report says so, and the box names why the run stops.
+  const Network& net = *m.p.nets.CurrentNetwork;
+  double low = InfiniteReal, high = -InfiniteReal;
+  ForEachLine(net, [&](LineRef, const Line& l) { low = std::min(low, l.val), high = std::max(high, l.val); });
+  if (low <= high && std::fabs(high - low) < Epsilon) ShowWarning(m.p.dialogs, "All values are equal!");
+  return false;
 }
 
 bool MacroPartitionInfo(MacroLine& m) {

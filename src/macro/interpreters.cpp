@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "macro/mapping.h"
+#include "model/prompts.h"
 #include "model/text.h"
 #include "run/program.h"
 
@@ -104,7 +105,18 @@ tk::ComboBox& MacroLine::Selector(char kind) {
 }
 
 int MacroLine::Map(char kind, int written, int start) {
-  return MapMacroObjectNumber(p, &Selector(kind), kind, written, start);
+  const int found = MapMacroObjectNumber(p, &Selector(kind), kind, written, start);
+  if (found == 0) {
+    static const std::pair<char, const char*> names[] = {{'N', "Network"},   {'C', "Partition"}, {'P', "Permutation"},
+                                                         {'S', "Cluster"},   {'H', "Hierarchy"}, {'V', "Vector"}};
+    unmapped = "Object";
+    for (const auto& [letter, name] : names)
+      if (letter == kind) unmapped = name;
+    unmapped += " " + std::to_string(written);
+  } else {
+    unmapped.clear();
+  }
+  return found;
 }
 
 std::string MacroLine::RestAfterBlanks(size_t limit) const {
@@ -114,6 +126,12 @@ std::string MacroLine::RestAfterBlanks(size_t limit) const {
   std::string rest = line.substr(i);
   rest.resize(Utf8Cut(rest, limit));
   return rest;
+}
+
+bool RunKeywordRow(const KeywordRow& row, MacroLine& m) {
+  const bool done = row.run(m);
+  if (!done && !m.unmapped.empty()) ShowWarning(m.p.dialogs, m.unmapped + " not found!");
+  return done;
 }
 
 bool KeywordMatches(const KeywordRow& row, std::string_view keyword) {
@@ -128,7 +146,7 @@ bool InterpretWithTable(Program& p, const std::string& line, const MacroRunState
   m.head = m.Token();
   m.keyword = m.Token();
   for (const KeywordRow& row : rows)
-    if (KeywordMatches(row, m.keyword)) return row.run(m);
+    if (KeywordMatches(row, m.keyword)) return RunKeywordRow(row, m);
   p.dialogs.Information("Unknown command: " + line);
   return false;
 }

@@ -44,6 +44,8 @@ struct MacroLine {
   // Maps a written number with the kind letter, the start number of its role and the selector of its
   // kind; the object found becomes current. 0: no object (the line fails).
   int Map(char kind, int written, int start);
+  // What the last mapping that found no object was to name ("Partition 9"); empty when none failed.
+  std::string unmapped;
   // The head number as the operand of the line's own kind (writers, disposal, naming).
   int MapHead(char kind, int start) { return Map(kind, HeadNumber(), start); }
   // The next operand read and mapped as a (first) network or partition.
@@ -69,6 +71,9 @@ struct KeywordRow {
 };
 
 bool KeywordMatches(const KeywordRow& row, std::string_view keyword);
+// Runs the row; a line that fails on an operand naming no object shows which, so that the run does not
+// end with only "Abnormal termination of running macro file!".
+bool RunKeywordRow(const KeywordRow& row, MacroLine& m);
 // The frame of every interpreter: three tokens, the first row that matches, or "Unknown command: ".
 bool InterpretWithTable(Program& p, const std::string& line, const MacroRunState& run,
                         std::span<const KeywordRow> rows);

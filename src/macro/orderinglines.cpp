@@ -25,6 +25,9 @@ bool MapOperands(MacroLine& m, bool needVertices, const std::string& message) {
   return false;
 }
 
+// The 2-mode commands refuse, as their menu items do, a network with a line inside one mode.
+const char* const kNotTwoMode = "Selected network is not a 2-Mode network!";
+
 // A number of the bracket, with its sign.
 int Signed(MacroLine& m) { return MacroInteger(ScanSignedToken(m.line, m.pos)); }
 
@@ -38,7 +41,9 @@ bool MacroSeriationOneMode(MacroLine& m) {
 
 bool MacroSeriationTwoMode(MacroLine& m) {
   if (!MapOperands(m, true, "2-Mode Network and initial Permutation needed!")) return false;
-  return SeriateTwoModeNetwork(m.p, Signed(m));
+  if (SeriateTwoModeNetwork(m.p, Signed(m))) return true;
+  ShowWarning(m.p.dialogs, kNotTwoMode);
+  return false;
 }
 
 bool MacroClumpingOneMode(MacroLine& m) {
@@ -48,7 +53,9 @@ bool MacroClumpingOneMode(MacroLine& m) {
 
 bool MacroClumpingTwoMode(MacroLine& m) {
   if (!MapOperands(m, true, "2-Mode Network and initial Permutation needed!")) return false;
-  return ClumpTwoModeNetwork(m.p) == OrderingOutcome::Made;
+  const OrderingOutcome made = ClumpTwoModeNetwork(m.p);
+  if (made == OrderingOutcome::NotTwoMode) ShowWarning(m.p.dialogs, kNotTwoMode);
+  return made == OrderingOutcome::Made;
 }
 
 bool MacroTravellingSalesman(MacroLine& m) {

@@ -15,12 +15,15 @@ namespace {
 int LowByte(int v) { return v & 0xFF; }
 
 // A refused ring count (lines of the wrong kind) fails the line, so that no later line works on a
-// network that was not made.
+// network that was not made. A kind outside the list is named in a warning and the run goes on, as the
+// row is true.
 bool Rings(MacroLine& m, bool three) {
   if (!m.MapNetworkOperand()) return false;
   const int kind = LowByte(m.Integer());
   const bool makeNew = LowByte(m.Integer()) != 0;
-  return three ? CountThreeRings(m.p, kind, makeNew) : CountFourRings(m.p, kind, makeNew);
+  const bool known = kind >= 1 && kind <= (three ? 5 : 7);
+  const bool done = three ? CountThreeRings(m.p, kind, makeNew) : CountFourRings(m.p, kind, makeNew);
+  return done || !known;
 }
 
 bool Citation(MacroLine& m, int method) {

@@ -47,9 +47,11 @@ bool Simplify(MacroLine& m, bool loops, int mode) {
   if (!MapWithNewTest(m, makeNew)) return false;
   Network* mapped = Current(m);
   const bool found = RemoveLoopsOrMultipleLines(m.p, Current(m), makeNew, loops, mode, true);
-  // A copy that found nothing is gone again: later lines must not refer to it.
+  // A copy that found nothing is gone again: later lines must not refer to it. The run stops with the
+  // menu's message, so that it says why.
   if (!found && makeNew) {
     Current(m) = mapped;
+    m.p.dialogs.Information(loops ? "No loops!" : "No multiple lines!");
     return false;
   }
   return true;
@@ -147,8 +149,11 @@ bool MacroKeepExtremeLines(MacroLine& m) {
   const int k = m.Integer();
   const int order = m.Integer();
   const bool ties = (m.Integer() & 0xFF) == 1;
-  // The order as the transform writes it: 1 the lowest values, 2 the highest.
-  return KeepExtremeLinesAroundVertices(m.p, makeNew, k, order == 1 ? 1 : 2, ties);
+  // The order as the transform writes it: 1 the lowest values, 2 the highest. The row is true: a
+  // network with edges is refused with the menu's message and the run goes on.
+  if (!KeepExtremeLinesAroundVertices(m.p, makeNew, k, order == 1 ? 1 : 2, ties))
+    ShowWarning(m.p.dialogs, "Network must be directed!");
+  return true;
 }
 
 bool MacroTransposeTwoMode(MacroLine& m) {

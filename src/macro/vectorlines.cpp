@@ -197,7 +197,11 @@ bool MacroFuseVectors(MacroLine& m) {
 }
 bool MacroRegression(MacroLine& m) {
   vec *a, *b;
-  return TwoVectors(m, a, b, true) && RegressVectors(m.p, *a, *b) == 1;
+  if (!TwoVectors(m, a, b, true)) return false;
+  if (RegressVectors(m.p, *a, *b) == 1) return true;
+  // The report says it too; the box names why the run stops.
+  ShowWarning(m.p.dialogs, "Linear Regression cannot be computed!");
+  return false;
 }
 bool MacroCartesianToPolar(MacroLine& m) {
   vec *a, *b;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "model/reportwindow.h"
+#include "toolkit/scratch.h"
 
 namespace tulvo {
 
@@ -12,6 +13,7 @@ Core::Core(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : dialogs(d), clock(c
   state.NetDir = state.ExportDir = state.MacroDir = state.ModelDir = state.WorkingDir;
   Terminate = [](int code) {
     std::fflush(nullptr);
+    tk::RemovePendingReplacements();
     std::_Exit(code);
   };
   Form4 = std::make_unique<ReportWindow>(*this);

@@ -19,6 +19,10 @@ namespace tulvo {
 
 namespace {
 
+// Seriation with no maximum of repetitions stops without a display after as many as the menu proposes
+// (an attended run asks "Still want to continue?" instead).
+constexpr int64_t kUnattendedRepetitions = 10000;
+
 // The progress line of the orderings: at most once every 10 seconds, the percentage rounded to an
 // integer and the time since the command started.
 void OrderingProgress(Program& p, double percent, double start) {
@@ -263,7 +267,7 @@ void SeriateOneModeNetwork(Program& p, int maxRepetitions) {
     }
     SortRealsDescending(score, order, n);
     if (!PartitionsDiffer(order, previous, n) || rep == maxRepetitions) break;
-    if (maxRepetitions <= 0 && !ask.Continue()) break;
+    if (maxRepetitions <= 0 && !ask.ContinueUpTo(rep, kUnattendedRepetitions)) break;
   }
   ReportLine(p, "Number of repetitions: " + IntToText(rep));
   Title(p, q, "1-Mode Seriation", "SERIAT1M", net.oznaka_tabele, startNumber, " [" + Num(maxRepetitions) + "]");
@@ -317,7 +321,7 @@ bool SeriateTwoModeNetwork(Program& p, int maxRepetitions) {
     } else if (!rowChanged || rep == maxRepetitions) {
       break;
     }
-    if (maxRepetitions <= 0 && !ask.Continue()) break;
+    if (maxRepetitions <= 0 && !ask.ContinueUpTo(rep, kUnattendedRepetitions)) break;
   }
   ReportLine(p, "Number of repetitions: " + IntToText(rep));
   clu1& q = NewResultPermutation(p, n);

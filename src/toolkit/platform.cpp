@@ -1,4 +1,5 @@
 #include "toolkit/platform.h"
+#include "toolkit/scratch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <sys/resource.h>
@@ -228,6 +231,35 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// The scratch files made and not yet renamed. A writer that drops its scratch file removes it itself;
+// its name is forgotten here once the file is gone.
+std::mutex pendingLock;
+std::set<std::string> pendingScratch;
+
+void NotePending(const std::string& scratch) {
+  std::lock_guard<std::mutex> hold(pendingLock);
+  for (auto it = pendingScratch.begin(); it != pendingScratch.end();) {
+    struct stat st{};
+    it = lstat(it->c_str(), &st) != 0 ? pendingScratch.erase(it) : std::next(it);
+  }
+  pendingScratch.insert(scratch);
+}
+
+void ForgetPending(const std::string& scratch) {
+  std::lock_guard<std::mutex> hold(pendingLock);
+  pendingScratch.erase(scratch);
+}
+
+}  // namespace
+
+void RemovePendingReplacements() {
+  std::lock_guard<std::mutex> hold(pendingLock);
+  for (const std::string& scratch : pendingScratch) unlink(scratch.c_str());
+  pendingScratch.clear();
+}
+
 std::FILE* CreateReplacement(const std::string& target, std::string& scratch) {
   scratch.clear();
   std::string pattern = DirectoryOf(target) + "/." + BaseName(target) + ".XXXXXX";
@@ -242,6 +274,7 @@ std::FILE* CreateReplacement(const std::string& target, std::string& scratch) {
     return nullptr;
   }
   scratch = buf.data();
+  NotePending(scratch);
   return f;
 }
 
@@ -257,6 +290,7 @@ bool CommitReplacement(const std::string& scratch, const std::string& target) {
     umask(mask);
     mode = 0666 & ~mask;
   }
+  ForgetPending(scratch);
   if (chmod(scratch.c_str(), mode) != 0 || std::rename(scratch.c_str(), target.c_str()) != 0) {
     unlink(scratch.c_str());
     return false;

@@ -156,8 +156,11 @@ class GrowthRun {
  private:
   void Write(const std::string& line) { file_.WriteLine(line); }
 
+  // Without a display only the count of draws ends a step, so that a batch result does not depend on
+  // the machine's speed.
   bool GiveUp(double t0, int64_t& draws) {
-    if (p_.clock.Now() - t0 <= kStepLimit && ++draws <= kStepDrawLimit) return false;
+    const bool inTime = p_.dialogs.Unattended() || p_.clock.Now() - t0 <= kStepLimit;
+    if (inTime && ++draws <= kStepDrawLimit) return false;
     for (const char* s : {" WARNING! ", " It happens that there are too many lines in network - ",
                           " it is not possible to continue without generating network with multiple lines!",
                           " Try again or change probabilities - ",

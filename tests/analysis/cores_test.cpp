@@ -287,6 +287,41 @@ TEST(ValuedCores, MaximaSkipThresholdsThatRemoveNothing) {
   EXPECT_EQ(LogLines(t).back(), "C 1 VALCORES 1 0.000 1.000 max [2] (3)");
 }
 
+// Thresholds that the steps never reach are refused and nothing is made (before, the loop that adds
+// the step ran for ever); far thresholds that a partition can number are reached at once.
+TEST(ValuedCores, ThresholdsOutOfReachOfTheStepAreRefused) {
+  struct Case {
+    double value, first, step;
+    int cls;  // 0: refused
+  };
+  const Case cases[] = {
+      {1e300, 0, 1, 0},           // 1e300 classes
+      {1, 0, 1e-300, 0},          // as many
+      {5e9, 0, 1, 0},             // more classes than a partition can number
+      {1e17 + 16, 1e17, 1, 0},    // the step is lost in the sum: 1e17 + 1 == 1e17
+      {2e15, 0, 1e7, 200000000},  // beyond the 1e15 that once started the search for the next value
+      {2e6, 0, 1, 2000000},       // by hand: both ends have sum 2e6, in class 2e6
+      {3.5, 0, 1, 4},             // (3, 4]
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    MakeNetwork(t, 2, {{1, 2, true, c.value}});
+    t.p.nets.DirectionMode = DirAll;
+    const bool made = ComputeValuedCorePartition(t.p, false, false, c.first, c.step);
+    EXPECT_EQ(made, c.cls != 0) << c.value;
+    if (made) {
+      EXPECT_EQ(Values(t.p.Partitions.CurrentPartition->p), (std::vector<int>{c.cls, c.cls})) << c.value;
+      continue;
+    }
+    EXPECT_EQ(t.p.Partitions.PartitionList, nullptr);
+    EXPECT_EQ(t.p.Partitions.NextPartitionNumber, 1);
+    EXPECT_TRUE(LogLines(t).empty());
+    EXPECT_TRUE(ReportLines(t).empty());
+    ASSERT_FALSE(t.dialogs.shown.empty());
+    EXPECT_EQ(t.dialogs.shown.back().text, "Step between thresholds is too small for the line values!");
+  }
+}
+
 void ThresholdVector(TestRun& t, const std::vector<double>& values) {
   kazvec v = NewVector(t.p, t.p.Vectors.VectorList, t.p.Vectors.CurrentVector, int(values.size()));
   for (size_t k = 0; k < values.size(); ++k) v->p[k + 1] = values[k];

@@ -174,6 +174,36 @@ TEST(MaximumFlow, RandomNetworksAgreeWithTheReference) {
   }
 }
 
+// Capacities far beyond the program's "infinite" value go through in one augmentation each; before,
+// every augmentation was capped at 1e15 and a capacity of 1e30 took 1e15 rounds.
+TEST(MaximumFlow, HugeCapacitiesEndWithTheirWholeFlow) {
+  struct Case {
+    std::vector<L> lines;
+    double flow;  // by hand: the smallest cut from 1 to 3
+  };
+  const Case cases[] = {
+      {{{1, 2, false, 1e30}, {2, 3, false, 1e30}}, 1e30},
+      {{{1, 2, false, 1e300}, {2, 3, false, 1e300}, {1, 3, false, 2}}, 1e300},
+      {{{1, 2, false, 1e30}, {2, 3, false, 7}, {1, 3, true, 1e20}}, 1e20 + 7},
+  };
+  for (const Case& c : cases) {
+    for (bool pairs : {false, true}) {
+      TestRun t;
+      Network& net = MakeNetwork(t, 3, c.lines);
+      Network* var = &net;
+      const std::vector<int> members{1, 3};
+      ASSERT_TRUE(ComputeMaximumFlow(t.p, var, 1, 3, false, false, pairs ? &members : nullptr, 1));
+      if (!pairs) {
+        EXPECT_EQ(t.p.CommandResults[1], c.flow);
+        continue;
+      }
+      // The flow from 1 to 3 is the first line of the result.
+      ASSERT_GE(var->LineCount(), 1u);
+      EXPECT_EQ(Lines(*var).front(), (Arc{1, 2, c.flow, false}));
+    }
+  }
+}
+
 TEST(MaximumFlow, RefusesVerticesOutsideTheNetwork) {
   TestRun t;
   Network& net = MakeNetwork(t, 3, {{1, 2}});

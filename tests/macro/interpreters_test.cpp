@@ -133,12 +133,13 @@ TEST(NetworkLines, AFileOperandQuestionMarkAsksAlsoOutsideMacroPlay) {
   EXPECT_EQ(c.Boxes().back(), kAbnormal);
 }
 
-TEST(NetworkLines, AnUnmappedNetworkStopsTheRunWithoutAMessageOfItsOwn) {
+// The run says which operand named nothing, not only that it ended.
+TEST(NetworkLines, AnUnmappedOperandStopsTheRunNamingIt) {
   MacroRun r;
   r.AddNetwork(3);
   r.AddPartition({0, 1, 0});
   EXPECT_FALSE(r.RunLine("N 1 2MODE 1 5"));
-  EXPECT_EQ(r.Boxes(), Strings({kAbnormal}));
+  EXPECT_EQ(r.Boxes(), Strings({"Warning: Partition 5 not found!", kAbnormal}));
   EXPECT_EQ(r.p.nets.CurrentNetwork->oznaka_tabele, 1);  // mapped before the failing operand: stays current
   EXPECT_EQ(r.p.Partitions.CurrentPartition, nullptr);
   EXPECT_EQ(r.p.nets.CurrentNetwork->dimen2, 0);
@@ -279,7 +280,10 @@ TEST_P(ObjectLines, AnObjectThatDoesNotExistStopsTheRun) {
   const KindCase& c = GetParam();
   MacroRun r;
   EXPECT_FALSE(r.RunLine(std::string(c.kind) + " 3 " + c.dispose + "  (1)"));
-  EXPECT_EQ(r.Boxes(), Strings({kAbnormal}));
+  ASSERT_EQ(r.Boxes().size(), 2u);
+  EXPECT_EQ(r.Boxes()[0].rfind("Warning: ", 0), 0u);
+  EXPECT_NE(r.Boxes()[0].find(" 3 not found!"), std::string::npos) << r.Boxes()[0];
+  EXPECT_EQ(r.Boxes()[1], kAbnormal);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -114,16 +114,20 @@ struct Place {
   size_t form;
   std::vector<size_t> path;
   std::string name, caption;
+  std::vector<std::string> parents;  // the names of the items above it, the top first
 };
 
 bool IsSeparator(const tk::MenuItem& m) { return m.Caption() == "-"; }
 
-void Collect(size_t form, const tk::MenuItem& m, std::vector<size_t>& path, std::vector<Place>& out) {
+void Collect(size_t form, const tk::MenuItem& m, std::vector<size_t>& path, std::vector<Place>& out,
+             std::vector<std::string>& parents) {
   for (size_t i = 0; i < m.Items().size(); ++i) {
     const tk::MenuItem& c = *m.Items()[i];
     path.push_back(i);
-    if (!IsSeparator(c)) out.push_back({form, path, c.Name(), c.Caption()});
-    Collect(form, c, path, out);
+    if (!IsSeparator(c)) out.push_back({form, path, c.Name(), c.Caption(), parents});
+    parents.push_back(c.Name());
+    Collect(form, c, path, out, parents);
+    parents.pop_back();
     path.pop_back();
   }
 }
@@ -378,7 +382,8 @@ std::vector<Place> AllItems() {
   for (size_t f = 0; f < std::size(kForms); ++f)
     if (tk::Form* form = kForms[f].get(r.p)) {
       std::vector<size_t> path;
-      Collect(f, form->Menu(), path, items);
+      std::vector<std::string> parents;
+      Collect(f, form->Menu(), path, items, parents);
     }
   return items;
 }
@@ -397,15 +402,16 @@ TEST(MenuWalk, EveryItemHasItsHandler) {
   EXPECT_EQ(bare, std::vector<std::string>{});
 }
 
-// Clicks every item in a fresh run; the faults found, one a line.
-std::string WalkEveryItem(bool accept, const Scene& scene = kSmall, bool yes = true) {
+// Clicks every item (or those that `only` takes) in a fresh run; the faults found, one a line.
+std::string WalkEveryItem(bool accept, const Scene& scene = kSmall, bool yes = true,
+                          const std::function<bool(const Place&)>& only = nullptr) {
   const std::vector<Place> items = AllItems();
   EXPECT_GT(items.size(), 500u);  // the walk did find the menus
   std::string faults;
   size_t clicked = 0;
   for (const Place& at : items) {
     const char* formName = kForms[at.form].name;
-    if (Listed(kExcluded, formName, at.name)) continue;
+    if (Listed(kExcluded, formName, at.name) || (only && !only(at))) continue;
     Walk r(scene);
     EXPECT_EQ(r.setup, "");
     tk::MenuItem* m = Follow(kForms[at.form].get(r.p)->Menu(), at.path);
@@ -426,7 +432,7 @@ std::string WalkEveryItem(bool accept, const Scene& scene = kSmall, bool yes = t
         !f.empty())
       faults += std::string(formName) + "." + at.name + " \"" + at.caption + "\": " + f + "\n";
   }
-  EXPECT_GT(clicked, 500u);
+  EXPECT_GT(clicked, only ? 0u : 500u);
   return faults;
 }
 
@@ -448,6 +454,67 @@ void WalkScene(const Scene& scene) {
 TEST(MenuWalk, EveryItemClickedWithoutObjects) { WalkScene(kEmpty); }
 TEST(MenuWalk, EveryItemClickedOnATwoModeNetwork) { WalkScene(kTwoMode); }
 TEST(MenuWalk, EveryItemClickedWithObjectsThatDoNotFitTheNetwork) { WalkScene(kMismatched); }
+
+// Networks an analyst's data can hold, each with objects of its size: negative and zero values, loops
+// only, multiple lines only, no lines, one vertex, many small components. The items are clicked taking
+// every proposal, so that every command runs on them.
+std::string SixWith(const std::string& lines) {
+  return "*Vertices 6\r\n1 \"a\" 0.1 0.2 0.5\r\n2 \"b\" 0.8 0.3 0.5\r\n3 \"c\" 0.5 0.9 0.5\r\n"
+         "4 \"d\" 0.2 0.7 0.5\r\n5 \"e\" 0.6 0.6 0.5\r\n6 \"f\" 0.9 0.9 0.5\r\n" + lines;
+}
+std::string SmallComponents(int pairs) {
+  std::string s = "*Vertices " + std::to_string(2 * pairs) + "\r\n*Edges\r\n";
+  for (int v = 1; v < 2 * pairs; v += 2) s += std::to_string(v) + " " + std::to_string(v + 1) + " 1\r\n";
+  return s;
+}
+struct OddScene {
+  std::string network;
+  Scene scene;
+};
+const std::vector<OddScene>& OddScenes() {
+  static const std::vector<OddScene> scenes = [] {
+    std::vector<OddScene> v = {
+        // Negative and zero values only (a component of each).
+        {SixWith("*Arcs\r\n1 2 -1\r\n2 3 -2\r\n3 1 -1\r\n4 5 0\r\n*Edges\r\n5 6 0\r\n1 4 -2.5\r\n"),
+         {"negative and zero values", nullptr, {6, 6}, 6, {6, 6}, {1, 3}, false}},
+        {SixWith("*Arcs\r\n1 1 1\r\n2 2 2\r\n4 4 1\r\n*Edges\r\n3 3 1\r\n6 6 2\r\n"),
+         {"loops only", nullptr, {6, 6}, 6, {6, 6}, {1, 3}, true}},
+        {SixWith("*Arcs\r\n1 2 1\r\n1 2 2\r\n3 4 1\r\n3 4 1\r\n*Edges\r\n5 6 1\r\n5 6 3\r\n"),
+         {"multiple lines only", nullptr, {6, 6}, 6, {6, 6}, {1, 3}, true}},
+        {SixWith(""), {"no lines", nullptr, {6, 6}, 6, {6, 6}, {1, 3}, true}},
+        {"*Vertices 1\r\n1 \"a\" 0.5 0.5 0.5\r\n", {"one vertex", nullptr, {1, 1}, 1, {1, 1}, {1}, true}},
+        {SmallComponents(20), {"small components", nullptr, {40, 40}, 40, {40, 40}, {1, 3, 40}, true}},
+    };
+    for (OddScene& s : v) s.scene.network = s.network.c_str();
+    return v;
+  }();
+  return scenes;
+}
+
+TEST(MenuWalk, EveryItemClickedOnOddNetworks) {
+  for (const OddScene& s : OddScenes()) EXPECT_EQ(WalkEveryItem(true, s.scene), "") << s.scene.name;
+}
+
+// A path of 100,000 vertices through the commands that walk it in depth (components, numberings,
+// cores, depth partitions, shortest paths): nothing may run out of stack.
+TEST(MenuWalk, TheDeepCommandsOnALongPath) {
+  constexpr int n = 100000;
+  static std::string path = [] {
+    std::string s = "*Vertices " + std::to_string(n) + "\r\n*Arcs\r\n";
+    for (int v = 1; v < n; ++v) s += std::to_string(v) + " " + std::to_string(v + 1) + " 1\r\n";
+    return s;
+  }();
+  const Scene scene{"path of 100000", path.c_str(), {n, n}, n, {n, n}, {1, n}, true};
+  const std::vector<std::string> deep = {"Components1", "Numbering1", "Core1", "Depth1", "Oneshortest1",
+                                         "Allshortest1"};
+  const auto walksInDepth = [&](const Place& at) {
+    if (std::string(kForms[at.form].name) != "Form1") return false;
+    for (const std::string& d : deep)
+      if (at.name == d || std::find(at.parents.begin(), at.parents.end(), d) != at.parents.end()) return true;
+    return false;
+  };
+  EXPECT_EQ(WalkEveryItem(true, scene, true, walksInDepth), "");
+}
 
 // One run in which every item is clicked after the other, taking every proposal: each command meets what
 // the earlier ones left (objects disposed or changed in place, windows showing them, dozens of objects).

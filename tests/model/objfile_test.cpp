@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "fixture.h"
 #include "model/objfile.h"
 #include "model/report.h"
 #include "model/reportwindow.h"
+#include "toolkit/scratch.h"
 
 namespace tulvo {
 namespace {
@@ -11,6 +14,31 @@ namespace {
 using testing::ReadFile;
 using testing::TestRun;
 using testing::WriteFile;
+
+// A program that ends at once (Stop and Exit) leaves no scratch file of a replacement still being
+// written; a finished replacement and one dropped are not touched again.
+TEST(ObjectFile, AnEndAtOnceRemovesTheScratchFilesOfWritesInProgress) {
+  TestRun t;
+  WriteFile(t.dir / "old.net", "old");
+  ObjectFile open, done;
+  ASSERT_TRUE(open.Create(t.dir / "old.net", false));
+  open.WriteLine("half");
+  ASSERT_TRUE(done.Create(t.dir / "new.net", false));
+  done.WriteLine("whole");
+  ASSERT_TRUE(done.Close());
+  const auto scratch = [&] {
+    int count = 0;
+    for (const auto& e : std::filesystem::directory_iterator(t.dir.path()))
+      count += e.path().filename().string().rfind(".old.net.", 0) == 0;
+    return count;
+  };
+  EXPECT_EQ(scratch(), 1);
+  tk::RemovePendingReplacements();
+  EXPECT_EQ(scratch(), 0);
+  EXPECT_EQ(ReadFile(t.dir / "old.net"), "old");
+  EXPECT_EQ(ReadFile(t.dir / "new.net"), "whole\r\n");
+  open.Abandon();
+}
 
 TEST(ObjectFile, ReadsLinesEndedEitherWayAndSkipsTheMark) {
   TestRun t;

@@ -37,7 +37,10 @@ class ScriptedDialogs : public Dialogs {
  public:
   std::deque<Answer> script;
   std::vector<ShownBox> shown;
+  // Set: the run stands for one without a display (no one to answer the questions of the clock).
+  bool unattended = false;
   void Expect(Answer a) { script.push_back(std::move(a)); }
+  bool Unattended() const override { return unattended; }
 
   void Warning(const std::string& message) override;
   void Information(const std::string& message) override;
