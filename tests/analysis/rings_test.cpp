@@ -310,8 +310,10 @@ struct MergeReference {
     for (int v = 1; v <= net.dimen; ++v) {
       const auto& lv = kind == 5 || kind == 7 ? all[size_t(v)] : out[size_t(v)];
       const auto& second = kind == 1 ? in[size_t(v)] : lv;
-      for (auto [a, la] : lv)
-        for (auto [b, lb] : second) {
+      for (const auto& ea : lv)
+        for (const auto& eb : second) {
+          const int a = ea.first, b = eb.first;
+          const LineRef la = ea.second, lb = eb.second;
           if (la == lb || a == v || b == v) continue;
           if (kind == 5 || kind == 7) {
             if (a < v || b < v || !(a < b)) continue;

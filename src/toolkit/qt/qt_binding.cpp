@@ -44,13 +44,11 @@
 #include <unordered_map>
 
 #include "toolkit/qt/qt_canvas.h"
+#include "toolkit/qt/qt_text.h"
 
 namespace tulvo::tk {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
 // Hints are "short|long": the short part is the tooltip, the long one the status line's text.
 QString ShortHint(const std::string& h) {

@@ -9,13 +9,11 @@
 #include <QPushButton>
 
 #include "toolkit/qt/qt_canvas.h"
+#include "toolkit/qt/qt_text.h"
 
 namespace tulvo::tk {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
 QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& title, const std::string& text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape) {

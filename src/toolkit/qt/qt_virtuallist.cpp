@@ -12,11 +12,11 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "toolkit/qt/qt_text.h"
+
 namespace tulvo::tk {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 class RowsModel : public QAbstractListModel {
  public:
