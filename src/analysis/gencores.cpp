@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "analysis/progress.h"
 #include "analysis/walks.h"
@@ -258,6 +259,16 @@ class VertexHeap {
     }
     Place(i, x, hx);
   }
+  // Moves position i to the place of its new value within the heap of the given size: up when the value
+  // fell, down when it rose.
+  void Change(int64_t i, double hx, int64_t size) {
+    const double old = value_[size_t(i)];
+    value_[size_t(i)] = hx;
+    if (hx < old)
+      SiftUp(i, hx);
+    else if (hx > old)
+      SiftDown(i, size);
+  }
   int32_t At(int64_t i) const { return heap_[size_t(i)]; }
   double ValueAt(int64_t i) const { return value_[size_t(i)]; }
   int32_t Position(int v) const { return pos_[size_t(v)]; }
@@ -388,6 +399,12 @@ void PeelGeneralizedCores(const Network& net, int f, std::vector<double>& h, Pro
     return q < end ? std::max(0.0, sorted[q].val) : 0.0;
   };
 
+  // Sums of values of either sign can rise when a line goes, so for them the heap holds the function's
+  // own value among the vertices present, and a vertex's core number is that value when it is removed,
+  // raised to the largest core number met so far. The other functions never rise: their values are
+  // held already raised.
+  const bool signedSums = spec.kind == Kind::Sum || spec.kind == Kind::MaxSum;
+  double level = -std::numeric_limits<double>::infinity();
   for (int64_t step = 1; step <= n; ++step) {
     if (ticker) ticker->Check(double(step) / n * 100.0);
     const int v = heap.At(1);
@@ -397,37 +414,43 @@ void PeelGeneralizedCores(const Network& net, int f, std::vector<double>& h, Pro
       heap.SiftDown(1, size);
     }
     heap.Remove(v);
+    if (signedSums) {
+      h[size_t(v)] = std::max(h[size_t(v)], level);
+      level = h[size_t(v)];
+    }
     const double hv = h[size_t(v)];
     const uint64_t end = walk.End(v);
     for (uint64_t e = walk.Begin(v); e < end; ++e) {
       if (e + 8 < end) __builtin_prefetch(&h[size_t(walk.other[e + 8])]);
       const int u = walk.other[e];
       if (u == v) continue;
+      const int64_t at = heap.Position(u);
+      if (at == -1) continue;  // removed: its value is final
       const size_t x = size_t(u);
-      if (spec.kind == Kind::MaxCount || spec.kind == Kind::MaxSum) {
-        // The counters follow every line that goes, whatever the neighbour's value (those of a vertex
-        // already removed are not read again).
+      if (spec.kind == Kind::MaxCount) {
         const uint8_t fl = walk.flags[e];
-        if (spec.kind == Kind::MaxCount) {
-          if (fl & kIntoOther) --inCount[x];
-          if (fl & kOutOfOther) --outCount[x];
-        } else {
-          sums.Take(u, e, walk.val[e], fl & kIntoOther, fl & kOutOfOther);
-        }
+        if (fl & kIntoOther) --inCount[x];
+        if (fl & kOutOfOther) --outCount[x];
+      } else if (spec.kind == Kind::MaxSum) {
+        const uint8_t fl = walk.flags[e];
+        sums.Take(u, e, walk.val[e], fl & kIntoOther, fl & kOutOfOther);
+      }
+      if (signedSums) {
+        h[x] = spec.kind == Kind::Sum ? h[x] - walk.val[e] : sums.Value(u);
+        heap.Change(at, h[x], size);
+        continue;
       }
       if (!(h[x] > hv)) continue;
       double nu;
       switch (spec.kind) {
         case Kind::Count: nu = h[x] - 1; break;
         case Kind::InPlusOut: nu = h[x] - ((walk.flags[e] & kEdge) ? 2 : 1); break;
-        case Kind::Sum: nu = h[x] - walk.val[e]; break;
         case Kind::Max: nu = h[x] > walk.val[e] ? h[x] : recomputeMax(u); break;
-        case Kind::MaxCount: nu = std::max(inCount[x], outCount[x]); break;
-        default: nu = sums.Value(u); break;
+        default: nu = std::max(inCount[x], outCount[x]); break;
       }
       if (hv > nu) nu = hv;
       h[x] = nu;
-      heap.SiftUp(heap.Position(u), nu);
+      heap.SiftUp(at, nu);
     }
   }
 }

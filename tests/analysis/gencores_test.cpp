@@ -100,7 +100,12 @@ TEST(PCores, ExamplesOfTheFunctions) {
 
   MakeNetwork(t, 2, {{1, 2, true, -3}, {1, 2, true, -2}});
   for (int f : {8, 9, 10}) EXPECT_EQ(PCores(t, f), (std::vector<double>{0, 0})) << f;
-  for (int f : {5, 6, 7, 12}) EXPECT_EQ(PCores(t, f), (std::vector<double>{-5, -5})) << f;
+  // The sums are negative: one of the two goes first at -5, and the other is then left without lines.
+  for (int f : {5, 6, 7, 12}) {
+    std::vector<double> cores = PCores(t, f);
+    std::sort(cores.begin(), cores.end());
+    EXPECT_EQ(cores, (std::vector<double>{-5, 0})) << f;
+  }
 
   MakeNetwork(t, 3, {});
   EXPECT_EQ(PCores(t, 7), (std::vector<double>{0, 0, 0}));
@@ -143,6 +148,42 @@ TEST(PCores, EveryFunctionEqualsABruteForcePeeling) {
       // Sums of negative values are not monotone; the peeling defines cores only for monotone ones.
       if (negative && (f == 5 || f == 6 || f == 7 || f == 12)) continue;
       EXPECT_EQ(PCores(t, f), BruteForceCores(f, n, lines)) << "function " << f << " round " << round;
+    }
+  }
+}
+
+// Values of either sign: a line that goes may raise a neighbour's sum, and the heap must follow it both
+// ways and never touch a vertex already removed.
+TEST(PCores, ValuesOfEitherSignPeelLikeTheBruteForce) {
+  {
+    TestRun t;
+    MakeNetwork(t, 6,
+                {{3, 1, false, 1}, {3, 6, false, -1}, {6, 1, false, 1}, {4, 3, false, 1}, {1, 2, true, 2.25},
+                 {6, 2, true, 0.5}, {5, 2, true, 2}, {6, 5, true, 2}, {5, 6, true, 1}});
+    // Input sums 4.25, 4.75, 1, 0, 5, 2.5. Removed in turn: 4 (0); 3 (0), which raises 6 to 3.5; 1
+    // (3.25); 2 (2.5, raised to 3.25); then 5 and 6 at 3 each, raised to 3.25.
+    EXPECT_EQ(PCores(t, 5), (std::vector<double>{3.25, 3.25, 0, 0, 3.25, 3.25}));
+  }
+  std::mt19937 gen(4107);
+  std::uniform_real_distribution<double> value(-3, 5);
+  for (int round = 0; round < 150; ++round) {
+    TestRun t;
+    const int n = 1 + int(gen() % 16);
+    const int m = int(gen() % (4 * n + 1));
+    std::vector<L> lines;
+    for (int k = 0; k < m; ++k) {
+      const int a = 1 + int(gen() % n), b = 1 + int(gen() % n);
+      lines.push_back({a, b, gen() % 3 == 0, value(gen)});
+    }
+    // A loop of its own value at every vertex keeps two sums from ever being equal (the order in which
+    // equal sums go decides the cores when sums can rise).
+    for (int v = 1; v <= n; ++v) lines.push_back({v, v, false, value(gen)});
+    MakeNetwork(t, n, lines);
+    for (int f = 1; f <= 12; ++f) {
+      const std::vector<double> got = PCores(t, f), want = BruteForceCores(f, n, lines);
+      ASSERT_EQ(got.size(), want.size());
+      for (size_t v = 0; v < got.size(); ++v)
+        EXPECT_NEAR(got[v], want[v], 1e-9) << "function " << f << " round " << round << " vertex " << v + 1;
     }
   }
 }
