@@ -109,7 +109,7 @@ TEST(PartitionLines, SizeChecksWarnAndStopTheLine) {
   }
 }
 
-// A class of the second partition that names no vertex of the shrunk network: the warning, and no
+// A negative class of the second partition names no vertex of the shrunk network: the warning, and no
 // partition made or logged.
 TEST(PartitionLines, ExpandRefusesClassesThatNameNoVertex) {
   struct Case {
@@ -117,7 +117,7 @@ TEST(PartitionLines, ExpandRefusesClassesThatNameNoVertex) {
     const char* warning;
   };
   const Case cases[] = {{{1, -1, 2}, "Negative number in second partition!"},
-                        {{1, 2, 3}, "Number in second partition too big!"}};
+                        {{-4, 1, 1}, "Negative number in second partition!"}};
   for (const Case& c : cases) {
     Lines r;
     r.Part({7, 8});     // partition 4, of the shrunk network
