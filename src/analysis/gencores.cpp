@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "analysis/progress.h"
 #include "analysis/walks.h"
@@ -399,12 +398,6 @@ void PeelGeneralizedCores(const Network& net, int f, std::vector<double>& h, Pro
     return q < end ? std::max(0.0, sorted[q].val) : 0.0;
   };
 
-  // Sums of values of either sign can rise when a line goes, so for them the heap holds the function's
-  // own value among the vertices present, and a vertex's core number is that value when it is removed,
-  // raised to the largest core number met so far. The other functions never rise: their values are
-  // held already raised.
-  const bool signedSums = spec.kind == Kind::Sum || spec.kind == Kind::MaxSum;
-  double level = -std::numeric_limits<double>::infinity();
   for (int64_t step = 1; step <= n; ++step) {
     if (ticker) ticker->Check(double(step) / n * 100.0);
     const int v = heap.At(1);
@@ -414,12 +407,25 @@ void PeelGeneralizedCores(const Network& net, int f, std::vector<double>& h, Pro
       heap.SiftDown(1, size);
     }
     heap.Remove(v);
-    if (signedSums) {
-      h[size_t(v)] = std::max(h[size_t(v)], level);
-      level = h[size_t(v)];
-    }
     const double hv = h[size_t(v)];
     const uint64_t end = walk.End(v);
+    if (spec.kind == Kind::MaxCount || spec.kind == Kind::MaxSum) {
+      // The counters of the neighbours present lose every line of v first, whatever their values, so
+      // that a value recomputed at any of v's lines counts none of them (with values of either sign a
+      // part of the lines could give a value the whole would not).
+      for (uint64_t e = walk.Begin(v); e < end; ++e) {
+        const int u = walk.other[e];
+        if (u == v || heap.Position(u) == -1) continue;
+        const size_t x = size_t(u);
+        const uint8_t fl = walk.flags[e];
+        if (spec.kind == Kind::MaxCount) {
+          if (fl & kIntoOther) --inCount[x];
+          if (fl & kOutOfOther) --outCount[x];
+        } else {
+          sums.Take(u, e, walk.val[e], fl & kIntoOther, fl & kOutOfOther);
+        }
+      }
+    }
     for (uint64_t e = walk.Begin(v); e < end; ++e) {
       if (e + 8 < end) __builtin_prefetch(&h[size_t(walk.other[e + 8])]);
       const int u = walk.other[e];
@@ -427,30 +433,20 @@ void PeelGeneralizedCores(const Network& net, int f, std::vector<double>& h, Pro
       const int64_t at = heap.Position(u);
       if (at == -1) continue;  // removed: its value is final
       const size_t x = size_t(u);
-      if (spec.kind == Kind::MaxCount) {
-        const uint8_t fl = walk.flags[e];
-        if (fl & kIntoOther) --inCount[x];
-        if (fl & kOutOfOther) --outCount[x];
-      } else if (spec.kind == Kind::MaxSum) {
-        const uint8_t fl = walk.flags[e];
-        sums.Take(u, e, walk.val[e], fl & kIntoOther, fl & kOutOfOther);
-      }
-      if (signedSums) {
-        h[x] = spec.kind == Kind::Sum ? h[x] - walk.val[e] : sums.Value(u);
-        heap.Change(at, h[x], size);
-        continue;
-      }
       if (!(h[x] > hv)) continue;
       double nu;
       switch (spec.kind) {
         case Kind::Count: nu = h[x] - 1; break;
         case Kind::InPlusOut: nu = h[x] - ((walk.flags[e] & kEdge) ? 2 : 1); break;
+        case Kind::Sum: nu = h[x] - walk.val[e]; break;
         case Kind::Max: nu = h[x] > walk.val[e] ? h[x] : recomputeMax(u); break;
-        default: nu = std::max(inCount[x], outCount[x]); break;
+        case Kind::MaxCount: nu = std::max(inCount[x], outCount[x]); break;
+        default: nu = sums.Value(u); break;
       }
       if (hv > nu) nu = hv;
       h[x] = nu;
-      heap.SiftUp(at, nu);
+      // A negative line raises a sum as it goes: such a vertex moves down the heap.
+      heap.Change(at, nu, size);
     }
   }
 }

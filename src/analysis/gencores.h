@@ -1,9 +1,7 @@
 // Generalized cores: the core number of every vertex for one of twelve vertex functions (numbers of
 // lines, sums of line values, largest line values; over input, output or all lines, and the larger of
 // input and output). The core at level t is the largest set of vertices in which the function of every
-// member, counting only the lines to other members, is at least t. Sums of values of either sign can
-// rise as vertices go: there a vertex's core number is its sum when it is removed (the least of those
-// present), raised to the largest core number met before.
+// member, counting only the lines to other members, is at least t.
 //
 // Vertices are removed one at a time from a binary min-heap on their current values. The functions that
 // must look again at a neighbour's remaining lines (the maxima, and the larger of input and output) keep
