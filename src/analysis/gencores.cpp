@@ -258,6 +258,16 @@ class VertexHeap {
     }
     Place(i, x, hx);
   }
+  // Moves position i to the place of its new value within the heap of the given size: up when the value
+  // fell, down when it rose.
+  void Change(int64_t i, double hx, int64_t size) {
+    const double old = value_[size_t(i)];
+    value_[size_t(i)] = hx;
+    if (hx < old)
+      SiftUp(i, hx);
+    else if (hx > old)
+      SiftDown(i, size);
+  }
   int32_t At(int64_t i) const { return heap_[size_t(i)]; }
   double ValueAt(int64_t i) const { return value_[size_t(i)]; }
   int32_t Position(int v) const { return pos_[size_t(v)]; }
@@ -399,14 +409,14 @@ void PeelGeneralizedCores(const Network& net, int f, std::vector<double>& h, Pro
     heap.Remove(v);
     const double hv = h[size_t(v)];
     const uint64_t end = walk.End(v);
-    for (uint64_t e = walk.Begin(v); e < end; ++e) {
-      if (e + 8 < end) __builtin_prefetch(&h[size_t(walk.other[e + 8])]);
-      const int u = walk.other[e];
-      if (u == v) continue;
-      const size_t x = size_t(u);
-      if (spec.kind == Kind::MaxCount || spec.kind == Kind::MaxSum) {
-        // The counters follow every line that goes, whatever the neighbour's value (those of a vertex
-        // already removed are not read again).
+    if (spec.kind == Kind::MaxCount || spec.kind == Kind::MaxSum) {
+      // The counters of the neighbours present lose every line of v first, whatever their values, so
+      // that a value recomputed at any of v's lines counts none of them (with values of either sign a
+      // part of the lines could give a value the whole would not).
+      for (uint64_t e = walk.Begin(v); e < end; ++e) {
+        const int u = walk.other[e];
+        if (u == v || heap.Position(u) == -1) continue;
+        const size_t x = size_t(u);
         const uint8_t fl = walk.flags[e];
         if (spec.kind == Kind::MaxCount) {
           if (fl & kIntoOther) --inCount[x];
@@ -415,6 +425,14 @@ void PeelGeneralizedCores(const Network& net, int f, std::vector<double>& h, Pro
           sums.Take(u, e, walk.val[e], fl & kIntoOther, fl & kOutOfOther);
         }
       }
+    }
+    for (uint64_t e = walk.Begin(v); e < end; ++e) {
+      if (e + 8 < end) __builtin_prefetch(&h[size_t(walk.other[e + 8])]);
+      const int u = walk.other[e];
+      if (u == v) continue;
+      const int64_t at = heap.Position(u);
+      if (at == -1) continue;  // removed: its value is final
+      const size_t x = size_t(u);
       if (!(h[x] > hv)) continue;
       double nu;
       switch (spec.kind) {
@@ -427,7 +445,8 @@ void PeelGeneralizedCores(const Network& net, int f, std::vector<double>& h, Pro
       }
       if (hv > nu) nu = hv;
       h[x] = nu;
-      heap.SiftUp(heap.Position(u), nu);
+      // A negative line raises a sum as it goes: such a vertex moves down the heap.
+      heap.Change(at, nu, size);
     }
   }
 }

@@ -81,39 +81,115 @@ double Bisect(const Vec& alpha, const Vec& beta, int k, int r, double lo, double
   return mid;
 }
 
-// Lanczos with the B operator; e1, e2, e3 are eigenvalues of M for the ranks.
-void LanczosSearch(Program& p, const Operator& op, int i1, int i2, int i3, int m, double& e1, double& e2, double& e3) {
+// The last component of the unit eigenvector of the tridiagonal matrix for its eigenvalue x, by inverse
+// iteration; scale bounds the matrix's entries.
+double LastComponent(const Vec& alpha, const Vec& beta, int k, double x, double scale) {
+  const double tiny = 1e-14 * scale;
+  Vec s(static_cast<size_t>(k)), c(static_cast<size_t>(k)), d(static_cast<size_t>(k));
+  for (int j = 0; j < k; ++j) s[size_t(j)] = 1 + 0.3 * std::sin(1.7 * j);
+  for (int it = 0; it < 3; ++it) {
+    // Solves (T - x I) y = s (y in s), a pivot too small replaced by a tiny one.
+    for (int j = 0; j < k; ++j) {
+      double den = alpha[size_t(j)] - x - (j > 0 ? beta[size_t(j - 1)] * c[size_t(j - 1)] : 0.0);
+      if (std::fabs(den) < tiny) den = den < 0 ? -tiny : tiny;
+      c[size_t(j)] = j + 1 < k ? beta[size_t(j)] / den : 0.0;
+      d[size_t(j)] = (s[size_t(j)] - (j > 0 ? beta[size_t(j - 1)] * d[size_t(j - 1)] : 0.0)) / den;
+    }
+    for (int j = k - 1; j >= 0; --j)
+      s[size_t(j)] = d[size_t(j)] - (j + 1 < k ? c[size_t(j)] * s[size_t(j + 1)] : 0.0);
+    const double norm = Norm(s);
+    if (!(norm > 0) || !std::isfinite(norm)) return 1;  // no estimate: counts as not converged
+    for (double& v : s) v /= norm;
+  }
+  return std::fabs(s[size_t(k - 1)]);
+}
+
+// The Lanczos vectors kept for reorthogonalisation take at most this many bytes; a longer search keeps
+// the first ones only.
+constexpr double kStoredBytes = 64.0 * 1024 * 1024;
+
+// One Lanczos search with the B operator from a random start, every new vector reorthogonalised against
+// the stored ones; e1, e2, e3 are eigenvalues of M for the ranks. True when each of them is an eigenvalue
+// of B within its residual bound (the residual of its Ritz vector, beta(k) times the vector's last
+// component, is small), not only a value that stopped moving; false when the steps ran out first.
+bool LanczosRun(Program& p, const Operator& op, int i1, int i2, int i3, int m, int limit, double& e1, double& e2,
+                double& e3) {
   const int n = op.n;
   const double md = op.maxdeg;
-  Vec alpha, beta, q = RandomUnit(p, n), prev(static_cast<size_t>(n), 0.0), w(static_cast<size_t>(n)), r(static_cast<size_t>(n));
-  double p1 = 0, p2 = 0, p3 = 0;
+  const size_t keep = size_t(std::max(2.0, std::min(double(limit) + 1, kStoredBytes / (8.0 * std::max(n, 1)))));
+  std::vector<Vec> stored;
+  Vec alpha, beta, q = RandomUnit(p, n), prev(static_cast<size_t>(n), 0.0), w(static_cast<size_t>(n)),
+                   r(static_cast<size_t>(n));
+  double p1 = 0, p2 = 0, p3 = 0, scale = 0;
   e1 = e2 = e3 = 0;
-  for (int k = 1; k <= 500; ++k) {
+  bool confirmed = false;
+  for (int k = 1; k <= limit; ++k) {
     if (k > 1) {
       const double b = beta.back();
       for (int i = 0; i < n; ++i) q[size_t(i)] = r[size_t(i)] / b;
     }
+    if (stored.size() < keep) stored.push_back(q);
     op.ApplyB(q, w);
     const double a = Dot(q, w);
     alpha.push_back(a);
     for (int i = 0; i < n; ++i)
       r[size_t(i)] = w[size_t(i)] - a * q[size_t(i)] - (k > 1 ? beta.back() * prev[size_t(i)] : 0.0);
-    const double b = Norm(r);
+    // Against every stored vector, a second time when the first took much away: what rounding leaves
+    // of the earlier directions would otherwise grow back and bring copies of eigenvalues already found.
+    double b = Norm(r);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const Vec& s : stored) {
+        const double c = Dot(s, r);
+        for (int i = 0; i < n; ++i) r[size_t(i)] -= c * s[size_t(i)];
+      }
+      const double before = b;
+      b = Norm(r);
+      if (b > 0.7 * before) break;
+    }
     prev = q;
-    bool done = k + 1 > 500;
-    // A breakdown (the Krylov space is exhausted) ends the search with this matrix.
-    const bool breakdown = !(b > 1e-12 * std::max(1.0, md));
+    scale = std::max(scale, std::fabs(a) + b + (k > 1 ? beta.back() : 0.0));
+    bool done = k + 1 > limit;
+    // A breakdown (the Krylov space is exhausted) ends the search with this matrix. What rounding leaves
+    // then is far below the entries of T, but not at the level of a single rounding: the constant
+    // vector's far eigenvalue makes the entries large.
+    const bool breakdown = k >= n || !(b > 1e-8 * std::max(1.0, scale));
     if (k >= m || breakdown || done) {
       e1 = i1 == 0 ? md : Bisect(alpha, beta, k, i1, 0, 2 * md) - md;
       e3 = i3 == i1 ? e1 : Bisect(alpha, beta, k, i3, 0, e1 + md) - md;
       e2 = i2 == i1 ? e1 : i2 == i3 ? e3 : Bisect(alpha, beta, k, i2, e3 + md, e1 + md) - md;
       const double change = std::max({std::fabs(e1 - p1), std::fabs(e2 - p2), std::fabs(e3 - p3)});
       p1 = e1, p2 = e2, p3 = e3;
-      if (change < 1e-7) done = true;
+      if (change < 1e-7 || breakdown || done) {
+        // A value at the foot of its interval is no Ritz value (T_k has not that many eigenvalues
+        // there): it stands only when the Krylov space is exhausted or the steps run out, and the caller
+        // reports it. Any other value must be an eigenvalue within its residual bound.
+        const double bound = std::max(1e-7 * std::max(1.0, md), 1e-11 * scale);
+        bool settled = true;
+        confirmed = true;
+        for (double e : {i1 >= 1 ? e1 : e2, e2, e3}) {
+          if (breakdown) break;
+          if (e + md <= 1e-9 * std::max(1.0, md)) {
+            settled = false;
+          } else if (b * LastComponent(alpha, beta, k, e + md, scale) > bound) {
+            settled = false;
+            confirmed = false;
+          }
+        }
+        if (settled) done = true;
+      }
     }
     beta.push_back(b);
     if (done || breakdown) break;
   }
+  return confirmed;
+}
+
+// The Lanczos eigenvalue search: a run that ends without its eigenvalues confirmed is done again from a
+// new start with twice the steps, three runs at most.
+void LanczosSearch(Program& p, const Operator& op, int i1, int i2, int i3, int m, double& e1, double& e2, double& e3) {
+  int limit = 500;
+  for (int run = 0; run < 3; ++run, limit *= 2)
+    if (LanczosRun(p, op, i1, i2, i3, std::min(m, limit), limit, e1, e2, e3)) return;
 }
 
 // Solves (M - e I) x = b by conjugate gradients; x normalised. True when it converged.

@@ -1,6 +1,9 @@
 // The eigenvector layout: the vertices placed by eigenvectors of maxdeg I - L (L the weighted Laplacian),
 // the eigenvalues picked by rank (1 the largest) with Lanczos steps and Sturm bisection, the vectors by
 // inverse iteration with conjugate gradients; repeated ranks take orthogonal vectors of one eigenvalue.
+// The Lanczos vectors are reorthogonalised (against all of them while they fit in a fixed amount of
+// memory, else against the first ones), so a rank counts every distinct eigenvalue once, and a value is
+// taken only when its Ritz residual is small: the same input gives the same eigenvalues on every run.
 #pragma once
 
 #include <string>

@@ -125,12 +125,13 @@ void WriteEpsLineLabel(ExportState& s, PsOut& out) {
       x += a.font_size * std::sin(theta);
       y -= a.font_size * std::cos(theta);
     }
-    out.Put("(" + exportesc::PsString(pieces[k]) + ") " + colour + " ");
+    const std::string piece = s.ps_labels ? s.ps_labels->Encode(pieces[k]) : pieces[k];
+    out.Put("(" + exportesc::PsString(piece) + ") " + colour + " ");
     out.Real(angle);
     out.Real(x);
     out.Real(y);
     out.Line("    cl");
-    WidenByText(s, x, y, pieces[k], 15, true, angle);
+    WidenByText(s, x, y, piece, 15, true, angle);
   }
 }
 
@@ -182,12 +183,13 @@ void WriteEpsVertexLabel(ExportState& s, PsOut& out, int i) {
     const std::vector<std::string> pieces = LabelPieces(text);
     const double turn = s.label_angle * kPi / 180;
     for (size_t k = 0; k < pieces.size(); ++k) {
-      out.Put("(" + exportesc::PsString(pieces[k]) + ") " + colour + " ");
+      const std::string piece = s.ps_labels ? s.ps_labels->Encode(pieces[k]) : pieces[k];
+      out.Put("(" + exportesc::PsString(piece) + ") " + colour + " ");
       out.Real(s.label_angle);
       out.Real(ax);
       out.Real(ay);
       out.Line(s.label_radius != 0 ? "     l" : "    cl");
-      WidenByText(s, ax, ay, pieces[k], s.line.font_size, s.label_radius == 0, s.label_angle);
+      WidenByText(s, ax, ay, piece, s.line.font_size, s.label_radius == 0, s.label_angle);
       if (k + 1 < pieces.size()) {
         ax += s.line.font_size * std::sin(turn);
         ay -= s.line.font_size * std::cos(turn);
@@ -275,7 +277,7 @@ int Half(double v) {
   return int(std::clamp(std::nearbyint(v), -2e9, 2e9)) / 2;
 }
 
-bool FinishEpsDocument(ExportState& s, PsOut& out, std::FILE* body) {
+bool FinishEpsDocument(ExportState& s, PsOut& out, std::FILE* body, const std::string& reencoding) {
   for (const char* l : {"% Straight Arc: type size angle width color pattern x2 y2 x1 y1 sa",
                         "% Bezier Arc: type size angle width color pattern u1 v1 u2 v2 x2 y2 x1 y1 a",
                         "% Straight Edge: width color pattern x2 y2 x1 y1 se",
@@ -312,6 +314,7 @@ bool FinishEpsDocument(ExportState& s, PsOut& out, std::FILE* body) {
     out.Line("/bw { " + PsReal(s.gs.border_width) + " } def ");
     out.Line("/r { " + PsReal(s.gs.corner_radius) + " } def ");
   }
+  out.Put(reencoding);
   // The body, as it stands in its file.
   out.Flush();
   if (std::fflush(body) != 0 || std::fseek(body, 0, SEEK_SET) != 0) return false;
@@ -420,6 +423,10 @@ bool WriteEpsDocument(ExportState& s) {
     return false;
   };
   if (body == nullptr || target == nullptr) return fail();
+  // Labels with letters beyond ASCII: the fonts they are shown in get an encoding that holds them.
+  PsLabelEncoding labels;
+  s.ps_labels = &labels;
+  std::vector<std::string> fonts = {"Helvetica"};
   bool ok;
   {
     PsOut b(body);
@@ -428,6 +435,9 @@ bool WriteEpsDocument(ExportState& s) {
     WriteEpsLines(s, b);
     b.Line("% Change to Solid line");
     b.Line("Solid setdash");
+    // The fonts that the vertex pass may select: the one the line pass left and those of the vertices.
+    fonts.push_back(exportesc::PsFontName(s.line.font));
+    for (size_t i = 1; i < s.vertices.size(); ++i) fonts.push_back(exportesc::PsFontName(s.vertices[i].font));
     WriteEpsVertices(s, b);
     b.Flush();
     ok = !b.Failed();
@@ -436,8 +446,12 @@ bool WriteEpsDocument(ExportState& s) {
     PsOut t(target);
     WriteEpsHeader(s, t);
     if (s.with_prolog) t.Put(EpsPrologText(s.d.rgb, WithLogo(p)));
-    ok = FinishEpsDocument(s, t, body);
+    std::vector<std::string> distinct;
+    for (const std::string& f : fonts)
+      if (std::find(distinct.begin(), distinct.end(), f) == distinct.end()) distinct.push_back(f);
+    ok = FinishEpsDocument(s, t, body, labels.Definitions(distinct));
   }
+  s.ps_labels = nullptr;
   const bool closedBody = std::fclose(body) == 0;
   body = nullptr;
   const bool closedTarget = std::fclose(target) == 0;

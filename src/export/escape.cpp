@@ -1,6 +1,8 @@
 #include "export/escape.h"
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "drawing/barve.h"
 
@@ -14,6 +16,36 @@ bool OneOf(std::string_view word, std::initializer_list<std::string_view> known)
   for (std::string_view k : known)
     if (word == k) return true;
   return false;
+}
+
+// The numeric character reference at text[at] ("&#N;" or "&#xH;"): its code and the index after it.
+bool ReadReference(std::string_view text, size_t at, uint32_t& code, size_t& after) {
+  size_t i = at + 2;
+  if (text.substr(at, 2) != "&#") return false;
+  const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+  if (hex) ++i;
+  const size_t digits = i;
+  uint64_t value = 0;
+  for (; i < text.size() && text[i] != ';'; ++i) {
+    const char c = text[i];
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return false;
+    value = value * (hex ? 16 : 10) + uint64_t(d);
+    if (value > 0x10FFFF) value = 0x110000;  // too large in any case
+  }
+  if (i == digits || i >= text.size()) return false;
+  code = uint32_t(value);
+  after = i + 1;
+  return true;
+}
+
+bool XmlCharacter(uint32_t c) {
+  if (c == 0x9 || c == 0xA || c == 0xD) return true;
+  if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) return false;
+  return c <= 0x10FFFF;
 }
 
 }  // namespace
@@ -58,6 +90,36 @@ std::string XmlText(std::string_view text) {
       case '\t': out += ch; break;
       default: out += IsControl(static_cast<unsigned char>(ch)) ? ' ' : ch;
     }
+  }
+  return out;
+}
+
+std::string XmlFromEscapedLabel(std::string_view escaped) {
+  std::string out;
+  out.reserve(escaped.size() + 8);
+  for (size_t i = 0; i < escaped.size();) {
+    const char ch = escaped[i];
+    uint32_t code, low;
+    size_t after, afterLow;
+    if (ch == '&' && ReadReference(escaped, i, code, after)) {
+      if (code >= 0xD800 && code <= 0xDBFF && ReadReference(escaped, after, low, afterLow) && low >= 0xDC00 &&
+          low <= 0xDFFF) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        after = afterLow;
+      }
+      out += "&#" + std::to_string(XmlCharacter(code) ? code : 0xFFFD) + ";";
+      i = after;
+      continue;
+    }
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\t': out += ch; break;
+      default: out += IsControl(static_cast<unsigned char>(ch)) ? ' ' : ch;
+    }
+    ++i;
   }
   return out;
 }

@@ -24,6 +24,12 @@ std::string DscText(std::string_view text);
 // XML character data and attribute values (SVG, HTML, X3D): & < > " ' as entity references; control
 // characters other than tab become blanks.
 std::string XmlText(std::string_view text);
+// A label as EscapeLabel wrote it (its &#N; references stand for characters), made XML character data and
+// attribute text without escaping it again: the references stay (a pair that encodes one character above
+// U+FFFF becomes that character's one reference; one that XML cannot hold becomes U+FFFD), "<", ">" and
+// '"' become entity references, an "&" that begins no reference becomes &amp; and control characters
+// blanks.
+std::string XmlFromEscapedLabel(std::string_view escaped);
 // The body of a VRML string (without the quotes): "\" and '"' get a backslash; line breaks become blanks.
 std::string VrmlString(std::string_view text);
 

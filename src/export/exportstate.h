@@ -102,6 +102,8 @@ struct ExportState {
   ExportDefaults d;
 
   // ---- vertices and shapes
+  // The codes of the EPS labels' letters beyond ASCII, while an EPS document is written.
+  class PsLabelEncoding* ps_labels = nullptr;
   std::vector<VertexExportRecord> vertices;  // 1..n, slot 0 unused
   std::vector<ShapeDefinition> shapes;       // in order of creation; lookups take the newest first
   std::string default_shape = "circdef";

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace tulvo {
 
@@ -17,6 +19,26 @@ std::string PsReal(double value, int width = 8, int decimals = 2);
 // "E", a sign and four exponent digits (473 gives " 4.7E+0002"). The last digit is rounded to the nearest
 // (direction 0), down (direction < 0) or up (direction > 0).
 std::string PsExponent(double value, int direction = 0);
+
+// The letters of labels beyond ASCII in the standard PostScript fonts. Each distinct letter that those
+// fonts carry (the Latin-1 letters and signs, Latin Extended-A with Ž and č, the common typographic signs)
+// gets one of the codes 128 to 255, in the order first met; the fonts are then re-encoded so that these
+// codes name the letters' glyphs. A letter without a glyph, or one beyond the 128 codes, is written "?".
+// Bytes that are not UTF-8 are taken as the Latin-1 letters of their codes.
+class PsLabelEncoding {
+ public:
+  // The text as the bytes of a string in the re-encoded fonts (ASCII stays as it is).
+  std::string Encode(std::string_view utf8);
+  // Whether any letter took a code: only then are fonts re-encoded.
+  bool Used() const { return !glyphs_.empty(); }
+  // The lines that re-encode each of these fonts in place, keeping their own encoding for the other
+  // codes; empty when no letter took a code.
+  std::string Definitions(const std::vector<std::string>& fonts) const;
+
+ private:
+  std::vector<std::string_view> glyphs_;  // the glyph of code 128 + k
+  std::unordered_map<uint32_t, char> codes_;
+};
 
 class PsOut {
  public:

@@ -29,14 +29,18 @@ std::string Blanks(size_t n) { return std::string(n, ' '); }
 std::string X(std::string_view text) { return exportesc::XmlText(text); }
 // An MFString field of one string (Text string, FontStyle family, Anchor url): the string in double
 // quotes, its backslashes and double quotes escaped, inside the attribute's apostrophes.
-std::string MfString(std::string_view text) {
+std::string MfInner(std::string_view text) {
   std::string inner;
   for (char c : text) {
     if (c == '\\' || c == '"') inner += '\\';
     inner += c;
   }
-  return "\"" + X(inner) + "\"";
+  return inner;
 }
+std::string MfString(std::string_view text) { return "\"" + X(MfInner(text)) + "\""; }
+// Label texts have been through EscapeLabel already: its references are written as they are.
+std::string LabelXml(std::string_view text) { return exportesc::XmlFromEscapedLabel(text); }
+std::string MfLabel(std::string_view text) { return "\"" + LabelXml(MfInner(text)) + "\""; }
 std::string Colour(int value) { return ColorToRgbFractions(value); }
 std::string Fields(const Point3& a) { return Fix(a.x, 5) + " " + Fix(a.y, 5) + " " + Fix(a.z, 5); }
 
@@ -54,7 +58,7 @@ void TextShape(PsOut& out, const Point3& at, int colour, const std::string& text
   out.Line("  <Transform translation='" + Fields(at) + "'>");
   out.Line("  <Shape>");
   out.Line("    <Appearance> <Material diffuseColor='" + Colour(colour) + "'/> </Appearance>");
-  out.Line("    <Text string='" + MfString(text) + "'> <FontStyle family='" + MfString(font) + "' size='" + Fix(size / 40, 5) +
+  out.Line("    <Text string='" + MfLabel(text) + "'> <FontStyle family='" + MfString(font) + "' size='" + Fix(size / 40, 5) +
            "'/> </Text>");
   out.Line("  </Shape>");
   out.Line("  </Transform>");
@@ -160,7 +164,7 @@ bool ExportX3d(Program& p, const std::string& file_name, bool with_partition, bo
         text = RealToText(L.val, 0, f.DecimalPlaces);
         hasText = true;
       }
-      if (hasText) out.Line("  <Anchor description='" + X(text) + "'>");
+      if (hasText) out.Line("  <Anchor description='" + LabelXml(text) + "'>");
       OpenTransform(out, m, axis, theta);
       const int fallback = edges ? f.EdgeColor : f.ArcColor;
       int colour;
@@ -230,9 +234,9 @@ bool ExportX3d(Program& p, const std::string& file_name, bool with_partition, bo
     bool found;
     const std::string url = threed::SafeLink(threed::TokenAfterKeywordToken(desc, "URL", found));
     if (url.empty())
-      out.Line("  <Anchor description='" + IntToText(i) + ": " + X(text) + "'>");
+      out.Line("  <Anchor description='" + IntToText(i) + ": " + LabelXml(text) + "'>");
     else
-      out.Line("  <Anchor url='" + MfString(url) + "' description='" + IntToText(i) + ": " + X(text) + " " + X(url) + "'>");
+      out.Line("  <Anchor url='" + MfString(url) + "' description='" + IntToText(i) + ": " + LabelXml(text) + " " + X(url) + "'>");
     const Radii r = radii(i);
     const Point3 at = threed::ScenePosition(v);
     out.Line("  <Transform translation='" + Fields(at) + "'>");

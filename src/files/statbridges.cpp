@@ -209,9 +209,12 @@ void WriteRHelperFunctions(Program& p) {
   Out(p, "loadmatrix <- function(direct){");
   Out(p, "  first <- scan(file = direct, what = \"\", nlines = 1, quiet = TRUE)");
   Out(p, "  nv <- as.numeric(first[2])");
+  // A label is what stands between the first and the last double quote of its line, taken as it is
+  // (quotes and backslashes inside it included); without quotes, the rest after the vertex number.
   Out(p, "  labels <- function(skip, count) {");
-  Out(p, "    t <- read.table(file = direct, skip = skip, nrows = count, fill = TRUE, as.is = TRUE, comment.char = \"\")");
-  Out(p, "    as.character(t[, min(2, ncol(t))])");
+  Out(p, "    l <- readLines(direct, n = skip + count)[skip + seq_len(count)]");
+  Out(p, "    a <- regexpr(\"\\\"\", l, fixed = TRUE); z <- regexpr(\"\\\"[^\\\"]*$\", l)");
+  Out(p, "    ifelse(a > 0 & z > a, substr(l, a + 1, z - 1), sub(\"^\\\\s*\\\\S+\\\\s*\", \"\", l))");
   Out(p, "  }");
   Out(p, "  mat <- as.matrix(read.table(file = direct, skip = nv + 2, comment.char = \"\"))");
   Out(p, "  if (length(first) == 2) {");

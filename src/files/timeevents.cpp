@@ -431,6 +431,7 @@ std::string CheckEvents(netfile::LineSource& src, int& n, int& N, uint64_t& adds
   bool header = false;
   int64_t instances = 0;
   int maxAdded = 0;  // the largest vertex an AV line names beyond the declared ones
+  int64_t T = 1, M = 0;  // the current time and mode, as the event pass keeps them
   std::string maxAddedLine;
   std::string_view line;
   while (src.Next(line)) {
@@ -446,7 +447,18 @@ std::string CheckEvents(netfile::LineSource& src, int& n, int& N, uint64_t& adds
     const std::string_view code = CodeOf(line);
     if (code.empty()) continue;
     if (!header) return "Time events before the *Vertices line: " + std::string(line);
-    if (code == "TI" || code == "TE") continue;
+    if (code == "TI" || code == "TE") {
+      int at = 4;
+      if (line.size() >= 3 && line[2] == ':') ScanRangeToken(line, at);
+      T = TextToIntAlt(ScanRangeToken(line, at));
+      M = code == "TE" ? 1 : 0;
+      continue;
+    }
+    // What an event begins is present from T + M, what it ends last at T + M - 1: both must be times.
+    const bool onlyEnds = code[0] == 'H' || code == "DV" || code == "DE" || code == "DA" || code == "DP";
+    const bool onlyBegins = code[0] == 'A' || code[0] == 'S';
+    if ((!onlyEnds && T + M > INT_MAX) || (!onlyBegins && T + M - 1 < INT_MIN))
+      return "Time out of range in line: " + std::string(line);
     if (code == "AP" || code == "EP") adds += 2;
     else if (code[0] == 'A' || code[0] == 'C' || code == "PE") adds += code[1] != 'V';
     int pos = 4;

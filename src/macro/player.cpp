@@ -3,6 +3,7 @@
 #include "macro/runner.h"
 #include "model/partfile.h"
 #include "model/prompts.h"
+#include "model/reportwindow.h"
 #include "model/selectors.h"
 #include "run/program.h"
 #include "run/sessionlog.h"
@@ -101,6 +102,7 @@ bool PlayStartupLog(Program& p, const std::string& fileName) {
   p.state.MacroPlaying = false;
   bool ok = PlayFile(p, fileName);
   p.Macro.StartupLogRanToEnd = ok;
+  SaveReportAtEndOfRun(p);
   return ok;
 }
 

@@ -59,7 +59,7 @@ bool GivenZ(Run& r) {
 bool Exit(Run& r) {
   AppendToLog(r.p, r.line);
   r.exitRequested = true;
-  r.p.Terminate(0);
+  EndRun(r.p, 0);
   return true;
 }
 

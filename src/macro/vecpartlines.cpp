@@ -96,8 +96,7 @@ bool MacroShrinkVector(MacroLine& m) {
     return false;
   }
   if (!SameSize(m)) return false;
-  ShrinkVector(m.p, s, kind);
-  return true;
+  return ShrinkVector(m.p, s, kind);
 }
 
 bool MacroExtractSubvector(MacroLine& m) {

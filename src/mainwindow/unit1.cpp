@@ -1054,6 +1054,7 @@ void MainWindow::FormCloseQuery(bool& canClose) {
 }
 
 void MainWindow::FormClose() {
+  SaveReportAtEndOfRun(p_);
   SaveSettingsFile(p_, SettingsFileName(p_));
 }
 

@@ -79,7 +79,7 @@ void ReportWindow::ClearReport1Click() {
 }
 
 void ReportWindow::StopandExitTulvo1Click() {
-  if (AskYesNo(p_.dialogs, "Stop execution and exit Tulvo immediately?")) p_.Terminate(0);
+  if (AskYesNo(p_.dialogs, "Stop execution and exit Tulvo immediately?")) EndRun(p_, 0);
 }
 
 void ReportWindow::Memo1KeyPress(char& key) {
@@ -92,6 +92,15 @@ void CreateReportFile(Core& p) {
   f.Create(name, false);
   f.Close();
   p.ReportFileName = name;
+}
+
+void SaveReportAtEndOfRun(Core& p) {
+  if (p.state.AutoReport && !p.ReportFileName.empty()) SaveOrWarn(p, p.ReportFileName, p.Form4->Memo1.Lines());
+}
+
+void EndRun(Core& p, int status) {
+  SaveReportAtEndOfRun(p);
+  p.Terminate(status);
 }
 
 void ReadReportWindowSettings(Core& p, const std::string& settingsFile) {

@@ -39,6 +39,12 @@ class ReportWindow : public tk::Form {
 
 // Makes the report file rep1.rep in the working directory empty and remembers its name.
 void CreateReportFile(Core& p);
+// At the end of a run (EXIT, the end of the start-up log or its stop on an error, File > Exit, Stop and
+// Exit): with Auto Report on, the report file gets everything the report window holds, the lines
+// written after the last block closed included.
+void SaveReportAtEndOfRun(Core& p);
+// Ends the program with this status once the report file holds the whole report.
+void EndRun(Core& p, int status);
 // Applies the report window's keys (Form4.Left ... Form4.ClientWidth) of a settings file.
 void ReadReportWindowSettings(Core& p, const std::string& settingsFile);
 // With a file name: saves the lines there. Without: appends them to the report under the window's caption

@@ -303,7 +303,7 @@ int GenealogicalDepth(Program& p) {
   {
     std::vector<int> order;
     if (!SortTopologically(net, order)) {
-      ShowWarning(p.dialogs, "Network is not acyclic!");
+      p.dialogs.Information("Network is not acyclic!");
       DisposePartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, kPartitionKind, false, true);
       return 0;
     }

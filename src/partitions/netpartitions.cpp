@@ -748,7 +748,7 @@ bool RefineLayersPartition(Program& p, bool& refused) {
     }
     movedAny = movedAny || moved;
   }
-  if (!movedAny) ShowWarning(p.dialogs, "No change!");
+  if (!movedAny) p.dialogs.Information("No change!");
   const int k = result->oznaka_tabele;
   result->vsebina = Num(k) + ". Layers refinement of C" + Num(inputNumber) + " according to N" +
                     Num(net.oznaka_tabele) + " (" + Num(n) + ")";
@@ -850,8 +850,8 @@ bool CompleteColoringPartition(Program& p) {
     for (LineRef e = FirstLineAt(net, t, i, DirAll); e; e = NextLineAt(net, t, e, i, DirAll)) {
       const int u = OtherLineEnd(net.line(e), i);
       if (cls[u] == cls[i]) {
-        ShowWarning(p.dialogs, "Partition does not represent coloring - vertices " + Num(i) + " and " + Num(u) +
-                                   " have the same color!");
+        p.dialogs.Information("Partition does not represent coloring - vertices " + Num(i) + " and " + Num(u) +
+                              " have the same color!");
         return false;
       }
     }
@@ -859,7 +859,7 @@ bool CompleteColoringPartition(Program& p) {
   bool uncoloured = false;
   for (int i = 1; i <= n && !uncoloured; ++i) uncoloured = cls[i] < 1;
   if (!uncoloured) {
-    ShowWarning(p.dialogs, "Coloring is OK!");
+    p.dialogs.Information("Coloring is OK!");
     return false;
   }
   const std::vector<int> classes = old.p;

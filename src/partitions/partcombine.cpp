@@ -337,15 +337,18 @@ bool ExpandPartition(Program& p, const clu1& c1, const clu1& c2, int k) {
   }
   int total = 0, without = 0;
   CanonicalRenumberZerosApart(swapped, m, n2, total, without);
+  // A negative class of c2 names no vertex of the shrunk network: refused before anything is made.
+  // A class beyond the shrunk network stops the filling there, the rest keeping class 0.
+  for (int v = 1; v <= n2 && m[size_t(v)] <= n1; ++v)
+    if (m[size_t(v)] < 1) {
+      ShowWarning(p.dialogs, "Negative number in second partition!");
+      return false;
+    }
   clu1& w = NewResultPartition(p, n2);
   for (int v = 1; v <= n2; ++v) {
     const int j = m[size_t(v)];
     if (j > n1) {
       ShowWarning(p.dialogs, "Number in second partition too big!");
-      break;
-    }
-    if (j < 1) {  // a negative class of c2 names no vertex of the shrunk network
-      ShowWarning(p.dialogs, "Negative number in second partition!");
       break;
     }
     w.p[size_t(v)] = c1.p[size_t(j)];

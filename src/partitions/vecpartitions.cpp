@@ -96,10 +96,16 @@ bool AskShrinkVector(Program& p, int kind) {
   return true;
 }
 
-void ShrinkVector(Program& p, int s, int kind) {
+bool ShrinkVector(Program& p, int s, int kind) {
   const vec& v = *p.Vectors.CurrentVector;
   const clu1& c = *p.Partitions.CurrentPartition;
   const int n = std::min(v.dimen, c.dimen);
+  // As shrinking a network refuses them: a negative cluster number (other than the kept cluster's).
+  for (int i = 1; i <= n; ++i)
+    if (c.p[size_t(i)] != s && c.p[size_t(i)] < 0) {
+      ShowWarning(p.dialogs, "Cannot shrink: negative or missing cluster numbers in partition!");
+      return false;
+    }
   std::vector<int> map;
   const int m = ShrinkClasses(c, s, map);
   const int vNum = v.oznaka_tabele, cNum = c.oznaka_tabele;
@@ -172,6 +178,7 @@ void ShrinkVector(Program& p, int s, int kind) {
               Num(cNum) + " [" + Num(s) + "]" + SizeText(m);
   AppendToLog(p, "V " + Num(w.oznaka_tabele) + " SHRV " + Num(vNum) + " " + Num(cNum) + " [" + Num(s) + "," +
                      Num(kind) + "]" + SizeText(m));
+  return true;
 }
 
 bool AskExtractSubvector(Program& p, const std::string& initial) {

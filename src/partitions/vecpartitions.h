@@ -16,10 +16,11 @@ class Program;
 // Asks the cluster that is not shrunk (default 0) and shrinks; false on Cancel.
 bool AskShrinkVector(Program& p, int kind);
 // kind 1 Sum, 2 Mean, 3 Min, 4 Max, 5 Median. The classes other than s renumbered 1..k by their first
-// vertex, then every vertex of class s alone. Vertices of a missing or negative class (other than s)
-// belong to no cluster and are left out. The median is taken among the values below 999999998; a
+// vertex, then every vertex of class s alone. Vertices of a missing class (other than s) belong to no
+// cluster and are left out; a negative class (other than s) is refused with a warning and nothing is
+// made (false). The median is taken among the values below 999999998; a
 // cluster without such a value gets 999999998.
-void ShrinkVector(Program& p, int s, int kind);
+bool ShrinkVector(Program& p, int s, int kind);
 // Asks the list of classes (initial text offered) and extracts; false on Cancel.
 bool AskExtractSubvector(Program& p, const std::string& initial);
 // The values of the vertices whose class lies in the bracketed list, in vertex order.

@@ -17,6 +17,11 @@ namespace tulvo {
 
 namespace {
 
+// What a batch run does where a user would be asked "Exit execution?": it stops at its bound.
+std::string BatchStop(const std::string& where) {
+  return "Exit execution? No one can answer in a batch run: execution stopped " + where + ".";
+}
+
 // The net compiled once: for each transition the places it needs tokens from (with the weights) and the
 // change of each place's tokens when it fires.
 struct PetriNet {
@@ -156,9 +161,13 @@ bool RunPetriNetRandom(Program& p) {
     ReportLine(p, IntToTextWidth(fired, 7) + " Firing of " + VertexName(net, places + chosen) + " -> " +
                       MarkingText(marking, places, true));
     if (fired % 200 == 0) {
-      // No one can answer in a batch run: the run stops here rather than fire for ever.
-      const bool yes = AskYesNo(p.dialogs, "Exit execution?");
-      if (yes || p.dialogs.Unattended()) {
+      // No one can answer in a batch run: the run stops here rather than fire for ever, and says so.
+      if (p.dialogs.Unattended()) {
+        p.dialogs.Information(BatchStop("after " + IntToText(fired) + " firings"));
+        interrupted = true;
+        break;
+      }
+      if (AskYesNo(p.dialogs, "Exit execution?")) {
         interrupted = true;
         break;
       }
@@ -239,8 +248,12 @@ bool RunPetriNetComplete(Program& p, int depth) {
     const bool deeper = depth == 0 && level > deepest && level % 200 == 0;
     if (level > deepest) deepest = level;
     if (deeper || nodes % kNodesPerQuestion == 0) {
-      const bool yes = AskYesNo(p.dialogs, "Exit execution?");
-      if (yes || p.dialogs.Unattended()) stop = true;
+      if (p.dialogs.Unattended()) {
+        p.dialogs.Information(BatchStop(deeper ? "at level " + IntToText(level) : "after " + IntToText(nodes) + " nodes"));
+        stop = true;
+      } else if (AskYesNo(p.dialogs, "Exit execution?")) {
+        stop = true;
+      }
     }
     if (!stop && (depth == 0 || level < depth)) {
       stack.push_back({child, level + 1, 1, work, nullptr});

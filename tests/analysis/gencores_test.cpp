@@ -80,6 +80,81 @@ std::vector<double> BruteForceCores(int f, int n, const std::vector<L>& lines) {
   return std::vector<double>(core.begin() + 1, core.end());
 }
 
+// The removal rule itself, naively: take a present vertex of least value, walk its lines in the removal
+// direction (at a vertex the newest line first, then the others from the oldest) and give every present
+// neighbour u whose value is strictly above that of the removed vertex v its new value, raised to v's.
+// With values of either sign a sum rises when a negative line goes, and the order in which vertices of
+// equal value go can then change the outcome: for the sums every such order is followed, and the set of
+// outcomes is returned.
+struct RulePeeling {
+  int f, n;
+  const std::vector<L>& lines;
+  std::set<std::vector<double>> outcomes;
+  std::set<std::pair<std::vector<bool>, std::vector<double>>> seen;
+
+  bool Walked(const L& l, int v) const {
+    const int dir = f == 1 || f == 5 || f == 8 ? 1 : f == 2 || f == 6 || f == 9 ? 0 : 2;
+    return dir == 2 || l.edge || (dir == 1 ? l.a == v : l.b == v);
+  }
+  double NewValue(const L& l, int u, double hu, const std::vector<bool>& in) const {
+    switch (f) {
+      case 1: case 2: case 3: return hu - 1;
+      case 4: return hu - (l.edge ? 2 : 1);
+      case 5: case 6: case 7: return hu - l.value;
+      case 8: case 9: case 10: return hu > l.value ? hu : Function(f, u, lines, in);
+      default: return Function(f, u, lines, in);
+    }
+  }
+  void Peel(const std::vector<bool>& in, const std::vector<double>& h, int left) {
+    if (left == 0) {
+      outcomes.insert(std::vector<double>(h.begin() + 1, h.end()));
+      return;
+    }
+    if (!seen.insert({in, h}).second) return;
+    double least = std::numeric_limits<double>::infinity();
+    for (int v = 1; v <= n; ++v)
+      if (in[size_t(v)]) least = std::min(least, h[size_t(v)]);
+    // Only sums can rise; for the other functions the order of equal values does not matter.
+    const bool everyOrder = f == 5 || f == 6 || f == 7 || f == 12;
+    for (int v = 1; v <= n; ++v) {
+      if (!in[size_t(v)] || h[size_t(v)] != least) continue;
+      std::vector<bool> in2 = in;
+      std::vector<double> h2 = h;
+      in2[size_t(v)] = false;
+      std::vector<const L*> at;
+      for (const L& l : lines)
+        if (l.a == v || l.b == v) at.push_back(&l);
+      if (!at.empty()) std::rotate(at.begin(), at.end() - 1, at.end());
+      for (const L* l : at) {
+        const int u = l->a == v ? l->b : l->a;
+        if (u == v || !in2[size_t(u)] || !Walked(*l, v) || !(h2[size_t(u)] > least)) continue;
+        h2[size_t(u)] = std::max(NewValue(*l, u, h2[size_t(u)], in2), least);
+      }
+      Peel(in2, h2, left - 1);
+      if (!everyOrder) break;
+    }
+  }
+};
+
+std::set<std::vector<double>> RuleCores(int f, int n, const std::vector<L>& lines) {
+  RulePeeling r{f, n, lines, {}, {}};
+  const std::vector<bool> in(size_t(n) + 1, true);
+  std::vector<double> h(size_t(n) + 1, 0);
+  for (int v = 1; v <= n; ++v) h[size_t(v)] = Function(f, v, lines, in);
+  r.Peel(in, h, n);
+  return r.outcomes;
+}
+
+// Whether the cores are, up to rounding, one of the outcomes.
+bool OneOf(const std::vector<double>& cores, const std::set<std::vector<double>>& outcomes) {
+  for (const std::vector<double>& o : outcomes) {
+    bool same = o.size() == cores.size();
+    for (size_t v = 0; same && v < o.size(); ++v) same = std::fabs(o[v] - cores[v]) <= 1e-9;
+    if (same) return true;
+  }
+  return false;
+}
+
 TEST(PCores, ExamplesOfTheFunctions) {
   TestRun t;
   // A triangle of edges with a pendant vertex.
@@ -100,6 +175,7 @@ TEST(PCores, ExamplesOfTheFunctions) {
 
   MakeNetwork(t, 2, {{1, 2, true, -3}, {1, 2, true, -2}});
   for (int f : {8, 9, 10}) EXPECT_EQ(PCores(t, f), (std::vector<double>{0, 0})) << f;
+  // Both sums are -5: the one removed first does not change the other, which is not above it.
   for (int f : {5, 6, 7, 12}) EXPECT_EQ(PCores(t, f), (std::vector<double>{-5, -5})) << f;
 
   MakeNetwork(t, 3, {});
@@ -140,9 +216,65 @@ TEST(PCores, EveryFunctionEqualsABruteForcePeeling) {
         for (int r = 0; r <= v % 3; ++r) lines.push_back({1, v, r % 2 == 0, double(1 + (v + r) % 4)});
     MakeNetwork(t, n, lines);
     for (int f = 1; f <= 12; ++f) {
-      // Sums of negative values are not monotone; the peeling defines cores only for monotone ones.
-      if (negative && (f == 5 || f == 6 || f == 7 || f == 12)) continue;
+      // Sums of negative values are not monotone: there only the removal rule says what comes out.
+      if (negative && (f == 5 || f == 6 || f == 7 || f == 12)) {
+        EXPECT_TRUE(OneOf(PCores(t, f), RuleCores(f, n, lines))) << "function " << f << " round " << round;
+        continue;
+      }
       EXPECT_EQ(PCores(t, f), BruteForceCores(f, n, lines)) << "function " << f << " round " << round;
+    }
+  }
+}
+
+// Values of either sign: a negative line raises a neighbour's sum as it goes, and the heap must follow
+// the value both ways and never touch a vertex already removed.
+TEST(PCores, ValuesOfEitherSignFollowTheRemovalRule) {
+  const std::vector<L> issue = {{3, 1, false, 1}, {3, 6, false, -1}, {6, 1, false, 1}, {4, 3, false, 1},
+                                {1, 2, true, 2.25}, {6, 2, true, 0.5}, {5, 2, true, 2},  {6, 5, true, 2},
+                                {5, 6, true, 1}};
+  {
+    TestRun t;
+    MakeNetwork(t, 6, issue);
+    // Input sums 4.25, 4.75, 1, 0, 5, 2.5, walking out-lines. 4 goes at 0 and lowers 3 to 0; 3 at 0
+    // lowers 1 to 3.25 and raises 6 to 3.5; 1 at 3.25 lowers 2 to 2.5, raised to 3.25; 2 at 3.25 lowers
+    // 6 and 5 to 3, raised to 3.25; 5 and 6 go at 3.25.
+    EXPECT_EQ(PCores(t, 5), (std::vector<double>{3.25, 3.25, 0, 0, 3.25, 3.25}));
+    // Output sums 2.25, 4.75, 0, 1, 5, 4.5, walking in-lines. 3 at 0 lowers 4 to 0; 4 at 0; 1 at 2.25
+    // lowers 6 to 3.5 and 2 to 2.5; 2 at 2.5 lowers 6 and 5 to 3; they go at 3.
+    EXPECT_EQ(PCores(t, 6), (std::vector<double>{2.25, 2.5, 0, 0, 3, 3}));
+    // All sums 4.25, 4.75, 1, 1, 5, 3.5. 3 and 4 go at 1 (4 is not above 3); 3 lowers 1 to 3.25 and
+    // raises 6 to 4.5; 1 at 3.25 lowers 6 to 3.5 and 2 to 2.5, raised to 3.25; 2 at 3.25 lowers 6 to 3
+    // and 5 to 3, both raised to 3.25.
+    EXPECT_EQ(PCores(t, 7), (std::vector<double>{3.25, 3.25, 1, 1, 3.25, 3.25}));
+    for (int f = 1; f <= 12; ++f) EXPECT_TRUE(OneOf(PCores(t, f), RuleCores(f, 6, issue))) << f;
+  }
+  {
+    // Two edges of 6 and -3 between 1 and 2, loops of 2 and -3: sums 5 and 0. 2 goes first, and its
+    // newest line is its loop, so the edge of 6 is walked first. A sum loses it alone: 5 - 6 = -1, raised
+    // to 0, and the edge of -3 is then not walked, 1 being no longer above 0. The larger of input and
+    // output is recomputed without both edges: 2.
+    TestRun t;
+    MakeNetwork(t, 2, {{1, 2, true, 6}, {1, 2, true, -3}, {1, 1, false, 2}, {2, 2, false, -3}});
+    for (int f : {5, 6, 7}) EXPECT_EQ(PCores(t, f), (std::vector<double>{0, 0})) << f;
+    EXPECT_EQ(PCores(t, 12), (std::vector<double>{2, 0}));
+  }
+  std::mt19937 gen(4107);
+  std::uniform_real_distribution<double> value(-3, 5);
+  for (int round = 0; round < 150; ++round) {
+    TestRun t;
+    const int n = 1 + int(gen() % 16);
+    const int m = int(gen() % (4 * n + 1));
+    std::vector<L> lines;
+    for (int k = 0; k < m; ++k) {
+      const int a = 1 + int(gen() % n), b = 1 + int(gen() % n);
+      lines.push_back({a, b, gen() % 3 == 0, value(gen)});
+    }
+    // A loop of its own value at every vertex keeps the first values apart.
+    for (int v = 1; v <= n; ++v) lines.push_back({v, v, false, value(gen)});
+    MakeNetwork(t, n, lines);
+    for (int f = 1; f <= 12; ++f) {
+      const std::set<std::vector<double>> want = RuleCores(f, n, lines);
+      EXPECT_TRUE(OneOf(PCores(t, f), want)) << "function " << f << " round " << round;
     }
   }
 }

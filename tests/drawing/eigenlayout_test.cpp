@@ -1,8 +1,10 @@
 // The eigenvector layout: eigenvalues and vectors against a dense Jacobi solver of maxdeg I - L on small
-// weighted networks, the worked path example, the failure reports, the rank shift for equal
-// eigenvalues, the EIGEN macro line and the menu's answer parsing.
+// weighted networks (hundreds of random starts, repeated eigenvalues among them), the worked path example,
+// the failure reports, the rank shift for equal eigenvalues, the EIGEN macro line and the menu's answer
+// parsing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -49,6 +51,7 @@ std::vector<double> JacobiEigenvalues(std::vector<std::vector<double>> a) {
 
 struct Dense {
   std::vector<std::vector<double>> M;
+  double maxdeg = 0;
   std::vector<double> ranked;  // eigenvalues of M by rank, the constant vector's (maxdeg) left out once
 };
 
@@ -65,6 +68,7 @@ Dense DenseOf(const Network& net, char mode) {
     deg[size_t(L.j - 1)] += w;
   });
   const double maxdeg = *std::max_element(deg.begin(), deg.end());
+  d.maxdeg = maxdeg;
   for (size_t i = 0; i < n; ++i) d.M[i][i] += maxdeg - deg[i];
   d.ranked = JacobiEigenvalues(d.M);
   d.ranked.erase(d.ranked.begin());  // the constant vector's maxdeg - 0
@@ -129,6 +133,188 @@ TEST(EigenLayout, AgreesWithDenseSolverOnWeightedNetworks) {
     ASSERT_EQ(e.size(), 3u);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(e[size_t(k)], d.ranked[size_t(k)], 1e-5);
     for (int c = 0; c < 3; ++c) EXPECT_LT(Residual(t, d, c, d.ranked[size_t(c)]), 1e-2);
+  }
+}
+
+// The eigenvalues of M by rank as the layout counts them: the constant vector's maxdeg left out once, and
+// equal eigenvalues counted once (the search sees one direction of every eigenspace); with how many
+// times each occurs.
+struct Ranked {
+  std::vector<double> value;
+  std::vector<int> times;
+};
+
+Ranked DistinctRanks(const Dense& d) {
+  Ranked r;
+  for (double e : d.ranked) {
+    if (!r.value.empty() && std::fabs(r.value.back() - e) < 1e-6) {
+      ++r.times.back();
+      continue;
+    }
+    r.value.push_back(e);
+    r.times.push_back(1);
+  }
+  return r;
+}
+
+// Small valued networks, some with repeated eigenvalues: a random tree with extra lines, two disjoint
+// copies of one (every eigenvalue twice), a cycle, a complete graph, a star, all lines of one value times
+// a random factor.
+Network& RandomShape(DrawRun& t, std::mt19937& gen, int shape) {
+  std::uniform_real_distribution<double> value(0.5, 3);
+  const double f = value(gen);
+  const int k = 3 + int(gen() % 10);
+  switch (shape) {
+    case 0: {
+      const int n = 4 + int(gen() % 17);
+      Network& net = t.AddNetwork(n);
+      for (int v = 2; v <= n; ++v) AddLine(net, 1 + int(gen() % unsigned(v - 1)), v, 1, 1, value(gen), true);
+      for (int e = 0; e < n; ++e)
+        AddLine(net, 1 + int(gen() % unsigned(n)), 1 + int(gen() % unsigned(n)), 1, 1, value(gen), gen() % 2 == 0);
+      return net;
+    }
+    case 1: {
+      Network& net = t.AddNetwork(2 * k);
+      std::vector<std::array<double, 3>> lines;
+      for (int v = 2; v <= k; ++v) lines.push_back({double(1 + gen() % unsigned(v - 1)), double(v), value(gen)});
+      for (int e = 0; e < k / 2; ++e)
+        lines.push_back({double(1 + gen() % unsigned(k)), double(1 + gen() % unsigned(k)), value(gen)});
+      for (int copy = 0; copy < 2; ++copy)
+        for (const auto& l : lines) AddLine(net, int(l[0]) + copy * k, int(l[1]) + copy * k, 1, 1, l[2], true);
+      return net;
+    }
+    case 2: {
+      Network& net = t.AddNetwork(k);
+      for (int v = 1; v <= k; ++v) AddLine(net, v, v % k + 1, 1, 1, f, true);
+      return net;
+    }
+    case 3: {
+      const int n = 3 + k % 5;
+      Network& net = t.AddNetwork(n);
+      for (int a = 1; a <= n; ++a)
+        for (int b = a + 1; b <= n; ++b) AddLine(net, a, b, 1, 1, f, true);
+      return net;
+    }
+    default: {
+      Network& net = t.AddNetwork(k);
+      for (int v = 2; v <= k; ++v) AddLine(net, 1, v, 1, 1, f, true);
+      return net;
+    }
+  }
+}
+
+// Random starts on random networks, every rank pattern: the eigenvalues reported are the dense solver's
+// of those ranks on every run, the vectors are eigenvectors of them, and repeated ranks get orthogonal
+// ones where the eigenvalue is repeated and the report of too few vectors where it is not.
+TEST(EigenLayout, EveryRandomStartGivesTheDenseSolversEigenvalues) {
+  std::mt19937 gen(5108);
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    DrawRun t;
+    t.clock.ticks = 7919ull * seed;
+    Network& net = RandomShape(t, gen, int(seed % 5));
+    const char mode = "nsd"[seed % 3];
+    const Dense d = DenseOf(net, mode);
+    const Ranked r = DistinctRanks(d);
+    const int count = int(r.value.size());
+    if (count < 2) continue;
+    // Ranks: 0 a b, a b c, a a c or a b b, within the distinct eigenvalues.
+    std::vector<int> pick;
+    for (int k = 0; k < 3; ++k) pick.push_back(1 + int(gen() % unsigned(count)));
+    std::sort(pick.begin(), pick.end());
+    const int pattern = int(gen() % 4);
+    int i1 = pick[0], i2 = pick[1], i3 = pick[2];
+    if (pattern == 0) i1 = 0;
+    if (pattern == 1 || pattern == 0) {
+      pick.erase(std::unique(pick.begin(), pick.end()), pick.end());
+      if (int(pick.size()) < 3 - (pattern == 0)) continue;
+      i2 = pick[pick.size() - 2], i3 = pick.back(), i1 = pattern == 0 ? 0 : pick[0];
+    }
+    if (pattern == 2) i2 = i1;
+    if (pattern == 3) i3 = i2;
+    // A rank beyond the eigenvalues finds none: the foot of the search interval, -maxdeg.
+    auto e = [&](int rank) { return rank == 0 ? d.maxdeg : rank > count ? -d.maxdeg : r.value[size_t(rank - 1)]; };
+    // Ranks that meet an equal value are raised, as the layout does: in a 2D layout the first value is
+    // maxdeg, which a network of several components has as its rank 1.
+    const int asked2 = i2, asked3 = i3;
+    for (;;) {
+      bool raised = false;
+      if (i1 != i2 && std::fabs(e(i1) - e(i2)) < 1e-7) ++i2, ++i3, raised = true;
+      if (i2 != i3 && std::fabs(e(i3) - e(i2)) < 1e-7) ++i3, raised = true;
+      if (!raised || i3 > net.dimen) break;
+    }
+    const bool exists = std::fabs(e(i3) + d.maxdeg) > 1e-5 && i3 <= net.dimen - 1;
+    SCOPED_TRACE("seed " + std::to_string(seed) + " n " + std::to_string(net.dimen) + " ranks " +
+                 std::to_string(i1) + " " + std::to_string(i2) + " " + std::to_string(i3) + " " + mode);
+    const int twice = i1 >= 1 && i1 == i2 ? i1 : i2 == i3 ? i2 : 0;
+    // How often M has the eigenvalue: the constant vector's maxdeg counts too.
+    const int times = twice == 0 ? 0 : r.times[size_t(twice - 1)] + (std::fabs(e(twice) - d.maxdeg) < 1e-6);
+    const bool enough = twice == 0 || times >= 2 + (i1 == i3);
+    const bool ok = LayoutEigenvectors(t.p, i1, asked2, asked3, mode, 0);
+    EXPECT_EQ(t.Logged().back(), "E 1 EIGEN " + std::to_string(i1) + " " + std::to_string(i2) + " " +
+                                     std::to_string(i3) + " " + mode + " 0");
+    const auto lines = t.p.Form4->Memo1.Lines();
+    if (!exists) {
+      EXPECT_FALSE(ok);
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "Selected eigenvalue does not exist!"), lines.end());
+      continue;
+    }
+    if (!enough) {
+      EXPECT_FALSE(ok);
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "Not enough eigenvectors for specified (multiple?) eigenvalue"),
+                lines.end());
+      continue;
+    }
+    ASSERT_TRUE(ok);
+    const auto reported = ReportedEigenvalues(t);
+    std::vector<int> ranks = {i2, i3};
+    if (i1 >= 1) ranks.insert(ranks.begin(), i1);
+    ASSERT_EQ(reported.size(), ranks.size());
+    for (size_t k = 0; k < ranks.size(); ++k) EXPECT_NEAR(reported[k], e(ranks[k]), 1e-6) << "rank " << ranks[k];
+    // The labels are the ranks asked for.
+    std::vector<std::string> labels;
+    for (const std::string& l : lines)
+      if (l.find(". Eigenvalue") != std::string::npos) labels.push_back(l.substr(0, l.find(". Eigenvalue")));
+    std::vector<std::string> asked = {"  " + std::to_string(asked2), "  " + std::to_string(asked3)};
+    if (i1 >= 1) asked.insert(asked.begin(), "  " + std::to_string(i1));
+    EXPECT_EQ(labels, asked);
+    // The coordinates: x, y (and z) from the ranks' vectors.
+    const int first = i1 >= 1 ? 0 : 1;
+    for (int c = 0; c < 3 - first; ++c) EXPECT_LT(Residual(t, d, c, e(ranks[size_t(c)])), 1e-2) << "axis " << c;
+    auto dot = [&](int a, int b) {
+      double s = 0;
+      for (int v = 1; v <= net.dimen; ++v) {
+        const Vertex& x = t.V(v);
+        s += (a == 0 ? x.x : a == 1 ? x.y : x.z) * (b == 0 ? x.x : b == 1 ? x.y : x.z);
+      }
+      return s;
+    };
+    if (i1 >= 1 && i1 == i2) EXPECT_NEAR(dot(0, 1), 0, 1e-4);
+    if (i1 >= 1 && i1 == i3) EXPECT_NEAR(dot(0, 2), 0, 1e-4);
+    if (i2 == i3) EXPECT_NEAR(dot(i1 >= 1 ? 1 : 0, i1 >= 1 ? 2 : 1), 0, 1e-4);
+  }
+}
+
+// The network of forty vertices whose third eigenvalue came out wrong on one run of twenty: a hundred
+// runs from as many starts all give the dense solver's three largest.
+TEST(EigenLayout, FortyValuedVerticesGiveTheSameEigenvaluesOnEveryRun) {
+  std::mt19937 gen(40);
+  std::uniform_real_distribution<double> value(0.5, 3);
+  std::vector<std::array<double, 3>> lines;
+  for (int v = 2; v <= 40; ++v) lines.push_back({double(1 + gen() % unsigned(v - 1)), double(v), value(gen)});
+  for (int k = 0; k < 80; ++k) lines.push_back({double(1 + gen() % 40u), double(1 + gen() % 40u), value(gen)});
+  for (unsigned seed = 1; seed <= 100; ++seed) {
+    DrawRun t;
+    t.clock.ticks = 104729ull * seed + 1;
+    Network& net = t.AddNetwork(40);
+    for (const auto& l : lines) AddLine(net, int(l[0]), int(l[1]), 1, 1, l[2], true);
+    const Dense d = DenseOf(net, 's');
+    ASSERT_TRUE(LayoutEigenvectors(t.p, 1, 2, 3, 's', 0)) << seed;
+    const auto e = ReportedEigenvalues(t);
+    ASSERT_EQ(e.size(), 3u);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(e[size_t(k)], d.ranked[size_t(k)], 1e-6) << "seed " << seed;
+    // The vectors come from inverse iteration, which stops on their Rayleigh quotient, not on their
+    // residual.
+    for (int c = 0; c < 3; ++c) EXPECT_LT(Residual(t, d, c, d.ranked[size_t(c)]), 5e-2) << "seed " << seed;
   }
 }
 

@@ -341,6 +341,40 @@ TEST(EpsExport, HostileLabelsAndDescriptionWordsCannotBreakTheFile) {
   }
 }
 
+// Letters beyond ASCII print as themselves through a re-encoded font; a character that no standard font
+// has prints as "?". Ghostscript draws the page and gives back the text it drew.
+TEST(EpsExport, LabelsBeyondAsciiPrintAsTheirLetters) {
+  if (!testing::HaveGhostscript()) GTEST_SKIP() << "Ghostscript is not installed";
+  ExportRun t;
+  t.AddNetwork(4, {{0.2, 0.2}, {0.8, 0.2}, {0.5, 0.8}, {0.2, 0.8}});
+  Network& net = *t.p.nets.CurrentNetwork;
+  t.V(1).id = "\xC5\xBD\xC3\xA9";                      // Žé
+  t.V(2).id = "\xC4\x8D\xC5\xA1\xC4\x87 \xC5\x81\xC3\xB3" "d\xC5\xBA";  // čšć Łódź
+  t.V(3).id = "Stra\xC3\x9F" "e \xE2\x82\xAC" "5";             // Straße €5
+  t.V(4).id = "a\xE4\xB8\x96" "b";                        // a, a CJK ideograph, b
+  t.V(4).opis = NewDescCell("ellipse font Times-Roman");
+  AddLine(net, 1, 2, 1, 1, 1.0, false, "l \"\xC3\xB6\xE2\x80\x93\xC3\xBC\"");  // ö–ü
+  t.f().withLabels1.SetChecked(true);
+  for (int variant : {1, 2}) {
+    const std::string file = t.dir / ("letters" + IntToText(variant) + ".eps");
+    ASSERT_TRUE(t.Export(file, variant));
+    const std::string text = file + ".txt";
+    const auto r = testing::RunCommand("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -o '" + text + "' '" + file + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string drawn = ReadFile(text);
+    for (const char* word : {"\xC5\xBD\xC3\xA9", "\xC4\x8D\xC5\xA1\xC4\x87", "\xC5\x81\xC3\xB3" "d\xC5\xBA",
+                             "Stra\xC3\x9F" "e", "\xE2\x82\xAC" "5", "a?b", "\xC3\xB6\xE2\x80\x93\xC3\xBC"})
+      EXPECT_NE(drawn.find(word), std::string::npos) << variant << ": " << word << "\n" << drawn;
+  }
+  // A picture of ASCII labels keeps its fonts as they are.
+  ExportRun plain;
+  plain.AddNetwork(2, {{0.2, 0.2}, {0.8, 0.2}});
+  AddLine(*plain.p.nets.CurrentNetwork, 1, 2, 1, 1, 1.0, false, "l plain");
+  plain.f().withLabels1.SetChecked(true);
+  ASSERT_TRUE(plain.Export(plain.dir / "plain.eps", 1));
+  EXPECT_EQ(ReadFile(plain.dir / "plain.eps").find("Reencode"), std::string::npos);
+}
+
 TEST(EpsExport, EveryLineKindRunsInGhostscript) {
   if (!testing::HaveGhostscript()) GTEST_SKIP() << "Ghostscript is not installed";
   ExportRun t;

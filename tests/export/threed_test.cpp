@@ -3,6 +3,7 @@
 // MOL file back through the program's own MOL reader, and every Kinemage file through a grammar check.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 
@@ -323,6 +324,35 @@ TEST(X3dExport, ArrowInTheMiddleAndTheOtherShapes) {
   if (!HaveSceneReader()) GTEST_SKIP() << "tovrmlx3d (Debian package view3dscene) is not installed";
   const std::string scene = ReadScene(file);
   EXPECT_EQ(Count(scene, "Box {"), 1);
+}
+
+// Labels go through the label escaping once: an XML reader gets back their text, letters beyond ASCII
+// and beyond U+FFFF included.
+TEST(X3dExport, AnXmlReaderGetsBackTheLabels) {
+  ExportRun t;
+  X3dNetwork(t);
+  t.V(1).id = "a&b<c>'d";
+  t.V(3).id = "\xC5\xBD\xC3\xA9";          // Žé
+  t.V(4).id = "x\xF0\x9F\x98\x80\"\\";   // x, U+1F600, a double quote and a backslash
+  AddLine(*t.p.nets.CurrentNetwork, 1, 3, 1, 1, 1.0, true, " l \"p&q<r>\"");
+  t.f().withLabels1.SetChecked(true);
+  const std::string file = t.dir / "labels.x3d";
+  ASSERT_TRUE(ExportX3d(t.p, file, false, false, 0.15f, 0.04f, "No", 1, true, true));
+  if (HaveXmllint()) ExpectWellFormedXml(file);
+  const std::string script = "import sys, xml.etree.ElementTree as T\n"
+                             "for e in T.parse(sys.argv[1]).iter():\n"
+                             "  for a in ('description', 'string'):\n"
+                             "    if a in e.attrib: sys.stdout.buffer.write((e.tag + ' ' + e.attrib[a] + '\\n').encode())\n";
+  std::ofstream(t.dir / "read.py") << script;
+  const auto r = RunCommand("/usr/bin/python3 '" + (t.dir / "read.py") + "' '" + file + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<std::string> read = FileLines(r.output);
+  auto has = [&](const std::string& line) { return std::find(read.begin(), read.end(), line) != read.end(); };
+  for (const std::string& line :
+       {"Anchor 1: a&b<c>'d", "Text \"a&b<c>'d\"", "Anchor 3: \xC5\xBD\xC3\xA9", "Text \"\xC5\xBD\xC3\xA9\"",
+        "Anchor 4: x\xF0\x9F\x98\x80\"\\", "Text \"x\xF0\x9F\x98\x80\\\"\\\\\"", "Anchor p&q<r>",
+        "Text \"p&q<r>\""})
+    EXPECT_TRUE(has(line)) << line << "\n" << r.output;
 }
 
 // ---------------------------------------------------------------- MDL MOL

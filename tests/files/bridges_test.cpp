@@ -247,6 +247,22 @@ TEST(RBridge, TheScriptRunsInRAndGivesWhatWasSent) {
   EXPECT_TRUE(Has(lines, "*Vertices 5 2|1 \"r1\"|2 \"r2\"|3 \"c1\"|4 \"c2\"|5 \"c3\"|*Edges|1 4 7|2 5 3")) << out;
 }
 
+// Labels with quotes and backslashes, one ending in a backslash, come back from savematrix as they went.
+TEST(RBridge, LabelsWithQuotesAndBackslashesRoundTripThroughTheMatrixFile) {
+  if (!tk::FileExists("/usr/bin/Rscript")) GTEST_SKIP() << "R is not installed";
+  Bridge b;
+  Network& net = b.Labelled(5, {"c\\", "q\"uote", "back\\slash", "two words", "\"\\\""});
+  AddLine(net, 1, 2, 1, 1, 1.5, true);
+  SendObjectsToR(b.p, &net, nullptr, 2, "");
+  for (const char* twomode : {"1", "2"}) {
+    const std::string out = RunR(b, std::string("savematrix(n1, 'm.mat', ") + twomode +
+                                        "); m <- loadmatrix('m.mat')\n"
+                                        "cat('SAME', identical(rownames(m), rownames(n1)), identical(colnames(m), "
+                                        "colnames(n1)), all(m == n1), '\\n')\n");
+    EXPECT_NE(out.find("SAME TRUE TRUE TRUE"), std::string::npos) << twomode << ": " << out;
+  }
+}
+
 // ---------------------------------------------------------------- SPSS
 
 TEST(SpssBridge, OneModeNetworkAsAMatrixWithItsFormat) {

@@ -3,6 +3,10 @@
 #include "macro/player.h"
 #include "macro_testing.h"
 #include "mainwindow/unit1.h"
+#include "model/objfile.h"
+#include "model/reportwindow.h"
+
+#include <algorithm>
 
 namespace tulvo {
 namespace {
@@ -151,6 +155,39 @@ TEST(MacroPlay, AStartupLogThatStopsIsRemembered) {
   r.p.Form1->FormShow();
   EXPECT_FALSE(StartupLogRanToEnd(r.p));
   EXPECT_EQ(r.Boxes(), Strings({"Information: Unknown command: N 1 NOSUCH", kAbnormal}));
+}
+
+// With Auto Report on, the report file holds the whole report window at every end of a run, the lines
+// that a command writes after its block closed included.
+TEST(MacroPlay, EveryEndOfARunLeavesTheWholeReportInTheReportFile) {
+  const std::string kLast = "Weights of arcs and weights of vertices normalized by: 1";
+  enum End { kExitLine, kEndOfStartupLog, kStopOnError, kStopAndExit, kFileExit };
+  for (End end : {kExitLine, kEndOfStartupLog, kStopOnError, kStopAndExit, kFileExit}) {
+    MacroRun r;
+    CreateReportFile(r.p);
+    r.p.state.AutoReport = true;
+    WriteFile(r.dir / "p.net", Lines({"*Vertices 3", "*Arcs", "1 2 1", "2 3 1"}));
+    std::string log = Lines({"N 1 RDN \"" + r.dir / "p.net" + "\" (3)", "V 1 CITSPC 1 0 1"});
+    if (end == kExitLine) log += Lines({"EXIT"});
+    if (end == kStopOnError) log += Lines({"N 1 NOSUCH"});
+    WriteFile(r.dir / "tulvo.log", log);
+    r.p.Form1->FormShow();
+    if (end == kStopAndExit) {
+      r.dialogs.Expect({Answer::Yes});
+      r.p.Form4->StopandExitTulvo1Click();
+    }
+    if (end == kFileExit) {
+      r.dialogs.Expect({Answer::Ok});
+      r.p.Form1->Exit1.Click();
+    }
+    if (end == kExitLine || end == kStopAndExit) {
+      EXPECT_EQ(r.terminated, 0) << end;
+    }
+    EXPECT_EQ(std::count(r.Report().begin(), r.Report().end(), kLast), 1) << end;
+    std::vector<std::string> saved;
+    ASSERT_TRUE(LoadLines(r.p.ReportFileName, saved)) << end;
+    EXPECT_EQ(saved, r.Report()) << end;
+  }
 }
 
 }  // namespace

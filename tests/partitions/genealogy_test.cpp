@@ -484,6 +484,8 @@ TEST(GenealogicalDepth, RefusesNetworksThatAreNotAcyclic) {
       const size_t logged = LogLines(r).size();
       EXPECT_FALSE(r.Line(line));
       EXPECT_TRUE(r.Shown("Network is not acyclic!"));
+      for (const tk::ShownBox& b : r.dialogs.shown)
+        if (b.text == "Network is not acyclic!") EXPECT_EQ(b.kind, "Information");
       EXPECT_EQ(r.Partitions(), 0);
       EXPECT_EQ(r.p.Partitions.NextPartitionNumber, 1);
       EXPECT_EQ(LogLines(r).size(), logged);

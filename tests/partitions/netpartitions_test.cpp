@@ -225,6 +225,7 @@ TEST(RefineLayers, SplitsLayersUntilNoArcIsInside) {
   EXPECT_FALSE(RefineLayersPartition(t.p, refused));
   EXPECT_FALSE(refused);
   EXPECT_EQ(t.LastMessage(), "No change!");
+  EXPECT_EQ(t.dialogs.shown.back().kind, "Information");
   EXPECT_EQ(t.Current(), (std::vector<int>{1, 2, 3}));
 
   // A cycle (or a loop) inside a layer would never split: refused, nothing made.
@@ -254,9 +255,11 @@ TEST(Coloring, GreedyInTheOrderOfThePermutation) {
   r.Partition({1, 2, 1, 2});
   EXPECT_FALSE(CompleteColoringPartition(r.p));
   EXPECT_EQ(r.LastMessage(), "Coloring is OK!");
+  EXPECT_EQ(r.dialogs.shown.back().kind, "Information");
   r.Partition({1, 1, 2, 1});
   EXPECT_FALSE(CompleteColoringPartition(r.p));
   EXPECT_EQ(r.LastMessage(), "Partition does not represent coloring - vertices 1 and 2 have the same color!");
+  EXPECT_EQ(r.dialogs.shown.back().kind, "Information");
   r.Partition({0, 3, -1, 0});
   EXPECT_TRUE(CompleteColoringPartition(r.p));
   EXPECT_EQ(r.Current(), (std::vector<int>{1, 3, -1, 1}));

@@ -111,7 +111,7 @@ TEST(PartCombine, ExpandFollowsTheShrunkNumberingAndLeavesTheSecondAsItWas) {
 }
 
 TEST(PartCombine, ExpandWarnsOnANumberTooBigAndStillCompletes) {
-  for (const Ints& second : {Ints{1, 2, 3, 4}, Ints{1, 999999999, 2, 2}, Ints{1, -4, 2, 2}}) {
+  for (const Ints& second : {Ints{1, 2, 3, 4}, Ints{1, 999999999, 2, 2}}) {
     PartRun r;
     clu1& c1 = r.Part({7, 8});
     clu1& c2 = r.Part(second);

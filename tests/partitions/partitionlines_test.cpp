@@ -109,6 +109,28 @@ TEST(PartitionLines, SizeChecksWarnAndStopTheLine) {
   }
 }
 
+// A negative class of the second partition names no vertex of the shrunk network: the warning, and no
+// partition made or logged.
+TEST(PartitionLines, ExpandRefusesClassesThatNameNoVertex) {
+  struct Case {
+    Ints second;
+    const char* warning;
+  };
+  const Case cases[] = {{{1, -1, 2}, "Negative number in second partition!"},
+                        {{-4, 1, 1}, "Negative number in second partition!"}};
+  for (const Case& c : cases) {
+    Lines r;
+    r.Part({7, 8});     // partition 4, of the shrunk network
+    r.Part(c.second);  // partition 5
+    const size_t logged = r.LoggedLines().size();
+    EXPECT_FALSE(r.RunLine("C 6 EXPP 4 5 0 (3)"));
+    ASSERT_GE(r.dialogs.shown.size(), 1u);
+    EXPECT_EQ(r.dialogs.shown[0].text, c.warning);
+    EXPECT_EQ(r.PartitionCount(), 5);
+    EXPECT_EQ(r.LoggedLines().size(), logged);
+  }
+}
+
 TEST(PartitionLines, InsertPutsTheThirdPartitionBackAndKeepsItCurrentOnRefusal) {
   Lines r;
   r.Part({8, 9});  // partition 4: the two vertices of class 1 in partition 2

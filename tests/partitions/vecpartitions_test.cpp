@@ -291,7 +291,7 @@ TEST(VectorsWithPartitions, ShrinkExamples) {
       {0, 5, {1, 1, 1, 1, 2, 2, 2}, {9, 1, 8, 2, 1, 8, 2}, {5, 2}, nullptr, nullptr},
       // a missing class belongs to no cluster; a missing value takes no part in a median
       {0, 5, {1, 1, 1, M, 2}, {1, 999999998, 3, 50, 999999998}, {2, 999999998}, nullptr, nullptr},
-      {0, 1, {1, M, 1, -4}, {1, 2, 3, 4}, {4}, nullptr, nullptr},
+      {0, 1, {1, M, 1, 3}, {1, 2, 3, 4}, {4, 4}, nullptr, nullptr},
   };
   for (const Case& k : cases) {
     VecRun r;
@@ -304,6 +304,26 @@ TEST(VectorsWithPartitions, ShrinkExamples) {
     if (k.title) EXPECT_EQ(r.CurVec().vsebina, k.title);
     if (k.line) EXPECT_EQ(r.LastCommand(), k.line);
   }
+}
+
+// A negative cluster number is refused as in shrinking a network: no vector, no logged line. The kept
+// cluster may be negative.
+TEST(VectorsWithPartitions, ShrinkRefusesNegativeClusters) {
+  for (const Ints& classes : {Ints{1, -2, 1, -2, 3, 0}, Ints{1, M, 1, -4}}) {
+    VecRun r;
+    r.Vec(Reals(classes.size(), 1.0));
+    r.Part(classes);
+    const size_t logged = r.LoggedLines().size();
+    EXPECT_FALSE(ShrinkVector(r.p, 0, 1));
+    EXPECT_EQ(r.dialogs.shown.back().text, "Cannot shrink: negative or missing cluster numbers in partition!");
+    EXPECT_EQ(r.p.Vectors.VectorList->nasl, nullptr);
+    EXPECT_EQ(r.LoggedLines().size(), logged);
+  }
+  VecRun r;
+  r.Vec({1, 2, 3});
+  r.Part({-2, 1, -2});
+  EXPECT_TRUE(ShrinkVector(r.p, -2, 1));
+  ExpectValues(RealValues(r.CurVec()), {2, 1, 3});
 }
 
 TEST(VectorsWithPartitions, ExtractPermutationAndConversions) {

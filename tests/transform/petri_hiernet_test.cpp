@@ -150,6 +150,9 @@ TEST(Petri, NetsThatFireForEverStopWhenNoOneAnswers) {
   EXPECT_NE(std::find(r.begin(), r.end(), "    200 Firing of v2 -> 1 "), r.end());
   EXPECT_EQ(std::find(r.begin(), r.end(), "    201 Firing of v2 -> 1 "), r.end());
   EXPECT_NE(std::find(r.begin(), r.end(), " Interrupted!!!"), r.end());
+  // The printed answer says what the run did, not that it went on.
+  EXPECT_EQ(b.err.str().find("-> No"), std::string::npos) << b.err.str();
+  EXPECT_NE(b.err.str().find("execution stopped after 200 firings"), std::string::npos) << b.err.str();
 
   b.p.Partitions.CurrentPartition = b.p.Partitions.PartitionList;
   ASSERT_TRUE(RunPetriNetComplete(b.p, 0));
@@ -159,6 +162,8 @@ TEST(Petri, NetsThatFireForEverStopWhenNoOneAnswers) {
   for (const vozel* x = h.k; x->naprej; x = x->naprej) ++depth;
   EXPECT_EQ(depth, 200);
   EXPECT_NE(b.err.str().find("Exit execution?"), std::string::npos);
+  EXPECT_NE(b.err.str().find("execution stopped at level 200"), std::string::npos) << b.err.str();
+  EXPECT_EQ(b.err.str().find("-> No"), std::string::npos) << b.err.str();
 }
 
 // ---------------------------------------------------------------- networks from hierarchies

@@ -148,6 +148,11 @@ TEST(TimeEventsReader, RefusedFilesLeaveNoNetwork) {
       // the earlier events pointing past the vertices made.
       {"a second header with fewer vertices", "*Vertices 3\r\nTI 1\r\nHV 2\r\n*Vertices 1\r\n",
        "Error in line: *Vertices 1"},
+      // Nothing can begin after the end of the last time point.
+      {"a vertex added after the last time point", "*Vertices 2\r\nAV 2 b\r\nTE 2147483647\r\nAV 1 a\r\n",
+       "Time out of range in line: AV 1 a"},
+      {"a line shown after the last time point", "*Vertices 2\r\nAE 1 2\r\nHE 1 2\r\nTE 2147483647\r\nSE 1 2\r\n",
+       "Time out of range in line: SE 1 2"},
       {"more than memory", "*Vertices 2000000000\r\n", kNotEnoughMemory},
       {"lines beyond memory", ManyArcs(70000), kNotEnoughMemory},
   };
@@ -173,6 +178,10 @@ TEST(TimeEventsReader, RefusedFilesLeaveNoNetwork) {
   EXPECT_FALSE(ReadTimeEventsFile(kept.p, kept.dir / "big.tim"));
   EXPECT_EQ(kept.p.nets.CurrentNetwork, &before);
   EXPECT_EQ(before.nasl, nullptr);
+  // At the edges of the range of times what is still a time is read.
+  TimeRun edge;
+  ASSERT_TRUE(edge.ReadEvents(2, {"TI 2147483647", "AV 1 a", "TE 2147483647", "HV 1", "TI 5", "AV 2 b"}));
+  EXPECT_EQ(edge.Net().vd[1]->opis->text.find("2147483648"), std::string::npos);
   // An instance made by CV may be introduced by AV.
   TimeRun ok;
   ASSERT_TRUE(ok.ReadEvents(2, {"AV 1 a", "CV 1", "AV 3 z"}));
