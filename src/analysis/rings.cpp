@@ -301,7 +301,7 @@ bool BuildPairEntries(const Network& net, BigArray<uint64_t>& first, BigArray<Pa
   for (int r = 1; r <= n; ++r) {
     auto b = entry.begin() + ptrdiff_t(first[size_t(r)]), e = entry.begin() + ptrdiff_t(first[size_t(r) + 1]);
     std::sort(b, e, [](const PairEntry& x, const PairEntry& y) { return x.other < y.other; });
-    for (auto k = b; k + 1 < e; ++k)
+    for (auto k = b; k != e && k + 1 != e; ++k)  // no step past an empty range (whose begin may be null)
       if (k->other == (k + 1)->other) return false;
   }
   return true;

@@ -106,7 +106,10 @@ tk::ComboBox& MacroLine::Selector(char kind) {
 
 int MacroLine::Map(char kind, int written, int start) {
   const int found = MapMacroObjectNumber(p, &Selector(kind), kind, written, start);
-  if (found == 0) {
+  // A parameter number whose question was cancelled has said why already.
+  const std::optional<MacroKind> k = MacroKindOfLetter(kind);
+  const bool parameter = k && written <= p.Macro.BaseNumbers[size_t(*k)];
+  if (found == 0 && !parameter) {
     static const std::pair<char, const char*> names[] = {{'N', "Network"},   {'C', "Partition"}, {'P', "Permutation"},
                                                          {'S', "Cluster"},   {'H', "Hierarchy"}, {'V', "Vector"}};
     unmapped = "Object";
