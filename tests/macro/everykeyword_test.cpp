@@ -29,6 +29,7 @@ using testing::Strings;
 using testing::InDir;
 using testing::InDirectory;
 using testing::kEveryKeyword;
+using testing::ReadEveryObject;
 using testing::WriteFile;
 
 // Six vertices: arcs 1->2->3->4->1, 1->3 and 5->6; edges 2-5, 3-6, 4-5; values 1 to 3.
@@ -56,12 +57,7 @@ struct Objects : MacroRun {
   explicit Objects() {
     p.Form1->Tools.Launch = [](const tk::ProgramLaunch&) { return false; };  // nothing is ever started
     WriteInputs(dir);
-    const std::string d = dir.path();
-    ready = Play(Lines({"N 1 RDN \"" + d + "/n.net\"", "N 2 RDN \"" + d + "/n.net\"", "C 1 RDC \"" + d + "/a.clu\"",
-                        "C 2 RDC \"" + d + "/b.clu\"", "C 3 RDC \"" + d + "/a.clu\"", "P 1 RDP \"" + d + "/p.per\"",
-                        "V 1 RDV \"" + d + "/v.vec\"", "V 2 RDV \"" + d + "/w.vec\"", "S 1 RDS \"" + d + "/s.cls\"",
-                        "H 1 RDH \"" + d + "/h.hie\""}),
-                 "setup.mcr");
+    ready = Play(ReadEveryObject(dir.path()), "setup.mcr");
     dialogs.shown.clear();
   }
   bool ready = false;

@@ -14,6 +14,17 @@ inline std::string InDir(std::string line, const std::string& dir) {
   return line;
 }
 
+// The macro that reads the runs' objects from the files in `d`: two networks, three partitions, a
+// permutation, two vectors, a cluster and a hierarchy.
+inline std::string ReadEveryObject(const std::string& d) {
+  std::string macro;
+  for (const char* line : {"N 1 RDN \"@/n.net\"", "N 2 RDN \"@/n.net\"", "C 1 RDC \"@/a.clu\"", "C 2 RDC \"@/b.clu\"",
+                           "C 3 RDC \"@/a.clu\"", "P 1 RDP \"@/p.per\"", "V 1 RDV \"@/v.vec\"", "V 2 RDV \"@/w.vec\"",
+                           "S 1 RDS \"@/s.cls\"", "H 1 RDH \"@/h.hie\""})
+    macro += InDir(line, d) + "\r\n";
+  return macro;
+}
+
 // The working directory of the process is the run's own while a test runs: some file operands (the
 // dendrogram of HIERCL) are taken with the range scanner and cannot hold a path.
 struct InDirectory {

@@ -21,6 +21,7 @@ using testing::InDir;
 using testing::InDirectory;
 using testing::kAbnormal;
 using testing::kEveryKeyword;
+using testing::ReadEveryObject;
 using testing::Lines;
 using testing::MacroRun;
 using testing::Strings;
@@ -68,12 +69,7 @@ struct OddObjects : MacroRun {
     WriteFile(dir / "w.vec", Column(n, [](int v) { return v; }));
     WriteFile(dir / "s.cls", Lines({"         1", "         2"}));
     WriteFile(dir / "h.hie", Lines({" +\"Root\" 0 0.000 1 \"\"", "   *         1"}));
-    const std::string d = dir.path();
-    ready = Play(Lines({"N 1 RDN \"" + d + "/n.net\"", "N 2 RDN \"" + d + "/n.net\"", "C 1 RDC \"" + d + "/a.clu\"",
-                        "C 2 RDC \"" + d + "/b.clu\"", "C 3 RDC \"" + d + "/a.clu\"", "P 1 RDP \"" + d + "/p.per\"",
-                        "V 1 RDV \"" + d + "/v.vec\"", "V 2 RDV \"" + d + "/w.vec\"", "S 1 RDS \"" + d + "/s.cls\"",
-                        "H 1 RDH \"" + d + "/h.hie\""}),
-                 "setup.mcr");
+    ready = Play(ReadEveryObject(dir.path()), "setup.mcr");
     dialogs.shown.clear();
   }
   bool ready = false;
