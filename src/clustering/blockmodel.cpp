@@ -321,8 +321,11 @@ std::vector<std::string> ModelFileLines(const Blockmodel& m, int rows, int colum
   out.push_back(m.twoMode ? " " + IntToText(rows) + " " + IntToText(columns) : " " + IntToText(rows));
   for (int i = 1; i <= rows; ++i)
     for (int j = 1; j <= columns; ++j) {
+      // A penalty too long for its field keeps a blank before it, so that it reads back apart from the column.
+      const int32_t pen = m.penalties[size_t(i)][size_t(j)];
+      const std::string penText = IntToText(pen);
       std::string line = IntToTextWidth(i, 3) + IntToTextWidth(j, 3) +
-                         IntToTextWidth(m.penalties[size_t(i)][size_t(j)], 10);
+                         (penText.size() >= 10 ? " " + penText : IntToTextWidth(pen, 10));
       const BlockTypeSet set = m.allowedTypes[size_t(i)][size_t(j)];
       for (int t = 0; t <= m.lastType; ++t)
         if (set & Bit(t)) line += " " + IntToText(t);

@@ -119,6 +119,26 @@ const char* const kExample =
     " 1 100 5 2 \r\n"
     "*EOM\r\n";
 
+// Penalties as long as their field or longer still read back apart from the column before them.
+TEST(BlockmodelFile, PenaltiesOfEveryLengthReadBack) {
+  TestRun t;
+  Blockmodel m = Structural();
+  const int32_t penalties[2][2] = {{-2147483643, 1234567890}, {-999999999, 7}};
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 2; ++j) m.penalties[size_t(i)][size_t(j)] = penalties[i - 1][j - 1];
+  const std::string file = t.dir / "model.mdl";
+  ASSERT_TRUE(WriteModelFileAs(m, file, 2, 2));
+  Blockmodel back;
+  InitBlockmodel(back);
+  ApplyRegularEquivalence(back);
+  ASSERT_TRUE(ReadModelFile(t.p, back, file, {}));
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 2; ++j) {
+      EXPECT_EQ(back.penalties[size_t(i)][size_t(j)], penalties[i - 1][j - 1]) << i << " " << j;
+      EXPECT_EQ(back.allowedTypes[size_t(i)][size_t(j)], Set({Null, Complete}));
+    }
+}
+
 TEST(BlockmodelFile, ExampleIsWrittenAndReadBackTheSame) {
   TestRun t;
   Blockmodel m = Structural();
