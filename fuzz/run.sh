@@ -60,14 +60,23 @@ run_one() {
 }
 
 jobs=${FUZZ_JOBS:-$(nproc)}
-status=0
-pids=()
+# Each run leaves its exit status in a file: bash may have reaped a finished run before a wait for its
+# process number, and such a wait fails although the run passed.
+rm -f "$build"/logs/*.status
 for t in "${targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
-  run_one "$t" &
-  pids+=($!)
+  (
+    rc=0
+    run_one "$t" || rc=1
+    echo "$rc" >"$build/logs/$t.status"
+  ) &
 done
-for i in "${!pids[@]}"; do
-  wait "${pids[$i]}" || status=1
+wait
+status=0
+for t in "${targets[@]}"; do
+  if [ "$(cat "$build/logs/$t.status" 2>/dev/null)" != 0 ]; then
+    [ -f "$build/logs/$t.status" ] || echo "fuzz $t: the run ended without a result"
+    status=1
+  fi
 done
 exit $status
