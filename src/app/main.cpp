@@ -13,6 +13,7 @@
 #include "run/program.h"
 #include "toolkit/headless/headless.h"
 #include "toolkit/platform.h"
+#include "toolkit/scratch.h"
 #include "toolkit/qt/qt_binding.h"
 #include "toolkit/qt/qt_canvas.h"
 #include "toolkit/qt/qt_dialogs.h"
@@ -21,6 +22,8 @@
 using namespace tulvo;
 
 int main(int argc, char** argv) {
+  // Before Qt makes its threads: a program told to end removes the scratch files of its unfinished writes.
+  tk::RemovePendingReplacementsOnEndSignals();
   QApplication app(argc, argv);
   // A file-size limit makes a write fail (the old file stays), not the process end.
   tk::IgnoreFileSizeSignal();

@@ -52,7 +52,10 @@ bool MacroVectorDissimilarities(MacroLine& m) {
   if (!m.MapNetworkOperand() || !MapCluster(m)) return false;
   const int measure = LowByte(m.Integer());
   const int makeNew = LowByte(m.Integer());
-  return ComputeVectorDissimilarities(m.p, measure, makeNew);
+  // The row is true: a refusal (no cluster of vector numbers, a measure outside 7..10, vectors of
+  // another size) shows its reason and the run goes on.
+  ComputeVectorDissimilarities(m.p, measure, makeNew);
+  return true;
 }
 
 bool MacroHierarchicalClustering(MacroLine& m) {

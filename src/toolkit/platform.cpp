@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tulvo::tk {
@@ -79,6 +80,10 @@ bool StartProgram(const ProgramLaunch& launch) {
     pid_t g = fork();
     if (g != 0) _exit(g < 0 ? 1 : 0);
     setsid();
+    // The program's own signal mask is not the started program's.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (launch.workingDir.empty() || chdir(launch.workingDir.c_str()) == 0)
       execvpe(program.c_str(), argv.data(), envp.data());
     char c = 1;
@@ -234,12 +239,13 @@ std::string BaseName(const std::string& path) {
 namespace {
 
 // The scratch files made and not yet renamed. A writer that drops its scratch file removes it itself;
-// its name is forgotten here once the file is gone.
+// its name is forgotten here once the file is gone. A scratch file is made and noted, and renamed and
+// forgotten, under one hold of the lock, so that an end of the program that removes the noted files
+// (while it holds the lock) never misses one.
 std::mutex pendingLock;
 std::set<std::string> pendingScratch;
 
 void NotePending(const std::string& scratch) {
-  std::lock_guard<std::mutex> hold(pendingLock);
   for (auto it = pendingScratch.begin(); it != pendingScratch.end();) {
     struct stat st{};
     it = lstat(it->c_str(), &st) != 0 ? pendingScratch.erase(it) : std::next(it);
@@ -247,17 +253,51 @@ void NotePending(const std::string& scratch) {
   pendingScratch.insert(scratch);
 }
 
-void ForgetPending(const std::string& scratch) {
-  std::lock_guard<std::mutex> hold(pendingLock);
-  pendingScratch.erase(scratch);
+void RemovePendingLocked() {
+  for (const std::string& scratch : pendingScratch) unlink(scratch.c_str());
+  pendingScratch.clear();
 }
 
 }  // namespace
 
 void RemovePendingReplacements() {
   std::lock_guard<std::mutex> hold(pendingLock);
-  for (const std::string& scratch : pendingScratch) unlink(scratch.c_str());
-  pendingScratch.clear();
+  RemovePendingLocked();
+}
+
+void RemovePendingReplacementsOnEndSignals() {
+  // A signal that was ignored when the program started (a run under nohup) stays ignored.
+  sigset_t set;
+  sigemptyset(&set);
+  bool any = false;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction now{};
+    if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) {
+      sigaddset(&set, sig);
+      any = true;
+    }
+  }
+  if (!any) return;
+  // Blocked here, before any other thread is made, the signals stay blocked in every thread, and only
+  // the waiting thread below takes them. It runs as ordinary code, not in a signal handler, so it may
+  // take the lock of the pending names like any writer.
+  if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
+  std::thread([set] {
+    int sig = 0;
+    while (sigwait(&set, &sig) != 0) {
+    }
+    // The lock stays held: no scratch file is made or renamed any more before the process ends.
+    pendingLock.lock();
+    RemovePendingLocked();
+    // The program then ends as the signal ends it, so that its caller sees which signal it was.
+    std::signal(sig, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    std::_Exit(128 + sig);
+  }).detach();
 }
 
 std::FILE* CreateReplacement(const std::string& target, std::string& scratch) {
@@ -265,6 +305,7 @@ std::FILE* CreateReplacement(const std::string& target, std::string& scratch) {
   std::string pattern = DirectoryOf(target) + "/." + BaseName(target) + ".XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
+  std::lock_guard<std::mutex> hold(pendingLock);
   int fd = mkostemp(buf.data(), O_CLOEXEC);
   if (fd < 0) return nullptr;
   std::FILE* f = fdopen(fd, "wb");
@@ -290,7 +331,8 @@ bool CommitReplacement(const std::string& scratch, const std::string& target) {
     umask(mask);
     mode = 0666 & ~mask;
   }
-  ForgetPending(scratch);
+  std::lock_guard<std::mutex> hold(pendingLock);
+  pendingScratch.erase(scratch);
   if (chmod(scratch.c_str(), mode) != 0 || std::rename(scratch.c_str(), target.c_str()) != 0) {
     unlink(scratch.c_str());
     return false;

@@ -1,5 +1,6 @@
 #include "transform/growth.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "model/text.h"
 #include "run/program.h"
 #include "transform/degreeorder.h"
+#include "transform/linerings.h"
 #include "transform/random.h"
 #include "transform/randombuild.h"
 
@@ -50,9 +52,11 @@ constexpr int64_t kEndlessSteps = 1000000;
 
 class GrowthRun {
  public:
-  GrowthRun(Program& p, Network& net, ObjectFile& file, int n, int m, bool simple)
+  // With rewiring the lines around every vertex are indexed too (rings), since a rewiring takes the
+  // k-th line of a vertex and a line's predecessor there, which a walk finds only in the vertex's degree.
+  GrowthRun(Program& p, Network& net, ObjectFile& file, int n, int m, bool simple, bool rewiring)
       : p_(p), net_(net), file_(file), m_(m), simple_(simple), order_(n), cand_(size_t(n) + 1),
-        histogram_(1, int64_t(n)) {}
+        histogram_(1, int64_t(n)), rings_(rewiring ? std::make_unique<LineRings>(n) : nullptr) {}
 
   bool ok = true;
   int count = 0;
@@ -123,8 +127,13 @@ class GrowthRun {
       if (pos == 0 || pos >= count) return;
       const int u = order_.At(pos);
       const LineRef start = net_.vl[size_t(u)];
-      LineRef e = FirstLineAt(net_, start, u, DirAll);
-      for (int64_t s = 1; s < f - before && e; ++s) e = NextLineAt(net_, start, e, u, DirAll);
+      LineRef e = NoLine;
+      if (rings_) {
+        e = rings_->FromStart(u, start, f - before);
+      } else {
+        e = FirstLineAt(net_, start, u, DirAll);
+        for (int64_t s = 1; s < f - before && e; ++s) e = NextLineAt(net_, start, e, u, DirAll);
+      }
       if (!e) return;
       int tail = 0, head = 0;
       GetArcEnds(net_.line(e), tail, head);
@@ -188,7 +197,14 @@ class GrowthRun {
     arcs_.Insert(key, (c ? *c : 0) + by);
   }
   void AddArc(int a, int b) {
-    AddLine(net_, a, b, 1, 1, 1.0, false);
+    const LineRef atA = net_.vl[size_t(a)], atB = net_.vl[size_t(b)];
+    const LineRef e = AddLine(net_, a, b, 1, 1, 1.0, false);
+    // Past the index's node numbers (2^31 lines) the walks take over.
+    if (rings_ && e >= LineRings::kMaxLine) rings_.reset();
+    if (rings_) {
+      rings_->Linked(e, a, atA);
+      rings_->Linked(e, b, atB);
+    }
     Count(a, b, +1);
     Write("AA " + IntToText(a) + " " + IntToText(b));
   }
@@ -217,7 +233,13 @@ class GrowthRun {
   // in as x's newest line; the ends are kept in order with the direction unchanged.
   void MoveEnd(LineRef e, int u, int x) {
     LineRef pred = e;
-    while (NextAt(net_, pred, u) != e) pred = NextAt(net_, pred, u);
+    if (rings_) {
+      pred = rings_->Predecessor(e, u);
+      rings_->Unlinked(e, u);
+      rings_->Linked(e, x, net_.vl[size_t(x)]);
+    } else {
+      while (NextAt(net_, pred, u) != e) pred = NextAt(net_, pred, u);
+    }
     Line& L = net_.line(e);
     const bool atI = L.i == u;
     const LineRef after = atI ? L.nexti : L.nextj;
@@ -256,6 +278,7 @@ class GrowthRun {
   std::vector<int64_t> histogram_;
   int maxDegree_ = 0;
   randomnet::PairTable arcs_;
+  std::unique_ptr<LineRings> rings_;
 };
 
 }  // namespace
@@ -265,7 +288,10 @@ bool GenerateExtendedRandomNetwork(Program& p, int n, int m0, int m, double prob
     p.dialogs.Information("Extended model needs 1 <= m0 <= n, 1 <= m <= m0, p >= 0, q >= 0 and p + q <= 1!");
     return false;
   }
-  if (!randomnet::RoomFor(p, uint64_t(n), uint64_t(n) * uint64_t(m), uint64_t(n) * 16)) return false;
+  // The rings of a run with rewiring take two nodes of 20 bytes per line.
+  const uint64_t lines = uint64_t(n) * uint64_t(m);
+  if (!randomnet::RoomFor(p, uint64_t(n), lines, uint64_t(n) * 16 + (q > 0 ? lines * 40 + uint64_t(n) * 4 : 0)))
+    return false;
   const std::string name = p.state.NetDir + "/random.tim";
   ObjectFile file;
   if (!file.Create(name, false)) {
@@ -276,7 +302,7 @@ bool GenerateExtendedRandomNetwork(Program& p, int n, int m0, int m, double prob
   file.WriteLine("TI 1");
   for (int v = 1; v <= m0; ++v) file.WriteLine("AV " + IntToText(v) + " v" + IntToText(v));
   Network& net = randomnet::StartNetwork(p, n, 0, true);
-  GrowthRun run(p, net, file, n, m, simple);
+  GrowthRun run(p, net, file, n, m, simple, q > 0);
   BeginReport(p, "Generating random network with " + IntToText(n) + " vertices...");
   ReportLine(p, "Development of network in time events format is written in file: " + name);
   const double began = p.clock.Now();

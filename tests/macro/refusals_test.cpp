@@ -133,11 +133,13 @@ TEST(Refusals, EachRefusalNamesItsReason) {
       {simple, "N 2 RINGS4 1 8 0", "Warning: Kind of 4-rings must be 1, 2, 3, 4, 5, 6 or 7!", true},
       // A network with an edge cannot keep the extreme arcs; the row is true.
       {mixed, "N 2 REMLINVALVERT 1 2 2 0 (3)", "Warning: Network must be directed!", true},
+      // A measure of vectors outside the four: named, and the row is true.
+      {simple, "N 2 DISSVEC 1 1 1 1", "Warning: Dissimilarity of vectors must be 7, 8, 9 or 10!", true},
+      {simple, "N 2 DISSVEC 1 1 11 0", "Warning: Dissimilarity of vectors must be 7, 8, 9 or 10!", true},
       // A direction beyond input, output and all (it indexed a table of two).
       {simple, "N 2 DISS 1 1 1 3 FALSE FALSE FALSE FALSE 0", "Warning: Direction must be 0 (Input), 1 (Output) or 2 (All)!", false},
       {simple, "N 1 DISSIMLINE 1 1 3 FALSE FALSE 0 0", "Warning: Direction must be 0 (Input), 1 (Output) or 2 (All)!", false},
       {simple, "N 1 DISSIMLINE 1 2 255 FALSE FALSE 0 1", "Warning: Direction must be 0 (Input), 1 (Output) or 2 (All)!", false},
-      {simple, "N 2 DISSVEC 1 1 1 1", "Warning: Dissimilarity of vectors must be 7, 8, 9 or 10!", false},
       // The 2-mode orderings on a 1-mode network.
       {oneMode, "P 2 SERIAT2M 1 1 2 (4)", "Warning: Selected network is not a 2-Mode network!", false},
       {oneMode, "P 2 CLUMPING2M 1 1 (4)", "Warning: Selected network is not a 2-Mode network!", false},

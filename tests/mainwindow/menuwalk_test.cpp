@@ -76,10 +76,8 @@ const Excluded kMadeWithoutLine[] = {
     {"Form8", "AllProperties1", "layout information writes no macro line"},
 };
 
-// Commands whose line does not carry everything the run used.
-const Excluded kReplayDiffers[] = {
-    {"Form1", "ExtendedModel1", "its line keeps the probabilities to three decimals (0.333 for 0.33333)"},
-};
+// Commands whose line does not carry everything the run used (none now).
+const std::vector<Excluded> kReplayDiffers = {};
 
 bool Listed(const auto& table, const std::string& form, const std::string& item) {
   for (const auto& e : table)
