@@ -35,7 +35,7 @@ void SourceProgress(Program& p, int s, int n, double start) {
 }  // namespace
 
 BetweennessSweep::BetweennessSweep(const LineWalks& w, int n)
-    : w_(w), state_(size_t(n) + 2, State{-1, 0, 0.0, 0.0, 0}), pred_(w.other.size()), order_(size_t(n) + 1) {
+    : w_(w), state_(size_t(n) + 2, State{-1, 0, 0.0, 0.0, 0}), pred_(w.other.size() + 1), order_(size_t(n) + 1) {
   // The predecessors of a vertex are some of the lines that lead to it: room for all of them, in one
   // buffer, vertex by vertex.
   BigArray<uint64_t> count(size_t(n) + 2, 0);
@@ -44,9 +44,15 @@ BetweennessSweep::BetweennessSweep(const LineWalks& w, int n)
   for (size_t v = 1; v < count.size(); ++v) state_[v].predStart = count[v];
 }
 
-void BetweennessSweep::AddSource(int s, double* bc) {
+void BetweennessSweep::AddSource(int s, double* bc) { Sweep(s, bc, false); }
+
+void BetweennessSweep::WriteSource(int s, double* row) { Sweep(s, row, true); }
+
+void BetweennessSweep::Sweep(int s, double* bc, bool wholeRow) {
   const int32_t* other = w_.other.data();
   State* st = state_.data();
+  int32_t* pred = pred_.data();
+  const uint64_t spare = w_.other.size();  // where the lines that lead to no predecessor write
   int32_t reached = 0;
   st[s].sigma = 1;
   st[s].dist = 0;
@@ -58,21 +64,20 @@ void BetweennessSweep::AddSource(int s, double* bc) {
     const uint64_t end = w_.End(v);
     for (uint64_t e = w_.Begin(v); e < end; ++e) {
       if (e + 8 < end) __builtin_prefetch(&st[other[e + 8]]);
-      // Without branches: whether a line leads to a new vertex, or to one on the next level, is a toss-up
-      // that the processor would guess wrong half of the time. Adding 0 leaves a count as it is, and a
-      // predecessor written beyond the count is written over or never read.
+      // Whether a line leads to a vertex on the next level is a toss-up that the processor would guess
+      // wrong half of the time, so that step takes no branch: adding 0 leaves a count as it is, and a
+      // line that leads to no predecessor writes it into a spare slot that is never read.
       const int x = other[e];
       State& sx = st[x];
-      const int32_t dx = sx.dist;
-      const int32_t freshMask = dx >> 31;  // all ones when x is new
-      order_[size_t(reached)] = x;
-      reached -= freshMask;
-      const int32_t d = dx ^ ((dx ^ next) & freshMask);
-      sx.dist = d;
-      const uint32_t on = uint32_t(d == next);
-      sx.sigma += std::bit_cast<double>(std::bit_cast<uint64_t>(sv) & (uint64_t(0) - on));
-      pred_[sx.predStart + sx.predCount] = v;
-      sx.predCount += on;
+      int32_t d = sx.dist;
+      if (d < 0) {  // few lines find a new vertex
+        sx.dist = d = next;
+        order_[size_t(reached++)] = x;
+      }
+      const bool on = d == next;
+      pred[on ? sx.predStart + sx.predCount : spare] = v;
+      sx.predCount += uint32_t(on);
+      sx.sigma += std::bit_cast<double>(std::bit_cast<uint64_t>(sv) & (uint64_t(0) - uint64_t(on)));
     }
   }
   // Path counts beyond the range of a double (long grids have that many shortest paths) are counted
@@ -80,6 +85,7 @@ void BetweennessSweep::AddSource(int s, double* bc) {
   bool overflow = false;
   for (int32_t k = 0; k < reached && !overflow; ++k) overflow = std::isinf(st[order_[size_t(k)]].sigma);
   if (overflow) {
+    if (wholeRow) std::fill(bc + 1, bc + state_.size() - 1, 0.0);
     AddSourceWide(s, reached, bc);
   } else {
     // The vertices leave the stack in the reverse order of the queue.
@@ -89,11 +95,30 @@ void BetweennessSweep::AddSource(int s, double* bc) {
       const double sigma = sx.sigma, dx = sx.delta;
       const uint64_t b = sx.predStart, e = b + sx.predCount;
       for (uint64_t q = b; q < e; ++q) {
-        if (q + 8 < e) __builtin_prefetch(&st[pred_[q + 8]]);
-        State& sv = st[pred_[q]];
+        if (q + 8 < e) __builtin_prefetch(&st[pred[q + 8]]);
+        State& sv = st[pred[q]];
         sv.delta += sv.sigma / sigma * (1 + dx);
       }
-      if (x != s) bc[size_t(x)] += dx;
+      if (!wholeRow && x != s) bc[size_t(x)] += dx;
+    }
+    // A row of its own gets every vertex's dependency (0 where the search did not come), written in
+    // the order of the vertices; a search that came to most of them is reset in that order too.
+    const int n = int(state_.size()) - 2;
+    if (wholeRow && int64_t(reached) * 4 > n) {
+      for (int x = 1; x <= n; ++x) {
+        State& sx = st[x];
+        bc[size_t(x)] = sx.delta;
+        sx.dist = -1;
+        sx.sigma = 0;
+        sx.delta = 0;
+        sx.predCount = 0;
+      }
+      bc[size_t(s)] = 0;
+      return;
+    }
+    if (wholeRow) {
+      std::fill(bc + 1, bc + n + 1, 0.0);
+      for (int32_t k = 1; k < reached; ++k) bc[size_t(order_[size_t(k)])] = st[order_[size_t(k)]].delta;
     }
   }
   // Only what the search touched is reset.
@@ -198,7 +223,6 @@ void AddBetweennessOfAllSources(const LineWalks& w, int n, std::vector<double>& 
         double* to = bc.data();
         for (size_t x = lo; x < hi; ++x) {
           to[x] += from[x];
-          from[x] = 0;
         }
         stripeNext[size_t(c)].store(k + 1, std::memory_order_relaxed);
         if (k == n) finishedStripes.fetch_add(1, std::memory_order_relaxed);
@@ -225,7 +249,7 @@ void AddBetweennessOfAllSources(const LineWalks& w, int n, std::vector<double>& 
           if (failed.load(std::memory_order_relaxed)) return;
           if (!help(t)) std::this_thread::yield();
         }
-        sweep.AddSource(s, rows.data() + size_t(slot) * row);
+        sweep.WriteSource(s, rows.data() + size_t(slot) * row);
         pending[size_t(slot)].store(stripes, std::memory_order_relaxed);
         ready[size_t(slot)].store(s, std::memory_order_release);
         help(t);

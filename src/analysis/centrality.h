@@ -89,6 +89,8 @@ class BetweennessSweep {
   BetweennessSweep(const LineWalks& w, int n);
   void AddSource(int s, double* bc);
   void AddSource(int s, std::vector<double>& bc) { AddSource(s, bc.data()); }
+  // The same dependencies written over row[1..n], 0 for s and the vertices s does not reach.
+  void WriteSource(int s, double* row);
 
  private:
   struct alignas(32) State {
@@ -98,6 +100,7 @@ class BetweennessSweep {
     double delta;        // dependency
     uint64_t predStart;  // where the vertex's predecessors begin in the buffer
   };
+  void Sweep(int s, double* bc, bool wholeRow);
   // The same source with path counts in a wider type, after the doubles overflowed.
   void AddSourceWide(int s, int32_t reached, double* bc);
   const LineWalks& w_;

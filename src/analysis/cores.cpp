@@ -1,6 +1,7 @@
 #include "analysis/cores.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "model/vector.h"
 #include "run/program.h"
 #include "run/sessionlog.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 
@@ -50,6 +52,96 @@ bool CountByDirection(const Network& net, std::vector<T>& counts, int direction,
     }
   });
   return arcs;
+}
+
+
+// The vertices left, level by level: at level k every vertex whose degree is down to k goes, and takes
+// one from the degree of each neighbour (one per line) whose degree is still above k; those that come
+// down to k go at the same level. What is left of a vertex's degree when it goes is its core number.
+// The core numbers do not depend on the order in which the vertices of a level go, so the vertices of
+// a level are taken by several threads at once on a large network. Each vertex is looked at once per
+// level that it lives through, and a vertex of core k lives through at most k + 1 levels of which its
+// degree is at least k: O(n + m) time.
+template <bool Shared>
+void PeelLevel(const LineWalks& nb, int* deg, int level, BigArray<int32_t>& gone) {
+  for (size_t i = 0; i < gone.size(); ++i) {
+    const int v = gone[i];
+    const uint64_t end = nb.End(v);
+    for (uint64_t e = nb.Begin(v); e < end; ++e) {
+      if (e + 16 < end) __builtin_prefetch(&deg[nb.other[e + 16]]);
+      const int u = nb.other[e];
+      if constexpr (Shared) {
+        std::atomic_ref<int> du(deg[u]);
+        if (du.load(std::memory_order_relaxed) <= level) continue;
+        const int before = du.fetch_sub(1, std::memory_order_relaxed);
+        if (before == level + 1)
+          gone.push_back(u);
+        else if (before <= level)
+          du.fetch_add(1, std::memory_order_relaxed);  // another thread took it down to the level first
+      } else {
+        const int du = deg[u];
+        if (du <= level) continue;
+        deg[u] = du - 1;
+        if (du == level + 1) gone.push_back(u);
+      }
+    }
+  }
+}
+
+void PeelCores(const LineWalks& nb, BigArray<int>& degrees, int n, ProgressTicker& ticker) {
+  if (n <= 0) return;
+  int* deg = degrees.data();
+  const int threads = n >= (1 << 16) ? std::min(tk::ThreadCount(), 64) : 1;
+  // Each thread keeps the vertices of its share that are left, and the vertices that go at the level.
+  std::vector<BigArray<int32_t>> left(static_cast<size_t>(threads)), gone(static_cast<size_t>(threads));
+  std::vector<int> lowest(static_cast<size_t>(threads));
+  tk::ThreadTeam team(threads);
+  team.Run(threads, [&](int t) {
+    const int lo = 1 + int(tk::PartBegin(size_t(n), threads, t)), hi = 1 + int(tk::PartBegin(size_t(n), threads, t + 1));
+    BigArray<int32_t>& mine = left[size_t(t)];
+    mine.reserve(size_t(hi - lo));
+    for (int v = lo; v < hi; ++v) mine.push_back(v);
+    gone[size_t(t)].reserve(size_t(hi - lo));
+  });
+  int level = -1;
+  size_t done = 0;
+  for (;;) {
+    // Drop the vertices gone at the level before; the next level is the lowest degree left.
+    team.Run(threads, [&](int t) {
+      BigArray<int32_t>& mine = left[size_t(t)];
+      size_t kept = 0;
+      int low = INT32_MAX;
+      for (const int32_t v : mine) {
+        const int d = deg[v];
+        if (d <= level) continue;
+        mine[kept++] = v;
+        low = std::min(low, d);
+      }
+      mine.resize(kept);
+      lowest[size_t(t)] = low;
+    });
+    const int next = *std::min_element(lowest.begin(), lowest.end());
+    if (next == INT32_MAX) break;
+    level = next;
+    // All vertices at the level are found before any goes: a vertex brought down to it while going is
+    // taken by the thread that brought it down.
+    team.Run(threads, [&](int t) {
+      BigArray<int32_t>& out = gone[size_t(t)];
+      out.clear();
+      for (const int32_t v : left[size_t(t)])
+        if (deg[v] == level) out.push_back(v);
+    });
+    const bool shared = threads > 1;
+    team.Run(threads, [&](int t) {
+      BigArray<int32_t>& out = gone[size_t(t)];
+      if (shared)
+        PeelLevel<true>(nb, deg, level, out);
+      else
+        PeelLevel<false>(nb, deg, level, out);
+    });
+    for (const BigArray<int32_t>& g : gone) done += g.size();
+    ticker.Check(double(done) / n * 100.0, uint64_t(1) << 12);
+  }
 }
 
 }  // namespace
@@ -164,51 +256,7 @@ int ComputeCoreNumbers(Program& p, std::vector<int>& result) {
     deg.assign(result.begin(), result.end());
   }
   ProgressTicker ticker(p, true);
-  const int top = n > 0 ? *std::max_element(deg.begin() + 1, deg.end()) : 0;
-
-  // Vertices sorted by degree: vert[bin[d]] is the first vertex of degree d, pos[v] is v's place.
-  std::vector<int> bin(size_t(top) + 2, 0);
-  BigArray<int> vert(size_t(n) + 1), pos(size_t(n) + 1);
-  for (int v = 1; v <= n; ++v) ++bin[size_t(deg[size_t(v)])];
-  int start = 1;
-  for (int d = 0; d <= top; ++d) {
-    const int count = bin[size_t(d)];
-    bin[size_t(d)] = start;
-    start += count;
-  }
-  for (int v = 1; v <= n; ++v) {
-    pos[size_t(v)] = bin[size_t(deg[size_t(v)])]++;
-    vert[size_t(pos[size_t(v)])] = v;
-  }
-  for (int d = top; d >= 1; --d) bin[size_t(d)] = bin[size_t(d) - 1];
-  bin[0] = 1;
-
-  for (int i = 1; i <= n; ++i) {
-    ticker.Check(double(i) / n * 100.0);
-    const int v = vert[size_t(i)];
-    if (i < n) {
-      const uint64_t following = nb.Begin(vert[size_t(i) + 1]);  // the next vertex's entries
-      if (following < nb.other.size()) __builtin_prefetch(&nb.other[following]);
-    }
-    const uint64_t end = nb.End(v);
-    for (uint64_t e = nb.Begin(v); e < end; ++e) {
-      if (e + 8 < end) __builtin_prefetch(&deg[size_t(nb.other[e + 8])]);
-      const int u = nb.other[e];
-      const int du = deg[size_t(u)];
-      if (du <= deg[size_t(v)]) continue;
-      const int pw = bin[size_t(du)];
-      const int w = vert[size_t(pw)];
-      if (w != u) {
-        const int pu = pos[size_t(u)];
-        vert[size_t(pu)] = w;
-        pos[size_t(w)] = pu;
-        vert[size_t(pw)] = u;
-        pos[size_t(u)] = pw;
-      }
-      ++bin[size_t(du)];
-      deg[size_t(u)] = du - 1;
-    }
-  }
+  PeelCores(nb, deg, n, ticker);
   ticker.Finish(n);
   result.resize(size_t(n) + 1);
   std::copy(deg.begin(), deg.end(), result.begin());

@@ -31,9 +31,9 @@ bool SumLineValues(const Network& net, std::vector<double>& sums, int direction)
 // -999999999 when it is not computed); partition := the partition.
 void ComputeDegreePartition(Program& p, kazclu& partition, int direction);
 
-// The core numbers of the current network by DirectionMode into result[1..n] (resized to n + 1), by the
-// bin sort of vertices by degree; returns the largest (0 without vertices). Progress lines go into the
-// open report block.
+// The core numbers of the current network by DirectionMode into result[1..n] (resized to n + 1), by
+// peeling the vertices level by level (the levels' vertices shared by the threads on a large network);
+// returns the largest (0 without vertices). Progress lines go into the open report block. O(n + m) time.
 int ComputeCoreNumbers(Program& p, std::vector<int>& result);
 
 // CORE: a new current partition of the core numbers by DirectionMode, in its own report block;

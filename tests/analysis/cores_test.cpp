@@ -246,6 +246,79 @@ TEST(Cores, AllCoresOnEightThreadsAgreeWithRepeatedRemoval) {
   }
 }
 
+// What a line counts at its end x in the direction: all lines once at each end, input lines at their
+// heads, output lines at their tails, edges at both ends; a loop counts at its vertex as both ends.
+int CountAt(const Line& L, int x, int dir) {
+  int tail, head;
+  GetArcEnds(L, tail, head);
+  auto at = [&](int end) { return dir == DirAll || L.edge || (dir == DirIn ? end == head : end == tail); };
+  return (L.i == x && at(L.i) ? 1 : 0) + (L.j == x && at(L.j) ? 1 : 0) - (L.i == x && L.j == x && dir != DirAll && !L.edge ? 1 : 0);
+}
+
+// The k-cores by their definition: for k = 1, 2, ... the vertices of the (k - 1)-core lose, one by one,
+// those that count fewer than k lines within what is left; core(v) is the last k whose core holds v.
+std::vector<int> CoresByDefinition(const Network& net, int dir) {
+  const int n = net.dimen;
+  std::vector<std::vector<LineRef>> at(size_t(n) + 1);
+  for (LineRef e : testing::AllLines(net)) {
+    const Line& L = net.line(e);
+    at[size_t(L.i)].push_back(e);
+    if (L.j != L.i) at[size_t(L.j)].push_back(e);
+  }
+  std::vector<int> core(size_t(n) + 1, 0);
+  std::vector<bool> in(size_t(n) + 1, true);
+  in[0] = false;
+  for (int k = 1;; ++k) {
+    std::vector<int> deg(size_t(n) + 1, 0);
+    for (int v = 1; v <= n; ++v)
+      if (in[size_t(v)])
+        for (LineRef e : at[size_t(v)]) {
+          const Line& L = net.line(e);
+          if (in[size_t(OtherLineEnd(L, v))]) deg[size_t(v)] += CountAt(L, v, dir);
+        }
+    std::vector<int> queue;
+    for (int v = 1; v <= n; ++v)
+      if (in[size_t(v)] && deg[size_t(v)] < k) queue.push_back(v), in[size_t(v)] = false;
+    while (!queue.empty()) {
+      const int x = queue.back();
+      queue.pop_back();
+      for (LineRef e : at[size_t(x)]) {
+        const Line& L = net.line(e);
+        const int y = OtherLineEnd(L, x);
+        if (y == x || !in[size_t(y)]) continue;
+        deg[size_t(y)] -= CountAt(L, y, dir);
+        if (deg[size_t(y)] < k) queue.push_back(y), in[size_t(y)] = false;
+      }
+    }
+    bool any = false;
+    for (int v = 1; v <= n; ++v)
+      if (in[size_t(v)]) core[size_t(v)] = k, any = true;
+    if (!any) return core;
+  }
+}
+
+// Networks large enough for the vertices of a level to be taken by several threads: a sparse random
+// part of arcs and edges with loops and parallel lines, and a dense part with many levels.
+TEST(Cores, LevelsTakenByManyThreadsAgreeWithTheDefinition) {
+  std::mt19937 gen(29);
+  TestRun t;
+  const int n = 70000;
+  Network& net = RandomNetwork(t, gen, n, 160000, 0.5);
+  for (int a = 1; a <= 40; ++a)
+    for (int b = a + 1; b <= 40; ++b) AddLine(net, a * 97, b * 97, 1, 1, 1, (a + b) % 3 != 0);
+  for (int dir : {DirIn, DirOut, DirAll}) {
+    const std::vector<int> want = CoresByDefinition(net, dir);
+    for (int threads : {1, 8}) {
+      tk::ScopedThreadCount count(threads);
+      t.p.nets.DirectionMode = dir;
+      std::vector<int> c;
+      const int top = ComputeCoreNumbers(t.p, c);
+      ASSERT_EQ(c, want) << "direction " << dir << " threads " << threads;
+      ASSERT_EQ(top, *std::max_element(want.begin(), want.end()));
+    }
+  }
+}
+
 // ---------------------------------------------------------------- valued cores
 
 // The path 1 - 2 - 3 of edges.
