@@ -253,6 +253,26 @@ TEST(QtCanvasReference, ABitmapsTextsAreThePlainPainterPictures) {
   EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
 }
 
+TEST(QtCanvasReference, TextsBeyondTheKeptOnesAreThePlainPainterPictures) {
+  // More different texts than the canvas keeps glyphs of: the rest are measured and drawn afresh.
+  QtPicture qt(200, 150);
+  PlainPicture plain(200, 150);
+  std::mt19937 gen(3);
+  for (int round = 0; round < 2; ++round) {
+    for (int k = 0; k < 34000; k += round == 0 ? 1 : 97) {
+      const int x = int(gen() % 220) - 20, y = int(gen() % 170) - 20;
+      const std::string text = "t" + std::to_string(k);
+      for (tk::Canvas* c : {static_cast<tk::Canvas*>(&qt.canvas), static_cast<tk::Canvas*>(&plain.canvas)}) {
+        c->font.color = k % 2 == 0 ? 0x0000FF : 0x000000;
+        c->brush.style = k % 3 == 0 ? tk::BrushStyle::Clear : tk::BrushStyle::Solid;
+        c->TextOut(x, y, text);
+      }
+    }
+  }
+  qt.canvas.Flush();
+  EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+}
+
 TEST(QtCanvasReference, TextSizeIsThatOfThePlainPainter) {
   QtPicture qt(50, 50);
   PlainPicture plain(50, 50);

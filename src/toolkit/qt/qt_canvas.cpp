@@ -191,8 +191,8 @@ QFont QtCanvas::PixelFont() const {
 }
 
 void QtCanvas::DoLine(Point from, Point to) {
-  // One call per line: a list of thin lines in one call is not the same picture as the lines one by one
-  // (Qt's stroker carries its end pixels on from one line of a list to the next).
+  // One call per line: Qt's list of thin lines in one call does not give quite the picture of the same
+  // lines drawn one by one (single pixels differ).
   if (QPainter* p = Begin(false)) {
     p->drawLine(from.x, from.y, to.x, to.y);
     Changed();
@@ -301,7 +301,8 @@ void QtCanvas::TextOut(int x, int y, const std::string& text) {
     textPenSet_ = true;
     penSet_ = false;  // the text's pen stands in the painter now
   }
-  constexpr int kFar = 1 << 20;  // well inside the range of Qt's fixed-point glyph positions
+  // Far outside the picture the text goes through drawText as ever: glyph positions are fixed-point.
+  constexpr int kFar = 1 << 20;
   if (g->runs && std::abs(x) < kFar && std::abs(y) < kFar) {
     const QPointF at(x, y + ft.ascent - g->lineAscent);
     for (const QGlyphRun& run : g->glyphs) p->drawGlyphRun(at, run);

@@ -27,8 +27,8 @@ QFont ToQFont(const FontSpec& f);
 // whoever reads the image (to show or save it) flushes first. Shapes are drawn without antialiasing, as
 // on the Windows canvas the drawing code expects.
 //
-// The glyphs of the texts drawn are kept by font, shared with the bitmaps this canvas makes, so that a
-// repaint of the same labels does not lay them out again.
+// The glyphs of the texts drawn are kept by font, shared with the bitmaps this canvas makes (all drawn on
+// one thread), so that a repaint of the same labels does not lay them out again.
 class QtCanvas : public Canvas {
  public:
   QtCanvas() = default;  // no target: drawing does nothing until one is set
