@@ -63,6 +63,7 @@ struct QtCanvas::FontTexts {
   // A text as drawn in this font.
   struct LaidText {
     int width = 0;         // the text's advance, by QFontMetrics
+    bool laid = false;     // whether Lay was called
     bool runs = false;     // false: the text is drawn by drawText (see Lay)
     qreal lineAscent = 0;  // of the laid-out line; a fallback font of a character may raise it
     QList<QGlyphRun> glyphs;
@@ -278,16 +279,22 @@ void QtCanvas::TextOut(int x, int y, const std::string& text) {
   QPainter* p = Active();
   if (p == nullptr) return;
   FontTexts& ft = CurrentFontTexts(*p);
-  const FontTexts::LaidText* g = nullptr;
+  // A text is measured when first drawn and laid out when drawn again: a text drawn once costs what it
+  // did without the glyphs kept.
+  FontTexts::LaidText* g = nullptr;
   FontTexts::LaidText fresh;
   QString s;
   if (auto it = ft.texts.find(text); it != ft.texts.end()) {
     g = &it->second;
+    if (!g->laid) {
+      s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+      FontTexts::Lay(*p, s, *g);
+      g->laid = true;
+    }
   } else {
     s = QString::fromUtf8(text.data(), qsizetype(text.size()));
     fresh.width = p->fontMetrics().horizontalAdvance(s);
     if (texts_->texts < TextCache::kMaxTexts) {
-      FontTexts::Lay(*p, s, fresh);
       ++texts_->texts;
       g = &ft.texts.emplace(text, std::move(fresh)).first->second;
     } else {
