@@ -1,5 +1,5 @@
-// Painting a network of 10,000 vertices and 100,000 lines onto the drawing window's off-screen picture,
-// and the circular layouts of 1,000,000 vertices.
+// Painting a network of 10,000 vertices and 100,000 lines onto the drawing window's off-screen picture
+// (repainted, and painted first on a new window), and the circular layouts of 1,000,000 vertices.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -90,6 +90,26 @@ void BM_PaintOffScreenImage(benchmark::State& state) {
   state.SetLabel(state.range(0) == 1 ? "labels and arrows" : "no labels, no arrows");
 }
 BENCHMARK(BM_PaintOffScreenImage)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The first paint of a window: a new picture each time, so no text has been drawn on it before.
+void BM_PaintFirstOffScreenImage(benchmark::State& state) {
+  BenchRun r("paintqt1");
+  MakeNetwork(r, 10000, 100000);
+  for (auto _ : state) {
+    tk::QtImageSurface surface(*r.p.Form8);
+    r.p.Form8->SetSurface(&surface);
+    r.p.Form8->MarkVerticesUsing = 10;  // no paint on the resizes
+    r.p.Form8->SetClientWidth(1000);
+    r.p.Form8->SetClientHeight(800);
+    r.p.Form8->MarkVerticesUsing = 1;
+    r.p.Form8->PaintOffScreen = true;
+    DrawNetwork(r.p, 1, true);
+    benchmark::DoNotOptimize(surface.Image().constBits());
+    r.p.Form8->SetSurface(nullptr);
+  }
+  state.SetLabel("labels and arrows");
+}
+BENCHMARK(BM_PaintFirstOffScreenImage)->Unit(benchmark::kMillisecond);
 #endif
 
 void BM_CircularLayouts(benchmark::State& state) {

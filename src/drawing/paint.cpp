@@ -128,6 +128,20 @@ struct Painter {
     return colour;
   }
 
+  // Vertex sizes by axis (VertexSize), and the sizes a line keeps off its ends: before and after the
+  // cut for triangles and empty shapes. Made for all vertices with the first line or arrow painted, so
+  // that no description is searched again for every line end.
+  std::vector<double> sizeX, sizeY, endSize, endGap;
+  void MakeVertexSizes();
+  double SizeX(int v) {
+    if (sizeX.empty()) MakeVertexSizes();
+    return sizeX[size_t(v)];
+  }
+  double SizeY(int v) {
+    if (sizeX.empty()) MakeVertexSizes();
+    return sizeY[size_t(v)];
+  }
+
   void PaintVertex(int v, int mode, bool erase);
   void PaintLine(int i, int j, int relation, bool erase, int colour, const std::string& desc, int mode, int colourMode,
             double value);
@@ -136,6 +150,26 @@ struct Painter {
   void PaintLineLabel(const std::string& text, const tulvo::Line& L);
   void PaintGrid();
 };
+
+void Painter::MakeVertexSizes() {
+  const size_t count = size_t(n) + 1;
+  sizeX.assign(count, 0);
+  sizeY.assign(count, 0);
+  endSize.assign(count, 0);
+  endGap.assign(count, 0);
+  const bool real = f.Realsizes1.Checked() || p.Vectors.SecondVector != nullptr;
+  for (int v = 1; v <= n; ++v) {
+    const size_t k = size_t(v);
+    sizeX[k] = VertexSize(p, v, 0);
+    sizeY[k] = VertexSize(p, v, 1);
+    double g = real ? std::min(sizeX[k], sizeY[k]) : VertexBaseSize(p, v, 0);
+    endSize[k] = g;
+    const std::string& d = DescriptionOf(net, v);
+    if (Contains(d, "triangle")) g /= 2.5;
+    else if (Contains(d, "empty")) g = 0;
+    endGap[k] = g;
+  }
+}
 
 void Painter::PaintVertex(int v, int mode, bool erase) {
   if (v < 1 || v > n || !net.vd[size_t(v)]) return;
@@ -242,24 +276,12 @@ void Painter::PaintLine(int i, int j, int relation, bool erase, int colour, cons
   c.pen.color = erase ? f.BackGroundColor : LinePenColor(colour, desc, colourMode, relation, value);
   const double w = f.DifferentWidths2.Checked() ? f.SizeofLines * std::fabs(value) : f.SizeofLines;
   c.pen.width = std::clamp(Round(w), 0, 10000);
-  double g, fs;
-  if (f.Realsizes1.Checked() || p.Vectors.SecondVector != nullptr) {
-    g = std::min(VertexSize(p, i, 0), VertexSize(p, i, 1));
-    fs = std::min(VertexSize(p, j, 0), VertexSize(p, j, 1));
-  } else {
-    g = VertexBaseSize(p, i, 0);
-    fs = VertexBaseSize(p, j, 0);
-  }
-  if (f.Dreaattachedlines1.Checked() && (g == 0 || fs == 0)) {
+  if (sizeX.empty()) MakeVertexSizes();
+  if (f.Dreaattachedlines1.Checked() && (endSize[size_t(i)] == 0 || endSize[size_t(j)] == 0)) {
     c.pen.style = tk::PenStyle::Solid;
     return;
   }
-  const std::string& di = DescriptionOf(net, i);
-  const std::string& dj = DescriptionOf(net, j);
-  if (Contains(di, "triangle")) g /= 2.5;
-  else if (Contains(di, "empty")) g = 0;
-  if (Contains(dj, "triangle")) fs /= 2.5;
-  else if (Contains(dj, "empty")) fs = 0;
+  const double g = endGap[size_t(i)], fs = endGap[size_t(j)];
   ShortenedLine(Px(V(i).x), Py(V(i).y), Px(V(j).x), Py(V(j).y), g, fs);
   c.pen.style = tk::PenStyle::Solid;
 }
@@ -286,7 +308,7 @@ void Painter::ShortenedLine(int ax, int ay, int bx, int by, double e, double fs)
 
 void Painter::PaintArrow(int tail, int head, int relation, bool erase, const std::string& desc, double value,
                     int colourMode) {
-  if (f.Dreaattachedlines1.Checked() && (VertexSize(p, tail, 0) == 0 || VertexSize(p, head, 0) == 0)) return;
+  if (f.Dreaattachedlines1.Checked() && (SizeX(tail) == 0 || SizeX(head) == 0)) return;
   if (erase) {
     c.pen.color = c.brush.color = f.BackGroundColor;
   } else {
@@ -299,8 +321,8 @@ void Painter::PaintArrow(int tail, int head, int relation, bool erase, const std
   if (f.DifferentWidths2.Checked()) L *= std::fabs(value);
   c.pen.width = 1;
   const int xa = Px(V(tail).x), ya = Py(V(tail).y), xb = Px(V(head).x), yb = Py(V(head).y);
-  const int rt = Round(std::max(VertexSize(p, tail, 0) + 1, VertexSize(p, tail, 1) + 1));
-  int D = Round(std::max(VertexSize(p, head, 0) + 1, VertexSize(p, head, 1) + 1));
+  const int rt = Round(std::max(SizeX(tail) + 1, SizeY(tail) + 1));
+  int D = Round(std::max(SizeX(head) + 1, SizeY(head) + 1));
   if (f.Arrowsinthemiddle1.Checked()) {
     const double d = std::sqrt(double(xb - xa) * (xb - xa) + double(yb - ya) * (yb - ya));
     D = Round((d - 1.4 * D - 1.4 * rt) / 2 + 1.4 * D - L / 2);
@@ -617,7 +639,7 @@ void DrawNetwork(Program& p, int mode, bool show) {
     if (labels || values || f.Greyscale1.Checked()) {
       ForEachLine(net, [&](LineRef e, const tulvo::Line& L) {
         if ((labels || values) && PassesRelations(f, L.nnum) && ((L.edge && edges) || (!L.edge && arcs))) {
-          const bool ends = !f.Dreaattachedlines1.Checked() || (VertexSize(p, L.i, 0) != 0 && VertexSize(p, L.j, 0) != 0);
+          const bool ends = !f.Dreaattachedlines1.Checked() || (painter.SizeX(L.i) != 0 && painter.SizeX(L.j) != 0);
           if (labels) {
             const std::string& desc = net.LineLabel(e);
             const size_t at = desc.find(" l ");

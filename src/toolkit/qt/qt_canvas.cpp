@@ -1,12 +1,15 @@
 #include "toolkit/qt/qt_canvas.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 
 namespace tulvo::tk {
@@ -46,7 +49,67 @@ bool OutlineRect(int x1, int y1, int x2, int y2, QRect& r) {
   return true;
 }
 
+// Whether the two fonts draw the same letters (the colour aside, which is the pen's).
+bool SameFace(const FontSpec& a, const FontSpec& b) {
+  return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+         a.strikeout == b.strikeout && a.name == b.name;
+}
+
 }  // namespace
+
+// The glyphs of one font (at one pixels per inch) by text: each text is laid out once, then its glyph
+// runs are drawn, which is what drawText does after laying the text out anew every time.
+struct QtCanvas::FontTexts {
+  // A text as drawn in this font.
+  struct LaidText {
+    int width = 0;         // the text's advance, by QFontMetrics
+    bool laid = false;     // whether Lay was called
+    bool runs = false;     // false: the text is drawn by drawText (see Lay)
+    qreal lineAscent = 0;  // of the laid-out line; a fallback font of a character may raise it
+    QList<QGlyphRun> glyphs;
+  };
+  // Lays the text out in the painter's font as drawText does (one line, the painter's direction) and
+  // keeps its glyph runs; runs stays false where drawing the runs could differ from drawText: an
+  // underlined or struck-out font (drawText draws those lines itself) and control characters.
+  static void Lay(QPainter& p, const QString& s, LaidText& g);
+
+  FontSpec font;
+  int ppi = 0;
+  int ascent = 0, height = 0;  // of the painter's font metrics
+  std::unordered_map<std::string, LaidText> texts;
+};
+
+// The fonts' glyphs of a canvas and of the bitmaps it made. Bounded: beyond the limit texts are measured
+// and drawn afresh every time, as without the cache.
+struct QtCanvas::TextCache {
+  static constexpr size_t kMaxTexts = 32768, kMaxFonts = 16;
+  std::vector<std::shared_ptr<FontTexts>> fonts;  // the most recently taken last
+  size_t texts = 0;
+};
+
+void QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
+  const QFont& f = p.font();
+  if (f.underline() || f.strikeOut() || f.overline()) return;
+  for (QChar ch : s)
+    if (ch.unicode() < 0x20 || ch.category() == QChar::Other_Control) return;
+  QTextLayout layout(s, f, p.device());
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(p.layoutDirection());
+  option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (!line.isValid()) {
+    layout.endLayout();
+    return;
+  }
+  line.setLineWidth(1e9);
+  layout.endLayout();
+  g.lineAscent = line.ascent();
+  g.glyphs = layout.glyphRuns();
+  g.runs = true;
+}
 
 QtCanvas::QtCanvas(QImage* image) { SetImage(image); }
 
@@ -67,13 +130,14 @@ void QtCanvas::SetPainter(QPainter* painter) {
 void QtCanvas::Flush() {
   applied_ = nullptr;
   fontSet_ = false;
+  fontTexts_.reset();
   if (own_) {
     own_->end();
     own_.reset();
   }
 }
 
-QPainter* QtCanvas::Begin(bool withBrush) {
+QPainter* QtCanvas::Active() {
   QPainter* p = external_;
   if (p == nullptr) {
     if (image_ == nullptr || image_->isNull()) return nullptr;
@@ -91,9 +155,15 @@ QPainter* QtCanvas::Begin(bool withBrush) {
   // use it), so that lines between filled shapes of one brush change nothing.
   if (p != applied_) {
     p->setRenderHint(QPainter::Antialiasing, false);
-    penSet_ = brushSet_ = false;
+    penSet_ = brushSet_ = textPenSet_ = fontSet_ = false;
     applied_ = p;
   }
+  return p;
+}
+
+QPainter* QtCanvas::Begin(bool withBrush) {
+  QPainter* p = Active();
+  if (p == nullptr) return nullptr;
   if (!penSet_ || !(pen == appliedPen_)) {
     // A pen of one pixel is drawn as Qt's cosmetic pen, which takes the raster engine's fast path.
     const bool thin = pen.width <= 1;
@@ -102,6 +172,7 @@ QPainter* QtCanvas::Begin(bool withBrush) {
     p->setPen(qpen);
     appliedPen_ = pen;
     penSet_ = true;
+    textPenSet_ = false;
   }
   if (withBrush && (!brushSet_ || !(brush == appliedBrush_))) {
     if (brush.style == BrushStyle::Clear)
@@ -121,6 +192,8 @@ QFont QtCanvas::PixelFont() const {
 }
 
 void QtCanvas::DoLine(Point from, Point to) {
+  // One call per line: Qt's list of thin lines in one call does not give quite the picture of the same
+  // lines drawn one by one (single pixels differ).
   if (QPainter* p = Begin(false)) {
     p->drawLine(from.x, from.y, to.x, to.y);
     Changed();
@@ -171,22 +244,79 @@ void QtCanvas::FillRect(int x1, int y1, int x2, int y2) {
   }
 }
 
-void QtCanvas::TextOut(int x, int y, const std::string& text) {
-  QPainter* p = Begin();
-  if (p == nullptr) return;
-  const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
-  if (!(font == appliedFont_) || pixelsPerInch != appliedPpi_ || !fontSet_) {
-    p->setFont(PixelFont());
-    appliedFont_ = font;
-    appliedPpi_ = pixelsPerInch;
-    fontSet_ = true;
+QtCanvas::FontTexts& QtCanvas::CurrentFontTexts(QPainter& p) {
+  if (fontSet_ && SameFace(font, appliedFont_) && pixelsPerInch == appliedPpi_ && fontTexts_) return *fontTexts_;
+  p.setFont(PixelFont());
+  appliedFont_ = font;
+  appliedPpi_ = pixelsPerInch;
+  fontSet_ = true;
+  if (!texts_) texts_ = std::make_shared<TextCache>();
+  auto& fonts = texts_->fonts;
+  auto it = std::find_if(fonts.begin(), fonts.end(),
+                         [&](const auto& t) { return SameFace(t->font, font) && t->ppi == pixelsPerInch; });
+  std::shared_ptr<FontTexts> t;
+  if (it != fonts.end()) {
+    t = *it;
+    fonts.erase(it);
+  } else {
+    if (fonts.size() >= TextCache::kMaxFonts) {
+      texts_->texts -= fonts.front()->texts.size();
+      fonts.erase(fonts.begin());
+    }
+    t = std::make_shared<FontTexts>();
+    t->font = font;
+    t->ppi = pixelsPerInch;
+    const QFontMetrics fm = p.fontMetrics();
+    t->ascent = fm.ascent();
+    t->height = fm.height();
   }
-  const QFontMetrics fm = p->fontMetrics();
-  if (brush.style != BrushStyle::Clear)
-    p->fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), ToQColor(brush.color));
-  p->setPen(ToQColor(font.color));
-  penSet_ = false;  // the text's pen stands in the painter now
-  p->drawText(x, y + fm.ascent(), s);
+  fonts.push_back(t);
+  fontTexts_ = std::move(t);
+  return *fontTexts_;
+}
+
+void QtCanvas::TextOut(int x, int y, const std::string& text) {
+  QPainter* p = Active();
+  if (p == nullptr) return;
+  FontTexts& ft = CurrentFontTexts(*p);
+  // A text is measured when first drawn and laid out when drawn again: a text drawn once costs what it
+  // did without the glyphs kept.
+  FontTexts::LaidText* g = nullptr;
+  FontTexts::LaidText fresh;
+  QString s;
+  if (auto it = ft.texts.find(text); it != ft.texts.end()) {
+    g = &it->second;
+    if (!g->laid) {
+      s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+      FontTexts::Lay(*p, s, *g);
+      g->laid = true;
+    }
+  } else {
+    s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    fresh.width = p->fontMetrics().horizontalAdvance(s);
+    if (texts_->texts < TextCache::kMaxTexts) {
+      ++texts_->texts;
+      g = &ft.texts.emplace(text, std::move(fresh)).first->second;
+    } else {
+      g = &fresh;
+    }
+  }
+  if (brush.style != BrushStyle::Clear) p->fillRect(QRect(x, y, g->width, ft.height), ToQColor(brush.color));
+  if (!textPenSet_ || appliedTextColor_ != font.color) {
+    p->setPen(ToQColor(font.color));
+    appliedTextColor_ = font.color;
+    textPenSet_ = true;
+    penSet_ = false;  // the text's pen stands in the painter now
+  }
+  // Far outside the picture the text goes through drawText as ever: glyph positions are fixed-point.
+  constexpr int kFar = 1 << 20;
+  if (g->runs && std::abs(x) < kFar && std::abs(y) < kFar) {
+    const QPointF at(x, y + ft.ascent - g->lineAscent);
+    for (const QGlyphRun& run : g->glyphs) p->drawGlyphRun(at, run);
+  } else {
+    if (s.isNull()) s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    p->drawText(x, y + ft.ascent, s);
+  }
   Changed();
 }
 
@@ -210,7 +340,10 @@ void QtCanvas::Draw(int x, int y, Bitmap& bitmap) {
 }
 
 std::unique_ptr<Bitmap> QtCanvas::NewBitmap(int width, int height) {
-  return std::make_unique<QtBitmap>(width, height, pixelsPerInch);
+  auto b = std::make_unique<QtBitmap>(width, height, pixelsPerInch);
+  if (!texts_) texts_ = std::make_shared<TextCache>();
+  b->canvas_.texts_ = texts_;
+  return b;
 }
 
 namespace {

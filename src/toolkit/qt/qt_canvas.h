@@ -26,6 +26,9 @@ QFont ToQFont(const FontSpec& f);
 // opened with the first operation and kept open until Flush(), so that many small shapes cost little;
 // whoever reads the image (to show or save it) flushes first. Shapes are drawn without antialiasing, as
 // on the Windows canvas the drawing code expects.
+//
+// The glyphs of the texts drawn are kept by font, shared with the bitmaps this canvas makes (all drawn on
+// one thread), so that a repaint of the same labels does not lay them out again.
 class QtCanvas : public Canvas {
  public:
   QtCanvas() = default;  // no target: drawing does nothing until one is set
@@ -57,8 +60,15 @@ class QtCanvas : public Canvas {
   void DoLine(Point from, Point to) override;
 
  private:
+  struct TextCache;
+  struct FontTexts;
+
+  // The active painter (nothing applied to it), or nullptr.
+  QPainter* Active();
   // The active painter with the pen (and with withBrush also the brush) applied, or nullptr.
   QPainter* Begin(bool withBrush = true);
+  // The glyphs of the current font, with that font set on the painter.
+  FontTexts& CurrentFontTexts(QPainter& p);
   QFont PixelFont() const;
   void Changed() {
     if (onChange_) onChange_();
@@ -76,6 +86,10 @@ class QtCanvas : public Canvas {
   int appliedPpi_ = 0;
   bool fontSet_ = false;
   bool penSet_ = false, brushSet_ = false;  // whether appliedPen_, appliedBrush_ stand in applied_
+  bool textPenSet_ = false;                  // whether the painter's pen is that of appliedTextColor_
+  int appliedTextColor_ = 0;
+  std::shared_ptr<TextCache> texts_;
+  std::shared_ptr<FontTexts> fontTexts_;  // of appliedFont_ and appliedPpi_ while fontSet_
 };
 
 // A bitmap on a QImage, white when made.
@@ -95,6 +109,7 @@ class QtBitmap : public Bitmap {
   }
 
  private:
+  friend class QtCanvas;  // shares its glyphs with the bitmaps it makes
   QImage image_;
   QtCanvas canvas_;
 };

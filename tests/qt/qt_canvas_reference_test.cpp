@@ -1,0 +1,360 @@
+// The Qt canvas against a plain reference: every shape and text drawn by itself with a QPainter of its
+// own, the pen, brush and font made afresh and each text measured and drawn with drawText. The canvas
+// keeps its painter, pens and the glyphs of the texts it drew (shared with the bitmaps it makes); the
+// pictures must be the same, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "drawing/drawing_testing.h"
+#include "drawing/paint.h"
+#include "toolkit/qt/qt_canvas.h"
+
+namespace tulvo {
+namespace {
+
+using tk::Point;
+
+QColor RefColour(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// One operation, one painter.
+class PlainCanvas : public tk::Canvas {
+ public:
+  explicit PlainCanvas(QImage& image) : image_(image) {}
+
+  void Polyline(const std::vector<Point>& points) override {
+    if (points.empty()) return;
+    QPainter p(&image_);
+    SetPen(p);
+    p.drawPolyline(Poly(points));
+  }
+  void Polygon(const std::vector<Point>& points) override {
+    if (points.empty()) return;
+    QPainter p(&image_);
+    SetPen(p);
+    SetBrush(p);
+    p.drawPolygon(Poly(points), Qt::OddEvenFill);
+  }
+  void Ellipse(int x1, int y1, int x2, int y2) override {
+    QRect r;
+    if (!Outline(x1, y1, x2, y2, r)) return;
+    QPainter p(&image_);
+    SetPen(p);
+    SetBrush(p);
+    p.drawEllipse(r);
+  }
+  void Rectangle(int x1, int y1, int x2, int y2) override {
+    QRect r;
+    if (!Outline(x1, y1, x2, y2, r)) return;
+    QPainter p(&image_);
+    SetPen(p);
+    SetBrush(p);
+    p.drawRect(r);
+  }
+  void FillRect(int x1, int y1, int x2, int y2) override {
+    if (brush.style == tk::BrushStyle::Clear) return;
+    QPainter p(&image_);
+    p.fillRect(QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)), RefColour(brush.color));
+  }
+  void TextOut(int x, int y, const std::string& text) override {
+    QPainter p(&image_);
+    p.setFont(Font());
+    const QFontMetrics fm = p.fontMetrics();
+    const QString s = QString::fromStdString(text);
+    if (brush.style != tk::BrushStyle::Clear)
+      p.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), RefColour(brush.color));
+    p.setPen(RefColour(font.color));
+    p.drawText(x, y + fm.ascent(), s);
+  }
+  tk::Extent TextExtent(const std::string& text) override {
+    const QFontMetrics fm(Font(), &image_);
+    return {fm.horizontalAdvance(QString::fromStdString(text)), fm.height()};
+  }
+  void Draw(int x, int y, tk::Bitmap& bitmap) override;
+  std::unique_ptr<tk::Bitmap> NewBitmap(int width, int height) override;
+
+ protected:
+  void DoLine(Point from, Point to) override {
+    QPainter p(&image_);
+    SetPen(p);
+    p.drawLine(from.x, from.y, to.x, to.y);
+  }
+
+ private:
+  static QPolygon Poly(const std::vector<Point>& points) {
+    QPolygon q;
+    for (const Point& pt : points) q << QPoint(pt.x, pt.y);
+    return q;
+  }
+  static bool Outline(int x1, int y1, int x2, int y2, QRect& r) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1) return false;
+    r = QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    return true;
+  }
+  void SetPen(QPainter& p) const {
+    const bool thin = pen.width <= 1;
+    p.setPen(QPen(RefColour(pen.color), thin ? 0 : pen.width,
+                  pen.style == tk::PenStyle::Dot ? Qt::DotLine : Qt::SolidLine, thin ? Qt::FlatCap : Qt::RoundCap,
+                  Qt::RoundJoin));
+  }
+  void SetBrush(QPainter& p) const {
+    if (brush.style == tk::BrushStyle::Clear) p.setBrush(Qt::NoBrush);
+    else p.setBrush(RefColour(brush.color));
+  }
+  QFont Font() const {
+    QFont q(QString::fromStdString(font.name));
+    q.setPointSize(std::max(1, font.size));
+    q.setBold(font.bold);
+    q.setItalic(font.italic);
+    q.setUnderline(font.underline);
+    q.setStrikeOut(font.strikeout);
+    q.setPixelSize(std::max(1, int(std::lround(double(font.size) * pixelsPerInch / 72.0))));
+    return q;
+  }
+
+  QImage& image_;
+};
+
+class PlainBitmap : public tk::Bitmap {
+ public:
+  PlainBitmap(int w, int h, int ppi) : image(w, h, QImage::Format_RGB32), canvas(image) {
+    image.fill(Qt::white);
+    canvas.pixelsPerInch = ppi;
+  }
+  int Width() const override { return image.width(); }
+  int Height() const override { return image.height(); }
+  tk::Canvas& GetCanvas() override { return canvas; }
+  bool SaveBmp(const std::string&) override { return false; }
+  QImage image;
+  PlainCanvas canvas;
+};
+
+void PlainCanvas::Draw(int x, int y, tk::Bitmap& bitmap) {
+  QPainter p(&image_);
+  p.drawImage(x, y, static_cast<PlainBitmap&>(bitmap).image);
+}
+
+std::unique_ptr<tk::Bitmap> PlainCanvas::NewBitmap(int width, int height) {
+  return std::make_unique<PlainBitmap>(width, height, pixelsPerInch);
+}
+
+struct QtPicture : tk::Surface {
+  QtPicture(int w, int h) : image(w, h, QImage::Format_RGB32) {
+    image.fill(Qt::white);
+    canvas.SetImage(&image);
+    canvas.pixelsPerInch = 96;
+  }
+  tk::Canvas& ClientCanvas() override { return canvas; }
+  void Present() override { canvas.Flush(); }
+  void Beep() override {}
+  QImage image;
+  tk::QtCanvas canvas;
+};
+
+struct PlainPicture : tk::Surface {
+  PlainPicture(int w, int h) : image(w, h, QImage::Format_RGB32), canvas(image) {
+    image.fill(Qt::white);
+    canvas.pixelsPerInch = 96;
+  }
+  tk::Canvas& ClientCanvas() override { return canvas; }
+  void Present() override {}
+  void Beep() override {}
+  QImage image;
+  PlainCanvas canvas;
+};
+
+int PixelsApart(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int d = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) d += a.pixel(x, y) != b.pixel(x, y);
+  return d;
+}
+
+// Texts of many kinds (repeated ones, other scripts, a tab, empty), in several faces and colours, on
+// a box of the brush or clear, between lines and shapes; some far outside the picture.
+void TextsAndShapes(std::mt19937& gen, tk::Canvas& a, tk::Canvas& b, int ops) {
+  const std::vector<std::string> texts = {"v1", "v2", "v1", "12", "(3) [1.25,2] v7", "\xc5\xbe" "ab \xc4\x87",
+                                          "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d x", "\xd0\x96\xd1\x83\xd0\xba", "fi AV Wa",
+                                          "a\tb", "", " l ", "2.50", "-1"};
+  const std::vector<std::string> faces = {"MS Sans Serif", "Arial", "Times New Roman", "Courier New"};
+  const int colours[] = {0x000000, 0x0000FF, 0x808080, 0x00FF00, 0xFF00FF};
+  auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+  for (int op = 0; op < ops; ++op) {
+    const int kind = pick(10);
+    const Point at{pick(260) - 20, pick(200) - 20};
+    if (kind < 6) {
+      tk::FontSpec f;
+      f.name = faces[size_t(pick(int(faces.size())))];
+      f.size = 6 + pick(9);
+      f.color = colours[pick(5)];
+      f.bold = pick(3) == 0, f.italic = pick(4) == 0, f.underline = pick(6) == 0, f.strikeout = pick(10) == 0;
+      const tk::Brush brush{colours[pick(5)], pick(3) == 0 ? tk::BrushStyle::Clear : tk::BrushStyle::Solid};
+      const std::string& text = texts[size_t(pick(int(texts.size())))];
+      const Point far{pick(8) == 0 ? 2000000 : at.x, at.y};
+      for (tk::Canvas* c : {&a, &b}) c->font = f, c->brush = brush, c->TextOut(far.x, far.y, text);
+    } else if (kind < 8) {
+      const tk::Pen pen{colours[pick(5)], pick(3), pick(4) == 0 ? tk::PenStyle::Dot : tk::PenStyle::Solid};
+      const Point to{pick(260) - 20, pick(200) - 20};
+      for (tk::Canvas* c : {&a, &b}) c->pen = pen, c->Line(at.x, at.y, to.x, to.y);
+    } else {
+      const tk::Pen pen{colours[pick(5)], pick(2), tk::PenStyle::Solid};
+      const tk::Brush brush{colours[pick(5)], tk::BrushStyle::Solid};
+      for (tk::Canvas* c : {&a, &b}) {
+        c->pen = pen, c->brush = brush;
+        if (kind == 8) c->Ellipse(at.x, at.y, at.x + 12, at.y + 9);
+        else c->Rectangle(at.x, at.y, at.x + 7, at.y + 11);
+      }
+    }
+  }
+}
+
+TEST(QtCanvasReference, TextsAmongShapesAreThePlainPainterPictures) {
+  std::mt19937 gen(91);
+  for (int drawing = 0; drawing < 12; ++drawing) {
+    SCOPED_TRACE(drawing);
+    QtPicture qt(240, 180);
+    PlainPicture plain(240, 180);
+    // Twice over the same picture: the second time the canvas draws the texts it has laid out.
+    for (int round = 0; round < 2; ++round) {
+      std::mt19937 again(gen());
+      TextsAndShapes(again, qt.canvas, plain.canvas, 300);
+    }
+    qt.canvas.Flush();
+    EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+  }
+}
+
+TEST(QtCanvasReference, ABitmapsTextsAreThePlainPainterPictures) {
+  // The window's canvas and the bitmaps it makes share the texts laid out; each bitmap copied on.
+  std::mt19937 gen(7);
+  QtPicture qt(240, 180);
+  PlainPicture plain(240, 180);
+  for (int k = 0; k < 3; ++k) {
+    auto qb = qt.canvas.NewBitmap(200, 150);
+    auto pb = plain.canvas.NewBitmap(200, 150);
+    TextsAndShapes(gen, qb->GetCanvas(), pb->GetCanvas(), 200);
+    TextsAndShapes(gen, qt.canvas, plain.canvas, 50);
+    qt.canvas.Draw(k * 10, k * 5, *qb);
+    plain.canvas.Draw(k * 10, k * 5, *pb);
+  }
+  qt.canvas.Flush();
+  EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+}
+
+TEST(QtCanvasReference, TextsBeyondTheKeptOnesAreThePlainPainterPictures) {
+  // More different texts than the canvas keeps glyphs of: the rest are measured and drawn afresh.
+  QtPicture qt(200, 150);
+  PlainPicture plain(200, 150);
+  std::mt19937 gen(3);
+  for (int round = 0; round < 2; ++round) {
+    for (int k = 0; k < 34000; k += round == 0 ? 1 : 97) {
+      const int x = int(gen() % 220) - 20, y = int(gen() % 170) - 20;
+      const std::string text = "t" + std::to_string(k);
+      for (tk::Canvas* c : {static_cast<tk::Canvas*>(&qt.canvas), static_cast<tk::Canvas*>(&plain.canvas)}) {
+        c->font.color = k % 2 == 0 ? 0x0000FF : 0x000000;
+        c->brush.style = k % 3 == 0 ? tk::BrushStyle::Clear : tk::BrushStyle::Solid;
+        c->TextOut(x, y, text);
+      }
+    }
+  }
+  qt.canvas.Flush();
+  EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+}
+
+TEST(QtCanvasReference, TextSizeIsThatOfThePlainPainter) {
+  QtPicture qt(50, 50);
+  PlainPicture plain(50, 50);
+  for (const char* text : {"v12", "\xc5\xbe" "ab", "", "W W"}) {
+    for (int size : {7, 8, 12}) {
+      qt.canvas.font.size = plain.canvas.font.size = size;
+      EXPECT_EQ(qt.canvas.TextExtent(text), plain.canvas.TextExtent(text)) << text << " " << size;
+    }
+  }
+}
+
+// A random network with the vertex shapes, labels (some of two lines), partition and vector values,
+// colours by description and partition, font sizes by partition, line labels and values, dotted and
+// coloured lines of several widths and arrows; painted twice onto the same window.
+void PaintShapesAndLabels(tk::Surface& surface, unsigned seed) {
+  std::mt19937 gen(seed);
+  auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+  testing::DrawRun t;
+  const int n = 120;
+  Network& net = t.AddNetwork(n);
+  const char* shapes[] = {"box", "diamond", "triangle", "empty", "ellipse", ""};
+  for (int v = 1; v <= n; ++v) {
+    Vertex& x = *net.vd[size_t(v)];
+    x.x = double(pick(1000)) / 1000, x.y = double(pick(1000)) / 1000, x.z = pick(5) == 0 ? 0.2 : 0.5;
+    x.id = pick(8) == 0 ? "a\\nb" + std::to_string(v) : "v" + std::to_string(v);
+    std::string d = shapes[pick(6)];
+    if (pick(3) == 0) d += " ic Red";
+    if (pick(3) == 0) d += " bc Blue";
+    if (!d.empty()) x.opis = NewDescCell(d);
+  }
+  for (int k = 0; k < 300; ++k) {
+    std::string label = pick(3) == 0 ? " l \"L" + std::to_string(k % 5) + "\"" : "";
+    if (pick(6) == 0) label += " p Dots";
+    if (pick(5) == 0) label += " c Green";
+    AddLine(net, 1 + pick(n), 1 + pick(n), 1, 1 + pick(3), double(pick(7) - 2), pick(2) == 0, label);
+  }
+  t.AddPartition([&] {
+    std::vector<int> c;
+    for (int v = 0; v < n; ++v) c.push_back(pick(5));
+    return c;
+  }());
+  TForm8& f = t.f();
+  f.DrawWithPartition = seed % 2 == 0;
+  f.PartitionClasses1.SetChecked(seed % 3 == 0);
+  if (seed % 2 == 1) {
+    t.p.Partitions.ThirdPartition = t.p.Partitions.CurrentPartition;
+    f.UseThirdPartitionforFontSize1.SetChecked(true);
+  } else {
+    t.p.Partitions.SecondPartition = t.p.Partitions.CurrentPartition;
+    f.SecondPartitionforFont1.SetChecked(true);
+  }
+  f.DefinedonInputFile1.SetChecked(true);
+  f.AsDefinedonInputFile1.SetChecked(true);
+  f.withLabels1.SetChecked(seed % 3 == 1);
+  f.withValues1.SetChecked(seed % 3 == 2);
+  f.DifferentWidths2.SetChecked(seed % 4 == 3);
+  f.SetSurface(&surface);
+  f.MarkVerticesUsing = 10;  // no paint on the resizes
+  f.SetClientWidth(320);
+  f.SetClientHeight(240);
+  f.MarkVerticesUsing = 1;
+  t.p.state.LogFile.clear();
+  DrawNetwork(t.p, 1, true);
+  f.PaintOffScreen = seed % 2 == 0;  // the second time perhaps through a bitmap
+  DrawNetwork(t.p, seed % 3 == 0 ? 2 : 1, true);
+  f.SetSurface(nullptr);
+}
+
+TEST(QtCanvasReference, PaintedNetworksAreThePlainPainterPictures) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    QtPicture qt(320, 240);
+    PlainPicture plain(320, 240);
+    PaintShapesAndLabels(qt, seed);
+    PaintShapesAndLabels(plain, seed);
+    qt.canvas.Flush();
+    EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+    QImage background(320, 240, QImage::Format_RGB32);
+    background.fill(plain.image.pixel(0, 0));
+    EXPECT_GT(PixelsApart(plain.image, background), 5000);  // the network was painted
+  }
+}
+
+}  // namespace
+}  // namespace tulvo
