@@ -1,5 +1,6 @@
 #include "run/reset.h"
 
+#include <charconv>
 #include <deque>
 #include <unordered_set>
 
@@ -16,15 +17,19 @@ namespace tulvo {
 
 namespace {
 
+// Numbers go into the fingerprint without a string of their own: a fingerprint is taken of every
+// changed component after every input.
+void AddNumber(std::string& out, int64_t v, char end) {
+  char buf[24];
+  char* stop = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  out.append(buf, stop);
+  out += end;
+}
 void Add(std::string& out, const std::string& s) {
-  out += std::to_string(s.size());
-  out += ':';
+  AddNumber(out, int64_t(s.size()), ':');
   out += s;
 }
-void Add(std::string& out, int64_t v) {
-  out += std::to_string(v);
-  out += ',';
-}
+void Add(std::string& out, int64_t v) { AddNumber(out, v, ','); }
 
 // The kinds of a component that its fingerprint reads, found once when it is recorded: the comparisons
 // after each input then take no type test.
@@ -54,26 +59,26 @@ uint32_t Facets(const tk::Component& c) {
   return f;
 }
 
-// What a component shows and holds, as one string; the same string: the same component for a user.
-// `facets` are the component's own (Facets).
-std::string Fingerprint(const tk::Component& c, uint32_t facets) {
-  std::string out;
+// What a component shows and holds, as one string (into `out`); the same string: the same component for
+// a user. `facets` are the component's own (Facets).
+void Fingerprint(const tk::Component& c, uint32_t facets, std::string& out) {
+  out.clear();
   if (facets & kMenuItem) {
     auto* m = static_cast<const tk::MenuItem*>(&c);
     Add(out, m->Caption());
     Add(out, m->Hint());
     Add(out, m->Checked() | m->Visible() << 1 | m->Enabled() << 2 | m->Default() << 3);
     Add(out, int64_t(m->Items().size()));
-    return out;
+    return;
   }
   if (facets & kForm) {
     auto* f = static_cast<const tk::Form*>(&c);
     Add(out, f->Caption());
     Add(out, f->Visible() | f->Enabled() << 1);
     for (int v : {f->Left(), f->Top(), f->Width(), f->Height()}) Add(out, v);
-    return out;
+    return;
   }
-  if (!(facets & kControl)) return out;
+  if (!(facets & kControl)) return;
   auto* k = static_cast<const tk::Control*>(&c);
   for (int v : {k->Left(), k->Top(), k->Width(), k->Height(), k->Color(), int(k->Visible() | k->Enabled() << 1)})
     Add(out, v);
@@ -114,7 +119,7 @@ std::string Fingerprint(const tk::Component& c, uint32_t facets) {
     auto* g = static_cast<const tk::VirtualGrid*>(&c);
     for (int x : {g->ColCount(), g->RowCount()}) Add(out, x);
   }
-  return out;
+  return;
 }
 
 }  // namespace
@@ -160,7 +165,9 @@ class RunReset::Watch {
     bool same = true;
     for (Entry* e : changed_) {
       e->changed = false;
-      if (same && Fingerprint(*e->component, e->facets) != e->fingerprint) same = false;
+      if (!same) continue;
+      Fingerprint(*e->component, e->facets, scratch_);
+      if (scratch_ != e->fingerprint) same = false;
     }
     changed_.clear();
     if (!same) return false;
@@ -173,7 +180,7 @@ class RunReset::Watch {
  private:
   struct Entry : tk::Peer {
     Entry(Watch& w, tk::Component& c) : watch(w), component(&c), facets(Facets(c)), tag(c.Tag) {
-      fingerprint = Fingerprint(c, facets);
+      Fingerprint(c, facets, fingerprint);
     }
     void Changed(tk::Component&, tk::Prop, int) override {
       if (changed) return;
@@ -199,6 +206,7 @@ class RunReset::Watch {
   }
   std::deque<Entry> entries_;  // a deque: an entry stays where it is, as its component points at it
   std::vector<Entry*> changed_;
+  std::string scratch_;  // the fingerprint being compared, its room kept from one to the next
   std::vector<tk::Form*> hidden_;
   bool foreign_ = false;
 };
