@@ -13,23 +13,32 @@
 #include "model/vector.h"
 #include "run/program.h"
 
+// The fuzz targets learn from what the program's code does with an input. The watch's comparisons run
+// the same for every input, thousands of them after each one, and tell the fuzzer nothing: they are not
+// reported to it (the address checks stay).
+#if defined(__clang__)
+#define TULVO_UNREPORTED __attribute__((no_sanitize("coverage")))
+#else
+#define TULVO_UNREPORTED
+#endif
+
 namespace tulvo {
 
 namespace {
 
 // Numbers go into the fingerprint without a string of their own: a fingerprint is taken of every
 // changed component after every input.
-void AddNumber(std::string& out, int64_t v, char end) {
+TULVO_UNREPORTED void AddNumber(std::string& out, int64_t v, char end) {
   char buf[24];
   char* stop = std::to_chars(buf, buf + sizeof buf, v).ptr;
   out.append(buf, stop);
   out += end;
 }
-void Add(std::string& out, const std::string& s) {
+TULVO_UNREPORTED void Add(std::string& out, const std::string& s) {
   AddNumber(out, int64_t(s.size()), ':');
   out += s;
 }
-void Add(std::string& out, int64_t v) { AddNumber(out, v, ','); }
+TULVO_UNREPORTED void Add(std::string& out, int64_t v) { AddNumber(out, v, ','); }
 
 // The kinds of a component that its fingerprint reads, found once when it is recorded: the comparisons
 // after each input then take no type test.
@@ -61,7 +70,7 @@ uint32_t Facets(const tk::Component& c) {
 
 // What a component shows and holds, as one string (into `out`); the same string: the same component for
 // a user. `facets` are the component's own (Facets).
-void Fingerprint(const tk::Component& c, uint32_t facets, std::string& out) {
+TULVO_UNREPORTED void Fingerprint(const tk::Component& c, uint32_t facets, std::string& out) {
   out.clear();
   if (facets & kMenuItem) {
     auto* m = static_cast<const tk::MenuItem*>(&c);
@@ -154,13 +163,13 @@ class RunReset::Watch {
   Watch& operator=(const Watch&) = delete;
 
   // The windows that were hidden when recorded are hidden again (a read shows the report window).
-  void HideShown() {
+  TULVO_UNREPORTED void HideShown() {
     for (tk::Form* f : hidden_)
       if (f->Visible()) f->Hide();
   }
 
   // True when every component holds what it held when recorded.
-  bool Unchanged() {
+  TULVO_UNREPORTED bool Unchanged() {
     if (foreign_) return false;
     bool same = true;
     for (Entry* e : changed_) {
@@ -171,18 +180,20 @@ class RunReset::Watch {
     }
     changed_.clear();
     if (!same) return false;
-    // The free integer changes without telling.
-    for (const Entry& e : entries_)
-      if (e.component->Tag != e.tag) return false;
+    // The free integer changes without telling: every one is compared, through plain pointers.
+    const RecordedTag* t = tags_.data();
+    const RecordedTag* end = t + tags_.size();
+    for (; t != end; ++t)
+      if (*t->tag != t->recorded) return false;
     return true;
   }
 
  private:
   struct Entry : tk::Peer {
-    Entry(Watch& w, tk::Component& c) : watch(w), component(&c), facets(Facets(c)), tag(c.Tag) {
+    Entry(Watch& w, tk::Component& c) : watch(w), component(&c), facets(Facets(c)) {
       Fingerprint(c, facets, fingerprint);
     }
-    void Changed(tk::Component&, tk::Prop, int) override {
+    TULVO_UNREPORTED void Changed(tk::Component&, tk::Prop, int) override {
       if (changed) return;
       changed = true;
       watch.changed_.push_back(this);
@@ -190,7 +201,6 @@ class RunReset::Watch {
     Watch& watch;
     tk::Component* component;
     uint32_t facets;
-    int tag;
     bool changed = false;
     std::string fingerprint;
   };
@@ -199,12 +209,18 @@ class RunReset::Watch {
     if (c.GetPeer() != nullptr) foreign_ = true;  // a backend mirrors it: its changes cannot be watched
     Entry& e = entries_.emplace_back(*this, c);
     c.SetPeer(&e);
+    tags_.push_back(RecordedTag{&c.Tag, c.Tag});
   }
   void TakeMenu(tk::MenuItem& m, std::unordered_set<tk::Component*>& taken) {
     Take(m, taken);
     for (const auto& child : m.Items()) TakeMenu(*child, taken);
   }
+  struct RecordedTag {
+    const int* tag;
+    int recorded;
+  };
   std::deque<Entry> entries_;  // a deque: an entry stays where it is, as its component points at it
+  std::vector<RecordedTag> tags_;  // every component's free integer as recorded
   std::vector<Entry*> changed_;
   std::string scratch_;  // the fingerprint being compared, its room kept from one to the next
   std::vector<tk::Form*> hidden_;
@@ -287,3 +303,5 @@ bool RunReset::Restore() {
 }
 
 }  // namespace tulvo
+
+#undef TULVO_UNREPORTED
