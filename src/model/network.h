@@ -127,6 +127,11 @@ class LabelPool {
   uint32_t Head() const { return uint32_t(texts_.size()); }
   static uint32_t Next(uint32_t node) { return node ? node - 1 : 0; }
   size_t Size() const { return texts_.size(); }
+  // Forgets every text; no line may refer to one any more.
+  void Clear() {
+    newest_.clear();
+    texts_.clear();
+  }
 
  private:
   std::deque<std::string> texts_;  // stable addresses: the map's keys view them

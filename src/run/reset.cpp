@@ -1,6 +1,7 @@
 #include "run/reset.h"
 
-#include <unordered_map>
+#include <charconv>
+#include <deque>
 #include <unordered_set>
 
 #include "model/cluster.h"
@@ -12,38 +13,82 @@
 #include "model/vector.h"
 #include "run/program.h"
 
+// The fuzz targets learn from what the program's code does with an input. The watch's comparisons run
+// the same for every input, thousands of them after each one, and tell the fuzzer nothing: they are not
+// reported to it (the address checks stay).
+#if defined(__clang__)
+#define TULVO_UNREPORTED __attribute__((no_sanitize("coverage")))
+#else
+#define TULVO_UNREPORTED
+#endif
+
 namespace tulvo {
 
 namespace {
 
-void Add(std::string& out, const std::string& s) {
-  out += std::to_string(s.size());
-  out += ':';
+// Numbers go into the fingerprint without a string of their own: a fingerprint is taken of every
+// changed component after every input.
+TULVO_UNREPORTED void AddNumber(std::string& out, int64_t v, char end) {
+  char buf[24];
+  char* stop = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  out.append(buf, stop);
+  out += end;
+}
+TULVO_UNREPORTED void Add(std::string& out, const std::string& s) {
+  AddNumber(out, int64_t(s.size()), ':');
   out += s;
 }
-void Add(std::string& out, int64_t v) {
-  out += std::to_string(v);
-  out += ',';
+TULVO_UNREPORTED void Add(std::string& out, int64_t v) { AddNumber(out, v, ','); }
+
+// The kinds of a component that its fingerprint reads, found once when it is recorded: the comparisons
+// after each input then take no type test.
+enum Facet : uint32_t {
+  kMenuItem = 1, kForm = 2, kControl = 4, kCaption = 8, kCheckBox = 16, kEdit = 32, kItems = 64, kCombo = 128,
+  kCheckList = 256, kMemo = 512, kGrid = 1024, kTree = 2048, kScroll = 4096, kVirtualList = 8192,
+  kVirtualGrid = 16384,
+};
+
+uint32_t Facets(const tk::Component& c) {
+  if (dynamic_cast<const tk::MenuItem*>(&c)) return kMenuItem;
+  if (dynamic_cast<const tk::Form*>(&c)) return kForm;
+  if (!dynamic_cast<const tk::Control*>(&c)) return 0;
+  uint32_t f = kControl;
+  if (dynamic_cast<const tk::CaptionControl*>(&c)) f |= kCaption;
+  if (dynamic_cast<const tk::CheckBox*>(&c)) f |= kCheckBox;
+  if (dynamic_cast<const tk::Edit*>(&c)) f |= kEdit;
+  if (dynamic_cast<const tk::ItemsControl*>(&c)) f |= kItems;
+  if (dynamic_cast<const tk::ComboBox*>(&c)) f |= kCombo;
+  if (dynamic_cast<const tk::CheckListBox*>(&c)) f |= kCheckList;
+  if (dynamic_cast<const tk::Memo*>(&c)) f |= kMemo;
+  if (dynamic_cast<const tk::StringGrid*>(&c)) f |= kGrid;
+  if (dynamic_cast<const tk::TreeView*>(&c)) f |= kTree;
+  if (dynamic_cast<const tk::ScrollBar*>(&c)) f |= kScroll;
+  if (dynamic_cast<const tk::VirtualListBox*>(&c)) f |= kVirtualList;
+  if (dynamic_cast<const tk::VirtualGrid*>(&c)) f |= kVirtualGrid;
+  return f;
 }
 
-// What a component shows and holds, as one string; the same string: the same component for a user.
-std::string Fingerprint(const tk::Component& c) {
-  std::string out;
-  if (auto* m = dynamic_cast<const tk::MenuItem*>(&c)) {
+// What a component shows and holds, as one string (into `out`); the same string: the same component for
+// a user. `facets` are the component's own (Facets).
+TULVO_UNREPORTED void Fingerprint(const tk::Component& c, uint32_t facets, std::string& out) {
+  out.clear();
+  if (facets & kMenuItem) {
+    auto* m = static_cast<const tk::MenuItem*>(&c);
     Add(out, m->Caption());
     Add(out, m->Hint());
     Add(out, m->Checked() | m->Visible() << 1 | m->Enabled() << 2 | m->Default() << 3);
     Add(out, int64_t(m->Items().size()));
-    return out;
+    return;
   }
-  if (auto* f = dynamic_cast<const tk::Form*>(&c)) {
+  if (facets & kForm) {
+    auto* f = static_cast<const tk::Form*>(&c);
     Add(out, f->Caption());
     Add(out, f->Visible() | f->Enabled() << 1);
     for (int v : {f->Left(), f->Top(), f->Width(), f->Height()}) Add(out, v);
-    return out;
+    return;
   }
-  auto* k = dynamic_cast<const tk::Control*>(&c);
-  if (k == nullptr) return out;
+  if (!(facets & kControl)) return;
+  auto* k = static_cast<const tk::Control*>(&c);
   for (int v : {k->Left(), k->Top(), k->Width(), k->Height(), k->Color(), int(k->Visible() | k->Enabled() << 1)})
     Add(out, v);
   Add(out, k->Hint());
@@ -51,105 +96,144 @@ std::string Fingerprint(const tk::Component& c) {
   Add(out, font.name);
   Add(out, font.size * 64 + font.color * 16 + font.bold + font.italic * 2 + font.underline * 4 + font.strikeout * 8);
   Add(out, int64_t(k->Children().size()));
-  if (auto* cc = dynamic_cast<const tk::CaptionControl*>(&c)) Add(out, cc->Caption());
-  if (auto* b = dynamic_cast<const tk::CheckBox*>(&c)) Add(out, b->Checked());
-  if (auto* e = dynamic_cast<const tk::Edit*>(&c)) Add(out, e->Text());
-  if (auto* l = dynamic_cast<const tk::ItemsControl*>(&c)) {
+  if (facets & kCaption) Add(out, static_cast<const tk::CaptionControl*>(&c)->Caption());
+  if (facets & kCheckBox) Add(out, static_cast<const tk::CheckBox*>(&c)->Checked());
+  if (facets & kEdit) Add(out, static_cast<const tk::Edit*>(&c)->Text());
+  if (facets & kItems) {
+    auto* l = static_cast<const tk::ItemsControl*>(&c);
     for (const std::string& s : l->Items()) Add(out, s);
     Add(out, l->ItemIndex());
   }
-  if (auto* b = dynamic_cast<const tk::ComboBox*>(&c)) Add(out, b->Text());
-  if (auto* b = dynamic_cast<const tk::CheckListBox*>(&c))
+  if (facets & kCombo) Add(out, static_cast<const tk::ComboBox*>(&c)->Text());
+  if (facets & kCheckList) {
+    auto* b = static_cast<const tk::CheckListBox*>(&c);
     for (int i = 0; i < b->Count(); ++i) Add(out, b->ItemChecked(i));
-  if (auto* m = dynamic_cast<const tk::Memo*>(&c))
-    for (const std::string& s : m->Lines()) Add(out, s);
-  if (auto* g = dynamic_cast<const tk::StringGrid*>(&c)) {
+  }
+  if (facets & kMemo)
+    for (const std::string& s : static_cast<const tk::Memo*>(&c)->Lines()) Add(out, s);
+  if (facets & kGrid) {
+    auto* g = static_cast<const tk::StringGrid*>(&c);
     for (int v : {g->ColCount(), g->RowCount(), g->Col(), g->Row()}) Add(out, v);
     for (int row = 0; row < g->RowCount(); ++row)
       for (int col = 0; col < g->ColCount(); ++col) Add(out, g->Cell(col, row));
   }
-  if (auto* t = dynamic_cast<const tk::TreeView*>(&c))
-    for (const std::string& s : t->TextLines()) Add(out, s);
-  if (auto* s = dynamic_cast<const tk::ScrollBar*>(&c)) Add(out, s->Position());
-  if (auto* v = dynamic_cast<const tk::VirtualListBox*>(&c))
+  if (facets & kTree)
+    for (const std::string& s : static_cast<const tk::TreeView*>(&c)->TextLines()) Add(out, s);
+  if (facets & kScroll) Add(out, static_cast<const tk::ScrollBar*>(&c)->Position());
+  if (facets & kVirtualList) {
+    auto* v = static_cast<const tk::VirtualListBox*>(&c);
     for (int x : {v->Count(), v->ItemIndex(), v->TopIndex(), v->HorizontalExtent()}) Add(out, x);
-  if (auto* g = dynamic_cast<const tk::VirtualGrid*>(&c))
+  }
+  if (facets & kVirtualGrid) {
+    auto* g = static_cast<const tk::VirtualGrid*>(&c);
     for (int x : {g->ColCount(), g->RowCount()}) Add(out, x);
-  return out;
+  }
+  return;
 }
 
 }  // namespace
 
-// Every component of the run's windows, with what it held when the run was recorded; each component
-// tells it when it changes, so that only the changed ones are compared again.
-class RunReset::Watch : public tk::Peer {
+// Every component of the run's windows, with what it held when the run was recorded. Each component
+// tells its own entry when it changes (the entry is its peer), so that only the changed ones are
+// compared again, and a change costs no look-up.
+class RunReset::Watch {
  public:
   explicit Watch(Program& p) {
     std::vector<tk::Form*> forms = p.BlockedWindows();
     for (tk::Form* f : {static_cast<tk::Form*>(p.Form4.get()), p.Form11.get(), p.Form13.get()})
       if (f != nullptr) forms.push_back(f);
     std::unordered_set<tk::Form*> seen;
+    std::unordered_set<tk::Component*> taken;
     for (tk::Form* f : forms) {
       if (!seen.insert(f).second) continue;
       if (!f->Visible()) hidden_.push_back(f);
-      Take(*f);
-      TakeMenu(f->Menu());
+      Take(*f, taken);
+      TakeMenu(f->Menu(), taken);
       for (const auto& c : f->Components()) {
-        if (auto* m = dynamic_cast<tk::MenuItem*>(c.get())) TakeMenu(*m);
-        else Take(*c);
+        if (auto* m = dynamic_cast<tk::MenuItem*>(c.get())) TakeMenu(*m, taken);
+        else Take(*c, taken);
       }
     }
   }
-  ~Watch() override {
-    for (auto& [c, entry] : recorded_)
-      if (c->GetPeer() == this) c->SetPeer(nullptr);
+  ~Watch() {
+    for (Entry& e : entries_)
+      if (e.component->GetPeer() == &e) e.component->SetPeer(nullptr);
   }
-  void Changed(tk::Component& c, tk::Prop, int) override { changed_.insert(&c); }
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
 
   // The windows that were hidden when recorded are hidden again (a read shows the report window).
-  void HideShown() {
+  TULVO_UNREPORTED void HideShown() {
     for (tk::Form* f : hidden_)
       if (f->Visible()) f->Hide();
   }
 
   // True when every component holds what it held when recorded.
-  bool Unchanged() {
+  TULVO_UNREPORTED bool Unchanged() {
     if (foreign_) return false;
-    for (tk::Component* c : changed_) {
-      auto it = recorded_.find(c);
-      if (it == recorded_.end() || Fingerprint(*c) != it->second.fingerprint) return false;
+    bool same = true;
+    for (Entry* e : changed_) {
+      e->changed = false;
+      if (!same) continue;
+      Fingerprint(*e->component, e->facets, scratch_);
+      if (scratch_ != e->fingerprint) same = false;
     }
     changed_.clear();
-    // The free integer changes without telling.
-    for (auto& [c, entry] : recorded_)
-      if (c->Tag != entry.tag) return false;
+    if (!same) return false;
+    // The free integer changes without telling: every one is compared, through plain pointers.
+    const RecordedTag* t = tags_.data();
+    const RecordedTag* end = t + tags_.size();
+    for (; t != end; ++t)
+      if (*t->tag != t->recorded) return false;
     return true;
   }
 
  private:
-  struct Entry {
+  struct Entry : tk::Peer {
+    Entry(Watch& w, tk::Component& c) : watch(w), component(&c), facets(Facets(c)) {
+      Fingerprint(c, facets, fingerprint);
+    }
+    TULVO_UNREPORTED void Changed(tk::Component&, tk::Prop, int) override {
+      if (changed) return;
+      changed = true;
+      watch.changed_.push_back(this);
+    }
+    Watch& watch;
+    tk::Component* component;
+    uint32_t facets;
+    bool changed = false;
     std::string fingerprint;
-    int tag = 0;
   };
-  void Take(tk::Component& c) {
-    if (recorded_.count(&c)) return;
+  void Take(tk::Component& c, std::unordered_set<tk::Component*>& taken) {
+    if (!taken.insert(&c).second) return;
     if (c.GetPeer() != nullptr) foreign_ = true;  // a backend mirrors it: its changes cannot be watched
-    c.SetPeer(this);
-    recorded_[&c] = Entry{Fingerprint(c), c.Tag};
+    Entry& e = entries_.emplace_back(*this, c);
+    c.SetPeer(&e);
+    tags_.push_back(RecordedTag{&c.Tag, c.Tag});
   }
-  void TakeMenu(tk::MenuItem& m) {
-    Take(m);
-    for (const auto& child : m.Items()) TakeMenu(*child);
+  void TakeMenu(tk::MenuItem& m, std::unordered_set<tk::Component*>& taken) {
+    Take(m, taken);
+    for (const auto& child : m.Items()) TakeMenu(*child, taken);
   }
-  std::unordered_map<tk::Component*, Entry> recorded_;
-  std::unordered_set<tk::Component*> changed_;
+  struct RecordedTag {
+    const int* tag;
+    int recorded;
+  };
+  std::deque<Entry> entries_;  // a deque: an entry stays where it is, as its component points at it
+  std::vector<RecordedTag> tags_;  // every component's free integer as recorded
+  std::vector<Entry*> changed_;
+  std::string scratch_;  // the fingerprint being compared, its room kept from one to the next
   std::vector<tk::Form*> hidden_;
   bool foreign_ = false;
 };
 
 RunReset::RunReset(Program& p)
     : p_(p), state_(p.state), open_(p.OpenDialog()), save_(p.SaveDialog()), macro_(p.Macro), seed_(p.random.seed) {
-  if (p.Form4) report_ = p.Form4->Memo1.Lines();
+  if (p.Form4) {
+    report_ = p.Form4->Memo1.Lines();
+    reportCaption_ = p.Form4->Caption();
+    reportSave_ = p.Form4->SaveDialog1;
+  }
   watch_ = std::make_unique<Watch>(p);
 }
 
@@ -189,6 +273,8 @@ bool RunReset::Restore() {
   p.Vectors.NextVectorNumber = 1;
   p.Clusters.NextClusterNumber = 1;
   p.Hierarchies.NextHierarchyNumber = 1;
+  // No network is left to refer to a line label: the pool starts empty, as in a fresh run.
+  p.nets.LineLabelPool.Clear();
   p.nets.StandardEdition = true;
   p.nets.DirectionMode = 0;
   RefreshObjectCombos(p, p.Selectors());
@@ -200,7 +286,12 @@ bool RunReset::Restore() {
   p.DataFile.Abandon();
   p.FileIsUtf8 = false;
   p.InputLine.clear();
-  if (p.Form4) p.Form4->Memo1.SetLines(report_);
+  if (p.Form4) {
+    p.Form4->Memo1.SetLines(report_);
+    // A macro's run names itself in the caption.
+    p.Form4->SetCaption(reportCaption_);
+    p.Form4->SaveDialog1 = reportSave_;
+  }
 
   p.state = state_;
   p.OpenDialog() = open_;
@@ -212,3 +303,5 @@ bool RunReset::Restore() {
 }
 
 }  // namespace tulvo
+
+#undef TULVO_UNREPORTED

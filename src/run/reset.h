@@ -24,7 +24,8 @@ class RunReset {
   RunReset(const RunReset&) = delete;
   RunReset& operator=(const RunReset&) = delete;
 
-  // Removes every object, sets the counters back to 1, and the report window, the scalar results, the
+  // Removes every object, sets the counters back to 1, and the report window (lines, caption, save
+  // dialog), the line-label pool, the scalar results, the
   // object-file state, the state, the file dialogs, the macro tables and the random seed back to what was
   // recorded. False when a window component was changed and is not as recorded (or its change cannot be
   // told): the caller then makes a fresh run.
@@ -38,6 +39,8 @@ class RunReset {
   MacroSession macro_;
   uint32_t seed_ = 0;
   std::vector<std::string> report_;
+  std::string reportCaption_;
+  tk::FileDialogSpec reportSave_;
   std::unique_ptr<Watch> watch_;
 };
 

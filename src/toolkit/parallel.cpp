@@ -31,6 +31,102 @@ int ThreadCount() {
 ScopedThreadCount::ScopedThreadCount(int count) : saved_(forcedThreads) { forcedThreads = count > 0 ? count : 1; }
 ScopedThreadCount::~ScopedThreadCount() { forcedThreads = saved_; }
 
+namespace {
+
+// Threads kept between calls of RunTasks: starting a thread costs far more than many a small task takes,
+// and a program that splits every read, write and analysis over the cores would start thousands. A call
+// takes as many idle threads as it needs and starts more when there are too few, so that every task
+// still has a thread of its own (tasks may wait for one another); the threads go back to wait for the
+// next call. The keeper is never destroyed: its threads wait until the process ends.
+class ThreadKeeper {
+ public:
+  // The work a call hands out: tasks 1 .. count - 1 of `task`, one per thread; `left` counts those not
+  // yet ended.
+  struct Batch {
+    const std::function<void(int)>* task = nullptr;
+    std::vector<std::exception_ptr>* errors = nullptr;
+    std::mutex mutex;
+    std::condition_variable done;
+    int left = 0;
+  };
+
+  static ThreadKeeper& Get() {
+    static ThreadKeeper* keeper = new ThreadKeeper;
+    return *keeper;
+  }
+
+  // Hands task k to a kept thread (started if none is idle); false when no thread can be had.
+  bool Hand(Batch& batch, int k) {
+    Worker* w = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!idle_.empty()) {
+        w = idle_.back();
+        idle_.pop_back();
+      }
+    }
+    if (w == nullptr) {
+      auto made = std::make_unique<Worker>();
+      try {
+        made->thread = std::thread([this, m = made.get()] { Serve(*m); });
+      } catch (...) {
+        return false;
+      }
+      w = made.get();
+      std::lock_guard<std::mutex> lock(mutex_);
+      all_.push_back(std::move(made));
+    }
+    {
+      std::lock_guard<std::mutex> lock(w->mutex);
+      w->batch = &batch;
+      w->k = k;
+    }
+    w->wake.notify_one();
+    return true;
+  }
+
+ private:
+  struct Worker {
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable wake;
+    Batch* batch = nullptr;
+    int k = 0;
+  };
+
+  void Serve(Worker& w) {
+    for (;;) {
+      Batch* batch;
+      int k;
+      {
+        std::unique_lock<std::mutex> lock(w.mutex);
+        w.wake.wait(lock, [&] { return w.batch != nullptr; });
+        batch = w.batch;
+        k = w.k;
+        w.batch = nullptr;
+      }
+      try {
+        (*batch->task)(k);
+      } catch (...) {
+        (*batch->errors)[size_t(k)] = std::current_exception();
+      }
+      // Idle again before the caller learns that the task ended, so that its next call finds the thread.
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        idle_.push_back(&w);
+      }
+      std::lock_guard<std::mutex> lock(batch->mutex);
+      if (--batch->left == 0) batch->done.notify_one();
+    }
+  }
+
+  std::mutex mutex_;
+  std::vector<Worker*> idle_;
+  std::vector<std::unique_ptr<Worker>> all_;
+};
+
+}  // namespace
+
 void RunTasks(int tasks, const std::function<void(int)>& task) {
   if (tasks <= 0) return;
   if (tasks == 1) {
@@ -38,8 +134,6 @@ void RunTasks(int tasks, const std::function<void(int)>& task) {
     return;
   }
   std::vector<std::exception_ptr> errors(static_cast<size_t>(tasks));
-  std::vector<std::thread> threads;
-  threads.reserve(size_t(tasks) - 1);
   auto run = [&](int k) {
     try {
       task(k);
@@ -47,15 +141,23 @@ void RunTasks(int tasks, const std::function<void(int)>& task) {
       errors[size_t(k)] = std::current_exception();
     }
   };
+  ThreadKeeper& keeper = ThreadKeeper::Get();
+  ThreadKeeper::Batch batch;
+  batch.task = &task;
+  batch.errors = &errors;
+  batch.left = tasks - 1;
   for (int k = 1; k < tasks; ++k) {
-    try {
-      threads.emplace_back(run, k);
-    } catch (...) {  // no thread to be had: the task runs here
+    if (!keeper.Hand(batch, k)) {  // no thread to be had: the task runs here
       run(k);
+      std::lock_guard<std::mutex> lock(batch.mutex);
+      --batch.left;
     }
   }
   run(0);
-  for (std::thread& t : threads) t.join();
+  {
+    std::unique_lock<std::mutex> lock(batch.mutex);
+    batch.done.wait(lock, [&] { return batch.left == 0; });
+  }
   for (std::exception_ptr& e : errors)
     if (e) std::rethrow_exception(e);
 }

@@ -44,11 +44,10 @@ bool AskExtendedRandomNetwork(Program& p) {
 namespace {
 
 constexpr double kStepLimit = 0.00005;  // days: 4.32 seconds
-// Draws one step may make before it gives up as after its time limit, so that a run whose clock does
-// not move (a scripted run) ends too.
-constexpr int64_t kStepDrawLimit = 1000000;
-// Steps without a new vertex after which a run that can no longer end asks whether to go on.
-constexpr int64_t kEndlessSteps = 1000000;
+// The draws one step may make before it gives up as after its time limit, so that a run whose clock
+// does not move (a scripted run) ends too; the steps without a new vertex after which a run that can no
+// longer end asks whether to go on.
+GrowthLimits growthLimits;
 
 class GrowthRun {
  public:
@@ -169,7 +168,7 @@ class GrowthRun {
   // the machine's speed.
   bool GiveUp(double t0, int64_t& draws) {
     const bool inTime = p_.dialogs.Unattended() || p_.clock.Now() - t0 <= kStepLimit;
-    if (inTime && ++draws <= kStepDrawLimit) return false;
+    if (inTime && ++draws <= growthLimits.stepDraws) return false;
     for (const char* s : {" WARNING! ", " It happens that there are too many lines in network - ",
                           " it is not possible to continue without generating network with multiple lines!",
                           " Try again or change probabilities - ",
@@ -283,6 +282,10 @@ class GrowthRun {
 
 }  // namespace
 
+const GrowthLimits& CurrentGrowthLimits() { return growthLimits; }
+ScopedGrowthLimits::ScopedGrowthLimits(GrowthLimits l) : saved_(growthLimits) { growthLimits = l; }
+ScopedGrowthLimits::~ScopedGrowthLimits() { growthLimits = saved_; }
+
 bool GenerateExtendedRandomNetwork(Program& p, int n, int m0, int m, double prob, double q, bool simple) {
   if (!(m0 >= 1 && m0 <= n && m >= 1 && m <= m0 && prob >= 0 && q >= 0 && prob + q <= 1)) {
     p.dialogs.Information("Extended model needs 1 <= m0 <= n, 1 <= m <= m0, p >= 0, q >= 0 and p + q <= 1!");
@@ -330,7 +333,7 @@ bool GenerateExtendedRandomNetwork(Program& p, int n, int m0, int m, double prob
       run.AddVertexStep();
       stepsWithoutVertex = -1;
     }
-    if (cannotEnd && ++stepsWithoutVertex >= kEndlessSteps) {
+    if (cannotEnd && ++stepsWithoutVertex >= growthLimits.endlessSteps) {
       stepsWithoutVertex = 0;
       if (!AskYesNo(p.dialogs, "Still want to continue?")) run.ok = false;
     }

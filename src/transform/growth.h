@@ -4,6 +4,8 @@
 // The whole development is written as the time-events file "random.tim" in the network folder.
 #pragma once
 
+#include <cstdint>
+
 namespace tulvo {
 
 class Program;
@@ -13,5 +15,24 @@ bool AskExtendedRandomNetwork(Program& p);
 // False (with a message, nothing made) for parameters outside 1 <= m0 <= n, 1 <= m <= m0, p >= 0,
 // q >= 0, p + q <= 1, or when the time-events file cannot be created.
 bool GenerateExtendedRandomNetwork(Program& p, int n, int m0, int m, double prob, double q, bool simple);
+
+// The generator's bounds on work that adds nothing: the draws one step may make before it gives up, and
+// the steps without a new vertex after which a run that can no longer end asks whether to go on.
+struct GrowthLimits {
+  int64_t stepDraws = 1000000;
+  int64_t endlessSteps = 1000000;
+};
+const GrowthLimits& CurrentGrowthLimits();
+// While it lives, the generator uses the given bounds (tests and fuzzing: small ones).
+class ScopedGrowthLimits {
+ public:
+  explicit ScopedGrowthLimits(GrowthLimits limits);
+  ~ScopedGrowthLimits();
+  ScopedGrowthLimits(const ScopedGrowthLimits&) = delete;
+  ScopedGrowthLimits& operator=(const ScopedGrowthLimits&) = delete;
+
+ private:
+  GrowthLimits saved_;
+};
 
 }  // namespace tulvo

@@ -30,6 +30,8 @@ TEST(ReusedRun, AnInputSeesNothingThatThePreviousInputLeft) {
   const std::string freshDialog = fresh.p.OpenDialog().fileName;
   const uint32_t freshSeed = fresh.p.random.seed;
   const int freshBase = fresh.p.Macro.BaseNumbers[0];
+  const std::string freshCaption = fresh.p.Form4->Caption();
+  const std::string freshReportSave = fresh.p.Form4->SaveDialog1.fileName;
   const std::vector<std::string> freshSelectors = ReadBoth(fresh);
 
   ReusedRun runs;
@@ -47,6 +49,12 @@ TEST(ReusedRun, AnInputSeesNothingThatThePreviousInputLeft) {
   first.p.random.seed = 77;
   first.clock.now += 5;
   first.p.Form4->Show();
+  first.p.Form4->SetCaption("Running Macro file ");
+  first.p.Form4->SaveDialog1.fileName = "left.rep";
+  // A line label stays in the pool after its network is gone.
+  WriteFile(first.dir / "labelled.net", "*Vertices 2\r\n*Arcs\r\n1 2 1 left\r\n");
+  EXPECT_EQ(first.Read(ReadKind::Network, first.dir / "labelled.net"), "");
+  ASSERT_EQ(first.p.nets.LineLabelPool.Size(), 1u);
   first.dialogs.Expect(Say(tk::Answer::Kind::Ok));
   WriteFile(first.dir / "left.net", kNetwork);
   ASSERT_FALSE(Lists(first.p) == freshLists);
@@ -63,6 +71,9 @@ TEST(ReusedRun, AnInputSeesNothingThatThePreviousInputLeft) {
   EXPECT_EQ(second.p.state.MemoryBudget, kReadingMemoryBudget);
   EXPECT_EQ(second.p.CommandResults[3], 0);
   EXPECT_EQ(second.p.Form4->Memo1.Lines(), freshReport);
+  EXPECT_EQ(second.p.Form4->Caption(), freshCaption);
+  EXPECT_EQ(second.p.Form4->SaveDialog1.fileName, freshReportSave);
+  EXPECT_EQ(second.p.nets.LineLabelPool.Size(), 0u);
   EXPECT_EQ(second.p.OpenDialog().fileName, freshDialog);
   EXPECT_EQ(second.p.Macro.BaseNumbers[0], freshBase);
   EXPECT_EQ(second.p.random.seed, freshSeed);

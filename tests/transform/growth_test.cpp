@@ -129,6 +129,31 @@ TEST(ExtendedModel, RunsThatCannotEndStop) {
   }
 }
 
+// Smaller bounds (the fuzz targets') end the same runs sooner, by the same rules.
+TEST(ExtendedModel, SmallerLimitsAskAndGiveUpSooner) {
+  {
+    // One vertex step (no arc yet), then rewiring only: the question after every 10 steps without a
+    // vertex; Yes, then No: 1 + 10 + 10 steps after the first time event.
+    ScopedGrowthLimits limits({1000000, 10});
+    RandomRun t;
+    t.dialogs.Expect(testing::Say(tk::Answer::Kind::Yes));
+    ASSERT_TRUE(GenerateExtendedRandomNetwork(t.p, 10, 2, 1, 0, 1, false));
+    EXPECT_EQ(t.Shown(), (std::vector<std::string>{"YesNo: Still want to continue?", "YesNo: Still want to continue?"}));
+    EXPECT_EQ(CountPrefix(FileLines(t), "TI "), 1u + 21u);
+    EXPECT_EQ(t.Net().dimen, 10);
+  }
+  EXPECT_EQ(CurrentGrowthLimits().endlessSteps, 1000000);
+  {
+    // Simple, adding only, both arcs placed: a step gives up after its 5 draws.
+    ScopedGrowthLimits limits({5, 1000000});
+    RandomRun t;
+    ASSERT_TRUE(GenerateExtendedRandomNetwork(t.p, 6, 2, 1, 1, 0, true));
+    EXPECT_EQ(t.Net().vsebina, "1. ERROR: Simple Extended Random Network [2, 1, 1.000, 0.000] (6)");
+    const auto& report = t.Report();
+    EXPECT_NE(std::find(report.begin(), report.end(), " WARNING! "), report.end());
+  }
+}
+
 TEST(ExtendedModel, RefusesParametersOutsideTheirRanges) {
   for (auto [n, m0, m, p, q] : {std::tuple{10, 0, 1, 0.1, 0.1}, {10, 11, 1, 0.1, 0.1}, {10, 3, 4, 0.1, 0.1},
                                 {10, 3, 2, 0.7, 0.5}, {10, 3, 2, -0.1, 0.5}}) {
