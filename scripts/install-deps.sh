@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when they are missing.
 set -euo pipefail
-packages=(cmake g++ make ccache qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+packages=(cmake g++ make ccache qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev lld)
 # The graph libraries that the analysis and transform tests compare with.
 packages+=(python3-networkx python3-scipy python3-igraph)
 # Ghostscript: the export tests hand every EPS and PS file they write to a real PostScript interpreter.

@@ -146,6 +146,17 @@ std::vector<std::string> Described(const Network& net, const std::vector<LineRef
   return out;
 }
 
+// Every vertex's lines in the order of the list of all lines, in one pass over it (a loop once).
+std::vector<std::vector<LineRef>> ListsInLineOrder(const Network& net, const std::vector<LineRef>& all) {
+  std::vector<std::vector<LineRef>> at(size_t(net.dimen) + 1);
+  for (LineRef e : all) {
+    const Line& L = net.line(e);
+    if (L.i >= 1 && L.i <= net.dimen) at[size_t(L.i)].push_back(e);
+    if (L.j != L.i && L.j >= 1 && L.j <= net.dimen) at[size_t(L.j)].push_back(e);
+  }
+  return at;
+}
+
 TEST(BulkTransforms, CopiesAndTheTwoModeTransposeKeepTheListOrder) {
   for (int mess : {0, 1, 5, 7}) {
     tk::ScopedThreadCount threads(4);
@@ -159,12 +170,9 @@ TEST(BulkTransforms, CopiesAndTheTwoModeTransposeKeepTheListOrder) {
     Network& copy = *t.p.nets.CurrentNetwork;
     const Snapshot c = Take(copy);
     EXPECT_EQ(Described(copy, c.all), oldLines) << "mess " << mess;
-    for (int v = 1; v <= copy.dimen; ++v) {
-      std::vector<LineRef> want;
-      for (LineRef e : c.all)
-        if (copy.line(e).i == v || copy.line(e).j == v) want.push_back(e);
-      ASSERT_EQ(c.at[size_t(v)], want) << "mess " << mess << " vertex " << v;
-    }
+    const std::vector<std::vector<LineRef>> copyAt = ListsInLineOrder(copy, c.all);
+    for (int v = 1; v <= copy.dimen; ++v)
+      ASSERT_EQ(c.at[size_t(v)], copyAt[size_t(v)]) << "mess " << mess << " vertex " << v;
     EXPECT_EQ(CheckNetwork(copy), "");
     // The 2-mode transpose of the first 1000 vertices as rows: rows move behind the 1500 columns, and
     // every arc is turned round.
@@ -186,12 +194,9 @@ TEST(BulkTransforms, CopiesAndTheTwoModeTransposeKeepTheListOrder) {
     }
     const Snapshot r = Take(tr);
     EXPECT_EQ(Described(tr, r.all), want) << "mess " << mess;
-    for (int v = 1; v <= tr.dimen; ++v) {
-      std::vector<LineRef> at;
-      for (LineRef e : r.all)
-        if (tr.line(e).i == v || tr.line(e).j == v) at.push_back(e);
-      ASSERT_EQ(r.at[size_t(v)], at) << "mess " << mess << " vertex " << v;
-    }
+    const std::vector<std::vector<LineRef>> trAt = ListsInLineOrder(tr, r.all);
+    for (int v = 1; v <= tr.dimen; ++v)
+      ASSERT_EQ(r.at[size_t(v)], trAt[size_t(v)]) << "mess " << mess << " vertex " << v;
     EXPECT_EQ(CheckNetwork(tr), "");
   }
 }
