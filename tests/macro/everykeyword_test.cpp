@@ -19,6 +19,7 @@
 #include "model/hierarchy.h"
 #include "model/vector.h"
 #include "network_checks.h"
+#include "stressed_lines.h"
 
 namespace tulvo {
 namespace {
@@ -29,6 +30,8 @@ using testing::Strings;
 using testing::InDir;
 using testing::InDirectory;
 using testing::kEveryKeyword;
+using testing::OddInputName;
+using testing::StressedVariants;
 using testing::ReadEveryObject;
 using testing::WriteFile;
 
@@ -51,6 +54,9 @@ void WriteInputs(const testing::TempDir& dir) {
                                   "     *         4", "     *         5", "     *         6"}));
   // Arcs 1->2->3 of value 0.11112: a shortest path of length 0.22224.
   WriteFile(dir / "q.net", Lines({"*Vertices 3", "*Arcs", "1 2 0.11112", "2 3 0.11112"}));
+  // The same files under a name with blanks, quotes, brackets, dashes and non-ASCII letters.
+  for (const char* name : {"n.net", "a.clu", "b.clu", "p.per", "v.vec", "w.vec", "s.cls", "h.hie", "q.net"})
+    WriteFile(dir / OddInputName(name), testing::ReadFile(dir / name));
 }
 
 struct Objects : MacroRun {
@@ -219,15 +225,30 @@ bool LogsOnlyWhenAProgramStarts(const std::string& line) {
 // The lines played on a run of the objects above, then the run's session log played as a whole
 // (File > Repeat Session) in a fresh run that starts from the same files in another directory: the
 // replay must run to its end and leave the same objects and files. Empty when it does.
-std::string ReplayFault(const std::vector<std::string>& written) {
+//
+// Before the lines are played, the first objects of the lists are made current, not the last ones read
+// as in the replay: a command that uses an object its line does not name replays on another one.
+// With `reasons`, a line that is refused must say why in a box of its own.
+std::string ReplayFault(const std::vector<std::string>& written, bool reasons = false) {
   Objects r;
   if (!r.ready) return "setup failed";
+  r.p.nets.CurrentNetwork = r.p.nets.NetworkList;
+  r.p.Partitions.CurrentPartition = r.p.Partitions.PartitionList;
+  r.p.Vectors.CurrentVector = r.p.Vectors.VectorList;
+  r.Refresh();
   std::string lines;
   {
     const InDirectory here(r.dir.path());
     for (const std::string& w : written) {
       lines += w + "; ";
-      if (!r.RunLine(InDir(w, r.dir.path()))) return "";  // a refused line is the other tests' business
+      r.dialogs.shown.clear();
+      if (!r.RunLine(InDir(w, r.dir.path()))) {
+        if (!reasons) return "";  // a refused line is the other tests' business
+        // "Error Executing Macro File!" follows a question for an object that got no answer.
+        for (const std::string& box : r.Boxes())
+          if (box != testing::kAbnormal) return "";
+        return lines + "refused without a reason: " + ::testing::PrintToString(r.Boxes()) + "\n";
+      }
     }
   }
   bool random = false;
@@ -350,6 +371,42 @@ TEST(EveryKeyword, StressedLinesReplayFromTheSessionLogToTheSameResult) {
   std::string faults;
   for (const auto& lines : kStressed) faults += ReplayFault(lines);
   EXPECT_EQ(faults, "");
+}
+
+// Every line of every keyword with each of its operands stressed in turn (negative, more decimals,
+// tiny, huge; odd file names and texts) replays to the same result, or is refused with a reason. The
+// lines are dealt to shards that ctest runs in parallel.
+constexpr int kShards = 12;
+
+class StressedOperands : public ::testing::TestWithParam<int> {};
+
+TEST_P(StressedOperands, ReplayToTheSameResultOrAreRefusedWithAReason) {
+  std::string faults;
+  const int n = int(std::size(kEveryKeyword));
+  for (int k = GetParam(); k < n; k += kShards) {
+    if (LogsOnlyWhenAProgramStarts(kEveryKeyword[k])) continue;
+    for (const std::string& variant : StressedVariants(kEveryKeyword[k])) {
+      faults += ReplayFault({variant}, true);
+    }
+  }
+  EXPECT_EQ(faults, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKeyword, StressedOperands, ::testing::Range(0, kShards));
+
+// The generator rewrites each kind of operand and leaves words, sizes and bare paths alone.
+TEST(EveryKeyword, StressedVariantsRewriteOneOperandAtATime) {
+  EXPECT_EQ(StressedVariants("N 3 TRAN 1 (6)"),
+            (Strings{"N 3 TRAN 0 (6)", "N 3 TRAN -2 (6)", "N 3 TRAN 99999999999 (6)", "N 3 TRAN 2.7182818 (6)"}));
+  EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)").size(), 12u);
+  EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)")[4], "N 3 REMLININT 1 1.0004321 1.5 (6)");
+  EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)")[9], "N 3 REMLININT 1 -1.000 -1.54321 (6)");
+  EXPECT_EQ(StressedVariants("V 3 MUL1VEC 1 by 2.000")[7], "V 3 MUL1VEC 1 by 1e12");
+  EXPECT_EQ(StressedVariants("N 1 WN \"@/o.net\" 1")[0], "N 1 WN \"@/o \u00fc\u00df-[1] 'x' (2).net\" 1");
+  EXPECT_EQ(StressedVariants("N 1 WRITER /bin/false"), Strings{});
+  EXPECT_EQ(StressedVariants("C 4 CPM 1 L S").size(), 4u);
+  EXPECT_EQ(StressedVariants("N 1 NETNAME mine"), Strings{"N 1 NETNAME \u00dcn\u00ef - [a-b] 'c' \"d\" (x)"});
+  EXPECT_EQ(StressedVariants("C 4 BIN 1 [1-2] (6)")[9], "C 4 BIN 1 [1--2] (6)");
 }
 
 // A real in brackets keeps its minus sign, typed or replayed: the source and sink arcs get -2.5.
