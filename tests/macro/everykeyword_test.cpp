@@ -1,6 +1,6 @@
 // One line of every keyword of the seven interpreters, each played on a fresh run that holds a small
-// network (twice), three partitions, a permutation, two vectors, a cluster and a hierarchy: no line may
-// be an unknown command, and none may bring the run down.
+// network (twice), three partitions, two vectors, and two each of permutations, clusters and
+// hierarchies: no line may be an unknown command, and none may bring the run down.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -63,7 +63,11 @@ struct Objects : MacroRun {
   explicit Objects() {
     p.Form1->Tools.Launch = [](const tk::ProgramLaunch&) { return false; };  // nothing is ever started
     WriteInputs(dir);
-    ready = Play(ReadEveryObject(dir.path()), "setup.mcr");
+    // A second permutation, cluster and hierarchy, so that a line that uses one it does not name shows.
+    ready = Play(ReadEveryObject(dir.path()) + Lines({InDir("P 2 RDP \"@/p.per\"", dir.path()),
+                                                     InDir("S 2 RDS \"@/s.cls\"", dir.path()),
+                                                     InDir("H 2 RDH \"@/h.hie\"", dir.path())}),
+                 "setup.mcr");
     dialogs.shown.clear();
   }
   bool ready = false;
@@ -235,6 +239,9 @@ std::string ReplayFault(const std::vector<std::string>& written, bool reasons = 
   r.p.nets.CurrentNetwork = r.p.nets.NetworkList;
   r.p.Partitions.CurrentPartition = r.p.Partitions.PartitionList;
   r.p.Vectors.CurrentVector = r.p.Vectors.VectorList;
+  r.p.Partitions.CurrentPermutation = r.p.Partitions.PermutationList;
+  r.p.Clusters.CurrentCluster = r.p.Clusters.ClusterList;
+  r.p.Hierarchies.CurrentHierarchy = r.p.Hierarchies.HierarchyList;
   r.Refresh();
   std::string lines;
   {
@@ -398,14 +405,14 @@ INSTANTIATE_TEST_SUITE_P(EveryKeyword, StressedOperands, ::testing::Range(0, kSh
 TEST(EveryKeyword, StressedVariantsRewriteOneOperandAtATime) {
   EXPECT_EQ(StressedVariants("N 3 TRAN 1 (6)"),
             (Strings{"N 3 TRAN 0 (6)", "N 3 TRAN -2 (6)", "N 3 TRAN 99999999999 (6)", "N 3 TRAN 2.7182818 (6)"}));
-  EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)").size(), 12u);
+  EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)").size(), 16u);
   EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)")[4], "N 3 REMLININT 1 1.0004321 1.5 (6)");
-  EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)")[9], "N 3 REMLININT 1 -1.000 -1.54321 (6)");
+  EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)")[11], "N 3 REMLININT 1 -1.000 -1.54321 (6)");
   EXPECT_EQ(StressedVariants("V 3 MUL1VEC 1 by 2.000")[7], "V 3 MUL1VEC 1 by 1e12");
   EXPECT_EQ(StressedVariants("N 1 WN \"@/o.net\" 1")[0], "N 1 WN \"@/o \u00fc\u00df-[1] 'x' (2).net\" 1");
   EXPECT_EQ(StressedVariants("N 1 WRITER /bin/false"), Strings{});
   EXPECT_EQ(StressedVariants("C 4 CPM 1 L S").size(), 4u);
-  EXPECT_EQ(StressedVariants("N 1 NETNAME mine"), Strings{"N 1 NETNAME \u00dcn\u00ef - [a-b] 'c' \"d\" (x)"});
+  EXPECT_EQ(StressedVariants("N 1 NETNAME mine")[0], "N 1 NETNAME \u00dcn\u00ef - [a-b] 'c' \"d\" (x)");
   EXPECT_EQ(StressedVariants("C 4 BIN 1 [1-2] (6)")[9], "C 4 BIN 1 [1--2] (6)");
 }
 

@@ -95,7 +95,7 @@ inline std::vector<std::string> StressedValues(const Operand& o, const std::stri
       std::string more = written;
       if (more[0] == '-') more.erase(0, 1);
       more += "4321";
-      return {more, "-" + more, "0.00001", "1e12"};
+      return {more, "-" + more, "0.00001", "1e12", "-123456.78901234567", "1.5e-7"};
     }
     case OperandKind::OutputFile:
     case OperandKind::InputFile:
@@ -103,7 +103,7 @@ inline std::vector<std::string> StressedValues(const Operand& o, const std::stri
     case OperandKind::Text:
       return {"t-\u00fc [x] 'y' (z)"};
     case OperandKind::Name:
-      return {"\u00dcn\u00ef - [a-b] 'c' \"d\" (x)"};
+      return {"\u00dcn\u00ef - [a-b] 'c' \"d\" (x)", "trailing blanks  ", std::string(150, 'x') + "\u00e9\u00e9"};
   }
   return {};
 }
@@ -123,7 +123,7 @@ inline bool Admits(const std::string& keyword, int operand, const std::string& v
       // Counts of work.
       {"TIMEALLXXXXXX", -1, huge}, {"BALANCE", -1, huge}, {"BALANCE1M", -1, huge}, {"BALANCE1P", -1, huge},
       {"BALANCE2M", -1, huge}, {"GREEDY", -1, huge}, {"TSP", -1, huge}, {"NETVEC", -1, huge},
-      {"ROT3D", -1, huge}, {"ROT3D", -1, "0.00001"},
+      {"ROT3D", -1, huge}, {"ROT3D", -1, "0.00001"}, {"ROT3D", -1, "1.5e-7"},
       // Sizes of what is made.
       {"RNDNS", -1, huge}, {"RNDNF", -1, huge}, {"RNDNFS", -1, huge}, {"RNDNFF", -1, huge}, {"ERDREN", -1, huge},
       {"SMALLWORLD", -1, huge}, {"EXTRND", -1, huge}, {"EXTRNDS", -1, huge}, {"NCOPY", -1, huge},
