@@ -103,14 +103,16 @@ bool WriteTabPartitionsVectors(Program& p, const std::string& fileName, int sele
     const std::string head = c != nullptr ? "C " + IntToText(c->oznaka_tabele)
                              : v != nullptr ? "V " + IntToText(v->oznaka_tabele)
                                             : std::string();
-    // A partition line that also wrote the current vector (or only it) names it, so that the replay takes
+    // A partition line that also wrote the current vector (or only it) names it, and a table with labels
+    // names their network after it (the vector written 0 when none is named), so that the replay takes
     // the same.
-    const std::string vector = selection == 0 && c != nullptr && v != nullptr && kind != 1
-                                   ? " " + IntToText(v->oznaka_tabele)
-                                   : std::string();
+    std::string named = selection == 0 && c != nullptr && v != nullptr && kind != 1
+                            ? " " + IntToText(v->oznaka_tabele)
+                            : std::string();
+    if (net != nullptr) named = (named.empty() ? " 0 " : named + " ") + IntToText(net->oznaka_tabele);
     if (!head.empty())
       AppendToLog(p, head + " WTABCLUVEC \"" + name + "\" " + IntToText(selection) + " " + IntToText(kind) + " " +
-                         IntToText(headers) + vector);
+                         IntToText(headers) + named);
   }
   return true;
 }
