@@ -1,6 +1,6 @@
 // One line of every keyword of the seven interpreters, each played on a fresh run that holds a small
-// network (twice), three partitions, two vectors, and two each of permutations, clusters and
-// hierarchies: no line may be an unknown command, and none may bring the run down.
+// network (twice) and another one, three partitions, two vectors, and two each of permutations, clusters
+// and hierarchies: no line may be an unknown command, and none may bring the run down.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -54,6 +54,15 @@ void WriteInputs(const testing::TempDir& dir) {
                                   "     *         4", "     *         5", "     *         6"}));
   // Arcs 1->2->3 of value 0.11112: a shortest path of length 0.22224.
   WriteFile(dir / "q.net", Lines({"*Vertices 3", "*Arcs", "1 2 0.11112", "2 3 0.11112"}));
+  // The other objects of the runs: a path 1-2-3-4-5-6 of edges with a loop, another order, cluster and
+  // hierarchy.
+  WriteFile(dir / "m.net", Lines({"*Vertices 6", "*Edges", "1 2 4", "2 3 0.5", "3 4 2", "4 5 1", "5 6 3", "*Arcs",
+                                  "6 6 1"}));
+  WriteFile(dir / "r.per", Lines({"*Vertices 6", "6", "5", "4", "3", "2", "1"}));
+  WriteFile(dir / "t.cls", Lines({"         4", "         5"}));
+  WriteFile(dir / "g.hie", Lines({" +\"Top\" 0 0.000 6 \"\"", "   +\"x\" 0 2.000 2 \"\"", "     *         1",
+                                  "     *         6", "   +\"y\" 0 2.000 4 \"\"", "     *         2",
+                                  "     *         3", "     *         4", "     *         5"}));
   // The same files under a name with blanks, quotes, brackets, dashes and non-ASCII letters.
   for (const char* name : {"n.net", "a.clu", "b.clu", "p.per", "v.vec", "w.vec", "s.cls", "h.hie", "q.net"})
     WriteFile(dir / OddInputName(name), testing::ReadFile(dir / name));
@@ -63,10 +72,12 @@ struct Objects : MacroRun {
   explicit Objects() {
     p.Form1->Tools.Launch = [](const tk::ProgramLaunch&) { return false; };  // nothing is ever started
     WriteInputs(dir);
-    // A second permutation, cluster and hierarchy, so that a line that uses one it does not name shows.
-    ready = Play(ReadEveryObject(dir.path()) + Lines({InDir("P 2 RDP \"@/p.per\"", dir.path()),
-                                                     InDir("S 2 RDS \"@/s.cls\"", dir.path()),
-                                                     InDir("H 2 RDH \"@/h.hie\"", dir.path())}),
+    // A third network and second permutation, cluster and hierarchy unlike the first ones, so that a
+    // line that uses an object it does not name shows (see ReplayFault).
+    ready = Play(ReadEveryObject(dir.path()) + Lines({InDir("N 3 RDN \"@/m.net\"", dir.path()),
+                                                     InDir("P 2 RDP \"@/r.per\"", dir.path()),
+                                                     InDir("S 2 RDS \"@/t.cls\"", dir.path()),
+                                                     InDir("H 2 RDH \"@/g.hie\"", dir.path())}),
                  "setup.mcr");
     dialogs.shown.clear();
   }
@@ -230,14 +241,15 @@ bool LogsOnlyWhenAProgramStarts(const std::string& line) {
 // (File > Repeat Session) in a fresh run that starts from the same files in another directory: the
 // replay must run to its end and leave the same objects and files. Empty when it does.
 //
-// Before the lines are played, the first objects of the lists are made current, not the last ones read
-// as in the replay: a command that uses an object its line does not name replays on another one.
+// Before the lines are played, objects unlike the last ones read are made current (the first network,
+// permutation, vector, cluster and hierarchy, the second partition), while the replay has the last ones
+// current: a command that uses an object its line does not name replays on another one.
 // With `reasons`, a line that is refused must say why in a box of its own.
 std::string ReplayFault(const std::vector<std::string>& written, bool reasons = false) {
   Objects r;
   if (!r.ready) return "setup failed";
   r.p.nets.CurrentNetwork = r.p.nets.NetworkList;
-  r.p.Partitions.CurrentPartition = r.p.Partitions.PartitionList;
+  r.p.Partitions.CurrentPartition = r.p.Partitions.PartitionList->nasl;  // b.clu, where the replay has a.clu
   r.p.Vectors.CurrentVector = r.p.Vectors.VectorList;
   r.p.Partitions.CurrentPermutation = r.p.Partitions.PermutationList;
   r.p.Clusters.CurrentCluster = r.p.Clusters.ClusterList;
@@ -383,7 +395,7 @@ TEST(EveryKeyword, StressedLinesReplayFromTheSessionLogToTheSameResult) {
 // Every line of every keyword with each of its operands stressed in turn (negative, more decimals,
 // tiny, huge; odd file names and texts) replays to the same result, or is refused with a reason. The
 // lines are dealt to shards that ctest runs in parallel.
-constexpr int kShards = 12;
+constexpr int kShards = 16;
 
 class StressedOperands : public ::testing::TestWithParam<int> {};
 
@@ -408,10 +420,14 @@ TEST(EveryKeyword, StressedVariantsRewriteOneOperandAtATime) {
   EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)").size(), 16u);
   EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)")[4], "N 3 REMLININT 1 1.0004321 1.5 (6)");
   EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)")[11], "N 3 REMLININT 1 -1.000 -1.54321 (6)");
-  EXPECT_EQ(StressedVariants("V 3 MUL1VEC 1 by 2.000")[7], "V 3 MUL1VEC 1 by 1e12");
+  EXPECT_EQ(StressedVariants("V 3 MUL1VEC 1 by 2.000")[4], "V 3 MUL1VEC 1 BY 2.000");
+  EXPECT_EQ(StressedVariants("V 3 MUL1VEC 1 by 2.000")[8], "V 3 MUL1VEC 1 by 1e12");
   EXPECT_EQ(StressedVariants("N 1 WN \"@/o.net\" 1")[0], "N 1 WN \"@/o \u00fc\u00df-[1] 'x' (2).net\" 1");
+  EXPECT_EQ(StressedVariants("N 1 WN \"@/o.net\" 1")[1], "N 1 WN \"@/o \u00fc\u00df-[1] 'x' (2)\" 1");
   EXPECT_EQ(StressedVariants("N 1 WRITER /bin/false"), Strings{});
-  EXPECT_EQ(StressedVariants("C 4 CPM 1 L S").size(), 4u);
+  EXPECT_EQ(StressedVariants("C 4 CPM 1 L S"),
+            (Strings{"C 4 CPM 0 L S", "C 4 CPM -2 L S", "C 4 CPM 99999999999 L S", "C 4 CPM 2.7182818 L S",
+                     "C 4 CPM 1 l S", "C 4 CPM 1 L s"}));
   EXPECT_EQ(StressedVariants("N 1 NETNAME mine")[0], "N 1 NETNAME \u00dcn\u00ef - [a-b] 'c' \"d\" (x)");
   EXPECT_EQ(StressedVariants("C 4 BIN 1 [1-2] (6)")[9], "C 4 BIN 1 [1--2] (6)");
 }
@@ -429,6 +445,27 @@ TEST(EveryKeyword, ARealInBracketsKeepsItsSign) {
     if (net.line(e).i > 3 || net.line(e).j > 3) added.push_back(net.line(e).val);
   EXPECT_EQ(added, (std::vector<double>{-2.5, -2.5}));
   EXPECT_EQ(r.LoggedLines().back(), "N 4 ADDSS 3 [-2.500]  (5)");
+}
+
+// A vector file of the vectors of a cluster names the cluster in its line, and the replay takes it; a
+// line without it takes the current cluster. Cluster 1 holds vectors 1 and 2, cluster 2 none.
+TEST(EveryKeyword, AVectorFileOfAClusterNamesTheCluster) {
+  Objects r;
+  ASSERT_TRUE(r.ready);
+  ASSERT_EQ(r.p.Clusters.CurrentCluster->oznaka_tabele, 2);
+  const std::string file = r.dir / "o.vec";
+  EXPECT_FALSE(r.RunLine("V 1 WV \"" + file + "\" 6 (6)"));
+  EXPECT_EQ(r.Boxes().front(), "Warning: No vector of the current cluster has 6 values!");
+  r.p.Clusters.CurrentCluster = r.p.Clusters.ClusterList;
+  ASSERT_TRUE(r.RunLine("V 1 WV \"" + file + "\" 6 (6)"));
+  EXPECT_EQ(r.LoggedLines().back(), "V 1 WV \"" + file + "\" 6 1 (6)");
+  std::filesystem::remove(file);
+  r.p.Clusters.CurrentCluster = r.p.Clusters.ClusterList->nasl;
+  ASSERT_TRUE(r.RunLine(r.LoggedLines().back()));
+  // The head of the two columns of reals, 30 wide after a head of 20.
+  const std::string written = testing::ReadFile(file);
+  EXPECT_EQ(written.substr(0, written.find('\r')),
+            "*Vertices 6" + std::string(9 + 29, ' ') + "1" + std::string(29, ' ') + "2");
 }
 
 // The keywords that are compared by their first characters take any ending; the others, and those

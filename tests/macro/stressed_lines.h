@@ -22,7 +22,7 @@ inline std::string OddInputName(const std::string& plain) {
 }
 
 // What an operand of a written line is.
-enum class OperandKind { Integer, Real, OutputFile, InputFile, Text, Name };
+enum class OperandKind { Integer, Real, OutputFile, InputFile, Text, Name, Word };
 
 struct Operand {
   size_t at = 0, size = 0;
@@ -37,7 +37,7 @@ inline bool NamesAnObject(const std::string& keyword) {
 }
 
 // The operands of a line after its three leading tokens; the size in parentheses at the end of many
-// lines, words (TRUE, MAX, by ...) and bare program or file paths are left alone.
+// lines and bare program or file paths are left alone; words (TRUE, MAX, by ...) are operands too.
 inline std::vector<Operand> OperandsOf(const std::string& line) {
   std::vector<Operand> out;
   size_t i = 0;
@@ -77,7 +77,11 @@ inline std::vector<Operand> OperandsOf(const std::string& line) {
       out.push_back({start, i - start,
                      number.find('.') == std::string::npos ? OperandKind::Integer : OperandKind::Real});
     } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '/') {
-      while (i < line.size() && line[i] != ' ' && line[i] != ',' && line[i] != ']') ++i;
+      const size_t start = i;
+      bool letters = true;
+      while (i < line.size() && line[i] != ' ' && line[i] != ',' && line[i] != ']')
+        letters &= std::isalpha(static_cast<unsigned char>(line[i++])) != 0;
+      if (letters) out.push_back({start, i - start, OperandKind::Word});
     } else {
       ++i;
     }
@@ -98,12 +102,21 @@ inline std::vector<std::string> StressedValues(const Operand& o, const std::stri
       return {more, "-" + more, "0.00001", "1e12", "-123456.78901234567", "1.5e-7"};
     }
     case OperandKind::OutputFile:
+      // Also without its extension, which the command adds.
+      return {OddInputName(written), written.substr(0, written.rfind('.')) + " " + kOddName};
     case OperandKind::InputFile:
       return {OddInputName(written)};
     case OperandKind::Text:
       return {"t-\u00fc [x] 'y' (z)"};
     case OperandKind::Name:
       return {"\u00dcn\u00ef - [a-b] 'c' \"d\" (x)", "trailing blanks  ", std::string(150, 'x') + "\u00e9\u00e9"};
+    case OperandKind::Word: {
+      // The word in the other case.
+      std::string other = written;
+      const bool upper = std::isupper(static_cast<unsigned char>(written[0])) != 0;
+      for (char& c : other) c = char(upper ? std::tolower(static_cast<unsigned char>(c)) : std::toupper(static_cast<unsigned char>(c)));
+      return {other};
+    }
   }
   return {};
 }
