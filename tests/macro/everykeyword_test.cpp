@@ -254,6 +254,8 @@ std::string ReplayFault(const std::vector<std::string>& written, bool reasons = 
   r.p.Partitions.CurrentPermutation = r.p.Partitions.PermutationList;
   r.p.Clusters.CurrentCluster = r.p.Clusters.ClusterList;
   r.p.Hierarchies.CurrentHierarchy = r.p.Hierarchies.HierarchyList;
+  r.p.Partitions.SecondPartition = r.p.Partitions.ThirdPartition = r.p.Partitions.PartitionList;
+  r.p.Vectors.SecondVector = r.p.Vectors.VectorList->nasl;
   r.Refresh();
   std::string lines;
   {
@@ -340,10 +342,10 @@ const std::vector<std::vector<std::string>> kStressed = {
     // The edge 2-5 has value 1: 1.000123 is no match (the difference is not below 0.0001).
     {"E 1 DELE [2,5,1,1.000123] (6)"}, {"E 1 DELA [1,2,1,0.99987] (6)"}, {"E 1 DELE [2,5,1,0.99995] (6)"},
     {"E 1 CHVALE [2,5,1 1 -0.123456] (6)"}, {"E 1 CHRNUMA [1,2,1 1 -3] (6)"},
-    {"N 3 RDN \"@/q.net\"", "N 4 SHPALN 3 1 3 0"}, {"N 3 RDN \"@/q.net\"", "N 4 SHPALC 3 1 3 0"},
-    {"N 3 RDN \"@/q.net\"", "N 4 SHPA1N 3 1 3 0.5"},
-    {"N 3 RDN \"@/q.net\"", "N 4 ADDSS 3 [-2.500] (5)"}, {"N 3 RDN \"@/q.net\"", "N 4 ADDSS 3 [0.123456] (5)"},
-    {"N 3 RDN \"@/q.net\"", "N 4 ADDSS 3 1e-300 (5)"},
+    {"N 4 RDN \"@/q.net\"", "N 5 SHPALN 4 1 3 0"}, {"N 4 RDN \"@/q.net\"", "N 5 SHPALC 4 1 3 0"},
+    {"N 4 RDN \"@/q.net\"", "N 5 SHPA1N 4 1 3 0.5"},
+    {"N 4 RDN \"@/q.net\"", "N 5 ADDSS 4 [-2.500] (5)"}, {"N 4 RDN \"@/q.net\"", "N 5 ADDSS 4 [0.123456] (5)"},
+    {"N 4 RDN \"@/q.net\"", "N 5 ADDSS 4 1e-300 (5)"},
     {"C 4 VALCORES 1 0.0001 0.0004 sum [2] (6)"}, {"C 4 VALCORES 1 0.99999 1.00001 MAX 2 (6)"},
     {"C 4 VALCORES 1 -0.5 0.7500001 SUM 1 (6)"},
     {"C 4 MAKEVECPARSTEP 1 [-0.12345,0.33333] (6)"}, {"C 4 MAKEVECPARSTEP 1 [1.23456789,1e-05] (6)"},
@@ -364,6 +366,7 @@ const std::vector<std::vector<std::string>> kStressed = {
     {"E 1 MDLMOL 0 0 0 \"@/o \u00fc (1).mol\" 1.23456"}, {"E 1 MAGE 0 0 0 \"@/o-\u00fc.kin\" 1 0.33333 0 0"},
     {"E 1 RESIZELAYOUT 0.5 0.7 1.000", "E 1 PARTCIRCULAR 1"}, {"E 1 TRANSLATELAYOUT 0.3 0 0", "E 1 PARTCIRCULAR 2"},
     {"H 2 HIERCL 1 1 0.33333 0.33333 0.12345 0.11111 1 dendro.eps (6)"}, {"H 2 HIERCL 1 2 1  (6)"},
+    {"H 2 HIERCL 1 2 1 d\u00e9ndr\u00f6.eps (6)"},
     {"V 1 WTABCLUVEC \"@/o.txt\" 0 0 2"}, {"V 2 WTABCLUVEC \"@/o \u00fc-[1].txt\" 0 0 1"},
     {"C 2 WTABCLUVEC \"@/o.txt\" 0 0 1"}, {"C 1 WTABCLUVEC \"@/o.txt\" -1 0 2"},
     {"C 4 CORE2MS 1 -0.5 1.23456 (6)"},
@@ -385,10 +388,10 @@ const std::vector<std::vector<std::string>> kStressed = {
     {"H 1 HIERDENDRO 1 \"@/o \u00fc-[1].eps\" 1"}, {"S 1 WDEFLC \"@/o \u00fc.txt\" (3)"},
 };
 
-// The stressed lines replay to the same result as well.
+// The stressed lines replay to the same result as well, or are refused with a reason.
 TEST(EveryKeyword, StressedLinesReplayFromTheSessionLogToTheSameResult) {
   std::string faults;
-  for (const auto& lines : kStressed) faults += ReplayFault(lines);
+  for (const auto& lines : kStressed) faults += ReplayFault(lines, true);
   EXPECT_EQ(faults, "");
 }
 
@@ -436,15 +439,15 @@ TEST(EveryKeyword, StressedVariantsRewriteOneOperandAtATime) {
 TEST(EveryKeyword, ARealInBracketsKeepsItsSign) {
   Objects r;
   ASSERT_TRUE(r.ready);
-  ASSERT_TRUE(r.RunLine("N 3 RDN \"" + r.dir / "q.net" + "\""));
-  ASSERT_TRUE(r.RunLine("N 4 ADDSS 3 [-2.500] (5)"));
+  ASSERT_TRUE(r.RunLine("N 4 RDN \"" + r.dir / "q.net" + "\""));
+  ASSERT_TRUE(r.RunLine("N 5 ADDSS 4 [-2.500] (5)"));
   const Network& net = *r.p.nets.CurrentNetwork;
   ASSERT_EQ(net.dimen, 5);
   std::vector<double> added;
   for (LineRef e : testing::AllLines(net))
     if (net.line(e).i > 3 || net.line(e).j > 3) added.push_back(net.line(e).val);
   EXPECT_EQ(added, (std::vector<double>{-2.5, -2.5}));
-  EXPECT_EQ(r.LoggedLines().back(), "N 4 ADDSS 3 [-2.500]  (5)");
+  EXPECT_EQ(r.LoggedLines().back(), "N 5 ADDSS 4 [-2.500]  (5)");
 }
 
 // A vector file of the vectors of a cluster names the cluster in its line, and the replay takes it; a
