@@ -398,7 +398,7 @@ TEST(EveryKeyword, StressedLinesReplayFromTheSessionLogToTheSameResult) {
 // Every line of every keyword with each of its operands stressed in turn (negative, more decimals,
 // tiny, huge; odd file names and texts) replays to the same result, or is refused with a reason. The
 // lines are dealt to shards that ctest runs in parallel.
-constexpr int kShards = 16;
+constexpr int kShards = 24;
 
 class StressedOperands : public ::testing::TestWithParam<int> {};
 
