@@ -230,6 +230,13 @@ std::string DirectionText(int measure, int direction, bool normalize, int pp) {
 
 // The measures on neighbour sets (d1 to d4) count by direction: input, output or all; d5 and d6 always
 // take both.
+// The dissimilarities of vertices are numbered 1 to 6 (those of vectors 7 to 10).
+bool MeasureFits(Core& p, int measure) {
+  if (measure >= 1 && measure <= 6) return true;
+  ShowWarning(p.dialogs, "Dissimilarity must be 1, 2, 3, 4, 5 or 6!");
+  return false;
+}
+
 bool DirectionFits(Core& p, int measure, int direction) {
   if (measure >= 5 || (direction >= DirIn && direction <= DirAll)) return true;
   ShowWarning(p.dialogs, "Direction must be 0 (Input), 1 (Output) or 2 (All)!");
@@ -293,7 +300,7 @@ bool ComputeDissimilarityNetwork(Core& p, int measure, bool undirected, bool inc
   Networks& nets = p.nets;
   const skupina* cluster = p.Clusters.CurrentCluster;
   if (nets.CurrentNetwork == nullptr || cluster == nullptr || cluster->k == nullptr) return false;
-  if (measure < 1 || measure > 6) return false;
+  if (!MeasureFits(p, measure)) return false;
   if (!DirectionFits(p, measure, nets.DirectionMode)) return false;
   Network& net = *nets.CurrentNetwork;
   const int n = net.dimen;
@@ -360,7 +367,8 @@ bool ComputeDissimilarityNetwork(Core& p, int measure, bool undirected, bool inc
 
 bool ComputeDissimilarityLineValues(Core& p, int measure, bool includeVertex, bool normalize, int pp, int makeNew) {
   Networks& nets = p.nets;
-  if (nets.CurrentNetwork == nullptr || measure < 1 || measure > 6) return false;
+  if (nets.CurrentNetwork == nullptr) return false;
+  if (!MeasureFits(p, measure)) return false;
   if (!DirectionFits(p, measure, nets.DirectionMode)) return false;
   Network& source = *nets.CurrentNetwork;
   if (makeNew == 1) CopyNetwork(nets, nets.CurrentNetwork, 0, true);

@@ -96,19 +96,23 @@ bool WriteTabPartitionsVectors(Program& p, const std::string& fileName, int sele
     WriteOutputLine(p, line);
   }
   if (!FinishTable(p, name)) return false;
+  // A choice by the current cluster is not logged.
   if (selection <= 0) {
     const clu1* c = p.Partitions.CurrentPartition;
     const vec* v = p.Vectors.CurrentVector;
     const std::string head = c != nullptr ? "C " + IntToText(c->oznaka_tabele)
                              : v != nullptr ? "V " + IntToText(v->oznaka_tabele)
                                             : std::string();
-    // A partition line that also wrote the current vector names it, so that the replay takes the same.
-    const std::string vector = selection == 0 && c != nullptr && v != nullptr && kind != 1 && kind != 2
-                                   ? " " + IntToText(v->oznaka_tabele)
-                                   : std::string();
+    // A partition line that also wrote the current vector (or only it) names it, and a table with labels
+    // names their network after it (the vector written 0 when none is named), so that the replay takes
+    // the same.
+    std::string named = selection == 0 && c != nullptr && v != nullptr && kind != 1
+                            ? " " + IntToText(v->oznaka_tabele)
+                            : std::string();
+    if (net != nullptr) named = (named.empty() ? " 0 " : named + " ") + IntToText(net->oznaka_tabele);
     if (!head.empty())
       AppendToLog(p, head + " WTABCLUVEC \"" + name + "\" " + IntToText(selection) + " " + IntToText(kind) + " " +
-                         IntToText(headers) + vector);
+                         IntToText(headers) + named);
   }
   return true;
 }

@@ -49,9 +49,12 @@ bool MacroWriteTabPartitionsVectors(MacroLine& m) {
   const int selection = MacroInteger(m.SignedToken());
   const int kinds = MacroInteger(m.SignedToken());
   const int headers = MacroInteger(m.SignedToken());
-  // The vector that a partition line wrote with it, when the line names one; else the current vector.
-  const std::string vector = m.SignedToken();
-  if (!vector.empty() && !m.Map('V', MacroInteger(vector), m.run.VectorStart)) return false;
+  // The vector that a partition line wrote with it, when the line names one (0 names none); else the
+  // current vector. Then the network whose labels the table has, when the line names it.
+  const int vector = MacroInteger(m.SignedToken());
+  if (vector != 0 && !m.Map('V', vector, m.run.VectorStart)) return false;
+  const std::string network = m.SignedToken();
+  if (!network.empty() && !m.Map('N', MacroInteger(network), m.run.NetworkStart)) return false;
   return WriteTabPartitionsVectors(m.p, name, selection, kinds, headers);
 }
 

@@ -57,6 +57,9 @@ bool Fragments(MacroLine& m, bool sub, bool labeled) {
   const int mode = m.Integer();
   o.relations = TrueWord(m);
   o.hierarchy = TrueWord(m);
+  // Any marking number but 1 adds the counts to a partition already there: the one the line's head
+  // names, as the command wrote it, not whichever happens to be current.
+  if (mode != 1 && !m.MapHead('C', m.run.PartitionStart)) return false;
   return FindFragments(m.p, *fragment, *second, c1, c2, o, mode);
 }
 

@@ -29,6 +29,12 @@ bool WriteVector(MacroLine& m) {
   if (!m.MapHead('V', m.run.VectorStart)) return false;
   std::string name = m.FileName();
   int rows = m.Integer();
+  // Rows of the vectors of a cluster: the cluster the line names before the size in parentheses (lines
+  // without it take the current cluster).
+  size_t at = size_t(m.pos > 0 ? m.pos - 1 : 0);
+  while (at < m.line.size() && m.line[at] == ' ') ++at;
+  if (rows > 0 && at < m.line.size() && m.line[at] >= '0' && m.line[at] <= '9' && !m.Map('S', m.Integer(), m.run.ClusterStart))
+    return false;
   return WriteVectorFile(m.p, *m.p.Vectors.CurrentVector, name, rows, true);
 }
 

@@ -222,7 +222,8 @@ void EqualSizePartition(const clu1& permutation, clu1& target, int n, int k) {
   if (k < 1) return;
   int size = n / k, larger = n % k;
   int pos = 1;
-  for (int c = 1; c <= k; ++c) {
+  // The classes after the n-th are empty: a k far above n costs nothing.
+  for (int c = 1; c <= k && pos <= n; ++c) {
     int count = size + (c <= larger ? 1 : 0);
     for (int j = 0; j < count; ++j, ++pos) {
       int v = permutation.p[size_t(pos)];

@@ -239,8 +239,11 @@ bool WriteVectorFile(Core& p, const vec& v, const std::string& name, int rows, b
       FailWithMessage(p, "It is not possible to write to file " + fileName, ok);
       return false;
     }
-    AppendToLog(p, "V " + IntToText(v.oznaka_tabele) + " WV \"" + fileName + "\" " + IntToText(rows) + " (" +
-                       IntToText(v.dimen) + ")");
+    // Rows of the vectors of the current cluster: the line names the cluster before the size, so that
+    // the replay writes the same vectors.
+    const std::string cluster = rows > 0 ? " " + IntToText(p.Clusters.CurrentCluster->oznaka_tabele) : std::string();
+    AppendToLog(p, "V " + IntToText(v.oznaka_tabele) + " WV \"" + fileName + "\" " + IntToText(rows) + cluster +
+                       " (" + IntToText(v.dimen) + ")");
   }
   EndReport(p);
   return true;

@@ -376,7 +376,8 @@ TEST(TabExport, PartitionsAndVectorsAsColumns) {
   ASSERT_TRUE(WriteTabPartitionsVectors(b.p, b.dir / "t", -1, 0, 1));
   EXPECT_EQ(b.File("t.txt"), (Strings{"Number\tLabel\tC1\tV1", "1\t\"Ann Lee\"\t1\t0.5000000", "2\tBob\t2\t1",
                                       "3\t\"x y\"\t3\t2", "4\td\t4\t3", "5\te\t5\t4", "6\tf\t\t5", "7\t\t\t6"}));
-  EXPECT_TRUE(Has(b.LoggedLines(), "C 1 WTABCLUVEC \"" + b.dir.path() + "/t.txt\" -1 0 1"));
+  // The line names network 1, whose labels the table has, after a 0 for no vector.
+  EXPECT_TRUE(Has(b.LoggedLines(), "C 1 WTABCLUVEC \"" + b.dir.path() + "/t.txt\" -1 0 1 0 1"));
   EXPECT_TRUE(Has(b.Report(), "Saving Partition(s)/Vector(s) to tab delimited file   ---    " + b.dir.path() + "/t.txt"));
   // Object names as heads; vectors alone; selection by cluster is not logged.
   ASSERT_TRUE(WriteTabPartitionsVectors(b.p, b.dir / "n.txt", 0, 2, 2));
@@ -428,14 +429,19 @@ TEST(TabExport, LoggedLinesReplayToTheSameTables) {
   for (const std::string& l : b.LoggedLines())
     if (l.find("WTAB") != std::string::npos) lines.push_back(l);
   ASSERT_EQ(lines.size(), 2u);
-  // The line names the vector written with the partition (vector 1).
-  EXPECT_EQ(lines[1], "C 1 WTABCLUVEC \"" + b.dir.path() + "/pv.txt\" 0 0 2 1");
+  // The line names the vector written with the partition (vector 1) and the network of the labels.
+  EXPECT_EQ(lines[1], "C 1 WTABCLUVEC \"" + b.dir.path() + "/pv.txt\" 0 0 2 1 1");
   for (const std::string& l : lines) EXPECT_TRUE(b.RunLine(l)) << l;
   EXPECT_EQ(ReadFile(b.dir / "n.txt"), n);
   EXPECT_EQ(ReadFile(b.dir / "pv.txt"), pv);
   // The same table from a V line.
   std::remove((b.dir / "pv.txt").c_str());
   EXPECT_TRUE(b.RunLine("V 1 WTABCLUVEC \"" + b.dir.path() + "/pv.txt\" 0 0 2"));
+  EXPECT_EQ(ReadFile(b.dir / "pv.txt"), pv);
+  // With another network current the logged line still takes the labels of the network it names.
+  b.Labelled(2, {"x", "y"});
+  std::remove((b.dir / "pv.txt").c_str());
+  EXPECT_TRUE(b.RunLine(lines[1]));
   EXPECT_EQ(ReadFile(b.dir / "pv.txt"), pv);
 }
 

@@ -1,6 +1,6 @@
 // One line of every keyword of the seven interpreters, each played on a fresh run that holds a small
-// network (twice), three partitions, a permutation, two vectors, a cluster and a hierarchy: no line may
-// be an unknown command, and none may bring the run down.
+// network (twice) and another one, three partitions, two vectors, and two each of permutations, clusters
+// and hierarchies: no line may be an unknown command, and none may bring the run down.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include "model/hierarchy.h"
 #include "model/vector.h"
 #include "network_checks.h"
+#include "stressed_lines.h"
 
 namespace tulvo {
 namespace {
@@ -29,6 +30,8 @@ using testing::Strings;
 using testing::InDir;
 using testing::InDirectory;
 using testing::kEveryKeyword;
+using testing::OddInputName;
+using testing::StressedVariants;
 using testing::ReadEveryObject;
 using testing::WriteFile;
 
@@ -51,13 +54,31 @@ void WriteInputs(const testing::TempDir& dir) {
                                   "     *         4", "     *         5", "     *         6"}));
   // Arcs 1->2->3 of value 0.11112: a shortest path of length 0.22224.
   WriteFile(dir / "q.net", Lines({"*Vertices 3", "*Arcs", "1 2 0.11112", "2 3 0.11112"}));
+  // The other objects of the runs: a path 1-2-3-4-5-6 of edges with a loop, another order, cluster and
+  // hierarchy.
+  WriteFile(dir / "m.net", Lines({"*Vertices 6", "*Edges", "1 2 4", "2 3 0.5", "3 4 2", "4 5 1", "5 6 3", "*Arcs",
+                                  "6 6 1"}));
+  WriteFile(dir / "r.per", Lines({"*Vertices 6", "6", "5", "4", "3", "2", "1"}));
+  WriteFile(dir / "t.cls", Lines({"         4", "         5"}));
+  WriteFile(dir / "g.hie", Lines({" +\"Top\" 0 0.000 6 \"\"", "   +\"x\" 0 2.000 2 \"\"", "     *         1",
+                                  "     *         6", "   +\"y\" 0 2.000 4 \"\"", "     *         2",
+                                  "     *         3", "     *         4", "     *         5"}));
+  // The same files under a name with blanks, quotes, brackets, dashes and non-ASCII letters.
+  for (const char* name : {"n.net", "a.clu", "b.clu", "p.per", "v.vec", "w.vec", "s.cls", "h.hie", "q.net"})
+    WriteFile(dir / OddInputName(name), testing::ReadFile(dir / name));
 }
 
 struct Objects : MacroRun {
   explicit Objects() {
     p.Form1->Tools.Launch = [](const tk::ProgramLaunch&) { return false; };  // nothing is ever started
     WriteInputs(dir);
-    ready = Play(ReadEveryObject(dir.path()), "setup.mcr");
+    // A third network and second permutation, cluster and hierarchy unlike the first ones, so that a
+    // line that uses an object it does not name shows (see ReplayFault).
+    ready = Play(ReadEveryObject(dir.path()) + Lines({InDir("N 3 RDN \"@/m.net\"", dir.path()),
+                                                     InDir("P 2 RDP \"@/r.per\"", dir.path()),
+                                                     InDir("S 2 RDS \"@/t.cls\"", dir.path()),
+                                                     InDir("H 2 RDH \"@/g.hie\"", dir.path())}),
+                 "setup.mcr");
     dialogs.shown.clear();
   }
   bool ready = false;
@@ -219,15 +240,36 @@ bool LogsOnlyWhenAProgramStarts(const std::string& line) {
 // The lines played on a run of the objects above, then the run's session log played as a whole
 // (File > Repeat Session) in a fresh run that starts from the same files in another directory: the
 // replay must run to its end and leave the same objects and files. Empty when it does.
-std::string ReplayFault(const std::vector<std::string>& written) {
+//
+// Before the lines are played, objects unlike the last ones read are made current (the first network,
+// permutation, vector, cluster and hierarchy, the second partition), while the replay has the last ones
+// current: a command that uses an object its line does not name replays on another one.
+// With `reasons`, a line that is refused must say why in a box of its own.
+std::string ReplayFault(const std::vector<std::string>& written, bool reasons = false) {
   Objects r;
   if (!r.ready) return "setup failed";
+  r.p.nets.CurrentNetwork = r.p.nets.NetworkList;
+  r.p.Partitions.CurrentPartition = r.p.Partitions.PartitionList->nasl;  // b.clu, where the replay has a.clu
+  r.p.Vectors.CurrentVector = r.p.Vectors.VectorList;
+  r.p.Partitions.CurrentPermutation = r.p.Partitions.PermutationList;
+  r.p.Clusters.CurrentCluster = r.p.Clusters.ClusterList;
+  r.p.Hierarchies.CurrentHierarchy = r.p.Hierarchies.HierarchyList;
+  r.p.Partitions.SecondPartition = r.p.Partitions.ThirdPartition = r.p.Partitions.PartitionList;
+  r.p.Vectors.SecondVector = r.p.Vectors.VectorList->nasl;
+  r.Refresh();
   std::string lines;
   {
     const InDirectory here(r.dir.path());
     for (const std::string& w : written) {
       lines += w + "; ";
-      if (!r.RunLine(InDir(w, r.dir.path()))) return "";  // a refused line is the other tests' business
+      r.dialogs.shown.clear();
+      if (!r.RunLine(InDir(w, r.dir.path()))) {
+        if (!reasons) return "";  // a refused line is the other tests' business
+        // "Error Executing Macro File!" follows a question for an object that got no answer.
+        for (const std::string& box : r.Boxes())
+          if (box != testing::kAbnormal) return "";
+        return lines + "refused without a reason: " + ::testing::PrintToString(r.Boxes()) + "\n";
+      }
     }
   }
   bool random = false;
@@ -300,10 +342,10 @@ const std::vector<std::vector<std::string>> kStressed = {
     // The edge 2-5 has value 1: 1.000123 is no match (the difference is not below 0.0001).
     {"E 1 DELE [2,5,1,1.000123] (6)"}, {"E 1 DELA [1,2,1,0.99987] (6)"}, {"E 1 DELE [2,5,1,0.99995] (6)"},
     {"E 1 CHVALE [2,5,1 1 -0.123456] (6)"}, {"E 1 CHRNUMA [1,2,1 1 -3] (6)"},
-    {"N 3 RDN \"@/q.net\"", "N 4 SHPALN 3 1 3 0"}, {"N 3 RDN \"@/q.net\"", "N 4 SHPALC 3 1 3 0"},
-    {"N 3 RDN \"@/q.net\"", "N 4 SHPA1N 3 1 3 0.5"},
-    {"N 3 RDN \"@/q.net\"", "N 4 ADDSS 3 [-2.500] (5)"}, {"N 3 RDN \"@/q.net\"", "N 4 ADDSS 3 [0.123456] (5)"},
-    {"N 3 RDN \"@/q.net\"", "N 4 ADDSS 3 1e-300 (5)"},
+    {"N 4 RDN \"@/q.net\"", "N 5 SHPALN 4 1 3 0"}, {"N 4 RDN \"@/q.net\"", "N 5 SHPALC 4 1 3 0"},
+    {"N 4 RDN \"@/q.net\"", "N 5 SHPA1N 4 1 3 0.5"},
+    {"N 4 RDN \"@/q.net\"", "N 5 ADDSS 4 [-2.500] (5)"}, {"N 4 RDN \"@/q.net\"", "N 5 ADDSS 4 [0.123456] (5)"},
+    {"N 4 RDN \"@/q.net\"", "N 5 ADDSS 4 1e-300 (5)"},
     {"C 4 VALCORES 1 0.0001 0.0004 sum [2] (6)"}, {"C 4 VALCORES 1 0.99999 1.00001 MAX 2 (6)"},
     {"C 4 VALCORES 1 -0.5 0.7500001 SUM 1 (6)"},
     {"C 4 MAKEVECPARSTEP 1 [-0.12345,0.33333] (6)"}, {"C 4 MAKEVECPARSTEP 1 [1.23456789,1e-05] (6)"},
@@ -324,6 +366,7 @@ const std::vector<std::vector<std::string>> kStressed = {
     {"E 1 MDLMOL 0 0 0 \"@/o \u00fc (1).mol\" 1.23456"}, {"E 1 MAGE 0 0 0 \"@/o-\u00fc.kin\" 1 0.33333 0 0"},
     {"E 1 RESIZELAYOUT 0.5 0.7 1.000", "E 1 PARTCIRCULAR 1"}, {"E 1 TRANSLATELAYOUT 0.3 0 0", "E 1 PARTCIRCULAR 2"},
     {"H 2 HIERCL 1 1 0.33333 0.33333 0.12345 0.11111 1 dendro.eps (6)"}, {"H 2 HIERCL 1 2 1  (6)"},
+    {"H 2 HIERCL 1 2 1 d\u00e9ndr\u00f6.eps (6)"},
     {"V 1 WTABCLUVEC \"@/o.txt\" 0 0 2"}, {"V 2 WTABCLUVEC \"@/o \u00fc-[1].txt\" 0 0 1"},
     {"C 2 WTABCLUVEC \"@/o.txt\" 0 0 1"}, {"C 1 WTABCLUVEC \"@/o.txt\" -1 0 2"},
     {"C 4 CORE2MS 1 -0.5 1.23456 (6)"},
@@ -345,26 +388,87 @@ const std::vector<std::vector<std::string>> kStressed = {
     {"H 1 HIERDENDRO 1 \"@/o \u00fc-[1].eps\" 1"}, {"S 1 WDEFLC \"@/o \u00fc.txt\" (3)"},
 };
 
-// The stressed lines replay to the same result as well.
+// The stressed lines replay to the same result as well, or are refused with a reason.
 TEST(EveryKeyword, StressedLinesReplayFromTheSessionLogToTheSameResult) {
   std::string faults;
-  for (const auto& lines : kStressed) faults += ReplayFault(lines);
+  for (const auto& lines : kStressed) faults += ReplayFault(lines, true);
   EXPECT_EQ(faults, "");
+}
+
+// Every line of every keyword with each of its operands stressed in turn (negative, more decimals,
+// tiny, huge; odd file names and texts) replays to the same result, or is refused with a reason. The
+// lines are dealt to shards that ctest runs in parallel.
+constexpr int kShards = 24;
+
+class StressedOperands : public ::testing::TestWithParam<int> {};
+
+TEST_P(StressedOperands, ReplayToTheSameResultOrAreRefusedWithAReason) {
+  std::string faults;
+  const int n = int(std::size(kEveryKeyword));
+  for (int k = GetParam(); k < n; k += kShards) {
+    if (LogsOnlyWhenAProgramStarts(kEveryKeyword[k])) continue;
+    for (const std::string& variant : StressedVariants(kEveryKeyword[k])) {
+      faults += ReplayFault({variant}, true);
+    }
+  }
+  EXPECT_EQ(faults, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKeyword, StressedOperands, ::testing::Range(0, kShards));
+
+// The generator rewrites each kind of operand and leaves words, sizes and bare paths alone.
+TEST(EveryKeyword, StressedVariantsRewriteOneOperandAtATime) {
+  EXPECT_EQ(StressedVariants("N 3 TRAN 1 (6)"),
+            (Strings{"N 3 TRAN 0 (6)", "N 3 TRAN -2 (6)", "N 3 TRAN 99999999999 (6)", "N 3 TRAN 2.7182818 (6)"}));
+  EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)").size(), 16u);
+  EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)")[4], "N 3 REMLININT 1 1.0004321 1.5 (6)");
+  EXPECT_EQ(StressedVariants("N 3 REMLININT 1 -1.000 1.5 (6)")[11], "N 3 REMLININT 1 -1.000 -1.54321 (6)");
+  EXPECT_EQ(StressedVariants("V 3 MUL1VEC 1 by 2.000")[4], "V 3 MUL1VEC 1 BY 2.000");
+  EXPECT_EQ(StressedVariants("V 3 MUL1VEC 1 by 2.000")[8], "V 3 MUL1VEC 1 by 1e12");
+  EXPECT_EQ(StressedVariants("N 1 WN \"@/o.net\" 1")[0], "N 1 WN \"@/o \u00fc\u00df-[1] 'x' (2).net\" 1");
+  EXPECT_EQ(StressedVariants("N 1 WN \"@/o.net\" 1")[1], "N 1 WN \"@/o \u00fc\u00df-[1] 'x' (2)\" 1");
+  EXPECT_EQ(StressedVariants("N 1 WRITER /bin/false"), Strings{});
+  EXPECT_EQ(StressedVariants("C 4 CPM 1 L S"),
+            (Strings{"C 4 CPM 0 L S", "C 4 CPM -2 L S", "C 4 CPM 99999999999 L S", "C 4 CPM 2.7182818 L S",
+                     "C 4 CPM 1 l S", "C 4 CPM 1 L s"}));
+  EXPECT_EQ(StressedVariants("N 1 NETNAME mine")[0], "N 1 NETNAME \u00dcn\u00ef - [a-b] 'c' \"d\" (x)");
+  EXPECT_EQ(StressedVariants("C 4 BIN 1 [1-2] (6)")[9], "C 4 BIN 1 [1--2] (6)");
 }
 
 // A real in brackets keeps its minus sign, typed or replayed: the source and sink arcs get -2.5.
 TEST(EveryKeyword, ARealInBracketsKeepsItsSign) {
   Objects r;
   ASSERT_TRUE(r.ready);
-  ASSERT_TRUE(r.RunLine("N 3 RDN \"" + r.dir / "q.net" + "\""));
-  ASSERT_TRUE(r.RunLine("N 4 ADDSS 3 [-2.500] (5)"));
+  ASSERT_TRUE(r.RunLine("N 4 RDN \"" + r.dir / "q.net" + "\""));
+  ASSERT_TRUE(r.RunLine("N 5 ADDSS 4 [-2.500] (5)"));
   const Network& net = *r.p.nets.CurrentNetwork;
   ASSERT_EQ(net.dimen, 5);
   std::vector<double> added;
   for (LineRef e : testing::AllLines(net))
     if (net.line(e).i > 3 || net.line(e).j > 3) added.push_back(net.line(e).val);
   EXPECT_EQ(added, (std::vector<double>{-2.5, -2.5}));
-  EXPECT_EQ(r.LoggedLines().back(), "N 4 ADDSS 3 [-2.500]  (5)");
+  EXPECT_EQ(r.LoggedLines().back(), "N 5 ADDSS 4 [-2.500]  (5)");
+}
+
+// A vector file of the vectors of a cluster names the cluster in its line, and the replay takes it; a
+// line without it takes the current cluster. Cluster 1 holds vectors 1 and 2, cluster 2 none.
+TEST(EveryKeyword, AVectorFileOfAClusterNamesTheCluster) {
+  Objects r;
+  ASSERT_TRUE(r.ready);
+  ASSERT_EQ(r.p.Clusters.CurrentCluster->oznaka_tabele, 2);
+  const std::string file = r.dir / "o.vec";
+  EXPECT_FALSE(r.RunLine("V 1 WV \"" + file + "\" 6 (6)"));
+  EXPECT_EQ(r.Boxes().front(), "Warning: No vector of the current cluster has 6 values!");
+  r.p.Clusters.CurrentCluster = r.p.Clusters.ClusterList;
+  ASSERT_TRUE(r.RunLine("V 1 WV \"" + file + "\" 6 (6)"));
+  EXPECT_EQ(r.LoggedLines().back(), "V 1 WV \"" + file + "\" 6 1 (6)");
+  std::filesystem::remove(file);
+  r.p.Clusters.CurrentCluster = r.p.Clusters.ClusterList->nasl;
+  ASSERT_TRUE(r.RunLine(r.LoggedLines().back()));
+  // The head of the two columns of reals, 30 wide after a head of 20.
+  const std::string written = testing::ReadFile(file);
+  EXPECT_EQ(written.substr(0, written.find('\r')),
+            "*Vertices 6" + std::string(9 + 29, ' ') + "1" + std::string(29, ' ') + "2");
 }
 
 // The keywords that are compared by their first characters take any ending; the others, and those

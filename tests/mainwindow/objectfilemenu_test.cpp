@@ -126,7 +126,8 @@ TEST(ObjectFileMenu, VectorsOfTheClusterGoTogetherOnlyWhenTheirSizesAgree) {
   t.dialogs.Expect(Answer::File(t.dir / "three.vec"));
   t.dialogs.Expect(Answer{Answer::Yes});
   t.p.Form1->Save6.Click();
-  EXPECT_NE(t.LoggedLines().back().find("\" 3 ("), std::string::npos) << t.LoggedLines().back();
+  // Three rows of the vectors of cluster 3, which the line names.
+  EXPECT_NE(t.LoggedLines().back().find("\" 3 3 ("), std::string::npos) << t.LoggedLines().back();
 }
 
 TEST(ObjectFileMenu, DisposingShowsTheFirstObjectLeftOrNothing) {
