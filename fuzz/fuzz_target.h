@@ -44,14 +44,14 @@ inline void Stop(const Fault& f) {
 
 // Plays the macro as input.mcr from Macro > Play, every prompt answered Cancel; a fault of the lists
 // afterwards stops the fuzzer. A growing random network that can no longer end asks whether to go on
-// after a thousand steps instead of a million, and a step gives up after a thousand draws: the same
-// questions and warnings, sooner.
+// after a thousand steps instead of a million, and a step gives up after a thousand draws (so does a
+// scale-free attempt that finds no second end of a line): the same questions and warnings, sooner.
 //
 // The run's clock moves on 10 ms at every reading, as a user's clock moves while commands work: an
 // iteration without an end of its own then asks after its interrupt time whether to go on (answered
 // No) instead of running on a clock that stands still. The same input reads the same times.
 inline void PlayMacro(ReadingRun& run, const std::string& macro) {
-  ScopedGrowthLimits growth({1000, 1000});
+  ScopedGrowthLimits growth({1000, 1000, 1000});
   run.clock.step = 0.01 / 86400;
   const std::string path = run.dir / "input.mcr";
   testing::WriteFile(path, macro);

@@ -16,11 +16,14 @@ bool AskExtendedRandomNetwork(Program& p);
 // q >= 0, p + q <= 1, or when the time-events file cannot be created.
 bool GenerateExtendedRandomNetwork(Program& p, int n, int m0, int m, double prob, double q, bool simple);
 
-// The generator's bounds on work that adds nothing: the draws one step may make before it gives up, and
-// the steps without a new vertex after which a run that can no longer end asks whether to go on.
+// The generators' bounds on work that adds nothing: the draws one step may make before it gives up, and
+// the steps without a new vertex after which a run that can no longer end asks whether to go on; and the
+// draws of the scale-free generator for a second end of a line unlike its first before it gives the
+// attempt up.
 struct GrowthLimits {
   int64_t stepDraws = 1000000;
   int64_t endlessSteps = 1000000;
+  int64_t secondEndDraws = 1000000;
 };
 const GrowthLimits& CurrentGrowthLimits();
 // While it lives, the generator uses the given bounds (tests and fuzzing: small ones).

@@ -13,6 +13,7 @@
 #include "model/report.h"
 #include "model/text.h"
 #include "run/program.h"
+#include "transform/growth.h"
 #include "transform/random.h"
 #include "transform/randombuild.h"
 
@@ -21,10 +22,6 @@ namespace tulvo {
 using namespace randomnet;
 
 namespace {
-
-// A second end that keeps equal to the first this many times running cannot be found (every line end
-// that can be drawn is that vertex): the attempt is given up instead of drawing for ever.
-constexpr int kSecondEndDraws = 1000000;
 
 struct ScaleFree {
   Program& p;
@@ -89,6 +86,7 @@ bool ScaleFree::Attempt() {
 
   // Growth.
   int i = n0;
+  const int64_t secondEndDraws = CurrentGrowthLimits().secondEndDraws;
   while (Count() < nl && i <= nv) {
     const int64_t count = Count();
     if (count % 500000 == 0) ReportLine(p, IntToTextWidth(count, 10) + " lines generated.");
@@ -102,8 +100,10 @@ bool ScaleFree::Attempt() {
     if (i == 1) i = 2;
     int first = mode == 1 ? ChooseEnd(i) : i;
     int second = ChooseEnd(i);
-    for (int draws = 1; second == first; ++draws) {
-      if (draws == kSecondEndDraws) {
+    // A second end that keeps equal to the first this many times running cannot be found (every line
+    // end that can be drawn is that vertex): the attempt is given up instead of drawing for ever.
+    for (int64_t draws = 1; second == first; ++draws) {
+      if (draws == secondEndDraws) {
         ReportLine(p, " No second end of a line differs from its first end. Next try!");
         return false;
       }

@@ -10,6 +10,7 @@
 #include "model/text.h"
 #include "random_testing.h"
 #include "run/program.h"
+#include "transform/growth.h"
 #include "transform/random.h"
 
 namespace tulvo {
@@ -303,6 +304,23 @@ TEST(ScaleFree, EndsWhenNoSecondEndCanDiffer) {
   EXPECT_FALSE(GenerateScaleFreeWithRetries(t.p, 3, 1, 10, InfiniteInt, 2, 2, 0.9, 1, 0));
   EXPECT_EQ(t.Shown(), std::vector<std::string>{"Warning: Generation not successful!"});
   EXPECT_EQ(t.NetworkCount(), 0);
+}
+
+// A smaller bound on the draws for a second end gives the attempts up sooner, with the same warning;
+// the bound is the default again after its scope.
+TEST(ScaleFree, TheBoundOnSecondEndDrawsCanBeLowered) {
+  RandomRun t;
+  {
+    ScopedGrowthLimits few({1000000, 1000000, 10});
+    EXPECT_FALSE(GenerateScaleFreeWithRetries(t.p, 3, 1, 10, InfiniteInt, 2, 2, 0.9, 1, 0));
+    EXPECT_EQ(CurrentGrowthLimits().secondEndDraws, 10);
+  }
+  EXPECT_EQ(CurrentGrowthLimits().secondEndDraws, 1000000);
+  EXPECT_EQ(t.Shown(), std::vector<std::string>{"Warning: Generation not successful!"});
+  EXPECT_EQ(t.NetworkCount(), 0);
+  int gaveUp = 0;
+  for (const std::string& line : t.Report()) gaveUp += line == " No second end of a line differs from its first end. Next try!";
+  EXPECT_EQ(gaveUp, 100);
 }
 
 TEST(ScaleFree, OneInitialVertexGetsASecondOneFirst) {
