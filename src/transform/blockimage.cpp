@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "model/bulklines.h"
 #include "model/core.h"
 #include "model/network.h"
 #include "model/prompts.h"
@@ -324,6 +325,15 @@ std::vector<Pair> Transposed(const std::vector<Pair>& in, int k) {
 
 }  // namespace
 
+void LinkAppendedLines(Network& net) {
+  const size_t m = net.LineCount();
+  // Appended to a network without lines, the lines fill the pool's slots 1..m in the list's order.
+  if (m >= kBulkLinesMin && net.PoolSize() == m + 1 && net.l == LineRef(m) && net.line(net.l).nextl == 1)
+    LinkPoolInOrder(net, m, std::max(1, tk::ThreadCount()));
+  else
+    LinkVertexListsInListOrder(net);
+}
+
 bool BuildBlockImage(Core& p, const Network& src, Network& dst, const ShrinkClasses& sc, int type, double d) {
   const int k = sc.k;
   std::vector<int> size(size_t(k) + 1, 0);
@@ -400,7 +410,7 @@ bool BuildBlockImage(Core& p, const Network& src, Network& dst, const ShrinkClas
     }
     if (!diagonalSeen) diagonal();
   }
-  LinkVertexListsInListOrder(dst);
+  LinkAppendedLines(dst);
   return true;
 }
 
