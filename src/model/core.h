@@ -54,7 +54,7 @@ class Core {
   double LastProgressTime = 0;
   std::string ReportFileName;
   double CommandResults[17] = {};  // the scalar results of the last command, entries 1..16
-  int64_t LastEventsTick = INT64_MIN;  // when report lines last let pending events through (steady ns)
+  int64_t LastEventsTick = INT64_MIN;  // when report lines last let pending events through (monotonic ns)
 
   // The shared object-file state: the one file being read or written and the look-ahead line.
   ObjectFile DataFile;

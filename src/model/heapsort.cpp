@@ -68,18 +68,22 @@ struct Keyed {
   uint32_t at;
 };
 
-// The heap sort of HeapSortCarried (ascending) on words whose high half is the key and whose low half
-// is carried along. The sift goes down the path of the larger children to a leaf and climbs back to the
-// place of the sifted word: the keys on that path never increase, so the place is the one where the
-// plain sift would stop, ties included, and the result is the same word for word. The children a few
-// levels ahead are fetched early, which is where a large heap spends its time.
-void HeapSortWords(uint64_t* a, int n) {
+// The heap sort of HeapSortCarried (ascending) on words whose bits from `shift` up are the key and whose
+// low bits are carried along. The sift goes down the path of the larger children to a leaf and climbs
+// back to the place of the sifted word: the keys on that path never increase, so the place is the one
+// where the plain sift would stop, ties included, and the result is the same word for word. The children
+// a few levels ahead are fetched early, which is where a large heap spends its time: four levels (16
+// words) for 8-byte words, five (32 words, the same two cache lines) for 4-byte words.
+template <class W>
+void HeapSortWords(W* a, int n, int shift) {
   if (n < 2) return;
-  auto key = [](uint64_t w) { return uint32_t(w >> 32); };
+  auto key = [shift](W w) { return W(w >> shift); };
+  constexpr std::size_t ahead = sizeof(W) == 4 ? 32 : 16;
+  constexpr std::size_t half = ahead / 2;
   const std::size_t size = std::size_t(n);
   std::size_t l = size / 2 + 1, m = size;
   while (m > 1) {
-    uint64_t x;
+    W x;
     if (l > 1) {
       --l;
       x = a[l];
@@ -91,14 +95,14 @@ void HeapSortWords(uint64_t* a, int n) {
     std::size_t i = l;
     while (2 * i <= m) {
       std::size_t j = 2 * i;
-      if (16 * i <= m) {
-        __builtin_prefetch(a + 16 * i);
-        __builtin_prefetch(a + 16 * i + 8);
+      if (ahead * i <= m) {
+        __builtin_prefetch(a + ahead * i);
+        __builtin_prefetch(a + ahead * i + half);
       }
       if (j < m && key(a[j + 1]) >= key(a[j])) ++j;
       i = j;
     }
-    const uint32_t kx = key(x);
+    const W kx = key(x);
     while (i > l && key(a[i]) <= kx) i >>= 1;
     while (i > l) {
       std::swap(x, a[i]);
@@ -177,20 +181,48 @@ void OrderOfReals(const double* v, int n, int* index, bool descending) {
     if (descending) std::reverse(index + 1, index + 1 + n);
     return;
   }
-  WordArray words(std::size_t(n) + 1);
-  uint32_t rank = 0;
-  uint64_t previous = 0;
-  for (int r = 1; r <= n; ++r) {
-    const uint64_t k = OrderKey(v[index[r]]);
-    rank += r == 1 || k != previous;
-    previous = k;
-    words[std::size_t(index[r])] = (uint64_t(rank) << 32) | uint32_t(index[r]);
+  // The groups of equal values in index's order: group g (the rank g) is index[first[g]..first[g+1]).
+  std::vector<uint32_t> first(1, 0);
+  {
+    uint64_t previous = 0;
+    for (int r = 1; r <= n; ++r) {
+      const uint64_t k = OrderKey(v[index[r]]);
+      if (r == 1 || k != previous) first.push_back(uint32_t(r));
+      previous = k;
+    }
   }
+  const uint32_t rank = uint32_t(first.size() - 1);
+  first.push_back(uint32_t(n) + 1);
+  uint32_t largest = 0;
+  for (uint32_t g = 1; g <= rank; ++g) largest = std::max(largest, first[g + 1] - first[g]);
   // Descending is the ascending sort of the reversed ranks: the sift's comparisons mirror.
-  if (descending)
-    for (int i = 1; i <= n; ++i)
-      words[std::size_t(i)] = (uint64_t(rank + 1 - uint32_t(words[std::size_t(i)] >> 32)) << 32) | uint32_t(i);
-  HeapSortWords(words.data(), n);
+  auto keyOf = [&](uint32_t g) { return descending ? rank + 1 - g : g; };
+  // A word per value: its rank above, below it what tells it from the other values of its rank. When the
+  // rank and the value's place within its group fit in 32 bits the words take half the room, which a
+  // heap walked at random repays; otherwise the rank and the position take 64 bits.
+  const int placeBits = int(std::bit_width(largest - 1));
+  if (int(std::bit_width(rank)) + placeBits <= 32) {
+    WordArray store((std::size_t(n) + 2) / 2 + 1);
+    uint32_t* words = reinterpret_cast<uint32_t*>(store.data());
+    for (uint32_t g = 1; g <= rank; ++g)
+      for (uint32_t r = first[g]; r < first[g + 1]; ++r)
+        words[std::size_t(index[r])] = (keyOf(g) << placeBits) | (r - first[g]);
+    HeapSortWords(words, n, placeBits);
+    // Each word back to its place r in index's order, then to the position index[r].
+    const uint32_t mask = (uint32_t(1) << placeBits) - 1;
+    for (int r = 1; r <= n; ++r) {
+      const uint32_t w = words[std::size_t(r)];
+      words[std::size_t(r)] = first[keyOf(w >> placeBits)] + (w & mask);
+    }
+    for (int r = 1; r <= n; ++r) words[std::size_t(r)] = uint32_t(index[words[std::size_t(r)]]);
+    for (int r = 1; r <= n; ++r) index[r] = int(words[std::size_t(r)]);
+    return;
+  }
+  WordArray words(std::size_t(n) + 1);
+  for (uint32_t g = 1; g <= rank; ++g)
+    for (uint32_t r = first[g]; r < first[g + 1]; ++r)
+      words[std::size_t(index[r])] = (uint64_t(keyOf(g)) << 32) | uint32_t(index[r]);
+  HeapSortWords(words.data(), n, 32);
   for (int r = 1; r <= n; ++r) index[r] = int(uint32_t(words[std::size_t(r)]));
 }
 

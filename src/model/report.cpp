@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "model/core.h"
 #include "model/logline.h"
@@ -41,6 +42,18 @@ void Open(Core& p, const std::string& title, bool working) {
   p.LastProgressTime = p.CommandStartTime = p.clock.Now();
 }
 
+// Monotonic nanoseconds for spacing the event handling of report lines. A report of millions of lines
+// asks for it at every line, so the coarse clock (a few milliseconds fine, read without a system call)
+// is taken where there is one.
+int64_t EventsTick() {
+#ifdef CLOCK_MONOTONIC_COARSE
+  timespec t{};
+  if (clock_gettime(CLOCK_MONOTONIC_COARSE, &t) == 0) return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+#endif
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 void Release(Core& p) {
   if (p.state.AutoReport) AppendLinesToReport(p, *p.Form4, p.Form4->Memo1.Lines(), "");
   SetWindowsEnabled(p, true);
@@ -59,11 +72,23 @@ void ReportLine(Core& p, const std::string& text) {
   p.Form4->Memo1.Repaint();
   // Pending events go through at most every 30 ms: a file of millions of comment lines is not held up by
   // the window system, and a long command still answers the Stop item.
-  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch()).count();
+  const int64_t now = EventsTick();
   if (p.LastEventsTick != INT64_MIN && now - p.LastEventsTick < 30'000'000) return;
   p.LastEventsTick = now;
   p.events.ProcessPending();
+}
+
+void ReportLines(Core& p, std::vector<tk::Memo::Block>& blocks) {
+  if (ReportsSilenced(p)) return;
+  for (tk::Memo::Block& b : blocks) {
+    p.Form4->Memo1.AddLines(std::move(b));
+    p.Form4->Memo1.Repaint();
+    const int64_t now = EventsTick();
+    if (p.LastEventsTick != INT64_MIN && now - p.LastEventsTick < 30'000'000) continue;
+    p.LastEventsTick = now;
+    p.events.ProcessPending();
+  }
+  blocks.clear();
 }
 
 std::string FormatElapsed(double days) {
@@ -83,7 +108,7 @@ void EndReport(Core& p) {
   if (ReportsSilenced(p)) return;
   std::string line = kTimeSpent + FormatElapsed(p.clock.Now() - p.CommandStartTime);
   tk::Memo& memo = p.Form4->Memo1;
-  if (memo.LineCount() > 0 && memo.Lines().back() == kWorking)
+  if (memo.LineCount() > 0 && memo.LastLine() == kWorking)
     memo.SetLine(memo.LineCount() - 1, line);
   else
     memo.AddLine(line);

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "toolkit/components.h"
 
 namespace tulvo {
 
@@ -17,6 +20,9 @@ inline const std::string kTimeSpent = " Time spent:  ";
 void BeginReport(Core& p, const std::string& title);
 void BeginInfoReport(Core& p, const std::string& title);
 void ReportLine(Core& p, const std::string& text);
+// The lines of the blocks in order, as ReportLine would write them one by one (a long report made
+// beforehand, perhaps by several threads).
+void ReportLines(Core& p, std::vector<tk::Memo::Block>& blocks);
 void EndReport(Core& p);
 void EndInfoReport(Core& p);
 // Warning box, ok := false, then the block is released without a time line.

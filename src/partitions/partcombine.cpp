@@ -17,6 +17,7 @@
 #include "model/text.h"
 #include "partitions/results.h"
 #include "run/program.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 
@@ -400,21 +401,38 @@ bool IntersectPartitions(Program& p, const clu1& c1, const clu1& c2) {
   FirstVertexOfPair(c1, c2, w.p);
   int t = 0;
   const bool report = !ReportsSilenced(p);
-  std::string line;
+  // The first vertex of each class, for the report: a line per class, in the order of the classes.
+  std::vector<int> firstOf;
+  if (report) firstOf.push_back(0);
   for (int i = 1; i <= n; ++i) {
     const int f = w.p[size_t(i)];
     if (f == i) {
       w.p[size_t(i)] = ++t;
-      if (report) {
-        line.clear();
-        AppendWidth(line, t, 9);
-        AppendWidth(line, c1.p[size_t(i)], NumberWidth);
-        AppendWidth(line, c2.p[size_t(i)], NumberWidth);
-        ReportLine(p, line);
-      }
+      if (report) firstOf.push_back(i);
     } else {
       w.p[size_t(i)] = w.p[size_t(f)];
     }
+  }
+  if (report) {
+    // Millions of lines are written by several threads into blocks, which the report takes in order.
+    const int threads = t < (1 << 16) ? 1 : std::min(tk::ThreadCount(), 16);
+    // A block holds at most 2^25 lines, far below the 4 GiB of text it may take.
+    const int parts = std::max(threads == 1 ? 1 : threads * 4, (t >> 25) + 1);
+    std::vector<tk::Memo::Block> blocks(static_cast<size_t>(parts));
+    tk::RunTasksPulled(parts, threads, [&](int k) {
+      const size_t lo = 1 + tk::PartBegin(size_t(t), parts, k), hi = 1 + tk::PartBegin(size_t(t), parts, k + 1);
+      tk::Memo::Block& b = blocks[size_t(k)];
+      b.text.reserve((hi - lo) * size_t(9 + 2 * NumberWidth));
+      b.ends.reserve(hi - lo);
+      for (size_t q = lo; q < hi; ++q) {
+        const int i = firstOf[q];
+        AppendWidth(b.text, int64_t(q), 9);
+        AppendWidth(b.text, c1.p[size_t(i)], NumberWidth);
+        AppendWidth(b.text, c2.p[size_t(i)], NumberWidth);
+        b.ends.push_back(uint32_t(b.text.size()));
+      }
+    });
+    ReportLines(p, blocks);
   }
   w.vsebina = Num(w.oznaka_tabele) + ". Intersection of C" + Num(c1.oznaka_tabele) + " and C" +
               Num(c2.oznaka_tabele) + SizeText(n);

@@ -5,9 +5,12 @@
 // to a component and is told of every change; user actions come back as the components' events.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -331,23 +334,105 @@ class RadioGroup : public ItemsControl {
 };
 
 // A multi-line text: memo or rich edit in plain-text mode. Its lines are the text.
+// Lines added (a report of millions of lines) are kept in blocks of text until someone asks for the lines
+// as strings; the lines, their order and the notices to the backend are the same.
 class Memo : public Control {
  public:
   using Control::Control;
-  const std::vector<std::string>& Lines() const { return lines_; }
-  int LineCount() const { return int(lines_.size()); }
-  void AddLine(const std::string& s) { lines_.push_back(s); Notify(Prop::ItemAdded, int(lines_.size()) - 1); }
-  void SetLine(int i, const std::string& s) { lines_.at(size_t(i)) = s; Notify(Prop::ItemChanged, i); }
-  void SetLines(std::vector<std::string> l) { lines_ = std::move(l); Notify(Prop::Items); }
+  // Lines as one block of text: line q is text[ends[q - 1] .. ends[q]), the first from 0; the last end is
+  // the size of the text, which stays below 4 GiB.
+  struct Block {
+    std::string text;
+    std::vector<uint32_t> ends;
+  };
+
+  const std::vector<std::string>& Lines() const {
+    Settle();
+    return lines_;
+  }
+  int LineCount() const { return int(lines_.size() + pending_); }
+  // The last line ("" when there is none).
+  std::string_view LastLine() const {
+    if (pending_ > 0) {
+      const Block& b = blocks_.back();
+      const uint32_t from = b.ends.size() > 1 ? b.ends[b.ends.size() - 2] : 0;
+      return std::string_view(b.text).substr(from, b.ends.back() - from);
+    }
+    return lines_.empty() ? std::string_view() : std::string_view(lines_.back());
+  }
+  void AddLine(std::string_view s) {
+    if (blocks_.empty() || blocks_.back().text.size() + s.size() > blocks_.back().text.capacity()) {
+      blocks_.emplace_back();
+      blocks_.back().text.reserve(std::max(kBlockBytes, s.size()));
+    }
+    Block& b = blocks_.back();
+    b.text.append(s);
+    b.ends.push_back(uint32_t(b.text.size()));
+    ++pending_;
+    Notify(Prop::ItemAdded, LineCount() - 1);
+  }
+  // Adds the lines of a block made beforehand, with the notice of AddLine for each.
+  void AddLines(Block block) {
+    if (block.ends.empty()) return;
+    const int first = LineCount();
+    const size_t added = block.ends.size();
+    blocks_.push_back(std::move(block));
+    pending_ += added;
+    for (size_t q = 0; q < added; ++q) Notify(Prop::ItemAdded, first + int(q));
+  }
+  void SetLine(int i, const std::string& s) {
+    if (i >= 0 && pending_ > 0 && i == LineCount() - 1) {
+      // The last line, still in its block.
+      Block& b = blocks_.back();
+      b.text.resize(b.ends.size() > 1 ? b.ends[b.ends.size() - 2] : 0);
+      b.text.append(s);
+      b.ends.back() = uint32_t(b.text.size());
+    } else {
+      Settle();
+      lines_.at(size_t(i)) = s;
+    }
+    Notify(Prop::ItemChanged, i);
+  }
+  void SetLines(std::vector<std::string> l) {
+    Drop();
+    lines_ = std::move(l);
+    Notify(Prop::Items);
+  }
   void Clear() { SetLines({}); }
   // A user's edit in a backend's widget: the lines are taken over without telling the backend back.
-  void TakeUserText(std::vector<std::string> l) { lines_ = std::move(l); }
+  void TakeUserText(std::vector<std::string> l) {
+    Drop();
+    lines_ = std::move(l);
+  }
   bool ReadOnly = false;
   bool WordWrap = false;
   // Asks the backend to repaint now (a report line shows at once).
   void Repaint() { Notify(Prop::Text); }
+
  private:
-  std::vector<std::string> lines_;
+  static constexpr size_t kBlockBytes = size_t(1) << 22;
+  // The lines of the blocks become strings after the others.
+  void Settle() const {
+    if (pending_ == 0) return;
+    const size_t need = lines_.size() + pending_;
+    if (need > lines_.capacity()) lines_.reserve(std::max(need, 2 * lines_.capacity()));
+    for (const Block& b : blocks_) {
+      uint32_t from = 0;
+      for (uint32_t e : b.ends) {
+        lines_.emplace_back(b.text, from, e - from);
+        from = e;
+      }
+    }
+    Drop();
+  }
+  void Drop() const {
+    std::vector<Block>().swap(blocks_);
+    pending_ = 0;
+  }
+  mutable std::vector<std::string> lines_;
+  // Lines added after lines_, pending_ of them.
+  mutable std::vector<Block> blocks_;
+  mutable size_t pending_ = 0;
 };
 
 class StringGrid : public Control {

@@ -1,12 +1,15 @@
 #include "transform/blockimage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
+#include "model/bulklines.h"
 #include "model/core.h"
 #include "model/network.h"
 #include "model/prompts.h"
 #include "model/report.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 
@@ -95,6 +98,9 @@ struct Entries {
 
 // Builds the entries of the first (out) and the second (in) pass in the same two walks over the lines;
 // `copy` is called for every line between two unshrunk vertices in the order of the list of all lines.
+// The order of a vertex's entries does not matter to the passes, which only count them: a large pool is
+// counted and placed by several threads, slot by slot, and the lines to copy, when there are any, are
+// then taken in list order by one more walk.
 template <class Copy>
 void CountPasses(const Network& src, const ShrinkClasses& sc, Entries& out, Entries& in, Copy&& copy) {
   const size_t n = size_t(src.dimen);
@@ -102,42 +108,91 @@ void CountPasses(const Network& src, const ShrinkClasses& sc, Entries& out, Entr
   in.at.assign(n + 2, 0);
   // The unshrunk vertices are the new vertices after the clusters.
   const int k = sc.k;
-  // addOut(v, b): a line from v to a member of b; addIn(v, a): a line to v from a member of a.
-  auto each = [&](bool filling, auto&& addOut, auto&& addIn) {
-    ForEachLine(src, [&](LineRef, const Line& L) {
-      const int a = sc.newv[size_t(L.i)], b = sc.newv[size_t(L.j)];
-      if (a > k && b > k) {
-        if (filling) copy(L);
-        return;
+  // addOut(v, b): a line from v to a member of b; addIn(v, a): a line to v from a member of a. False for a
+  // line between two unshrunk vertices, which is not counted.
+  auto one = [&](const Line& L, auto&& addOut, auto&& addIn) {
+    const int a = sc.newv[size_t(L.i)], b = sc.newv[size_t(L.j)];
+    if (a > k && b > k) return false;
+    if (L.edge) {
+      if (b <= k) addOut(L.i, b), addIn(L.i, b);
+      if (a <= k) addOut(L.j, a), addIn(L.j, a);
+      return true;
+    }
+    // The tail and the head, with their new vertices.
+    int t = L.i, h = L.j, nt = a, nh = b;
+    if (!L.smer) {
+      std::swap(t, h);
+      std::swap(nt, nh);
+    }
+    if (nh <= k) addOut(t, nh);
+    if (nt <= k) addIn(h, nt);
+    return true;
+  };
+  auto sums = [&] {
+    for (Entries* e : {&out, &in}) {
+      for (size_t v = 1; v <= n + 1; ++v) e->at[v] += e->at[v - 1];
+      e->other.resize(e->at[n + 1]);
+    }
+  };
+  const size_t slots = src.PoolSize();
+  const int threads = slots < (size_t(1) << 16) ? 1 : std::min(tk::ThreadCount(), 16);
+  if (threads < 2) {
+    auto each = [&](bool filling, auto&& addOut, auto&& addIn) {
+      ForEachLine(src, [&](LineRef, const Line& L) {
+        if (!one(L, addOut, addIn) && filling) copy(L);
+      });
+    };
+    each(false, [&](int v, int) { ++out.at[size_t(v) + 1]; }, [&](int v, int) { ++in.at[size_t(v) + 1]; });
+    sums();
+    std::vector<uint32_t> fillOut(out.at.begin(), out.at.end()), fillIn(in.at.begin(), in.at.end());
+    each(true, [&](int v, int b) { out.other[fillOut[size_t(v)]++] = b; },
+         [&](int v, int a) { in.other[fillIn[size_t(v)]++] = a; });
+    return;
+  }
+  std::atomic<bool> copies{false};
+  auto overPool = [&](auto&& addOut, auto&& addIn) {
+    const int parts = threads * 4;
+    tk::RunTasksPulled(parts, threads, [&](int part) {
+      const size_t lo = std::max<size_t>(1, tk::PartBegin(slots, parts, part)), hi = tk::PartBegin(slots, parts, part + 1);
+      bool unshrunkPair = false;
+      constexpr size_t kAhead = 16;
+      for (size_t e = lo; e < hi; ++e) {
+        if (e + kAhead < hi) {
+          const Line& A = src.line(LineRef(e + kAhead));
+          if (A.i > 0) {
+            __builtin_prefetch(&sc.newv[size_t(A.i)]);
+            __builtin_prefetch(&sc.newv[size_t(A.j)]);
+          }
+        }
+        const Line& L = src.line(LineRef(e));
+        if (L.i <= 0) continue;  // a free slot
+        if (!one(L, addOut, addIn)) unshrunkPair = true;
       }
-      if (L.edge) {
-        if (b <= k) addOut(L.i, b), addIn(L.i, b);
-        if (a <= k) addOut(L.j, a), addIn(L.j, a);
-        return;
-      }
-      // The tail and the head, with their new vertices.
-      int t = L.i, h = L.j, nt = a, nh = b;
-      if (!L.smer) {
-        std::swap(t, h);
-        std::swap(nt, nh);
-      }
-      if (nh <= k) addOut(t, nh);
-      if (nt <= k) addIn(h, nt);
+      if (unshrunkPair) copies.store(true, std::memory_order_relaxed);
     });
   };
-  each(false, [&](int v, int) { ++out.at[size_t(v) + 1]; }, [&](int v, int) { ++in.at[size_t(v) + 1]; });
-  for (Entries* e : {&out, &in}) {
-    for (size_t v = 1; v <= n + 1; ++v) e->at[v] += e->at[v - 1];
-    e->other.resize(e->at[n + 1]);
-  }
-  std::vector<uint32_t> fillOut(out.at.begin(), out.at.end()), fillIn(in.at.begin(), in.at.end());
-  each(true, [&](int v, int b) { out.other[fillOut[size_t(v)]++] = b; },
-       [&](int v, int a) { in.other[fillIn[size_t(v)]++] = a; });
+  auto up = [](std::vector<uint32_t>& at, int v) {
+    std::atomic_ref<uint32_t>(at[size_t(v) + 1]).fetch_add(1, std::memory_order_relaxed);
+  };
+  overPool([&](int v, int) { up(out.at, v); }, [&](int v, int) { up(in.at, v); });
+  sums();
+  // Each vertex's entries are placed from its end down.
+  std::vector<uint32_t> fillOut(out.at.begin() + 1, out.at.end()), fillIn(in.at.begin() + 1, in.at.end());
+  auto place = [](std::vector<uint32_t>& fill, std::vector<int>& other, int v, int b) {
+    const uint32_t at = std::atomic_ref<uint32_t>(fill[size_t(v)]).fetch_sub(1, std::memory_order_relaxed);
+    other[at - 1] = b;
+  };
+  overPool([&](int v, int b) { place(fillOut, out.other, v, b); }, [&](int v, int a) { place(fillIn, in.other, v, a); });
+  if (copies.load())
+    ForEachLine(src, [&](LineRef, const Line& L) {
+      if (sc.newv[size_t(L.i)] > k && sc.newv[size_t(L.j)] > k) copy(L);
+    });
 }
 
 // One pass: the answers of the pairs of clusters that lines join (in order of the row cluster, then of
 // the other cluster), and the arcs of the unshrunk vertices, in vertex order.
-// With `all` false only the pairs that pass are kept.
+// With `all` false only the pairs that pass are kept. Ranges of row clusters of many members go to
+// several threads, each with counts of its own, and their pairs are put together in order.
 template <class ClusterTest, class VertexTest, class Arc>
 void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& size, Kind kind, double d,
              ClusterTest&& memberTest, VertexTest&& vertexTest, bool vertexTestAtZero, Arc&& arc,
@@ -152,49 +207,52 @@ void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& 
     int stamp = 0, nz = 0, sat = 0;
     int64_t sum = 0;
   };
-  std::vector<Count> member(k + 1);
-  std::vector<Tally> tally(k + 1);
-  std::vector<int> touchedV, touchedX;
-  auto gather = [&](int v) {
+  struct Scratch {
+    std::vector<Count> member;
+    std::vector<Tally> tally;
+    std::vector<int> touchedV, touchedX;
+    explicit Scratch(size_t k) : member(k + 1), tally(k + 1) {}
+  };
+  auto gather = [&](Scratch& z, int v) {
     for (uint32_t q = e.at[size_t(v)]; q < e.at[size_t(v) + 1]; ++q) {
       const int b = e.other[q];
-      Count& m = member[size_t(b)];
+      Count& m = z.member[size_t(b)];
       if (m.stamp != v) {
         m.stamp = v;
         m.count = 0;
-        touchedV.push_back(b);
+        z.touchedV.push_back(b);
       }
       ++m.count;
     }
   };
-  for (int w = 1; w <= sc.N; ++w) {
-    const int from = sc.start[size_t(w)], to = sc.start[size_t(w) + 1];
-    if (w <= sc.k) {
-      if (kind == Kind::Skip) continue;
+  // The row clusters wLo..wHi-1.
+  auto clusterRows = [&](Scratch& z, int wLo, int wHi, std::vector<Pair>& found) {
+    for (int w = wLo; w < wHi; ++w) {
+      const int from = sc.start[size_t(w)], to = sc.start[size_t(w) + 1];
       for (int q = from; q < to; ++q) {
         // The members' entries lie anywhere: the next members' are asked for ahead.
         if (size_t(q) + 8 < sc.order.size()) __builtin_prefetch(&e.at[size_t(sc.order[size_t(q) + 8])]);
         if (size_t(q) + 4 < sc.order.size()) __builtin_prefetch(e.other.data() + e.at[size_t(sc.order[size_t(q) + 4])]);
-        gather(sc.order[size_t(q)]);
-        for (int b : touchedV) {
-          Tally& x = tally[size_t(b)];
+        gather(z, sc.order[size_t(q)]);
+        for (int b : z.touchedV) {
+          Tally& x = z.tally[size_t(b)];
           if (x.stamp != w) {
             x = Tally{w, 0, 0, 0};
-            touchedX.push_back(b);
+            z.touchedX.push_back(b);
           }
-          const int c = member[size_t(b)].count;
+          const int c = z.member[size_t(b)].count;
           ++x.nz;
           if (memberTest(c, size[size_t(b)], b == w)) ++x.sat;
           x.sum += c;
         }
-        touchedV.clear();
+        z.touchedV.clear();
       }
-      std::sort(touchedX.begin(), touchedX.end());
+      std::sort(z.touchedX.begin(), z.touchedX.end());
       const int s = size[size_t(w)];
-      for (int b : touchedX) {
+      for (int b : z.touchedX) {
         bool ok = false;
         const bool atZero = memberTest(0, size[size_t(b)], b == w);
-        const Tally& x = tally[size_t(b)];
+        const Tally& x = z.tally[size_t(b)];
         const int passing = x.sat + (atZero ? s - x.nz : 0);
         switch (kind) {
           case Kind::Every: ok = passing == s; break;
@@ -202,24 +260,56 @@ void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& 
           case Kind::Sum: ok = double(x.sum) >= d * s * (b == w ? s - 1 : size[size_t(b)]); break;
           default: break;
         }
-        if (ok || all) pairs.push_back({w, b, ok});
+        if (ok || all) found.push_back({w, b, ok});
       }
-      touchedX.clear();
-      continue;
+      z.touchedX.clear();
     }
-    const int v = sc.order[size_t(from)];
-    gather(v);
+  };
+  if (kind != Kind::Skip && k > 0) {
+    const size_t members = size_t(sc.start[k + 1]);
+    const int threads = members < (size_t(1) << 16) ? 1 : std::min(tk::ThreadCount(), 16);
+    if (threads < 2) {
+      Scratch z(k);
+      clusterRows(z, 1, int(k) + 1, pairs);
+    } else {
+      // Ranges of clusters with about as many members each.
+      std::vector<int> cut(size_t(threads) + 1, int(k) + 1);
+      cut[0] = 1;
+      for (int t = 1; t < threads; ++t) {
+        const int at = int(tk::PartBegin(members, threads, t));
+        cut[size_t(t)] = int(std::lower_bound(sc.start.begin() + 1, sc.start.begin() + int(k) + 1, at) - sc.start.begin());
+      }
+      std::vector<std::vector<Pair>> found(static_cast<size_t>(threads));
+      tk::RunTasks(threads, [&](int t) {
+        if (cut[size_t(t)] >= cut[size_t(t) + 1]) return;
+        Scratch z(k);
+        clusterRows(z, cut[size_t(t)], cut[size_t(t) + 1], found[size_t(t)]);
+      });
+      size_t total = pairs.size();
+      for (const auto& f : found) total += f.size();
+      pairs.reserve(total);
+      for (auto& f : found) {
+        pairs.insert(pairs.end(), f.begin(), f.end());
+        std::vector<Pair>().swap(f);
+      }
+    }
+  }
+  if (sc.N <= sc.k) return;
+  Scratch z(k);
+  for (int w = sc.k + 1; w <= sc.N; ++w) {
+    const int v = sc.order[size_t(sc.start[size_t(w)])];
+    gather(z, v);
     if (vertexTestAtZero) {
       for (int b = 1; b <= sc.k; ++b) {
-        const int c = member[size_t(b)].stamp == v ? member[size_t(b)].count : 0;
+        const int c = z.member[size_t(b)].stamp == v ? z.member[size_t(b)].count : 0;
         if (vertexTest(c, size[size_t(b)])) arc(w, b);
       }
     } else {
-      std::sort(touchedV.begin(), touchedV.end());
-      for (int b : touchedV)
-        if (vertexTest(member[size_t(b)].count, size[size_t(b)])) arc(w, b);
+      std::sort(z.touchedV.begin(), z.touchedV.end());
+      for (int b : z.touchedV)
+        if (vertexTest(z.member[size_t(b)].count, size[size_t(b)])) arc(w, b);
     }
-    touchedV.clear();
+    z.touchedV.clear();
   }
 }
 
@@ -234,6 +324,15 @@ std::vector<Pair> Transposed(const std::vector<Pair>& in, int k) {
 }
 
 }  // namespace
+
+void LinkAppendedLines(Network& net) {
+  const size_t m = net.LineCount();
+  // Appended to a network without lines, the lines fill the pool's slots 1..m in the list's order.
+  if (m >= kBulkLinesMin && net.PoolSize() == m + 1 && net.l == LineRef(m) && net.line(net.l).nextl == 1)
+    LinkPoolInOrder(net, m, std::max(1, tk::ThreadCount()));
+  else
+    LinkVertexListsInListOrder(net);
+}
 
 bool BuildBlockImage(Core& p, const Network& src, Network& dst, const ShrinkClasses& sc, int type, double d) {
   const int k = sc.k;
@@ -311,7 +410,7 @@ bool BuildBlockImage(Core& p, const Network& src, Network& dst, const ShrinkClas
     }
     if (!diagonalSeen) diagonal();
   }
-  LinkVertexListsInListOrder(dst);
+  LinkAppendedLines(dst);
   return true;
 }
 

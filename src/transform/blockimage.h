@@ -27,6 +27,11 @@ struct ShrinkClasses {
   int N;                           // number of new vertices
 };
 
+// Links every vertex's list of a network whose lines were all appended with AppendUnlinkedLine to a
+// network that had none, in the order of the list of all lines (as LinkVertexListsInListOrder does);
+// many lines are linked by several threads.
+void LinkAppendedLines(Network& net);
+
 // Adds the lines of the block image to the new network (which has none yet); every added arc has mark
 // 1, relation 1, value 1 and no label. False, with "Not enough memory!" and no line added, when the types
 // that draw an arc for every pair without lines (1, and 10 with a density of 0 or less) would make more

@@ -172,7 +172,7 @@ void MergeLines(Program& p, const Network& src, Network& dst, const ShrinkClasse
       if (filled == kBatch) run();
     });
     run();
-    LinkVertexListsInListOrder(dst);
+    LinkAppendedLines(dst);
     // Merged lines count in their marks; a minimum of 0 or 1 keeps every line, which only needs the
     // marks set back to 1.
     if (below)

@@ -95,18 +95,22 @@ TEST(SortReals, LargeArraysGiveThePlainProcedureOrderTiesIncluded) {
   struct Case {
     int n;
     int distinct;  // 0: values drawn from the reals, almost surely all different; -1: all different,
-                   // crowded into a tiny range but for a few far away
+                   // crowded into a tiny range but for a few far away; -2: 131072 different values and
+                   // 70000 equal ones (ranks and places within a group need more than 32 bits together)
     bool odd;      // zero of both signs, the missing value and extremes among them
   };
   for (Case c : {Case{4096, 3, true}, Case{5000, 0, true}, Case{5000, 0, false}, Case{9999, 1, true},
-                 Case{20000, 40, true}, Case{30001, 9000, true}, Case{30000, -1, false}}) {
+                 Case{20000, 40, true}, Case{30001, 9000, true}, Case{30000, -1, false},
+                 Case{201072, -2, false}}) {
     std::vector<double> original(size_t(c.n) + 1, 0.0);
     std::uniform_real_distribution<double> real(-1e6, 1e6);
     for (int i = 1; i <= c.n; ++i)
-      original[size_t(i)] = c.distinct == 0    ? real(gen)
+      original[size_t(i)] = c.distinct == -2   ? (i <= 131072 ? double(i) : 0.5)
+                            : c.distinct == 0  ? real(gen)
                             : c.distinct < 0 ? 1 + i * 1e-12
                                              : double(int(gen() % unsigned(c.distinct))) - c.distinct / 2;
-    if (c.distinct < 0) {
+    if (c.distinct == -2) std::shuffle(original.begin() + 1, original.end(), gen);
+    if (c.distinct == -1) {
       std::shuffle(original.begin() + 1, original.end(), gen);
       original[7] = 1e300, original[8] = -1e300;
     }

@@ -11,6 +11,7 @@
 #include "model/text.h"
 #include "partitions/partcombine.h"
 #include "partitions_testing.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 namespace {
@@ -204,6 +205,41 @@ TEST(PartCombine, IntersectionAndItsReportAgainstTheQuadraticScan) {
     EXPECT_EQ(std::vector<std::string>(at + 2, at + 2 + std::ptrdiff_t(lines.size())), lines) << far;
     EXPECT_EQ(*(at + 2 + std::ptrdiff_t(lines.size())), std::string(30, '-'));
   }
+}
+
+// So many classes that the report is written by several threads: the classes and the lines against a
+// table of the pairs met in vertex order.
+TEST(PartCombine, IntersectionReportOfManyClassesAgainstATableOfPairs) {
+  tk::ScopedThreadCount four(4);
+  std::mt19937 g(61);
+  const int n = 90000;
+  Ints a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    a[size_t(i)] = int(g() % 2000) - 500;
+    b[size_t(i)] = int(g() % 1000) * 1000;
+  }
+  PartRun r;
+  clu1& c1 = r.Part(a);
+  clu1& c2 = r.Part(b);
+  std::map<std::pair<int, int>, int> classOf;
+  Ints ref(static_cast<size_t>(n));
+  std::vector<std::string> lines;
+  for (int i = 0; i < n; ++i) {
+    auto [at, fresh] = classOf.emplace(std::make_pair(a[size_t(i)], b[size_t(i)]), int(classOf.size()) + 1);
+    ref[size_t(i)] = at->second;
+    if (fresh)
+      lines.push_back(IntToTextWidth(at->second, 9) + IntToTextWidth(a[size_t(i)], 10) +
+                      IntToTextWidth(b[size_t(i)], 10));
+  }
+  ASSERT_GT(lines.size(), size_t(1) << 16);
+  ASSERT_TRUE(IntersectPartitions(r.p, c1, c2));
+  EXPECT_EQ(Values(r.CurPart()), ref);
+  const std::vector<std::string>& rep = r.p.Form4->Memo1.Lines();
+  auto at = std::find(rep.begin(), rep.end(), "Intersect     First    Second  ");
+  ASSERT_NE(at, rep.end());
+  ASSERT_EQ(rep.end() - at, std::ptrdiff_t(lines.size()) + 4);  // the rule, the lines, the rule, the time
+  EXPECT_TRUE(std::equal(lines.begin(), lines.end(), at + 2));
+  EXPECT_EQ(*(at + 2 + std::ptrdiff_t(lines.size())), std::string(30, '-'));
 }
 
 TEST(PartCombine, FrontEndsRefuseMissingOrUnfittingOperands) {

@@ -276,3 +276,66 @@ TEST(Form, MouseAndKeyEventsReachTheirHandlers) {
 
 }  // namespace
 }  // namespace tulvo::tk
+
+namespace tulvo::tk {
+namespace {
+
+// Records what a backend is told.
+struct NoticeLog : Peer {
+  std::vector<std::pair<Prop, int>> seen;
+  void Changed(Component&, Prop what, int index) override { seen.emplace_back(what, index); }
+};
+
+TEST(Memo, LinesAddedOneByOneReadBackInOrderWithTheSameNotices) {
+  Memo m("Memo1");
+  NoticeLog log;
+  m.SetPeer(&log);
+  EXPECT_EQ(m.LastLine(), "");
+  m.SetLines({"a", "bb"});
+  m.AddLine("ccc");
+  m.AddLine("");
+  m.AddLine("a line longer than a short string keeps");
+  EXPECT_EQ(m.LineCount(), 5);
+  EXPECT_EQ(m.LastLine(), "a line longer than a short string keeps");
+  // The last line is replaced in place; a line before it, once all lines are strings.
+  m.SetLine(4, "e");
+  EXPECT_EQ(m.LastLine(), "e");
+  m.AddLine("f");
+  m.SetLine(2, "C");
+  EXPECT_EQ(m.Lines(), (std::vector<std::string>{"a", "bb", "C", "", "e", "f"}));
+  m.AddLine("g");
+  EXPECT_EQ(m.LastLine(), "g");
+  EXPECT_EQ(m.Lines().back(), "g");
+  EXPECT_EQ(m.LineCount(), 7);
+  const std::vector<std::pair<Prop, int>> expected{
+      {Prop::Items, -1},       {Prop::ItemAdded, 2},   {Prop::ItemAdded, 3}, {Prop::ItemAdded, 4},
+      {Prop::ItemChanged, 4},  {Prop::ItemAdded, 5},   {Prop::ItemChanged, 2}, {Prop::ItemAdded, 6}};
+  EXPECT_EQ(log.seen, expected);
+  // A block made beforehand: its lines follow, with a notice for each.
+  Memo::Block block;
+  for (const char* line : {"p", "", "qq"}) {
+    block.text += line;
+    block.ends.push_back(uint32_t(block.text.size()));
+  }
+  m.AddLines(std::move(block));
+  m.AddLine("r");
+  EXPECT_EQ(m.LineCount(), 11);
+  m.SetLine(10, "R");
+  EXPECT_EQ(m.Lines(), (std::vector<std::string>{"a", "bb", "C", "", "e", "f", "g", "p", "", "qq", "R"}));
+  const std::vector<std::pair<Prop, int>> later{
+      {Prop::ItemAdded, 7}, {Prop::ItemAdded, 8}, {Prop::ItemAdded, 9}, {Prop::ItemAdded, 10}, {Prop::ItemChanged, 10}};
+  const std::vector<std::pair<Prop, int>> seenLater(log.seen.begin() + 8, log.seen.end());
+  EXPECT_EQ(seenLater, later);
+  // Clearing drops the lines not yet made strings too.
+  m.AddLine("h");
+  m.Clear();
+  EXPECT_EQ(m.LineCount(), 0);
+  EXPECT_TRUE(m.Lines().empty());
+  m.AddLine("i");
+  m.TakeUserText({"x", "y"});
+  EXPECT_EQ(m.Lines(), (std::vector<std::string>{"x", "y"}));
+  m.SetPeer(nullptr);
+}
+
+}  // namespace
+}  // namespace tulvo::tk

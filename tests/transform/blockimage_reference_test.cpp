@@ -5,6 +5,7 @@
 #include <random>
 
 #include "model/partition.h"
+#include "toolkit/parallel.h"
 #include "transform/shrink.h"
 #include "transform_testing.h"
 
@@ -131,6 +132,34 @@ TEST(BlockImage, EveryTypeMatchesTheCountMatrixOnRandomNetworks) {
       EXPECT_EQ(Lines(*t.p.nets.CurrentNetwork), Reference(n, ref, cls, type, d))
           << "round " << round << " type " << type << " density " << d;
     }
+  }
+}
+
+// A network of more lines and more cluster members than one thread takes: counted and tested by several
+// threads, the same lines in the same order as the reference.
+TEST(BlockImage, EveryTypeMatchesTheCountMatrixOnALargeNetworkWithThreads) {
+  tk::ScopedThreadCount four(4);
+  std::mt19937 g(211);
+  const int n = 70000, m = 80000;
+  std::vector<L> lines;
+  std::vector<RefLine> ref;
+  for (int e = 0; e < m; ++e) {
+    const int a = 1 + int(g() % unsigned(n)), b = g() % 50 == 0 ? a : 1 + int(g() % unsigned(n));
+    const bool edge = g() % 3 == 0;
+    lines.push_back({a, b, edge, 1});
+    ref.push_back({a, b, edge});
+  }
+  std::vector<int> cls(size_t(n) + 1, 0);
+  for (int v = 1; v <= n; ++v) cls[size_t(v)] = g() % 20 == 0 ? 0 : 1 + int(g() % 3);
+  for (int type = 1; type <= 10; ++type) {
+    const double d = type == 10 ? 0.00002 : 0;
+    TestRun t;
+    MakeNetwork(t, n, lines);
+    PartitionLists& P = t.p.Partitions;
+    kazclu c = NewPartition(t.p, P.PartitionList, P.CurrentPartition, n, true);
+    for (int v = 1; v <= n; ++v) c->p[size_t(v)] = cls[size_t(v)];
+    ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, -type, d, 0, false, false));
+    EXPECT_EQ(Lines(*t.p.nets.CurrentNetwork), Reference(n, ref, cls, type, d)) << "type " << type;
   }
 }
 
