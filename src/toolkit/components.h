@@ -362,8 +362,11 @@ class Memo : public Control {
   }
   void AddLine(std::string_view s) {
     if (blocks_.empty() || blocks_.back().text.size() + s.size() > blocks_.back().text.capacity()) {
+      // The blocks grow from a small first one: a memo of a few lines, or one whose lines are asked for
+      // after every line (a window's), holds little.
+      const size_t size = std::min(kBlockBytes, kFirstBlockBytes << std::min<size_t>(blocks_.size(), 16));
       blocks_.emplace_back();
-      blocks_.back().text.reserve(std::max(kBlockBytes, s.size()));
+      blocks_.back().text.reserve(std::max(size, s.size()));
     }
     Block& b = blocks_.back();
     b.text.append(s);
@@ -410,7 +413,7 @@ class Memo : public Control {
   void Repaint() { Notify(Prop::Text); }
 
  private:
-  static constexpr size_t kBlockBytes = size_t(1) << 22;
+  static constexpr size_t kBlockBytes = size_t(1) << 22, kFirstBlockBytes = 256;
   // The lines of the blocks become strings after the others.
   void Settle() const {
     if (pending_ == 0) return;
