@@ -72,15 +72,20 @@ void BM_PaintPainterOnly(benchmark::State& state) {
 BENCHMARK(BM_PaintPainterOnly)->Unit(benchmark::kMillisecond);
 
 #ifdef TULVO_BENCH_QT
-void BM_PaintOffScreenImage(benchmark::State& state) {
-  BenchRun r("paintqt");
-  MakeNetwork(r, 10000, 100000);
-  tk::QtImageSurface surface(*r.p.Form8);
+// The drawing window on the picture, at a client size of 1000 x 800.
+void ShowOn(BenchRun& r, tk::QtImageSurface& surface) {
   r.p.Form8->SetSurface(&surface);
   r.p.Form8->MarkVerticesUsing = 10;  // no paint on the resizes
   r.p.Form8->SetClientWidth(1000);
   r.p.Form8->SetClientHeight(800);
   r.p.Form8->MarkVerticesUsing = 1;
+}
+
+void BM_PaintOffScreenImage(benchmark::State& state) {
+  BenchRun r("paintqt");
+  MakeNetwork(r, 10000, 100000);
+  tk::QtImageSurface surface(*r.p.Form8);
+  ShowOn(r, surface);
   for (auto _ : state) {
     r.p.Form8->PaintOffScreen = true;  // into a bitmap of the client size, then copied to the window
     DrawNetwork(r.p, int(state.range(0)), true);
@@ -97,11 +102,7 @@ void BM_PaintFirstOffScreenImage(benchmark::State& state) {
   MakeNetwork(r, 10000, 100000);
   for (auto _ : state) {
     tk::QtImageSurface surface(*r.p.Form8);
-    r.p.Form8->SetSurface(&surface);
-    r.p.Form8->MarkVerticesUsing = 10;  // no paint on the resizes
-    r.p.Form8->SetClientWidth(1000);
-    r.p.Form8->SetClientHeight(800);
-    r.p.Form8->MarkVerticesUsing = 1;
+    ShowOn(r, surface);
     r.p.Form8->PaintOffScreen = true;
     DrawNetwork(r.p, 1, true);
     benchmark::DoNotOptimize(surface.Image().constBits());

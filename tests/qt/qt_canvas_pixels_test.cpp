@@ -11,6 +11,7 @@
 
 #include "drawing/drawing_testing.h"
 #include "drawing/paint.h"
+#include "picture_testing.h"
 #include "toolkit/qt/qt_canvas.h"
 
 namespace tulvo {
@@ -48,14 +49,7 @@ class ImageSurface : public tk::Surface {
   C canvas;
 };
 
-// The number of pixels where the two pictures differ.
-int Differences(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return -1;
-  int d = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) d += a.pixel(x, y) != b.pixel(x, y);
-  return d;
-}
+using testing::PixelsApart;
 
 // A random drawing: lines and arrow heads in a few colours (thin, wide and dotted pens), shapes whose
 // brush differs from the pen, shapes with a clear brush, ellipses, polylines and texts; each op on both
@@ -99,7 +93,7 @@ TEST(QtCanvasPixels, RandomDrawingsAreThePicturesOfEveryShapeDrawnByItself) {
     RandomDrawing(gen, runs.canvas, atOnce.canvas);
     runs.canvas.Flush();
     atOnce.canvas.Flush();
-    EXPECT_EQ(Differences(runs.image, atOnce.image), 0);
+    EXPECT_EQ(PixelsApart(runs.image, atOnce.image), 0);
   }
 }
 
@@ -165,10 +159,10 @@ TEST(QtCanvasPixels, PaintedNetworksAreThePicturesOfEveryShapeDrawnByItself) {
       }
       runs.canvas.Flush();
       atOnce.canvas.Flush();
-      EXPECT_EQ(Differences(runs.image, atOnce.image), 0);
+      EXPECT_EQ(PixelsApart(runs.image, atOnce.image), 0);
       QImage background(320, 240, QImage::Format_RGB32);
       background.fill(runs.image.pixel(0, 0));
-      EXPECT_GT(Differences(runs.image, background), 5000);  // the network was painted
+      EXPECT_GT(PixelsApart(runs.image, background), 5000);  // the network was painted
     }
   }
 }

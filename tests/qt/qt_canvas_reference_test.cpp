@@ -17,6 +17,7 @@
 
 #include "drawing/drawing_testing.h"
 #include "drawing/paint.h"
+#include "picture_testing.h"
 #include "toolkit/qt/qt_canvas.h"
 
 namespace tulvo {
@@ -174,13 +175,7 @@ struct PlainPicture : tk::Surface {
   PlainCanvas canvas;
 };
 
-int PixelsApart(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return -1;
-  int d = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) d += a.pixel(x, y) != b.pixel(x, y);
-  return d;
-}
+using testing::PixelsApart;
 
 // Texts of many kinds (repeated ones, other scripts, a tab, empty), in several faces and colours, on
 // a box of the brush or clear, between lines and shapes; some far outside the picture.
