@@ -142,31 +142,49 @@ TEST(DegreePartition, TwoModeDegreesAreNormalisedByTheOtherMode) {
 // least degree met so far.
 std::vector<int> BruteCores(const Network& net, int dir) {
   const int n = net.dimen;
+  // What each line adds to the degrees of its ends while both are left: with all lines one to each end
+  // (two to the vertex of a loop), else one to its head (in) or tail (out), and one to the other end of
+  // an edge as well.
+  struct Share {
+    int a, b;     // the ends it counts at (b = 0: none)
+    int u, w;     // its ends
+  };
+  std::vector<Share> shares;
+  std::vector<std::vector<size_t>> at(size_t(n) + 1);
+  std::vector<int> deg(size_t(n) + 1, 0);
+  for (LineRef e : testing::AllLines(net)) {
+    const Line& L = net.line(e);
+    int tail, head;
+    GetArcEnds(L, tail, head);
+    Share s{L.i, L.j, L.i, L.j};
+    if (dir != DirAll) {
+      s.a = dir == DirIn ? head : tail;
+      s.b = L.edge ? (dir == DirIn ? tail : head) : 0;
+    }
+    ++deg[size_t(s.a)];
+    if (s.b != 0) ++deg[size_t(s.b)];
+    at[size_t(L.i)].push_back(shares.size());
+    if (L.j != L.i) at[size_t(L.j)].push_back(shares.size());
+    shares.push_back(s);
+  }
+  // Again and again the vertex of the lowest degree among those left goes (the first of them), and the
+  // lines it had to vertices left count no more; its core is the highest such degree so far.
   std::vector<bool> gone(size_t(n) + 1, false);
   std::vector<int> core(size_t(n) + 1, 0);
   int k = 0;
   for (int step = 0; step < n; ++step) {
-    std::vector<int> deg(size_t(n) + 1, 0);
-    for (LineRef e : testing::AllLines(net)) {
-        const Line& L = net.line(e);
-        if (gone[size_t(L.i)] || gone[size_t(L.j)]) continue;
-        int tail, head;
-        GetArcEnds(L, tail, head);
-        if (dir == DirAll) {
-          ++deg[size_t(L.i)];
-          ++deg[size_t(L.j)];
-        } else {
-          const int at = dir == DirIn ? head : tail, other = dir == DirIn ? tail : head;
-          ++deg[size_t(at)];
-          if (L.edge) ++deg[size_t(other)];
-        }
-    }
     int best = 0;
     for (int v = 1; v <= n; ++v)
       if (!gone[size_t(v)] && (best == 0 || deg[size_t(v)] < deg[size_t(best)])) best = v;
     k = std::max(k, deg[size_t(best)]);
     core[size_t(best)] = k;
     gone[size_t(best)] = true;
+    for (size_t l : at[size_t(best)]) {
+      const Share& s = shares[l];
+      if (gone[size_t(s.u == best ? s.w : s.u)] && s.u != s.w) continue;  // it went with its other end
+      --deg[size_t(s.a)];
+      if (s.b != 0) --deg[size_t(s.b)];
+    }
   }
   return core;
 }
