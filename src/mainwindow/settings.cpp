@@ -335,9 +335,17 @@ void ReadMap(const std::string& line, int pos, std::array<uint8_t, 40>& map) {
 }
 
 void SetCaptionNumber(tk::MenuItem& item, const std::string& line, size_t keep, size_t from) {
-  // Characters "from" to "from + 9" of the line (counted from 1) replace the number after "keep" ones.
-  const std::string number = line.size() >= from ? line.substr(from - 1, 10) : std::string();
-  item.SetCaption(item.Caption().substr(0, keep) + number);
+  // Characters "from" to "from + 9" of the line (counted from 1) replace the number after "keep" ones. A
+  // character is its whole UTF-8 sequence: a cut inside one would leave a caption that is written as
+  // bytes no longer UTF-8, read back as Latin-1 and cut again elsewhere, changing at every save.
+  auto skip = [](const std::string& s, size_t at, size_t chars) {
+    for (; chars > 0 && at < s.size(); --chars) at += Utf8CharLength(s, at);
+    return std::min(at, s.size());
+  };
+  const size_t start = skip(line, 0, from - 1);
+  const std::string number = line.substr(start, skip(line, start, 10) - start);
+  const std::string& caption = item.Caption();
+  item.SetCaption(caption.substr(0, skip(caption, 0, keep)) + number);
 }
 
 }  // namespace

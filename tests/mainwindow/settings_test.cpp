@@ -310,6 +310,22 @@ TEST_F(Settings, MainWindowKeysEdgeCases) {
   EXPECT_TRUE(r.p.Form1->Druginet.Visible());
 }
 
+// The number of a TSP option is its line's next ten characters, not bytes: a caption cut inside a
+// character would be written as bytes that are no UTF-8, read back as Latin-1 and cut again elsewhere.
+TEST_F(Settings, TspOptionNumbersAreCutAtCharactersAndReadBackTheSame) {
+  Run r;
+  WriteFile(dir_ / "t.ini", "TSP.Diagonal Value: 1\xc3\xa9\xc3\xa9\xc3\xa9" "23456789\r\n");
+  ReadMainWindowSettings(r.p, dir_ / "t.ini");
+  EXPECT_EQ(r.p.Form1->Diagonal1.Caption(), "Diagonal Value: 1\xc3\xa9\xc3\xa9\xc3\xa9" "234567");
+  // Not UTF-8: the line is Latin-1, and its tenth character is the o with acute accent.
+  WriteFile(dir_ / "u.ini", "TSP.Diagonal Value: abcdefghi\xf3\x93\x8a\r\n");
+  ReadMainWindowSettings(r.p, dir_ / "u.ini");
+  EXPECT_EQ(r.p.Form1->Diagonal1.Caption(), "Diagonal Value: abcdefghi\xc3\xb3");
+  const std::string once = r.Write(dir_ / "once.ini");
+  ReadMainWindowSettings(r.p, dir_ / "once.ini");
+  EXPECT_EQ(r.Write(dir_ / "twice.ini"), once);
+}
+
 TEST_F(Settings, ColourMapEntriesOutOfRangeAreClamped) {
   Run r;
   std::string line = "PartitionColors2 ";
