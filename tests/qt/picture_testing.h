@@ -14,4 +14,11 @@ inline int PixelsApart(const QImage& a, const QImage& b) {
   return d;
 }
 
+// The number of pixels unlike the picture's top left one: how much was painted on its background.
+inline int PaintedPixels(const QImage& image) {
+  QImage background(image.size(), image.format());
+  background.fill(image.pixel(0, 0));
+  return PixelsApart(image, background);
+}
+
 }  // namespace tulvo::testing

@@ -49,6 +49,7 @@ class ImageSurface : public tk::Surface {
   C canvas;
 };
 
+using testing::PaintedPixels;
 using testing::PixelsApart;
 
 // A random drawing: lines and arrow heads in a few colours (thin, wide and dotted pens), shapes whose
@@ -160,9 +161,7 @@ TEST(QtCanvasPixels, PaintedNetworksAreThePicturesOfEveryShapeDrawnByItself) {
       runs.canvas.Flush();
       atOnce.canvas.Flush();
       EXPECT_EQ(PixelsApart(runs.image, atOnce.image), 0);
-      QImage background(320, 240, QImage::Format_RGB32);
-      background.fill(runs.image.pixel(0, 0));
-      EXPECT_GT(PixelsApart(runs.image, background), 5000);  // the network was painted
+      EXPECT_GT(PaintedPixels(runs.image), 5000);  // the network was painted
     }
   }
 }

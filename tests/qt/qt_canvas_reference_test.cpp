@@ -175,6 +175,7 @@ struct PlainPicture : tk::Surface {
   PlainCanvas canvas;
 };
 
+using testing::PaintedPixels;
 using testing::PixelsApart;
 
 // Texts of many kinds (repeated ones, other scripts, a tab, empty), in several faces and colours, on
@@ -345,9 +346,7 @@ TEST(QtCanvasReference, PaintedNetworksAreThePlainPainterPictures) {
     PaintShapesAndLabels(plain, seed);
     qt.canvas.Flush();
     EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
-    QImage background(320, 240, QImage::Format_RGB32);
-    background.fill(plain.image.pixel(0, 0));
-    EXPECT_GT(PixelsApart(plain.image, background), 5000);  // the network was painted
+    EXPECT_GT(PaintedPixels(plain.image), 5000);  // the network was painted
   }
 }
 
