@@ -10,6 +10,7 @@
 #include "export/epsexport.h"
 #include "export/threedcommon.h"
 #include "model/logline.h"
+#include "model/prompts.h"
 #include "model/rangelist.h"
 #include "model/selectors.h"
 #include "model/text.h"
@@ -57,6 +58,8 @@ struct Writer {
   int mark;
   std::string arrow_radius;  // " radius= " and the arrow size / 5
   bool arcs_shown, edges_shown;
+  // Set, with its message, when a frame's animation groups would be too many to write.
+  std::string refused;
   // The frame's objects.
   const Network* net = nullptr;
   const vec* vector = nullptr;
@@ -236,6 +239,15 @@ struct Writer {
     long long count = std::llabs((long long)neighbours);
     // A window wider than all the classes shows all of them: wider ones would only repeat that group.
     count = std::min(count, b2 - a2 + 1);
+    // One group per class value of the range: classes far apart (1 and 999999999) would write a group
+    // line for each of the billion values between them. Beyond ten per vertex, and a million, the file
+    // is not written.
+    const long long groups = b2 - a2 + count;
+    if (groups > std::max<long long>(1000000, 10LL * (long long)present.size())) {
+      refused = "Cluster classes from " + Int64ToText(a2) + " to " + Int64ToText(b2) +
+                " make too many animation groups!";
+      return;
+    }
     // Vertices by cluster class, then number; lines by the larger cluster class of their ends.
     std::vector<int> byCluster = present;
     std::stable_sort(byCluster.begin(), byCluster.end(),
@@ -383,7 +395,7 @@ bool ExportKinemage(Program& p, const std::string& file_name, int list_kind, boo
   if (form == 1) {
     for (int k = 1; k <= 998; ++k) {
       w.Frame(k, cluster_partition, colour_partition, neighbours);
-      if (!HasNextExportFrame(p, cluster_partition)) break;
+      if (!w.refused.empty() || !HasNextExportFrame(p, cluster_partition)) break;
       f.DrawNextObject();
       if (cluster_partition == colour_partition) cluster_partition = colour_partition = p.Partitions.CurrentPartition;
       frameObjects();
@@ -393,6 +405,11 @@ bool ExportKinemage(Program& p, const std::string& file_name, int list_kind, boo
     w.Relations();
   } else {
     w.Frame(1, cluster_partition, colour_partition, neighbours);
+  }
+  if (!w.refused.empty()) {
+    // Nothing is written: the scratch file goes with the target, an old file stays.
+    ShowWarning(p.dialogs, w.refused);
+    return false;
   }
   if (!target.Commit(p)) return false;
   AppendToLog(p, line);

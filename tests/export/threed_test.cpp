@@ -26,6 +26,7 @@ using testing::FileLines;
 using testing::HasLine;
 using testing::ReadFile;
 using testing::RunCommand;
+using testing::WriteFile;
 
 bool RunLine(ExportRun& t, const std::string& line) {
   MacroRunState s = FileRunState(t.p);
@@ -477,6 +478,27 @@ TEST(KinemageExport, NeighbourClusterGroupsInBothDirections) {
   ASSERT_EQ(g.size(), 1u + 7);
   EXPECT_EQ(g.back().name, "class=7");
   EXPECT_EQ(g[4].points.size(), 4u);
+}
+
+// One animation group per class value: clusters 1 and 999999999 would write a billion groups. The
+// export is refused with a message, writes nothing (an old file stays) and logs nothing.
+TEST(KinemageExport, ClassesTooFarApartAreRefused) {
+  ExportRun t;
+  t.AddNetwork(4, {{0.1, 0.1}, {0.2, 0.2}, {0.3, 0.3}, {0.4, 0.4}});
+  t.AddPartition({1, 2, 3, 999999999});
+  t.f().DrawWithPartition = true;
+  const clu1* c = t.p.Partitions.CurrentPartition;
+  const std::string file = t.dir / "far.kin";
+  WriteFile(file, "old");
+  EXPECT_FALSE(ExportKinemage(t.p, file, 1, true, false, 1.0f, 1, 1, c, c, true, true, 0));
+  EXPECT_EQ(t.Boxes(),
+            (std::vector<std::string>{"Warning: Cluster classes from 1 to 999999999 make too many animation groups!"}));
+  EXPECT_EQ(ReadFile(file), "old");
+  EXPECT_TRUE(t.Logged().empty());
+  // Classes a thousand apart are written: a group for each of the 1000 values, and the complete group.
+  t.p.Partitions.CurrentPartition->p[4] = 1000;
+  ASSERT_TRUE(ExportKinemage(t.p, file, 1, true, false, 1.0f, 1, 1, c, c, true, true, 0));
+  EXPECT_EQ(Groups(ReadFile(file)).size(), 1u + 1000);
 }
 
 TEST(KinemageExport, ColourWordsListKindsAndLabelledLines) {
