@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "drawing/draw.h"
 #include "files/netread.h"
 #include "files/nettokens.h"
 #include "mainwindow/unit1.h"
@@ -45,13 +46,15 @@ inline void Stop(const Fault& f) {
 // Plays the macro as input.mcr from Macro > Play, every prompt answered Cancel; a fault of the lists
 // afterwards stops the fuzzer. A growing random network that can no longer end asks whether to go on
 // after a thousand steps instead of a million, and a step gives up after a thousand draws (so does a
-// scale-free attempt that finds no second end of a line): the same questions and warnings, sooner.
+// scale-free attempt that finds no second end of a line): the same questions and warnings, sooner. A 3D
+// spin makes at most a thousand turns instead of a million.
 //
 // The run's clock moves on 10 ms at every reading, as a user's clock moves while commands work: an
 // iteration without an end of its own then asks after its interrupt time whether to go on (answered
 // No) instead of running on a clock that stands still. The same input reads the same times.
 inline void PlayMacro(ReadingRun& run, const std::string& macro) {
   ScopedGrowthLimits growth({1000, 1000, 1000});
+  ScopedMaxSpinTurns spin(1000);
   run.clock.step = 0.01 / 86400;
   const std::string path = run.dir / "input.mcr";
   testing::WriteFile(path, macro);

@@ -5,6 +5,7 @@
 // of tulvo.ini to it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,20 @@ namespace tulvo {
 class Program;
 
 // One visible part of the unit square, kept by the zoom stack.
+// The most turns one spin makes, a bound on work nobody asks for (an angle of a billion degrees in
+// steps of a thousandth); while a ScopedMaxSpinTurns lives, its bound holds (tests and fuzzing).
+int64_t MaxSpinTurns();
+class ScopedMaxSpinTurns {
+ public:
+  explicit ScopedMaxSpinTurns(int64_t turns);
+  ~ScopedMaxSpinTurns();
+  ScopedMaxSpinTurns(const ScopedMaxSpinTurns&) = delete;
+  ScopedMaxSpinTurns& operator=(const ScopedMaxSpinTurns&) = delete;
+
+ private:
+  int64_t saved_;
+};
+
 struct ViewRect {
   double xmin = 0, ymin = 0, xmax = 1, ymax = 1;
 };
@@ -166,7 +181,9 @@ class TForm8 : public tk::Form {
   bool Normal1Click();
   void Stepindegrees21Click();
   double SpinStep() const;  // from the caption of Stepindegrees21
-  void SpinLayout3D(int angle, double step);
+  // False, with a message and nothing turned, when the angle over the step makes more turns than
+  // MaxSpinTurns().
+  bool SpinLayout3D(int angle, double step);
   void StepDrawnObjects(bool forward);
   void DrawNextObject();
   void DrawPreviousObject();

@@ -813,12 +813,26 @@ void TForm8::N3DSpin1Click() {
   SpinLayout3D(angle, step);
 }
 
-void TForm8::SpinLayout3D(int angle, double step) {
+namespace {
+int64_t maxSpinTurns = 1000000;
+}  // namespace
+
+int64_t MaxSpinTurns() { return maxSpinTurns; }
+ScopedMaxSpinTurns::ScopedMaxSpinTurns(int64_t turns) : saved_(maxSpinTurns) { maxSpinTurns = turns; }
+ScopedMaxSpinTurns::~ScopedMaxSpinTurns() { maxSpinTurns = saved_; }
+
+bool TForm8::SpinLayout3D(int angle, double step) {
   Program& p = p_;
   // A step of 0 would never get round, and a turn needs a network.
-  if (!(std::fabs(step) > 1e-9) || !std::isfinite(step) || !Drawable(p)) return;
+  if (!(std::fabs(step) > 1e-9) || !std::isfinite(step) || !Drawable(p)) return true;
   const double a = SpinAxis[0], b = SpinAxis[1], c = SpinAxis[2];
   const double turns = std::trunc(std::fabs(double(angle)) / step);
+  if (turns > double(maxSpinTurns)) {
+    ShowWarning(p.dialogs, "A spin of " + IntToText(angle) + " degrees in steps of " + RealToText(step, 0, 3) +
+                               " takes more than " + IntToText(int(std::min<int64_t>(maxSpinTurns, 999999999))) +
+                               " steps!");
+    return false;
+  }
   const double sign = angle < 0 ? -1 : 1;
   auto paint = [&] {
     if (p.state.DrawWindowOff) return;
@@ -837,6 +851,7 @@ void TForm8::SpinLayout3D(int angle, double step) {
   AppendToLog(p, "E " + IntToText(p.nets.CurrentNetwork->oznaka_tabele) + " ROT3D " + LogReal(a, 0, 3) + " " +
                      LogReal(b, 0, 3) + " " + LogReal(c, 0, 3) + " " + IntToText(angle) + " " +
                      LogReal(step, 0, 3));
+  return true;
 }
 
 }  // namespace tulvo

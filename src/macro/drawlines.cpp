@@ -183,8 +183,7 @@ bool Rot3D(MacroLine& m) {
   if (len > 0 && std::isfinite(len))
     for (int k = 0; k < 3; ++k) f.SpinAxis[k] = std::fabs(len - 1) <= 1e-9 ? a[k] : a[k] / len;
   if (!m.p.state.DrawWindowOff) DrawNetwork(m.p, f.MarkVerticesUsing, true);
-  f.SpinLayout3D(angle, step);
-  return true;
+  return f.SpinLayout3D(angle, step);
 }
 
 // In the order in which the keywords are tested.

@@ -301,6 +301,29 @@ TEST(Spin, TheRot3DLineNormalisesItsAxisAndSpins) {
   EXPECT_EQ(t.Logged(), std::vector<std::string>{"E 1 ROT3D 1.000 0.000 0.000 90 30.000"});
 }
 
+// A spin of more turns than the bound (an angle of two billion degrees in steps of a thousandth would
+// paint 2e12 times) is refused before the first turn: a message, the layout as it was, no log line, and
+// the macro line fails.
+TEST(Spin, ASpinOfMoreTurnsThanTheBoundIsRefused) {
+  DrawRun t;
+  t.AddNetwork(2, {{0.2, 0.3}, {0.5, 0.9}});
+  EXPECT_FALSE(RunLine(t, "E 1 ROT3D 1 0 0 2000000000 0.001"));
+  ASSERT_GE(t.dialogs.shown.size(), 2u);
+  EXPECT_EQ(t.dialogs.shown[t.dialogs.shown.size() - 2].text,
+            "A spin of 2000000000 degrees in steps of 0.001 takes more than 1000000 steps!");
+  EXPECT_EQ(t.dialogs.shown.back().text, "Abnormal termination of running macro file!");
+  ScopedMaxSpinTurns few(100);
+  t.dialogs.shown.clear();
+  EXPECT_FALSE(t.f().SpinLayout3D(-360, 2));  // 180 turns
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+  EXPECT_EQ(t.dialogs.shown[0].text, "A spin of -360 degrees in steps of 2.000 takes more than 100 steps!");
+  EXPECT_EQ(t.V(1).y, 0.3);
+  EXPECT_EQ(t.V(2).x, 0.5);
+  EXPECT_TRUE(t.Logged().empty());
+  EXPECT_TRUE(t.f().SpinLayout3D(200, 2));  // 100 turns: within the bound
+  EXPECT_EQ(t.Logged().size(), 1u);
+}
+
 TEST(Spin, NormalAndStepDialogs) {
   DrawRun t;
   t.dialogs.Expect(tk::Answer::Typed("0 0 0"));
