@@ -1,6 +1,7 @@
 #include "model/hierarchy.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <charconv>
 
@@ -299,7 +300,8 @@ bool ReadHierarchyFile(Core& p, kazhi& list, const std::string& name, kazhi& cur
     for (auto it = preorder.rbegin(); it != preorder.rend(); ++it) {
       kaza x = *it;
       int total = own[size_t(x->id)] + below[size_t(x->id)];
-      x->num += total;
+      // A count read from the file stays as large as an integer holds.
+      x->num = int(std::min<int64_t>(INT32_MAX, int64_t(x->num) + total));
       if (x->nazaj != nullptr) below[size_t(x->nazaj->id)] += total;
     }
   }

@@ -113,6 +113,24 @@ TEST(HierarchyFile, DepthRuleCountsAndSeparators) {
   EXPECT_EQ(h->dimen, 9);
 }
 
+// Counts computed while reading add to the counts a file gives below the root; one that would pass the
+// largest integer stays there; one just below it rises by its member lines.
+TEST(HierarchyFile, ComputedCountsStopAtTheLargestInteger) {
+  TestRun t;
+  WriteFile(t.dir / "big.hie",
+            " +Root 0 0 0 \"\"\n"
+            "   +a 0 0 2147483647 \"\"\n"
+            "     *  1\n"
+            "     *  2\n"
+            "   +b 0 0 2147483000 \"\"\n"
+            "     *  3\n");
+  ASSERT_TRUE(ReadHie(t, t.dir / "big"));
+  EXPECT_EQ(Describe(t.p.Hierarchies.CurrentHierarchy->k),
+            "1 Root #1 t0 l0.000 n3 []\n"
+            "2 a #2 t0 l0.000 n2147483647 [] 1 2\n"
+            "2 b #3 t0 l0.000 n2147483001 [] 3\n");
+}
+
 TEST(HierarchyFile, LinesWithoutAPlaceInTheTreeAreRefused) {
   TestRun t;
   for (std::string text : {" +Root 0 0 0 \"\"\n       +\"too deep\" 0 0 0 \"\"\n",  // two levels below the root
