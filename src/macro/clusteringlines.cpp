@@ -35,7 +35,10 @@ bool MacroDissimilarityNetwork(MacroLine& m) {
   m.p.nets.DirectionMode = m.Integer();
   const bool undirected = Word(m), includeVertex = Word(m), reportMatrix = Word(m), normalize = Word(m);
   const int pp = m.Integer();
-  return ComputeDissimilarityNetwork(m.p, measure, undirected, includeVertex, reportMatrix, normalize, pp);
+  // The row is true: a refusal (a direction beyond 0..2, a measure the routine does not know) shows its
+  // reason and the run goes on.
+  ComputeDissimilarityNetwork(m.p, measure, undirected, includeVertex, reportMatrix, normalize, pp);
+  return true;
 }
 
 bool MacroDissimilarityLineValues(MacroLine& m) {
@@ -45,7 +48,9 @@ bool MacroDissimilarityLineValues(MacroLine& m) {
   const bool includeVertex = Word(m), normalize = Word(m);
   const int pp = m.Integer();
   const int makeNew = m.Integer();
-  return ComputeDissimilarityLineValues(m.p, measure, includeVertex, normalize, pp, makeNew);
+  // The row is true, as DISS's.
+  ComputeDissimilarityLineValues(m.p, measure, includeVertex, normalize, pp, makeNew);
+  return true;
 }
 
 bool MacroVectorDissimilarities(MacroLine& m) {

@@ -31,12 +31,15 @@ bool MacroRelationalConstraint(MacroLine& m) {
 
 bool MacroCutTreeByThreshold(MacroLine& m) {
   if (!m.MapPartitionOperand() || !MapVector(m)) return false;
-  return CutClusterTreeByThreshold(m.p, m.Real());
+  // The rows of the two cuts are true: a refusal shows its reason and the run goes on.
+  CutClusterTreeByThreshold(m.p, m.Real());
+  return true;
 }
 
 bool MacroCutTreeBySize(MacroLine& m) {
   if (!m.MapPartitionOperand()) return false;
-  return CutClusterTreeBySize(m.p, m.Integer());
+  CutClusterTreeBySize(m.p, m.Integer());
+  return true;
 }
 
 bool MacroExtractSubtree(MacroLine& m) {

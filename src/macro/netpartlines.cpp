@@ -40,9 +40,10 @@ bool MacroShapesPartition(MacroLine& m) {
 
 bool MacroTwoModePartition(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
+  // The row is true: a 1-mode network is named and the run goes on.
   if (m.p.nets.CurrentNetwork->dimen2 == 0) {
     ShowWarning(m.p.dialogs, "Selected network is not a 2-Mode network!");
-    return false;
+    return true;
   }
   MakeTwoModePartition(m.p);
   return true;

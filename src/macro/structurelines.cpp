@@ -14,16 +14,17 @@ namespace {
 
 int LowByte(int v) { return v & 0xFF; }
 
-// A refused ring count (lines of the wrong kind) fails the line, so that no later line works on a
-// network that was not made. A kind outside the list is named in a warning and the run goes on, as the
-// row is true.
+// The rows are true: a refused ring count (a kind outside the list, lines of the wrong kind) shows its
+// reason and the run goes on.
 bool Rings(MacroLine& m, bool three) {
   if (!m.MapNetworkOperand()) return false;
   const int kind = LowByte(m.Integer());
   const bool makeNew = LowByte(m.Integer()) != 0;
-  const bool known = kind >= 1 && kind <= (three ? 5 : 7);
-  const bool done = three ? CountThreeRings(m.p, kind, makeNew) : CountFourRings(m.p, kind, makeNew);
-  return done || !known;
+  if (three)
+    CountThreeRings(m.p, kind, makeNew);
+  else
+    CountFourRings(m.p, kind, makeNew);
+  return true;
 }
 
 bool Citation(MacroLine& m, int method) {

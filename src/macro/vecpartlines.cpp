@@ -59,7 +59,9 @@ bool MacroPartitionByStep(MacroLine& m) {
   const size_t comma = text.find(',');
   const double first = MacroReal(text.substr(0, comma));
   const double step = comma == std::string::npos ? 0 : MacroReal(text.substr(comma + 1));
-  return MakePartitionByThresholdStep(m.p, first, step);
+  // The row is true: a refused step shows its reason and the run goes on.
+  MakePartitionByThresholdStep(m.p, first, step);
+  return true;
 }
 
 bool MacroPartitionByTruncating(MacroLine& m) { return MapVector(m) && MakePartitionByTruncating(m.p); }

@@ -205,13 +205,17 @@ TEST(StructureLines, EachLineRunsItsCommandAndIsWrittenAgain) {
   }
 }
 
+// Refused commands make nothing; their lines fail, but for a ring count on lines of the other kind,
+// whose row is true.
 TEST(StructureLines, RefusedCommandsFailTheirLines) {
-  for (const char* line : {"V 1 CITSPC 1 0 1 (2)", "N 2 RINGS3 1 [5,1] (2)", "V 1 GENETIC 1 1 (2)",
-                           "V 1 CITSPC 1 7 1 (2)", "C 1 BROKERAGE 1 1 (2)"}) {
+  const std::pair<const char*, bool> cases[] = {{"V 1 CITSPC 1 0 1 (2)", false}, {"N 2 RINGS3 1 [5,1] (2)", true},
+                                                {"V 1 GENETIC 1 1 (2)", false},  {"V 1 CITSPC 1 7 1 (2)", false},
+                                                {"C 1 BROKERAGE 1 1 (2)", false}};
+  for (const auto& [line, ok] : cases) {
     Replay r;
     MakeNetwork(r, 2, {{1, 2}, {2, 1}});
     NewPartition(r.p, r.p.Partitions.PartitionList, r.p.Partitions.CurrentPartition, 3, true)->p = {0, 1, 1, 1};
-    EXPECT_FALSE(r.Run(line)) << line;
+    EXPECT_EQ(r.Run(line), ok) << line;
     EXPECT_EQ(r.p.nets.NetworkList->nasl, nullptr) << line;
     EXPECT_EQ(r.p.Vectors.VectorList, nullptr) << line;
   }

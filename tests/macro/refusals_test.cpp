@@ -13,6 +13,7 @@
 #include "keyword_lines.h"
 #include "macro_testing.h"
 #include "mainwindow/unit1.h"
+#include "reading.h"
 
 namespace tulvo {
 namespace {
@@ -126,20 +127,28 @@ TEST(Refusals, EachRefusalNamesItsReason) {
       {simple, "N 2 SIMPLMAX 1 (3)", "Information: No multiple lines!", false},
       {simple, "N 2 SIMPLSINGLE 1 (3)", "Information: No multiple lines!", false},
       {simple, "N 2 DLOOPS 1 (3)", "Information: No loops!", false},
-      // Ring kinds outside the lists: named, and the rows are true.
+      // Ring kinds outside the lists, and lines of the other kind: named, and the rows are true.
       {simple, "N 2 RINGS3 1 0 0", "Warning: Kind of 3-rings must be 1, 2, 3, 4 or 5!", true},
       {simple, "N 2 RINGS3 1 6 1", "Warning: Kind of 3-rings must be 1, 2, 3, 4 or 5!", true},
       {simple, "N 2 RINGS4 1 0 0", "Warning: Kind of 4-rings must be 1, 2, 3, 4, 5, 6 or 7!", true},
       {simple, "N 2 RINGS4 1 8 0", "Warning: Kind of 4-rings must be 1, 2, 3, 4, 5, 6 or 7!", true},
+      {simple, "N 2 RINGS3 1 5 1", "Information: There are (some) arcs in the network. Transform them to edges first!", true},
+      {mixed, "N 2 RINGS4 1 1 0", "Information: There are (some) edges in the network. Transform them to arcs first!", true},
+      // A partition that is no tree of clusters, a 1-mode network for the 2-mode partition, a step of 0:
+      // named, and the rows are true.
+      {simple, "C 2 CRCTHRES 1 1 0.5000 (3)", "Warning: Partition is not a tree of clusters!", true},
+      {simple, "C 2 CRCNUM 1 2 (3)", "Warning: Partition is not a tree of clusters!", true},
+      {oneMode, "C 2 TWOMODEC 1 (4)", "Warning: Selected network is not a 2-Mode network!", true},
+      {simple, "C 2 MAKEVECPARSTEP 1 [0.000,0.000] (3)", "Warning: Step must be greater than 0!", true},
       // A network with an edge cannot keep the extreme arcs; the row is true.
       {mixed, "N 2 REMLINVALVERT 1 2 2 0 (3)", "Warning: Network must be directed!", true},
       // A measure of vectors outside the four: named, and the row is true.
       {simple, "N 2 DISSVEC 1 1 1 1", "Warning: Dissimilarity of vectors must be 7, 8, 9 or 10!", true},
       {simple, "N 2 DISSVEC 1 1 11 0", "Warning: Dissimilarity of vectors must be 7, 8, 9 or 10!", true},
-      // A direction beyond input, output and all (it indexed a table of two).
-      {simple, "N 2 DISS 1 1 1 3 FALSE FALSE FALSE FALSE 0", "Warning: Direction must be 0 (Input), 1 (Output) or 2 (All)!", false},
-      {simple, "N 1 DISSIMLINE 1 1 3 FALSE FALSE 0 0", "Warning: Direction must be 0 (Input), 1 (Output) or 2 (All)!", false},
-      {simple, "N 1 DISSIMLINE 1 2 255 FALSE FALSE 0 1", "Warning: Direction must be 0 (Input), 1 (Output) or 2 (All)!", false},
+      // A direction beyond input, output and all (it indexed a table of two); the rows are true.
+      {simple, "N 2 DISS 1 1 1 3 FALSE FALSE FALSE FALSE 0", "Warning: Direction must be 0 (Input), 1 (Output) or 2 (All)!", true},
+      {simple, "N 1 DISSIMLINE 1 1 3 FALSE FALSE 0 0", "Warning: Direction must be 0 (Input), 1 (Output) or 2 (All)!", true},
+      {simple, "N 1 DISSIMLINE 1 2 255 FALSE FALSE 0 1", "Warning: Direction must be 0 (Input), 1 (Output) or 2 (All)!", true},
       // The 2-mode orderings on a 1-mode network.
       {oneMode, "P 2 SERIAT2M 1 1 2 (4)", "Warning: Selected network is not a 2-Mode network!", false},
       {oneMode, "P 2 CLUMPING2M 1 1 (4)", "Warning: Selected network is not a 2-Mode network!", false},
@@ -166,11 +175,16 @@ TEST(Refusals, EachRefusalNamesItsReason) {
                        "setup.mcr"))
         << ::testing::PrintToString(r.Boxes());
     r.dialogs.shown.clear();
+    const testing::ListState before = testing::Lists(r.p);
     EXPECT_EQ(r.RunLine(c.line), c.ok) << c.line << ::testing::PrintToString(r.Boxes());
     const Strings boxes = r.Boxes();
     if (*c.box != 0) {
       ASSERT_FALSE(boxes.empty()) << c.line;
       EXPECT_EQ(boxes.front(), c.box) << c.line;
+      // (A copy that found nothing to remove keeps its number taken, as in the menu.)
+      testing::ListState after = testing::Lists(r.p);
+      after.nextNetwork = before.nextNetwork;
+      EXPECT_TRUE(after == before) << c.line << ": a refused line left an object";
     }
     if (c.ok) EXPECT_EQ(std::count(boxes.begin(), boxes.end(), kAbnormal), 0) << c.line;
   }

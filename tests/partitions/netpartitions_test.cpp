@@ -192,7 +192,7 @@ TEST(VertexPartitions, LabelsDescriptionsAndModes) {
   MakeNetwork(r, 4, {}).oznaka_tabele = 1;  // every vertex with the default description
   MakeVertexLabelsPartition(r.p, true);
   EXPECT_EQ(r.Current(), (std::vector<int>{1, 1, 1, 1}));
-  EXPECT_FALSE(r.Line("C 2 TWOMODEC 1 (4)"));
+  EXPECT_TRUE(r.Line("C 2 TWOMODEC 1 (4)"));  // the row is true: named, and the run goes on
   EXPECT_TRUE(r.Shown("Selected network is not a 2-Mode network!"));
   MakeNetwork(r, 5, {}, 3).oznaka_tabele = 2;
   ASSERT_TRUE(r.Line("C 2 TWOMODEC 2 (5)"));
