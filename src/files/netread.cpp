@@ -1156,8 +1156,12 @@ bool ReadNetworkFile(Program& p, const std::string& fileName, uint8_t& format, i
     if (st.format == kOwnFormat && (st.n1 < 0 || st.n1 > st.n)) {
       FailAndCloseFile(p, "Error in vertices definition!", st.ok);
       st.source.Close();
-      EndReport(p);
-      return false;
+      // After Vega graphs the graphs read stay, as after any other section that cannot be read.
+      if (last == nullptr) {
+        EndReport(p);
+        return false;
+      }
+      break;
     }
 
     const bool gedcom = st.format == kGedcom;

@@ -371,6 +371,20 @@ TEST(ReadNetwork, SeveralVegaGraphsBecomeOneNetworkEach) {
   EXPECT_EQ(t.Log().find("N 1 RDN"), std::string::npos);
 }
 
+// A section after Vega graphs whose vertex counts cannot be (more vertices in the first mode than in
+// all) is refused with its message; the graphs read before it stay, the last one current.
+TEST(ReadNetwork, ABadVerticesLineAfterVegaGraphsKeepsTheGraphsRead) {
+  TestRun t;
+  t.p.NetFormats.readers.vegaLine = [](Program&, NetworkReadState&) {};
+  ASSERT_TRUE(ReadNet(t, "g.vgr", Text({"first.vgr", "2", "a 0.1 0.2", "b 0.3 0.4", "*Vertices 2 5"})));
+  ASSERT_EQ(testing::NetworkCount(t), 1);
+  EXPECT_EQ(t.p.nets.CurrentNetwork, t.p.nets.NetworkList);
+  EXPECT_EQ(t.p.nets.NetworkList->dimen, 2);
+  ASSERT_FALSE(t.dialogs.shown.empty());
+  EXPECT_EQ(t.dialogs.shown.back().text, "Error in vertices definition!");
+  EXPECT_NE(t.Log().find("N 1 RDN \"" + (t.dir / "g.vgr") + "\" (2)"), std::string::npos);
+}
+
 TEST(ReadNetwork, AGedcomFileReadAsAnOreGraphGetsItsTwoPartitions) {
   TestRun t;
   t.p.state.GedcomAsPgraph = false;
