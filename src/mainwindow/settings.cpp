@@ -334,14 +334,17 @@ void ReadMap(const std::string& line, int pos, std::array<uint8_t, 40>& map) {
   map = read;
 }
 
+// The byte just after `chars` characters of s from byte `at`. A character is its whole UTF-8 sequence: a
+// text cut inside one would be written as bytes no longer UTF-8, read back as Latin-1 and cut again
+// elsewhere, changing at every save.
+size_t SkipCharacters(const std::string& s, size_t at, size_t chars) {
+  for (; chars > 0 && at < s.size(); --chars) at += Utf8CharLength(s, at);
+  return std::min(at, s.size());
+}
+
 void SetCaptionNumber(tk::MenuItem& item, const std::string& line, size_t keep, size_t from) {
-  // Characters "from" to "from + 9" of the line (counted from 1) replace the number after "keep" ones. A
-  // character is its whole UTF-8 sequence: a cut inside one would leave a caption that is written as
-  // bytes no longer UTF-8, read back as Latin-1 and cut again elsewhere, changing at every save.
-  auto skip = [](const std::string& s, size_t at, size_t chars) {
-    for (; chars > 0 && at < s.size(); --chars) at += Utf8CharLength(s, at);
-    return std::min(at, s.size());
-  };
+  // Characters "from" to "from + 9" of the line (counted from 1) replace the number after "keep" ones.
+  const auto skip = SkipCharacters;
   const size_t start = skip(line, 0, from - 1);
   const std::string number = line.substr(start, skip(line, start, 10) - start);
   const std::string& caption = item.Caption();
@@ -456,7 +459,9 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
       if (c.Programs.size() < size_t(kExternalProgramSlots)) {
         size_t at = size_t(afterKey);
         while (at < line.size() && line[at] == ' ') ++at;
-        c.Programs.push_back({line.substr(std::min(at, line.size()), 200), path, parameters == " " ? "" : parameters});
+        at = std::min(at, line.size());
+        // Up to 200 characters of the name.
+        c.Programs.push_back({line.substr(at, SkipCharacters(line, at, 200) - at), path, parameters == " " ? "" : parameters});
       }
       if (!more) break;
     } else if (key == "PartitionColors" || key == "PartitionColors2" || key == "RelationColors") {

@@ -326,6 +326,29 @@ TEST_F(Settings, TspOptionNumbersAreCutAtCharactersAndReadBackTheSame) {
   EXPECT_EQ(r.Write(dir_ / "twice.ini"), once);
 }
 
+// A program's name is cut at 200 characters, not bytes, and reads back the same: cut inside a character it
+// was written as bytes that are no UTF-8, read back as Latin-1 and grew at every save.
+TEST_F(Settings, ProgramNamesAreCutAtCharactersAndReadBackTheSame) {
+  Run r;
+  const std::string name = std::string(199, 'a') + "\xc3\xa9" + "bc";
+  WriteFile(dir_ / "p.ini", "Form1.EP  " + name + "\r\n/bin/prog\r\n \r\n");
+  ReadMainWindowSettings(r.p, dir_ / "p.ini");
+  ASSERT_EQ(r.p.Form1->Settings.Programs.size(), 1u);
+  EXPECT_EQ(r.p.Form1->Settings.Programs[0].name, std::string(199, 'a') + "\xc3\xa9");
+  // Not UTF-8: the line is Latin-1, each byte a character of two bytes in UTF-8.
+  Run l;
+  WriteFile(dir_ / "l.ini", "Form1.EP  " + std::string(250, '\xff') + "\r\n/bin/prog\r\n \r\n");
+  ReadMainWindowSettings(l.p, dir_ / "l.ini");
+  ASSERT_EQ(l.p.Form1->Settings.Programs.size(), 1u);
+  std::string want;
+  for (int k = 0; k < 200; ++k) want += "\xc3\xbf";
+  EXPECT_EQ(l.p.Form1->Settings.Programs[0].name, want);
+  const std::string once = l.Write(dir_ / "once.ini");
+  Run again;
+  ReadMainWindowSettings(again.p, dir_ / "once.ini");
+  EXPECT_EQ(again.Write(dir_ / "twice.ini"), once);
+}
+
 TEST_F(Settings, ColourMapEntriesOutOfRangeAreClamped) {
   Run r;
   std::string line = "PartitionColors2 ";
