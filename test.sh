@@ -22,7 +22,7 @@ for cfg in release debug; do
   fi
   echo "=== $cfg: configure and build"
   cmake -S . -B "build/$cfg" "${flags[@]}" >/dev/null
-  cmake --build "build/$cfg" -j "$jobs"
+  cmake --build "build/$cfg" -j "$jobs" --target tulvo_checks
   echo "=== $cfg: tests"
   if ! (cd "build/$cfg" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j "$jobs"); then
