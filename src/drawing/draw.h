@@ -22,7 +22,6 @@ namespace tulvo {
 
 class Program;
 
-// One visible part of the unit square, kept by the zoom stack.
 // The most turns one spin makes, a bound on work nobody asks for (an angle of a billion degrees in
 // steps of a thousandth); while a ScopedMaxSpinTurns lives, its bound holds (tests and fuzzing).
 int64_t MaxSpinTurns();
@@ -37,6 +36,7 @@ class ScopedMaxSpinTurns {
   int64_t saved_;
 };
 
+// One visible part of the unit square, kept by the zoom stack.
 struct ViewRect {
   double xmin = 0, ymin = 0, xmax = 1, ymax = 1;
 };
