@@ -34,20 +34,7 @@ class AtOnceCanvas : public tk::QtCanvas {
   }
 };
 
-template <class C>
-class ImageSurface : public tk::Surface {
- public:
-  ImageSurface(int w, int h) : image(w, h, QImage::Format_RGB32) {
-    image.fill(Qt::white);
-    canvas.SetImage(&image);
-    canvas.pixelsPerInch = 96;
-  }
-  tk::Canvas& ClientCanvas() override { return canvas; }
-  void Present() override { canvas.Flush(); }
-  void Beep() override {}
-  QImage image;
-  C canvas;
-};
+using testing::ImageSurface;
 
 using testing::PaintedPixels;
 using testing::PixelsApart;

@@ -150,18 +150,7 @@ std::unique_ptr<tk::Bitmap> PlainCanvas::NewBitmap(int width, int height) {
   return std::make_unique<PlainBitmap>(width, height, pixelsPerInch);
 }
 
-struct QtPicture : tk::Surface {
-  QtPicture(int w, int h) : image(w, h, QImage::Format_RGB32) {
-    image.fill(Qt::white);
-    canvas.SetImage(&image);
-    canvas.pixelsPerInch = 96;
-  }
-  tk::Canvas& ClientCanvas() override { return canvas; }
-  void Present() override { canvas.Flush(); }
-  void Beep() override {}
-  QImage image;
-  tk::QtCanvas canvas;
-};
+using QtPicture = testing::ImageSurface<tk::QtCanvas>;
 
 struct PlainPicture : tk::Surface {
   PlainPicture(int w, int h) : image(w, h, QImage::Format_RGB32), canvas(image) {
