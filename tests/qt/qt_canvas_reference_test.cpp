@@ -18,6 +18,7 @@
 #include "drawing/drawing_testing.h"
 #include "drawing/paint.h"
 #include "picture_testing.h"
+#include "toolkit/parallel.h"
 #include "toolkit/qt/qt_canvas.h"
 
 namespace tulvo {
@@ -269,10 +270,79 @@ TEST(QtCanvasReference, TextSizeIsThatOfThePlainPainter) {
   }
 }
 
+// Runs of shapes, long and short: lines and polylines (thin, wide and dotted), polygons, ellipses and
+// rectangles (filled or clear, the brush of the pen's colour or another) and filled rectangles, partly
+// or wholly outside the picture, mostly of the run's colour; a text ends each run. Colours sometimes
+// differ only in the ignored high byte.
+void RunsOfShapes(std::mt19937& gen, tk::Canvas& a, tk::Canvas& b, int runs) {
+  const int colours[] = {0x000000, 0x0000FF, 0x808080, 0x00FF00, 0x7F00FF00};
+  auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+  auto at = [&] { return Point{pick(440) - 20, pick(340) - 20}; };
+  for (int r = 0; r < runs; ++r) {
+    const int runColour = colours[pick(5)];
+    const int shapes = pick(4) == 0 ? 1 + pick(50) : 1024 + pick(3000);
+    for (int k = 0; k < shapes; ++k) {
+      const int colour = pick(4) == 0 ? colours[pick(5)] : runColour;
+      const int kind = pick(100);
+      const tk::Pen pen{pick(2) == 0 ? colour : colour | 0x01000000, pick(10) == 0 ? 2 + pick(3) : pick(2),
+                        pick(8) == 0 ? tk::PenStyle::Dot : tk::PenStyle::Solid};
+      const tk::Brush brush{pick(3) == 0 ? colours[pick(5)] : colour,
+                            pick(6) == 0 ? tk::BrushStyle::Clear : tk::BrushStyle::Solid};
+      const Point p1 = at(), near{p1.x + pick(61) - 30, p1.y + pick(61) - 30};
+      const Point p2 = pick(50) == 0 ? Point{p1.x + 100000, p1.y - 3} : pick(10) == 0 ? at() : near;
+      for (tk::Canvas* c : {&a, &b}) {
+        c->pen = pen, c->brush = brush;
+        if (kind < 60) c->Line(p1.x, p1.y, p2.x, p2.y);
+        else if (kind < 70) c->Polyline({p1, p2, {p2.x + 9, p1.y}});
+        else if (kind < 80) c->Polygon({p1, {p1.x + 7, p1.y + 2}, {p1.x + 3, p1.y - 6}});
+        else if (kind < 90) c->Ellipse(p1.x, p1.y, near.x, near.y);
+        else if (kind < 96) c->Rectangle(p1.x, p1.y, near.x, near.y);
+        else c->FillRect(p1.x, p1.y, near.x, near.y);
+      }
+    }
+    const Point p = at();
+    for (tk::Canvas* c : {&a, &b}) c->font.color = runColour, c->TextOut(p.x, p.y, "v" + std::to_string(r));
+  }
+}
+
+TEST(QtCanvasReference, RunsOfShapesOnOneOrManyThreadsAreThePlainPainterPictures) {
+  for (int threads : {1, 2, 8}) {
+    tk::ScopedThreadCount count(threads);
+    std::mt19937 gen(unsigned(40 + threads));
+    for (int drawing = 0; drawing < 3; ++drawing) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, drawing " + std::to_string(drawing));
+      QtPicture qt(400, 300);
+      PlainPicture plain(400, 300);
+      RunsOfShapes(gen, qt.canvas, plain.canvas, 4);
+      qt.canvas.Flush();
+      EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+    }
+  }
+}
+
+TEST(QtCanvasReference, ABitmapDrawnOnKeepsTheRunsOfBoth) {
+  // A run kept on the window is drawn before the bitmap goes on; the bitmap's own run is in its picture.
+  tk::ScopedThreadCount count(4);
+  std::mt19937 gen(5);
+  QtPicture qt(400, 300);
+  PlainPicture plain(400, 300);
+  RunsOfShapes(gen, qt.canvas, plain.canvas, 1);
+  auto qb = qt.canvas.NewBitmap(300, 200);
+  auto pb = plain.canvas.NewBitmap(300, 200);
+  RunsOfShapes(gen, qb->GetCanvas(), pb->GetCanvas(), 2);
+  qt.canvas.Draw(30, 20, *qb);
+  plain.canvas.Draw(30, 20, *pb);
+  RunsOfShapes(gen, qt.canvas, plain.canvas, 1);
+  qt.canvas.Flush();
+  EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+}
+
 // A random network with the vertex shapes, labels (some of two lines), partition and vector values,
 // colours by description and partition, font sizes by partition, line labels and values, dotted and
 // coloured lines of several widths and arrows; painted twice onto the same window.
-void PaintShapesAndLabels(tk::Surface& surface, unsigned seed) {
+// With many lines, most are of one relation without a label or value shown, so that long runs of lines
+// and arrows form.
+void PaintShapesAndLabels(tk::Surface& surface, unsigned seed, int lines = 300) {
   std::mt19937 gen(seed);
   auto pick = [&](int k) { return int(gen() % unsigned(k)); };
   testing::DrawRun t;
@@ -288,11 +358,13 @@ void PaintShapesAndLabels(tk::Surface& surface, unsigned seed) {
     if (pick(3) == 0) d += " bc Blue";
     if (!d.empty()) x.opis = NewDescCell(d);
   }
-  for (int k = 0; k < 300; ++k) {
-    std::string label = pick(3) == 0 ? " l \"L" + std::to_string(k % 5) + "\"" : "";
+  const int plain = lines > 300 ? 50 : 1;
+  for (int k = 0; k < lines; ++k) {
+    std::string label = pick(3 * plain) == 0 ? " l \"L" + std::to_string(k % 5) + "\"" : "";
     if (pick(6) == 0) label += " p Dots";
-    if (pick(5) == 0) label += " c Green";
-    AddLine(net, 1 + pick(n), 1 + pick(n), 1, 1 + pick(3), double(pick(7) - 2), pick(2) == 0, label);
+    if (pick(5 * plain) == 0) label += " c Green";
+    const int relation = plain > 1 && pick(plain) != 0 ? 1 : 1 + pick(3);
+    AddLine(net, 1 + pick(n), 1 + pick(n), 1, relation, double(pick(7) - 2), pick(2) == 0, label);
   }
   t.AddPartition([&] {
     std::vector<int> c;
@@ -311,8 +383,8 @@ void PaintShapesAndLabels(tk::Surface& surface, unsigned seed) {
   }
   f.DefinedonInputFile1.SetChecked(true);
   f.AsDefinedonInputFile1.SetChecked(true);
-  f.withLabels1.SetChecked(seed % 3 == 1);
-  f.withValues1.SetChecked(seed % 3 == 2);
+  f.withLabels1.SetChecked(seed % 3 == 1 && plain == 1);
+  f.withValues1.SetChecked(seed % 3 == 2 && plain == 1);
   f.DifferentWidths2.SetChecked(seed % 4 == 3);
   f.SetSurface(&surface);
   f.MarkVerticesUsing = 10;  // no paint on the resizes
@@ -336,6 +408,19 @@ TEST(QtCanvasReference, PaintedNetworksAreThePlainPainterPictures) {
     qt.canvas.Flush();
     EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
     EXPECT_GT(PaintedPixels(plain.image), 5000);  // the network was painted
+  }
+}
+
+TEST(QtCanvasReference, PaintedNetworksOfManyLinesOnSeveralThreadsAreThePlainPainterPictures) {
+  tk::ScopedThreadCount count(4);
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(seed);
+    QtPicture qt(320, 240);
+    PlainPicture plain(320, 240);
+    PaintShapesAndLabels(qt, seed, 6000);
+    PaintShapesAndLabels(plain, seed, 6000);
+    qt.canvas.Flush();
+    EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
   }
 }
 

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "toolkit/parallel.h"
+
 namespace tulvo::tk {
 
 QColor ToQColor(int color) {
@@ -128,6 +130,11 @@ void QtCanvas::SetPainter(QPainter* painter) {
 }
 
 void QtCanvas::Flush() {
+  PaintRun();
+  EndPainter();
+}
+
+void QtCanvas::EndPainter() {
   applied_ = nullptr;
   fontSet_ = false;
   fontTexts_.reset();
@@ -138,6 +145,7 @@ void QtCanvas::Flush() {
 }
 
 QPainter* QtCanvas::Active() {
+  if (!run_.empty() && !paintingRun_) PaintRun();
   QPainter* p = external_;
   if (p == nullptr) {
     if (image_ == nullptr || image_->isNull()) return nullptr;
@@ -192,6 +200,11 @@ QFont QtCanvas::PixelFont() const {
 }
 
 void QtCanvas::DoLine(Point from, Point to) {
+  if (Keeps()) {
+    const QPoint ends[2] = {{from.x, from.y}, {to.x, to.y}};
+    Keep(RunKind::Line, ends, 2);
+    return;
+  }
   // One call per line: Qt's list of thin lines in one call does not give quite the picture of the same
   // lines drawn one by one (single pixels differ).
   if (QPainter* p = Begin(false)) {
@@ -202,6 +215,10 @@ void QtCanvas::DoLine(Point from, Point to) {
 
 void QtCanvas::Polyline(const std::vector<Point>& points) {
   if (points.empty()) return;
+  if (Keeps()) {
+    Keep(RunKind::Polyline, points);
+    return;
+  }
   if (QPainter* p = Begin(false)) {
     p->drawPolyline(ToPolygon(points));
     Changed();
@@ -210,6 +227,10 @@ void QtCanvas::Polyline(const std::vector<Point>& points) {
 
 void QtCanvas::Polygon(const std::vector<Point>& points) {
   if (points.empty()) return;
+  if (Keeps()) {
+    Keep(RunKind::Polygon, points);
+    return;
+  }
   if (QPainter* p = Begin()) {
     p->drawPolygon(ToPolygon(points), Qt::OddEvenFill);
     Changed();
@@ -219,6 +240,10 @@ void QtCanvas::Polygon(const std::vector<Point>& points) {
 void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   QRect r;
   if (!OutlineRect(x1, y1, x2, y2, r)) return;
+  if (Keeps()) {
+    Keep(RunKind::Ellipse, r);
+    return;
+  }
   if (QPainter* p = Begin()) {
     p->drawEllipse(r);
     Changed();
@@ -228,6 +253,10 @@ void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   QRect r;
   if (!OutlineRect(x1, y1, x2, y2, r)) return;
+  if (Keeps()) {
+    Keep(RunKind::Rectangle, r);
+    return;
+  }
   if (QPainter* p = Begin()) {
     p->drawRect(r);
     Changed();
@@ -238,6 +267,10 @@ void QtCanvas::FillRect(int x1, int y1, int x2, int y2) {
   if (brush.style == BrushStyle::Clear) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
+  if (Keeps()) {
+    Keep(RunKind::FillRect, QRect(x1, y1, x2 - x1, y2 - y1));
+    return;
+  }
   if (QPainter* p = Begin()) {
     p->fillRect(QRect(x1, y1, x2 - x1, y2 - y1), ToQColor(brush.color));
     Changed();
@@ -337,6 +370,160 @@ void QtCanvas::Draw(int x, int y, Bitmap& bitmap) {
     p->drawImage(x, y, picture);
     Changed();
   }
+}
+
+// ---------------------------------------------------------------- runs of one-colour shapes
+
+namespace {
+
+// Shapes of a run below this many are drawn by the image's own painter; above it each thread takes at
+// least kShapesPerThread of them.
+constexpr size_t kParallelShapes = 1024, kShapesPerThread = 256;
+// The layers of a run take at most this many bytes in all.
+constexpr size_t kLayerBytes = size_t(64) << 20;
+// A run is painted when it holds this many shapes or points, so that a paint of millions of lines does
+// not keep them all.
+constexpr size_t kRunShapes = size_t(1) << 20, kRunPoints = size_t(4) << 20;
+
+bool OpaqueRgbFormat(QImage::Format f) {
+  return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The layers of the last run painted, kept for the next run on a picture of their size: a layout's
+// repaints go onto one new bitmap after the other, and fresh memory for each run costs more than its
+// painting.
+std::mutex layersLock;
+std::vector<QImage> spareLayers;
+
+std::vector<QImage> TakeLayers(size_t count, int w, int h, qreal ratio) {
+  std::vector<QImage> layers;
+  {
+    std::lock_guard<std::mutex> lock(layersLock);
+    layers.swap(spareLayers);
+  }
+  if (!layers.empty() && (layers.front().width() != w || layers.front().height() != h)) layers.clear();
+  while (layers.size() < count) layers.emplace_back(w, h, QImage::Format_ARGB32_Premultiplied);
+  for (QImage& m : layers) m.setDevicePixelRatio(ratio);
+  return layers;
+}
+
+void GiveBackLayers(std::vector<QImage> layers) {
+  std::lock_guard<std::mutex> lock(layersLock);
+  spareLayers = std::move(layers);
+}
+
+}  // namespace
+
+bool QtCanvas::Keeps() const {
+  return external_ == nullptr && image_ != nullptr && !image_->isNull() && OpaqueRgbFormat(image_->format());
+}
+
+void QtCanvas::Keep(RunKind kind, const QPoint* points, size_t count) {
+  if (run_.size() >= kRunShapes || runPoints_.size() + count > kRunPoints) PaintRun();
+  run_.push_back({kind, pen, brush, uint32_t(runPoints_.size()), uint32_t(count)});
+  runPoints_.insert(runPoints_.end(), points, points + count);
+  Changed();
+}
+
+void QtCanvas::Keep(RunKind kind, const std::vector<Point>& points) {
+  if (run_.size() >= kRunShapes || runPoints_.size() + points.size() > kRunPoints) PaintRun();
+  run_.push_back({kind, pen, brush, uint32_t(runPoints_.size()), uint32_t(points.size())});
+  for (const Point& pt : points) runPoints_.emplace_back(pt.x, pt.y);
+  Changed();
+}
+
+void QtCanvas::Keep(RunKind kind, const QRect& r) {
+  const QPoint corner[2] = {r.topLeft(), {r.width(), r.height()}};
+  Keep(kind, corner, 2);
+}
+
+void QtCanvas::PaintShapes(QPainter& p, size_t from, size_t to) {
+  bool penMade = false, brushMade = false;
+  Pen madePen;
+  Brush madeBrush;
+  auto usePen = [&](const Pen& pen) {
+    if (penMade && pen == madePen) return;
+    const bool thin = pen.width <= 1;
+    p.setPen(QPen(ToQColor(pen.color), thin ? 0 : pen.width, pen.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine,
+                  thin ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin));
+    madePen = pen;
+    penMade = true;
+  };
+  auto useBrush = [&](const Brush& brush) {
+    if (brushMade && brush == madeBrush) return;
+    if (brush.style == BrushStyle::Clear) p.setBrush(Qt::NoBrush);
+    else p.setBrush(ToQColor(brush.color));
+    madeBrush = brush;
+    brushMade = true;
+  };
+  for (size_t k = from; k < to; ++k) {
+    const RunShape& s = run_[k];
+    const QPoint* at = runPoints_.data() + s.first;
+    auto rect = [at] { return QRect(at[0], QSize(at[1].x(), at[1].y())); };
+    switch (s.kind) {
+      case RunKind::Line: usePen(s.pen), p.drawLine(at[0], at[1]); break;
+      case RunKind::Polyline: usePen(s.pen), p.drawPolyline(at, int(s.count)); break;
+      case RunKind::Polygon: usePen(s.pen), useBrush(s.brush), p.drawPolygon(at, int(s.count), Qt::OddEvenFill); break;
+      case RunKind::Ellipse: usePen(s.pen), useBrush(s.brush), p.drawEllipse(rect()); break;
+      case RunKind::Rectangle: usePen(s.pen), useBrush(s.brush), p.drawRect(rect()); break;
+      case RunKind::FillRect: p.fillRect(rect(), ToQColor(s.brush.color)); break;
+    }
+  }
+}
+
+void QtCanvas::PaintRun() {
+  if (run_.empty()) return;
+  const size_t shapes = run_.size();
+  const size_t w = image_ != nullptr ? size_t(image_->width()) : 0, h = image_ != nullptr ? size_t(image_->height()) : 0;
+  int threads = 1;
+  if (shapes >= kParallelShapes && w > 0 && h > 0)
+    threads = int(std::min({size_t(ThreadCount()), shapes / kShapesPerThread, kLayerBytes / (w * h * 4)}));
+  if (threads < 2) {
+    // The image's painter draws them, as it would have one by one.
+    paintingRun_ = true;
+    QPainter* p = Active();
+    paintingRun_ = false;
+    if (p != nullptr) PaintShapes(*p, 0, shapes);
+    penSet_ = brushSet_ = textPenSet_ = false;
+    run_.clear();
+    runPoints_.clear();
+    return;
+  }
+  // Each thread paints a stretch of the run, in order, onto a clear layer of the image's size; a pixel
+  // then takes its colour from the layer of the latest stretch that painted it. Every pixel a shape
+  // paints takes an opaque colour of its pen or brush, whatever was there before (no antialiasing, no
+  // blending), so that this is the picture of the shapes painted one after the other. The image's
+  // painter is closed meanwhile.
+  EndPainter();
+  std::vector<QImage> layers = TakeLayers(size_t(threads), int(w), int(h), image_->devicePixelRatio());
+  RunTasks(threads, [&](int t) {
+    QImage& m = layers[size_t(t)];
+    m.fill(Qt::transparent);
+    QPainter p(&m);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    PaintShapes(p, PartBegin(shapes, threads, t), PartBegin(shapes, threads, t + 1));
+  });
+  std::vector<const uchar*> layerBits(static_cast<size_t>(threads));
+  std::vector<qsizetype> layerLine(static_cast<size_t>(threads));
+  for (int t = 0; t < threads; ++t) {
+    layerBits[size_t(t)] = std::as_const(layers[size_t(t)]).constBits();
+    layerLine[size_t(t)] = layers[size_t(t)].bytesPerLine();
+  }
+  uchar* bits = image_->bits();
+  const qsizetype line = image_->bytesPerLine();
+  RunTasks(threads, [&](int t) {
+    for (size_t y = PartBegin(h, threads, t), end = PartBegin(h, threads, t + 1); y < end; ++y) {
+      auto* out = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * line);
+      // Layer after layer, so that the latest stretch's pixels stay.
+      for (int k = 0; k < threads; ++k) {
+        const auto* in = reinterpret_cast<const uint32_t*>(layerBits[size_t(k)] + qsizetype(y) * layerLine[size_t(k)]);
+        for (size_t x = 0; x < w; ++x) out[x] = in[x] != 0 ? in[x] : out[x];
+      }
+    }
+  });
+  GiveBackLayers(std::move(layers));
+  run_.clear();
+  runPoints_.clear();
 }
 
 std::unique_ptr<Bitmap> QtCanvas::NewBitmap(int width, int height) {

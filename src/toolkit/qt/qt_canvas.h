@@ -4,6 +4,9 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +32,10 @@ QFont ToQFont(const FontSpec& f);
 //
 // The glyphs of the texts drawn are kept by font, shared with the bitmaps this canvas makes (all drawn on
 // one thread), so that a repaint of the same labels does not lay them out again.
+//
+// On an image, lines and shapes (all but texts and bitmaps, whose pixels blend with what is under them)
+// are kept until a text or bitmap is drawn or the image is read; many of them are then painted on
+// several threads (see PaintRun), to the picture of the same shapes drawn one after the other.
 class QtCanvas : public Canvas {
  public:
   QtCanvas() = default;  // no target: drawing does nothing until one is set
@@ -63,6 +70,28 @@ class QtCanvas : public Canvas {
   struct TextCache;
   struct FontTexts;
 
+  // A shape of the kept run, with the pen and brush it was given: its points are runPoints_[first, first +
+  // count); those of an ellipse or a rectangle are its QRect's top left corner and (width, height).
+  enum class RunKind : uint8_t { Line, Polyline, Polygon, Ellipse, Rectangle, FillRect };
+  struct RunShape {
+    RunKind kind;
+    Pen pen;
+    Brush brush;
+    uint32_t first, count;
+  };
+
+  // Whether a shape may join the run: on an image only.
+  bool Keeps() const;
+  void Keep(RunKind kind, const QPoint* points, size_t count);
+  void Keep(RunKind kind, const std::vector<Point>& points);
+  void Keep(RunKind kind, const QRect& r);
+  // Draws the kept run and empties it.
+  void PaintRun();
+  // Draws shapes [from, to) of the run with the painter p, pen and brush made for each as Begin makes
+  // them.
+  void PaintShapes(QPainter& p, size_t from, size_t to);
+  void EndPainter();
+
   // The active painter (nothing applied to it), or nullptr.
   QPainter* Active();
   // The active painter with the pen (and with withBrush also the brush) applied, or nullptr.
@@ -90,6 +119,9 @@ class QtCanvas : public Canvas {
   int appliedTextColor_ = 0;
   std::shared_ptr<TextCache> texts_;
   std::shared_ptr<FontTexts> fontTexts_;  // of appliedFont_ and appliedPpi_ while fontSet_
+  std::vector<RunShape> run_;
+  std::vector<QPoint> runPoints_;
+  bool paintingRun_ = false;
 };
 
 // A bitmap on a QImage, white when made.
