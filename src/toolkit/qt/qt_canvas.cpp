@@ -418,18 +418,19 @@ bool QtCanvas::Keeps() const {
   return external_ == nullptr && image_ != nullptr && !image_->isNull() && OpaqueRgbFormat(image_->format());
 }
 
+// The window hears of a change once a run: its repaint paints the run.
 void QtCanvas::Keep(RunKind kind, const QPoint* points, size_t count) {
   if (run_.size() >= kRunShapes || runPoints_.size() + count > kRunPoints) PaintRun();
+  if (run_.empty()) Changed();
   run_.push_back({kind, pen, brush, uint32_t(runPoints_.size()), uint32_t(count)});
   runPoints_.insert(runPoints_.end(), points, points + count);
-  Changed();
 }
 
 void QtCanvas::Keep(RunKind kind, const std::vector<Point>& points) {
   if (run_.size() >= kRunShapes || runPoints_.size() + points.size() > kRunPoints) PaintRun();
+  if (run_.empty()) Changed();
   run_.push_back({kind, pen, brush, uint32_t(runPoints_.size()), uint32_t(points.size())});
   for (const Point& pt : points) runPoints_.emplace_back(pt.x, pt.y);
-  Changed();
 }
 
 void QtCanvas::Keep(RunKind kind, const QRect& r) {
@@ -458,16 +459,26 @@ void QtCanvas::PaintShapes(QPainter& p, size_t from, size_t to) {
   };
   for (size_t k = from; k < to; ++k) {
     const RunShape& s = run_[k];
-    const QPoint* at = runPoints_.data() + s.first;
-    auto rect = [at] { return QRect(at[0], QSize(at[1].x(), at[1].y())); };
-    switch (s.kind) {
-      case RunKind::Line: usePen(s.pen), p.drawLine(at[0], at[1]); break;
-      case RunKind::Polyline: usePen(s.pen), p.drawPolyline(at, int(s.count)); break;
-      case RunKind::Polygon: usePen(s.pen), useBrush(s.brush), p.drawPolygon(at, int(s.count), Qt::OddEvenFill); break;
-      case RunKind::Ellipse: usePen(s.pen), useBrush(s.brush), p.drawEllipse(rect()); break;
-      case RunKind::Rectangle: usePen(s.pen), useBrush(s.brush), p.drawRect(rect()); break;
-      case RunKind::FillRect: p.fillRect(rect(), ToQColor(s.brush.color)); break;
-    }
+    if (s.kind != RunKind::FillRect) usePen(s.pen);
+    if (UsesBrush(s.kind)) useBrush(s.brush);
+    PaintShape(p, s);
+  }
+}
+
+bool QtCanvas::UsesBrush(RunKind kind) {
+  return kind == RunKind::Polygon || kind == RunKind::Ellipse || kind == RunKind::Rectangle;
+}
+
+void QtCanvas::PaintShape(QPainter& p, const RunShape& s) const {
+  const QPoint* at = runPoints_.data() + s.first;
+  auto rect = [at] { return QRect(at[0], QSize(at[1].x(), at[1].y())); };
+  switch (s.kind) {
+    case RunKind::Line: p.drawLine(at[0], at[1]); break;
+    case RunKind::Polyline: p.drawPolyline(at, int(s.count)); break;
+    case RunKind::Polygon: p.drawPolygon(at, int(s.count), Qt::OddEvenFill); break;
+    case RunKind::Ellipse: p.drawEllipse(rect()); break;
+    case RunKind::Rectangle: p.drawRect(rect()); break;
+    case RunKind::FillRect: p.fillRect(rect(), ToQColor(s.brush.color)); break;
   }
 }
 
@@ -479,12 +490,20 @@ void QtCanvas::PaintRun() {
   if (shapes >= kParallelShapes && w > 0 && h > 0)
     threads = int(std::min({size_t(ThreadCount()), shapes / kShapesPerThread, kLayerBytes / (w * h * 4)}));
   if (threads < 2) {
-    // The image's painter draws them, as it would have one by one.
+    // The image's painter draws them one by one, each with its pen and brush, as when they were drawn.
+    const Pen userPen = pen;
+    const Brush userBrush = brush;
     paintingRun_ = true;
-    QPainter* p = Active();
+    for (const RunShape& s : run_) {
+      pen = s.pen;
+      brush = s.brush;
+      QPainter* p = Begin(s.kind != RunKind::Line && s.kind != RunKind::Polyline);
+      if (p == nullptr) break;
+      PaintShape(*p, s);
+    }
     paintingRun_ = false;
-    if (p != nullptr) PaintShapes(*p, 0, shapes);
-    penSet_ = brushSet_ = textPenSet_ = false;
+    pen = userPen;
+    brush = userBrush;
     run_.clear();
     runPoints_.clear();
     return;

@@ -50,7 +50,8 @@ class QtCanvas : public Canvas {
   void SetPainter(QPainter* painter);
   // Ends the painter on the image so that the image can be read or replaced.
   void Flush();
-  // Called after every drawing operation (a window schedules its repaint).
+  // Called when something is drawn (a window schedules its repaint): after each text or bitmap, and once
+  // for each run of kept shapes, which the repaint's Flush() paints.
   void SetOnChange(std::function<void()> f) { onChange_ = std::move(f); }
 
   void Polyline(const std::vector<Point>& points) override;
@@ -90,6 +91,9 @@ class QtCanvas : public Canvas {
   // Draws shapes [from, to) of the run with the painter p, pen and brush made for each as Begin makes
   // them.
   void PaintShapes(QPainter& p, size_t from, size_t to);
+  // Draws the shape with the painter's pen and brush.
+  void PaintShape(QPainter& p, const RunShape& s) const;
+  static bool UsesBrush(RunKind kind);
   void EndPainter();
 
   // The active painter (nothing applied to it), or nullptr.
