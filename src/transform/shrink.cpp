@@ -1,11 +1,14 @@
 #include "transform/shrink.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
 
+#include "analysis/walks.h"
+#include "model/bulklines.h"
 #include "model/hierarchy.h"
 #include "model/logline.h"
 #include "model/network.h"
@@ -14,6 +17,7 @@
 #include "model/report.h"
 #include "model/text.h"
 #include "run/program.h"
+#include "toolkit/parallel.h"
 #include "transform/blockimage.h"
 
 namespace tulvo {
@@ -100,86 +104,352 @@ std::string LinesDoneText(Program& p, double percent, double start) {
   return RealToText(percent, 7, 2) + "% shrinking lines finished.    Time spent: " + FormatElapsed(p.clock.Now() - start);
 }
 
+// The progress check of the merge, made at every 65536th line of the list of all lines: a progress line
+// when more than 10 seconds have passed since the last one.
+void ReportMergeProgress(Program& p, uint32_t ordinal, double total, double start) {
+  if (p.clock.Now() - p.LastProgressTime > 10.0 / 86400.0) {
+    ReportLine(p, LinesDoneText(p, ordinal / total * 100, start));
+    p.LastProgressTime = p.clock.Now();
+  }
+}
+
+// Type 0, one line after another: the lines with a shrunk end merged by their new ends, relation, kind
+// and direction, the lines between two unshrunk vertices copied; then every line merged from fewer than
+// `minimum` lines goes.
+void MergeLinesOneByOne(Program& p, const Network& src, Network& dst, const ShrinkClasses& sc, int minimum,
+                        double start) {
+  // Room for a merged line per line, so that neither the table nor the pool grows (a large pool is
+  // mapped memory, which takes room only where lines are written).
+  MergeTable table(dst, src.LineCount());
+  dst.ReserveLines(src.LineCount());
+  const double total = double(src.LineCount());
+  uint32_t ordinal = 0;
+  // The lines go in batches, in three steps: the batch's lines are collected with their new ends asked
+  // for, then their keys are made and their slots of the table asked for, then they are merged in order.
+  // So the random accesses of a whole batch are on their way to the cache together.
+  struct Key {
+    const Line* L;
+    int tail, head, dir;
+    uint32_t fp;
+  };
+  // Lines whose mark is not 1, and whether some line has fewer merged lines than the minimum.
+  std::vector<LineRef> raised;
+  bool below = minimum > 1;
+  constexpr size_t kBatch = 64;
+  Key batch[kBatch];
+  size_t filled = 0;
+  auto run = [&] {
+    for (size_t q = 0; q < filled; ++q) {
+      Key& k = batch[q];
+      const Line& L = *k.L;
+      k.tail = sc.newv[size_t(L.i)];
+      k.head = sc.newv[size_t(L.j)];
+      if (!L.edge && !L.smer) std::swap(k.tail, k.head);
+      k.dir = L.edge ? 2 : k.tail <= k.head ? 1 : 0;
+      k.fp = MergeTable::Fingerprint(std::min(k.tail, k.head), std::max(k.tail, k.head), L.nnum, k.dir);
+      // The unshrunk vertices are the new vertices after the clusters; their lines are copied.
+      if (k.tail <= sc.k || k.head <= sc.k) table.Prefetch(k.fp);
+    }
+    for (size_t q = 0; q < filled; ++q) {
+      const Key& k = batch[q];
+      const Line& L = *k.L;
+      if (k.tail > sc.k && k.head > sc.k) {
+        if (sc.border && (*sc.border)[size_t(L.i)] == 1 && (*sc.border)[size_t(L.j)] == 1) continue;
+        const LineRef e = AppendUnlinkedLine(dst, k.tail, k.head, L.k, L.nnum, L.val, L.edge, L.opis);
+        if (L.k < minimum) below = true;
+        if (dst.line(e).k != 1) raised.push_back(e);
+        continue;
+      }
+      const int i = std::min(k.tail, k.head), j = std::max(k.tail, k.head);
+      size_t slot = 0;
+      const LineRef e = table.Find(k.fp, i, j, L.nnum, k.dir, slot);
+      if (e) {
+        Line& M = dst.line(e);
+        if (M.k == 1) raised.push_back(e);
+        if (M.k < kMergedMarkLimit) ++M.k;
+        M.val += L.val;
+      } else {
+        table.Insert(k.fp, slot, AppendUnlinkedLine(dst, k.tail, k.head, 1, L.nnum, L.val, L.edge, 0));
+      }
+    }
+    filled = 0;
+  };
+  ForEachLine(src, [&](LineRef, const Line& L) {
+    ++ordinal;
+    if ((ordinal & 0xFFFF) == 0) ReportMergeProgress(p, ordinal, total, start);
+    __builtin_prefetch(&sc.newv[size_t(L.i)]);
+    __builtin_prefetch(&sc.newv[size_t(L.j)]);
+    batch[filled++].L = &L;
+    if (filled == kBatch) run();
+  });
+  run();
+  LinkAppendedLines(dst);
+  // Merged lines count in their marks; a minimum of 0 or 1 keeps every line, which only needs the
+  // marks set back to 1.
+  if (below)
+    DeleteMarkedLines(dst, minimum);
+  else
+    for (LineRef e : raised) dst.line(e).k = 1;
+}
+
+// Networks of this many lines merge on several threads.
+constexpr size_t kManyLinesMerge = kBulkLinesMin;
+// About this many merged lines to a bucket at most: a bucket's table then stays in a core's own cache.
+constexpr size_t kLinesPerMergeBucket = 4096;
+constexpr int kMaxMergeBucketBits = 11;
+
+// A line with a shrunk end as the buckets hold it: its key (new ends, kind and direction, relation), its
+// place in the list of all lines and its value.
+struct MergeRecord {
+  int32_t a, b;  // an arc: its new tail and head; an edge: minus its smaller new end, and its larger one
+  int32_t rel;
+  uint32_t at;
+  double val;
+};
+
+// The new ends of a line: tail and head of an arc, the ends of an edge as the line has them.
+inline void ShrunkEnds(const Line& L, const std::vector<int>& newv, int& tail, int& head) {
+  tail = newv[size_t(L.i)];
+  head = newv[size_t(L.j)];
+  if (!L.edge && !L.smer) std::swap(tail, head);
+}
+
+inline uint64_t MergeKeyHash(int32_t a, int32_t b, int32_t rel) {
+  uint64_t h = (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
+  h ^= uint64_t(uint32_t(rel)) * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  h ^= h >> 33;
+  return h;
+}
+
+// What becomes of the line at each place of the list of all lines.
+enum : uint8_t {
+  kPlaceNothing = 0,   // merged into a line further up the list, gone for the minimum, or not copied
+  kPlaceMerged = 1,    // the first line of a merged line that stays
+  kPlaceCopied = 2,    // a line between unshrunk vertices that stays
+  kPlaceToMerge = 3,   // while the lines are spread over the buckets: a line with a shrunk end
+};
+
+// Type 0 on several threads, with the result of MergeLinesOneByOne. Every line's new ends and key are
+// made in ranges of the list of all lines; the lines with a shrunk end are spread over buckets by their
+// key, so that all lines of a key are in one bucket, each bucket's lines in list order. Each bucket is
+// merged on its own: a merged line stands at the place of its first line and sums the values in list
+// order, so the sums are those of the one-by-one merge to the last digit. A line merged from fewer than
+// `minimum` lines, or copied with a mark below it, is never made; every line made has mark 1, as the
+// deletion of the marked lines leaves them. The lines are then written in list order, in ranges.
+void MergeLinesInParallel(Program& p, const Network& src, Network& dst, const ShrinkClasses& sc, int minimum,
+                          double start) {
+  const size_t m = src.LineCount();
+  const std::vector<LineRef> listed = LinesInListOrder(src);  // empty: the pool's order is the list's
+  auto lineAt = [&](size_t q) -> const Line& {
+    return src.line(listed.empty() ? LineRef(q + 1) : listed[q]);
+  };
+  const int threads = std::max(1, tk::ThreadCount());
+  const int parts = threads * 8;
+  auto range = [&](int part, size_t& lo, size_t& hi) {
+    lo = tk::PartBegin(m, parts, part);
+    hi = tk::PartBegin(m, parts, part + 1);
+  };
+  int bits = 0;
+  while (bits < kMaxMergeBucketBits && (m >> bits) > kLinesPerMergeBucket) ++bits;
+  const size_t buckets = size_t(1) << bits;
+  auto bucketOf = [bits](uint64_t h) { return bits ? size_t(h >> (64 - bits)) : size_t(0); };
+  const std::vector<int>& newv = sc.newv;
+  const int k = sc.k;
+  // The progress checks of the one-by-one merge at every 65536th line, with their percentages; they are
+  // made on this thread between the steps, those of a step's share of the lines after it.
+  size_t checked = 0;
+  auto progressUpTo = [&](size_t upto) {
+    for (; checked + 0x10000 <= upto; checked += 0x10000)
+      ReportMergeProgress(p, uint32_t(checked + 0x10000), double(m), start);
+  };
+
+  BigArray<uint8_t> place;
+  place.resize(m);
+  // Lines of each range in each bucket, then where the range's next line of the bucket goes.
+  std::vector<uint32_t> spread(size_t(parts) * buckets, 0);
+  tk::RunTasksPulled(parts, threads, [&](int part) {
+    size_t lo, hi;
+    range(part, lo, hi);
+    uint32_t* count = &spread[size_t(part) * buckets];
+    for (size_t q = lo; q < hi; ++q) {
+      const Line& L = lineAt(q);
+      int tail, head;
+      ShrunkEnds(L, newv, tail, head);
+      // The unshrunk vertices are the new vertices after the clusters; their lines are copied.
+      if (tail > k && head > k) {
+        const bool border = sc.border && (*sc.border)[size_t(L.i)] == 1 && (*sc.border)[size_t(L.j)] == 1;
+        // The mark as a copied line gets it (AppendUnlinkedLine), to be weighed against the minimum.
+        const int16_t mark = int16_t(L.k < 0 ? -L.k : L.k);
+        place[q] = !border && mark >= minimum ? kPlaceCopied : kPlaceNothing;
+        continue;
+      }
+      place[q] = kPlaceToMerge;
+      if (L.edge)
+        ++count[bucketOf(MergeKeyHash(-std::min(tail, head), std::max(tail, head), L.nnum))];
+      else
+        ++count[bucketOf(MergeKeyHash(tail, head, L.nnum))];
+    }
+  });
+  progressUpTo(m / 4);
+  // The buckets one after another, and in each the ranges' lines in the order of the ranges: each
+  // range's count becomes the place of its first line of the bucket.
+  std::vector<size_t> bucketBegin(buckets + 1, 0);
+  {
+    for (int part = 0; part < parts; ++part)
+      for (size_t b = 0; b < buckets; ++b) bucketBegin[b + 1] += spread[size_t(part) * buckets + b];
+    for (size_t b = 0; b < buckets; ++b) bucketBegin[b + 1] += bucketBegin[b];
+    std::vector<size_t> at(bucketBegin.begin(), bucketBegin.end() - 1);
+    for (int part = 0; part < parts; ++part)
+      for (size_t b = 0; b < buckets; ++b) {
+        uint32_t& c = spread[size_t(part) * buckets + b];
+        const uint32_t lines = c;
+        c = uint32_t(at[b]);
+        at[b] += lines;
+      }
+  }
+  BigArray<MergeRecord> records;
+  records.resize(bucketBegin[buckets]);
+  tk::RunTasksPulled(parts, threads, [&](int part) {
+    size_t lo, hi;
+    range(part, lo, hi);
+    uint32_t* fill = &spread[size_t(part) * buckets];
+    for (size_t q = lo; q < hi; ++q) {
+      if (place[q] != kPlaceToMerge) continue;
+      place[q] = kPlaceNothing;
+      const Line& L = lineAt(q);
+      int tail, head;
+      ShrunkEnds(L, newv, tail, head);
+      MergeRecord r{tail, head, L.nnum, uint32_t(q), L.val};
+      if (L.edge) {
+        r.a = -std::min(tail, head);
+        r.b = std::max(tail, head);
+      }
+      const size_t b = bucketOf(MergeKeyHash(r.a, r.b, r.rel));
+      records[fill[b]++] = r;
+    }
+  });
+  std::vector<uint32_t>().swap(spread);
+  progressUpTo(m / 2);
+
+  // Each bucket merged into a table of its own; the sums of the merged lines that stay go to the places
+  // of their first lines.
+  BigArray<double> sum;
+  sum.resize(m);
+  std::atomic<size_t> nextBucket{0};
+  tk::RunTasks(threads, [&](int) {
+    struct Merged {
+      int32_t a, b, rel;
+      uint32_t at;
+      double sum;
+      int count;
+    };
+    std::vector<Merged> merged;
+    std::vector<uint32_t> slots;  // 1 + the index of a merged line, or 0
+    size_t mask = 0;
+    auto rehash = [&](size_t size) {
+      slots.assign(size, 0);
+      mask = size - 1;
+      for (size_t x = 0; x < merged.size(); ++x) {
+        size_t s = MergeKeyHash(merged[x].a, merged[x].b, merged[x].rel) & mask;
+        while (slots[s]) s = (s + 1) & mask;
+        slots[s] = uint32_t(x + 1);
+      }
+    };
+    for (size_t b; (b = nextBucket.fetch_add(1, std::memory_order_relaxed)) < buckets;) {
+      const size_t lo = bucketBegin[b], hi = bucketBegin[b + 1];
+      if (lo == hi) continue;
+      merged.clear();
+      size_t size = 64;
+      while (size < 2 * (hi - lo) && size < 4 * kLinesPerMergeBucket) size *= 2;
+      rehash(size);
+      for (size_t x = lo; x < hi; ++x) {
+        const MergeRecord& r = records[x];
+        for (size_t s = MergeKeyHash(r.a, r.b, r.rel) & mask;; s = (s + 1) & mask) {
+          const uint32_t y = slots[s];
+          if (!y) {
+            merged.push_back({r.a, r.b, r.rel, r.at, r.val, 1});
+            slots[s] = uint32_t(merged.size());
+            if (merged.size() * 2 > slots.size()) rehash(slots.size() * 2);
+            break;
+          }
+          Merged& e = merged[y - 1];
+          if (e.a == r.a && e.b == r.b && e.rel == r.rel) {
+            e.sum += r.val;
+            if (e.count < kMergedMarkLimit) ++e.count;
+            break;
+          }
+        }
+      }
+      for (const Merged& e : merged) {
+        if (e.count < minimum) continue;
+        sum[e.at] = e.sum;
+        place[e.at] = kPlaceMerged;
+      }
+    }
+  });
+  BigArray<MergeRecord>().swap(records);
+
+  progressUpTo(m / 4 * 3);
+
+  // The lines that stay, written in list order: each range's lines after those of the ranges before it.
+  std::vector<size_t> firstOut(size_t(parts) + 1, 0);
+  tk::RunTasksPulled(parts, threads, [&](int part) {
+    size_t lo, hi;
+    range(part, lo, hi);
+    size_t c = 0;
+    for (size_t q = lo; q < hi; ++q) c += place[q] != kPlaceNothing;
+    firstOut[size_t(part) + 1] = c;
+  });
+  for (int part = 0; part < parts; ++part) firstOut[size_t(part) + 1] += firstOut[size_t(part)];
+  const size_t made = firstOut[size_t(parts)];
+  if (made == 0) {
+    progressUpTo(m);
+    return;
+  }
+  // Some room beyond, as a bulk fill leaves it: a few lines added later do not move the pool.
+  dst.ReserveLines(made + made / 32 + 64);
+  const LineRef first = dst.AppendLineSlots(made);
+  tk::RunTasksPulled(parts, threads, [&](int part) {
+    size_t lo, hi;
+    range(part, lo, hi);
+    LineRef e = LineRef(first + firstOut[size_t(part)]);
+    for (size_t q = lo; q < hi; ++q) {
+      const uint8_t what = place[q];
+      if (what == kPlaceNothing) continue;
+      const Line& L = lineAt(q);
+      int tail, head;
+      ShrunkEnds(L, newv, tail, head);
+      Line out;
+      out.i = std::min(tail, head);
+      out.j = std::max(tail, head);
+      out.nextl = e + 1;
+      out.opis = what == kPlaceCopied ? L.opis : 0;
+      out.val = what == kPlaceCopied ? L.val : sum[q];
+      out.nnum = L.nnum;
+      out.k = 1;
+      out.edge = L.edge;
+      out.smer = L.edge || tail <= head;
+      dst.line(e) = out;
+      ++e;
+    }
+  });
+  dst.line(LineRef(first + made - 1)).nextl = first;
+  dst.l = LineRef(first + made - 1);
+  LinkAppendedLines(dst);
+  progressUpTo(m);
+}
+
 // Type 0: the lines with a shrunk end merged by their new ends, relation, kind and direction, the lines
 // between two unshrunk vertices copied; then every line merged from fewer than `minimum` lines goes.
 void MergeLines(Program& p, const Network& src, Network& dst, const ShrinkClasses& sc, int minimum, double start) {
-  if (src.l) {
-    // Room for a merged line per line, so that neither the table nor the pool grows (a large pool is
-    // mapped memory, which takes room only where lines are written).
-    MergeTable table(dst, src.LineCount());
-    dst.ReserveLines(src.LineCount());
-    const double total = double(src.LineCount());
-    uint32_t ordinal = 0;
-    // The lines go in batches, in three steps: the batch's lines are collected with their new ends asked
-    // for, then their keys are made and their slots of the table asked for, then they are merged in order.
-    // So the random accesses of a whole batch are on their way to the cache together.
-    struct Key {
-      const Line* L;
-      int tail, head, dir;
-      uint32_t fp;
-    };
-    // Lines whose mark is not 1, and whether some line has fewer merged lines than the minimum.
-    std::vector<LineRef> raised;
-    bool below = minimum > 1;
-    constexpr size_t kBatch = 64;
-    Key batch[kBatch];
-    size_t filled = 0;
-    auto run = [&] {
-      for (size_t q = 0; q < filled; ++q) {
-        Key& k = batch[q];
-        const Line& L = *k.L;
-        k.tail = sc.newv[size_t(L.i)];
-        k.head = sc.newv[size_t(L.j)];
-        if (!L.edge && !L.smer) std::swap(k.tail, k.head);
-        k.dir = L.edge ? 2 : k.tail <= k.head ? 1 : 0;
-        k.fp = MergeTable::Fingerprint(std::min(k.tail, k.head), std::max(k.tail, k.head), L.nnum, k.dir);
-        // The unshrunk vertices are the new vertices after the clusters; their lines are copied.
-        if (k.tail <= sc.k || k.head <= sc.k) table.Prefetch(k.fp);
-      }
-      for (size_t q = 0; q < filled; ++q) {
-        const Key& k = batch[q];
-        const Line& L = *k.L;
-        if (k.tail > sc.k && k.head > sc.k) {
-          if (sc.border && (*sc.border)[size_t(L.i)] == 1 && (*sc.border)[size_t(L.j)] == 1) continue;
-          const LineRef e = AppendUnlinkedLine(dst, k.tail, k.head, L.k, L.nnum, L.val, L.edge, L.opis);
-          if (L.k < minimum) below = true;
-          if (dst.line(e).k != 1) raised.push_back(e);
-          continue;
-        }
-        const int i = std::min(k.tail, k.head), j = std::max(k.tail, k.head);
-        size_t slot = 0;
-        const LineRef e = table.Find(k.fp, i, j, L.nnum, k.dir, slot);
-        if (e) {
-          Line& M = dst.line(e);
-          if (M.k == 1) raised.push_back(e);
-          if (M.k < kMergedMarkLimit) ++M.k;
-          M.val += L.val;
-        } else {
-          table.Insert(k.fp, slot, AppendUnlinkedLine(dst, k.tail, k.head, 1, L.nnum, L.val, L.edge, 0));
-        }
-      }
-      filled = 0;
-    };
-    ForEachLine(src, [&](LineRef, const Line& L) {
-      ++ordinal;
-      if ((ordinal & 0xFFFF) == 0 && p.clock.Now() - p.LastProgressTime > 10.0 / 86400.0) {
-        ReportLine(p, LinesDoneText(p, ordinal / total * 100, start));
-        p.LastProgressTime = p.clock.Now();
-      }
-      __builtin_prefetch(&sc.newv[size_t(L.i)]);
-      __builtin_prefetch(&sc.newv[size_t(L.j)]);
-      batch[filled++].L = &L;
-      if (filled == kBatch) run();
-    });
-    run();
-    LinkAppendedLines(dst);
-    // Merged lines count in their marks; a minimum of 0 or 1 keeps every line, which only needs the
-    // marks set back to 1.
-    if (below)
-      DeleteMarkedLines(dst, minimum);
-    else
-      for (LineRef e : raised) dst.line(e).k = 1;
-  }
+  if (src.LineCount() >= kManyLinesMerge)
+    MergeLinesInParallel(p, src, dst, sc, minimum, start);
+  else if (src.l)
+    MergeLinesOneByOne(p, src, dst, sc, minimum, start);
   ReportLine(p, LinesDoneText(p, 100, start));
 }
 

@@ -1,9 +1,18 @@
 // Shrinking by a partition or a hierarchy: the numbering of the new vertices, merged and copied lines,
 // the minimum number of merged lines, the vertex records, titles and macro lines, the block types, and
-// the refusal of classes that would get no new vertex.
+// the refusal of classes that would get no new vertex. Networks of many lines, merged on several
+// threads, against a plain merge written here.
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <random>
+#include <tuple>
+
 #include "model/hierarchy.h"
 #include "model/intlist.h"
 #include "model/partition.h"
+#include "toolkit/parallel.h"
 #include "transform/shrink.h"
 #include "transform_testing.h"
 
@@ -287,6 +296,235 @@ TEST(Shrink, HierarchyWithAVertexBeyondTheNetworkIsRefused) {
   EXPECT_FALSE(ShrinkNetworkByHierarchy(t.p, t.p.nets.CurrentNetwork, 1, 0));
   EXPECT_EQ(NetworkCount(t), 1);
   EXPECT_EQ(Boxes(t).back(), "Warning: Number in hierarchy to big!");
+}
+
+// ---------------------------------------------------------------- many lines
+
+// A line of a shrunk network as these tests compare it, the value by its bits.
+struct ShrunkLine {
+  int i, j;
+  bool smer, edge;
+  int rel, mark;
+  std::string label;
+  uint64_t bits;
+  bool operator==(const ShrunkLine&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const ShrunkLine& x) {
+  return os << x.i << (x.edge ? "-" : x.smer ? "->" : "<-") << x.j << " r" << x.rel << " k" << x.mark << " '"
+            << x.label << "' " << std::bit_cast<double>(x.bits);
+}
+
+std::vector<ShrunkLine> ShrunkLinesOf(const Network& net) {
+  std::vector<ShrunkLine> out;
+  ForEachLine(net, [&](LineRef e, const Line& L) {
+    out.push_back({L.i, L.j, L.smer, L.edge, L.nnum, L.k, net.LineLabel(e), std::bit_cast<uint64_t>(L.val)});
+  });
+  return out;
+}
+
+// Every vertex's list from its oldest line holds its lines in the order of the list of all lines.
+bool VertexListsInListOrder(const Network& net) {
+  std::vector<std::vector<LineRef>> want(size_t(net.dimen) + 1);
+  ForEachLine(net, [&](LineRef e, const Line& L) {
+    want[size_t(L.i)].push_back(e);
+    if (L.j != L.i) want[size_t(L.j)].push_back(e);
+  });
+  for (int v = 1; v <= net.dimen; ++v) {
+    std::vector<LineRef> got;
+    const LineRef start = net.vl[size_t(v)];
+    for (LineRef e = FirstLineInOrder(net, start, v, DirAll); e; e = NextLineInOrder(net, start, e, v, DirAll))
+      got.push_back(e);
+    if (got != want[size_t(v)]) return false;
+  }
+  return true;
+}
+
+// The lines of the network shrunk by the classes (minimum number of links), merged plainly in the order
+// of the list of all lines: a line with a shrunk end joins the merged line of its new ends, kind,
+// direction and relation, which stands where its first line stands, sums the values in list order and
+// counts up to 32765 lines; a line between two unshrunk vertices is copied with its mark and label.
+// Then every line whose count or mark is below the minimum goes, and the others get mark 1.
+// With `border` (by a hierarchy) a line between two Border vertices is not copied.
+std::vector<ShrunkLine> ShrunkByPlainMerge(const Network& src, const std::vector<int>& classes, int unshrunk,
+                                           int minimum, const std::vector<bool>* border = nullptr) {
+  const int n = src.dimen;
+  std::vector<int> cls(size_t(n) + 1, 0), newv(size_t(n) + 1, 0);
+  for (int v = 1; v <= n; ++v) {
+    const int c = classes[size_t(v) - 1];
+    cls[size_t(v)] = unshrunk != 0 && c == unshrunk ? 0 : unshrunk != 0 && c == 0 ? unshrunk : c;
+  }
+  std::map<int, int> cluster;
+  for (int v = 1; v <= n; ++v)
+    if (cls[size_t(v)] != 0 && !cluster.count(cls[size_t(v)])) cluster.emplace(cls[size_t(v)], int(cluster.size()) + 1);
+  int next = int(cluster.size());
+  for (int v = 1; v <= n; ++v) newv[size_t(v)] = cls[size_t(v)] != 0 ? cluster[cls[size_t(v)]] : ++next;
+  struct Made {
+    ShrunkLine line;
+    double sum;
+    int count;  // 0 for a copied line
+  };
+  std::vector<Made> made;
+  std::map<std::tuple<int, int, bool, int>, size_t> merged;
+  ForEachLine(src, [&](LineRef e, const Line& L) {
+    int tail, head;
+    GetArcEnds(L, tail, head);
+    tail = newv[size_t(tail)];
+    head = newv[size_t(head)];
+    ShrunkLine s{std::min(tail, head), std::max(tail, head), L.edge || tail <= head, L.edge, L.nnum, 1, "", 0};
+    if (cls[size_t(L.i)] == 0 && cls[size_t(L.j)] == 0) {
+      if (L.k < minimum || (border && (*border)[size_t(L.i)] && (*border)[size_t(L.j)])) return;
+      s.label = src.LineLabel(e);
+      made.push_back({s, L.val, 0});
+      return;
+    }
+    const auto key = L.edge ? std::make_tuple(s.i, s.j, true, L.nnum) : std::make_tuple(tail, head, false, L.nnum);
+    auto [it, fresh] = merged.emplace(key, made.size());
+    if (fresh) {
+      made.push_back({s, L.val, 1});
+    } else {
+      Made& x = made[it->second];
+      x.sum += L.val;
+      x.count = std::min(x.count + 1, 32765);
+    }
+  });
+  std::vector<ShrunkLine> out;
+  for (Made& x : made) {
+    if (x.count != 0 && x.count < minimum) continue;
+    x.line.bits = std::bit_cast<uint64_t>(x.sum);
+    out.push_back(x.line);
+  }
+  return out;
+}
+
+// n vertices and about m lines: arcs and edges of three relations, loops and multiple lines, negative
+// and fractional values, some lines with mark 3 or 0 and some with a label, and `heavy` arcs from vertex
+// 1 to vertex 2 among them. With `reuse` some lines are deleted and as many added in their slots, so
+// that the list of all lines is not in the order of the pool.
+Network& ManyLineNetwork(TestRun& t, int n, int m, int heavy, unsigned seed, bool reuse = true) {
+  Network& net = MakeNetwork(t, n, {});
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> value(-10, 10);
+  struct Added {
+    int a, b, rel;
+    bool edge;
+    double val;
+  };
+  std::vector<Added> added;
+  auto add = [&](int a, int b) {
+    const unsigned r = gen() % 100;
+    const int rel = 1 + int(gen() % 3);
+    const bool edge = gen() % 3 == 0;
+    const double val = r < 20 ? double(int(gen() % 9) - 4) : value(gen);
+    const int mark = r == 98 ? 0 : r >= 90 ? 3 : 1;
+    AddLine(net, a, b, mark, rel, val, edge, r % 7 == 0 ? "x" : "");
+    added.push_back({a, b, rel, edge, val});
+  };
+  for (int q = 0; q < m; ++q) {
+    const int a = 1 + int(gen() % unsigned(n));
+    const int b = gen() % 10 == 0 ? a : 1 + int(gen() % unsigned(n));
+    add(a, b);
+    if (heavy > 0 && q % 2 == 0) {
+      AddLine(net, 1, 2, 1, 1, value(gen), false);
+      --heavy;
+    }
+  }
+  for (int q = 0; reuse && q < m / 50; ++q) {
+    const Added& x = added[gen() % added.size()];
+    if (DeleteLine(net, x.a, x.b, x.rel, x.edge, x.val)) add(1 + int(gen() % unsigned(n)), 1 + int(gen() % unsigned(n)));
+  }
+  return net;
+}
+
+TEST(Shrink, ManyLinesMergeOnAnyNumberOfThreadsAsOneByOne) {
+  struct Case {
+    const char* what;
+    int clusters, unshrunk, minimum, heavy;
+    bool reuse;
+  };
+  const Case cases[] = {
+      {"few clusters: nearly every line merges", 40, 0, 3, 0, true},
+      {"many clusters: nearly every line makes a line", 2400, 0, 1, 0, true},
+      {"the list of all lines in the order of the pool", 2400, 0, 2, 0, false},
+      {"class 0 shrunk, class 7 unshrunk, minimum 0", 300, 7, 0, 0, true},
+      {"a merged line of more lines than its mark counts goes for a minimum above its mark", 300, 0, 32766,
+       33000, true},
+  };
+  const int n = 3000, m = 72000;
+  unsigned seed = 40;
+  for (const Case& c : cases) {
+    TestRun t;
+    Network& src = ManyLineNetwork(t, n, m, c.heavy, ++seed, c.reuse);
+    std::mt19937 gen(seed);
+    std::vector<int> classes(static_cast<size_t>(n));
+    for (int& x : classes) x = gen() % 5 == 0 ? 0 : 1 + int(gen() % unsigned(c.clusters));
+    classes[0] = 1;
+    classes[1] = 2;
+    Partition(t, classes);
+    const std::vector<ShrunkLine> want = ShrunkByPlainMerge(src, classes, c.unshrunk, c.minimum);
+    // The 33,000 arcs from 1 to 2 are counted up to 32765 only, below the minimum.
+    if (c.heavy) ASSERT_TRUE(want.empty()) << c.what;
+    for (int threads : {1, 2, 8}) {
+      tk::ScopedThreadCount scoped(threads);
+      t.p.nets.CurrentNetwork = &src;
+      ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, c.minimum, 0, c.unshrunk, false, false));
+      const Network& net = *t.p.nets.CurrentNetwork;
+      ASSERT_NE(&net, &src);
+      EXPECT_EQ(ShrunkLinesOf(net), want) << c.what << ", threads " << threads;
+      EXPECT_EQ(CheckNetwork(net), "") << c.what << ", threads " << threads;
+      EXPECT_TRUE(VertexListsInListOrder(net)) << c.what << ", threads " << threads;
+    }
+  }
+}
+
+TEST(Shrink, ManyLinesByHierarchyLeaveOutTheLinesBetweenBorderVertices) {
+  // Close nodes of ids 2..41 shrink their members, a Border node holds vertices 1..600, the other
+  // vertices are in no node: classes 2..41, and 0 for the others.
+  const int n = 3000, m = 72000;
+  TestRun t;
+  Network& src = ManyLineNetwork(t, n, m, 0, 77);
+  HierarchyLists& H = t.p.Hierarchies;
+  kazhi h = NewHierarchy(t.p, H.HierarchyList, H.CurrentHierarchy);
+  h->dimen = n;
+  std::vector<kaza> close;
+  for (int id = 2; id <= 41; ++id) close.push_back(AddChildNode(h->k, "C" + std::to_string(id), "", id, 0, kNodeClose, 0));
+  kaza border = AddChildNode(h->k, "B", "", 100, 0, kNodeBorder, 0);
+  std::vector<int> classes(static_cast<size_t>(n), 0);
+  std::vector<bool> isBorder(size_t(n) + 1, false);
+  std::mt19937 gen(77);
+  for (int v = 1; v <= n; ++v) {
+    if (v <= 600) {
+      AppendCircular(border->cluster, v);
+      isBorder[size_t(v)] = true;
+    } else if (gen() % 3 != 0) {
+      const int x = int(gen() % 40);
+      AppendCircular(close[size_t(x)]->cluster, v);
+      classes[size_t(v) - 1] = x + 2;
+    }
+  }
+  const std::vector<ShrunkLine> want = ShrunkByPlainMerge(src, classes, 0, 1, &isBorder);
+  for (int threads : {1, 2, 8}) {
+    tk::ScopedThreadCount scoped(threads);
+    t.p.nets.CurrentNetwork = &src;
+    ASSERT_TRUE(ShrinkNetworkByHierarchy(t.p, t.p.nets.CurrentNetwork, 1, 0));
+    EXPECT_EQ(ShrunkLinesOf(*t.p.nets.CurrentNetwork), want) << "threads " << threads;
+  }
+}
+
+TEST(Shrink, ManyLinesReportTheirProgressEvery65536Lines) {
+  // Every reading of the clock 11 seconds after the one before: each check finds 10 seconds gone.
+  TestRun t;
+  t.clock.step = 11.0 / 86400.0;
+  std::vector<L> lines;
+  for (int q = 0; q < 150000; ++q) lines.push_back({1 + q % 4, 1 + (q + 1) % 4});
+  MakeNetwork(t, 4, lines);
+  Partition(t, {1, 1, 2, 0});
+  ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, 1, 0, 0, false, false));
+  std::vector<std::string> progress;
+  for (const std::string& line : t.p.Form4->Memo1.Lines())
+    if (line.find("% shrinking lines finished.    Time spent: ") != std::string::npos)
+      progress.push_back(line.substr(0, line.find('%')));
+  // 65536 and 131072 of 150000 lines, then the end.
+  EXPECT_EQ(progress, (S{"  43.69", "  87.38", " 100.00"}));
 }
 
 }  // namespace
