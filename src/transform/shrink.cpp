@@ -492,6 +492,36 @@ void MakeVertexRecords(Program& p, const Network& src, Network& dst, const Shrin
   const int n = src.dimen;
   const bool records = p.nets.StandardEdition && dst.HasVertexData() && src.HasVertexData();
   std::unique_ptr<NodesById> nodes;
+  // The sums of the members' coordinates for every new vertex that gets a record of its own, in member
+  // order. The members' records are read at random, so many vertices are summed on several threads; the
+  // records themselves are made on this thread only.
+  struct CoordinateSums {
+    double x, y, z;
+  };
+  BigArray<CoordinateSums> sums;
+  if (records) {
+    sums.resize(size_t(sc.N) + 1);
+    const int threads = n >= (1 << 16) ? std::max(1, tk::ThreadCount()) : 1;
+    const int parts = threads > 1 ? threads * 8 : 1;
+    tk::RunTasksPulled(parts, threads, [&](int part) {
+      const int lo = 1 + int(tk::PartBegin(size_t(sc.N), parts, part));
+      const int hi = 1 + int(tk::PartBegin(size_t(sc.N), parts, part + 1));
+      for (int w = lo; w < hi; ++w) {
+        const int from = sc.start[size_t(w)], to = sc.start[size_t(w) + 1];
+        const int v = sc.order[size_t(from)];
+        if (sc.cls[size_t(v)] == 0 && !(sc.border && (*sc.border)[size_t(v)] == 1)) continue;
+        CoordinateSums t{0, 0, 0};
+        for (int q = from; q < to; ++q) {
+          const Vertex* u = src.vd[size_t(sc.order[size_t(q)])].get();
+          if (!u) continue;
+          t.x += u->x;
+          t.y += u->y;
+          t.z += u->z;
+        }
+        sums[size_t(w)] = t;
+      }
+    });
+  }
   int rows = 0;
   for (int w = 1; w <= sc.N; ++w) {
     const int from = sc.start[size_t(w)], to = sc.start[size_t(w) + 1];
@@ -513,23 +543,20 @@ void MakeVertexRecords(Program& p, const Network& src, Network& dst, const Shrin
     }
     const int m = to - from;
     VertexRef r = NewVertexRecord(std::string(), NewDescCell(std::string()));
-    double x = 0, y = 0, z = 0;
-    for (int q = from; q < to; ++q) {
-      const Vertex* u = src.vd[size_t(sc.order[size_t(q)])].get();
-      if (!u) continue;
-      x += u->x;
-      y += u->y;
-      z += u->z;
-      if (q == from) {
-        if (u->koord) r->koord = std::make_unique<std::vector<double>>(*u->koord);
-      } else if (r->koord && u->koord) {
+    // Further values when the first member has them: the other members' added as far as both reach.
+    if (first && first->koord) {
+      r->koord = std::make_unique<std::vector<double>>(*first->koord);
+      for (int q = from + 1; q < to; ++q) {
+        const Vertex* u = src.vd[size_t(sc.order[size_t(q)])].get();
+        if (!u || !u->koord) continue;
         const size_t e = std::min(r->koord->size(), u->koord->size());
         for (size_t t = 0; t < e; ++t) (*r->koord)[t] += (*u->koord)[t];
       }
     }
-    r->x = x / m;
-    r->y = y / m;
-    r->z = z / m;
+    const CoordinateSums& total = sums[size_t(w)];
+    r->x = total.x / m;
+    r->y = total.y / m;
+    r->z = total.z / m;
     if (r->koord)
       for (double& t : *r->koord) t /= m;
     if (border) {

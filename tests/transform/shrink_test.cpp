@@ -510,6 +510,68 @@ TEST(Shrink, ManyLinesByHierarchyLeaveOutTheLinesBetweenBorderVertices) {
   }
 }
 
+TEST(Shrink, ManyVerticesSitAtTheMeanOfTheirMembersOnAnyNumberOfThreads) {
+  // 70,000 vertices in 5,000 clusters and some unshrunk: each cluster's coordinates are its members'
+  // summed in vertex order and divided by their number, its further values those of its first member
+  // with the others' added as far as both reach.
+  const int n = 70000, clusters = 5000;
+  TestRun t;
+  Network& src = MakeNetwork(t, n, {});
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<double> coordinate(0, 1);
+  std::vector<int> classes(static_cast<size_t>(n));
+  for (int v = 1; v <= n; ++v) {
+    Vertex& r = *src.vd[size_t(v)];
+    r.x = coordinate(gen);
+    r.y = coordinate(gen);
+    r.z = coordinate(gen);
+    if (gen() % 4 == 0) r.koord = std::make_unique<std::vector<double>>(1 + gen() % 3, coordinate(gen));
+    classes[size_t(v) - 1] = gen() % 10 == 0 ? 0 : 1 + int(gen() % unsigned(clusters));
+  }
+  Partition(t, classes);
+  // The members of each class in vertex order, the classes in order of their first vertex.
+  std::map<int, std::vector<int>> members;
+  std::vector<int> classOrder;
+  for (int v = 1; v <= n; ++v) {
+    const int c = classes[size_t(v) - 1];
+    if (c == 0) continue;
+    if (members[c].empty()) classOrder.push_back(c);
+    members[c].push_back(v);
+  }
+  for (int threads : {1, 2, 8}) {
+    tk::ScopedThreadCount scoped(threads);
+    t.p.nets.CurrentNetwork = &src;
+    ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, 1, 0, 0, false, false));
+    const Network& net = *t.p.nets.CurrentNetwork;
+    ASSERT_EQ(net.dimen, int(classOrder.size()) + int(std::count(classes.begin(), classes.end(), 0)));
+    for (size_t w = 1; w <= classOrder.size(); ++w) {
+      const std::vector<int>& of = members[classOrder[w - 1]];
+      double x = 0, y = 0, z = 0;
+      for (int v : of) {
+        x += src.vd[size_t(v)]->x;
+        y += src.vd[size_t(v)]->y;
+        z += src.vd[size_t(v)]->z;
+      }
+      const double size = double(of.size());
+      const Vertex& r = *net.vd[w];
+      ASSERT_EQ(std::bit_cast<uint64_t>(r.x), std::bit_cast<uint64_t>(x / size)) << "vertex " << w;
+      ASSERT_EQ(std::bit_cast<uint64_t>(r.y), std::bit_cast<uint64_t>(y / size)) << "vertex " << w;
+      ASSERT_EQ(std::bit_cast<uint64_t>(r.z), std::bit_cast<uint64_t>(z / size)) << "vertex " << w;
+      const Vertex& first = *src.vd[size_t(of[0])];
+      ASSERT_EQ(bool(r.koord), bool(first.koord)) << "vertex " << w;
+      if (first.koord) {
+        std::vector<double> want = *first.koord;
+        for (size_t q = 1; q < of.size(); ++q)
+          if (const auto& more = src.vd[size_t(of[q])]->koord)
+            for (size_t e = 0; e < std::min(want.size(), more->size()); ++e) want[e] += (*more)[e];
+        for (double& e : want) e /= size;
+        ASSERT_EQ(*r.koord, want) << "vertex " << w;
+      }
+      ASSERT_EQ(r.id, of.size() > 1 ? "#" + first.id : first.id) << "vertex " << w;
+    }
+  }
+}
+
 TEST(Shrink, ManyLinesReportTheirProgressEvery65536Lines) {
   // Every reading of the clock 11 seconds after the one before: each check finds 10 seconds gone.
   TestRun t;
