@@ -214,6 +214,7 @@ inline void ShrunkEnds(const Line& L, const std::vector<int>& newv, int& tail, i
   if (!L.edge && !L.smer) std::swap(tail, head);
 }
 
+// The hash of a key: its high bits choose the bucket, its low bits the slot in the bucket's table.
 inline uint64_t MergeKeyHash(int32_t a, int32_t b, int32_t rel) {
   uint64_t h = (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
   h ^= uint64_t(uint32_t(rel)) * 0x9E3779B97F4A7C15ull;

@@ -430,7 +430,8 @@ Network& ManyLineNetwork(TestRun& t, int n, int m, int heavy, unsigned seed, boo
   }
   for (int q = 0; reuse && q < m / 50; ++q) {
     const Added& x = added[gen() % added.size()];
-    if (DeleteLine(net, x.a, x.b, x.rel, x.edge, x.val)) add(1 + int(gen() % unsigned(n)), 1 + int(gen() % unsigned(n)));
+    if (DeleteLine(net, x.a, x.b, x.rel, x.edge, x.val))
+      add(1 + int(gen() % unsigned(n)), 1 + int(gen() % unsigned(n)));
   }
   return net;
 }
@@ -486,7 +487,8 @@ TEST(Shrink, ManyLinesByHierarchyLeaveOutTheLinesBetweenBorderVertices) {
   kazhi h = NewHierarchy(t.p, H.HierarchyList, H.CurrentHierarchy);
   h->dimen = n;
   std::vector<kaza> close;
-  for (int id = 2; id <= 41; ++id) close.push_back(AddChildNode(h->k, "C" + std::to_string(id), "", id, 0, kNodeClose, 0));
+  for (int id = 2; id <= 41; ++id)
+    close.push_back(AddChildNode(h->k, "C" + std::to_string(id), "", id, 0, kNodeClose, 0));
   kaza border = AddChildNode(h->k, "B", "", 100, 0, kNodeBorder, 0);
   std::vector<int> classes(static_cast<size_t>(n), 0);
   std::vector<bool> isBorder(size_t(n) + 1, false);
