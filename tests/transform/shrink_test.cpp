@@ -228,7 +228,9 @@ TEST(Shrink, BlockTypes) {
     EXPECT_EQ(Lines(net), c.expected) << c.what;
     ForEachLine(net, [&](LineRef e, const Line& L) {
       EXPECT_EQ(L.k, 1) << c.what;
-      if (L.opis) EXPECT_EQ(net.LineLabel(e), "x") << c.what;
+      if (L.opis) {
+        EXPECT_EQ(net.LineLabel(e), "x") << c.what;
+      }
     });
     EXPECT_EQ(src.LineCount(), c.lines.size());
   }
@@ -463,7 +465,9 @@ TEST(Shrink, ManyLinesMergeOnAnyNumberOfThreadsAsOneByOne) {
     Partition(t, classes);
     const std::vector<ShrunkLine> want = ShrunkByPlainMerge(src, classes, c.unshrunk, c.minimum);
     // The 33,000 arcs from 1 to 2 are counted up to 32765 only, below the minimum.
-    if (c.heavy) ASSERT_TRUE(want.empty()) << c.what;
+    if (c.heavy) {
+      ASSERT_TRUE(want.empty()) << c.what;
+    }
     for (int threads : {1, 2, 8}) {
       tk::ScopedThreadCount scoped(threads);
       t.p.nets.CurrentNetwork = &src;
