@@ -32,6 +32,18 @@ const std::string kEmptyDescription = " empty x_fact 0.01 y_fact 0.01";
 
 // ---------------------------------------------------------------- merged lines
 
+// Two ends and a relation, packed and mixed so that every bit of them moves every bit of the hash.
+inline uint64_t MergeHash(int32_t a, int32_t b, uint64_t relation) {
+  uint64_t h = (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
+  h ^= relation * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  h ^= h >> 33;
+  return h;
+}
+
 // The lines of the new network that merged lines went into, found by their ends, kind, direction and
 // relation. Open addressing on 64-bit slots: the high half a 32-bit fingerprint of the key, which also
 // gives the slot where the search starts, the low half the line. The key itself is read back from the
@@ -48,14 +60,7 @@ class MergeTable {
 
   // dir: 2 an edge, 1 an arc from i to j (or a loop arc), 0 an arc from j to i.
   static uint32_t Fingerprint(int i, int j, int rel, int dir) {
-    uint64_t h = (uint64_t(uint32_t(i)) << 32) | uint32_t(j);
-    h ^= (uint64_t(uint32_t(rel)) << 2 | uint64_t(dir)) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ull;
-    h ^= h >> 33;
-    return uint32_t(h);
+    return uint32_t(MergeHash(i, j, uint64_t(uint32_t(rel)) << 2 | uint64_t(dir)));
   }
   static int DirOf(const Line& L) { return L.edge ? 2 : (L.i == L.j || L.smer) ? 1 : 0; }
 
@@ -215,16 +220,7 @@ inline void ShrunkEnds(const Line& L, const std::vector<int>& newv, int& tail, i
 }
 
 // The hash of a key: its high bits choose the bucket, its low bits the slot in the bucket's table.
-inline uint64_t MergeKeyHash(int32_t a, int32_t b, int32_t rel) {
-  uint64_t h = (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
-  h ^= uint64_t(uint32_t(rel)) * 0x9E3779B97F4A7C15ull;
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ull;
-  h ^= h >> 33;
-  return h;
-}
+inline uint64_t MergeKeyHash(int32_t a, int32_t b, int32_t rel) { return MergeHash(a, b, uint32_t(rel)); }
 
 // What becomes of the line at each place of the list of all lines.
 enum : uint8_t {
