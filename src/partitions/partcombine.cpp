@@ -1,9 +1,11 @@
 #include "partitions/partcombine.h"
 
 #include <algorithm>
-#include <charconv>
+#include <atomic>
+#include <bit>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +52,9 @@ bool AskClusterList(Program& p, const std::string& defaultList, std::string& lis
   return true;
 }
 
+// Partitions of at least this many vertices are intersected on several threads.
+constexpr int kParallelVertices = 1 << 17;
+
 // Numbers 0, 1, 2 ... for the classes of a partition in the order of their first vertex: a table over the
 // range of the classes when it is not much larger than the partition, else a hash map.
 int DenseClassIds(const clu1& c, std::vector<int>& ids) {
@@ -76,11 +81,64 @@ int DenseClassIds(const clu1& c, std::vector<int>& ids) {
   return k;
 }
 
+// The first vertex of range k of 1..n split into `parts` ranges of nearly equal size.
+int RangeBegin(int n, int parts, int k) { return 1 + int(tk::PartBegin(size_t(n), parts, k)); }
+
+// Numbers 0, 1, 2 ... for the classes of a partition in the order of their values, on several threads:
+// the classes present are marked in a table over their range, the marks are counted per stretch of the
+// table and numbered from the counts of the stretches before, and every vertex takes the number of its
+// class. False, with ids untouched, when the range is much larger than the partition.
+bool ClassRanksOnThreads(const clu1& c, int* ids, int threads, int& k) {
+  const int n = c.dimen;
+  std::vector<int64_t> los(size_t(threads), INT64_MAX), his(size_t(threads), INT64_MIN);
+  tk::RunTasks(threads, [&](int t) {
+    int64_t lo = INT64_MAX, hi = INT64_MIN;
+    for (int v = RangeBegin(n, threads, t), end = RangeBegin(n, threads, t + 1); v < end; ++v)
+      lo = std::min<int64_t>(lo, c.p[size_t(v)]), hi = std::max<int64_t>(hi, c.p[size_t(v)]);
+    los[size_t(t)] = lo, his[size_t(t)] = hi;
+  });
+  const int64_t lo = *std::min_element(los.begin(), los.end()), hi = *std::max_element(his.begin(), his.end());
+  if (n == 0 || hi - lo > 4 * int64_t(n) + 1024) return false;
+  const size_t range = size_t(hi - lo + 1);
+  std::unique_ptr<int[]> rank(new int[range]);
+  tk::RunTasks(threads, [&](int t) {
+    std::fill(rank.get() + tk::PartBegin(range, threads, t), rank.get() + tk::PartBegin(range, threads, t + 1), 0);
+  });
+  tk::RunTasks(threads, [&](int t) {
+    for (int v = RangeBegin(n, threads, t), end = RangeBegin(n, threads, t + 1); v < end; ++v) {
+      std::atomic_ref<int> mark(rank[size_t(c.p[size_t(v)] - lo)]);
+      if (mark.load(std::memory_order_relaxed) == 0) mark.store(1, std::memory_order_relaxed);
+    }
+  });
+  std::vector<int> base(size_t(threads) + 1, 0);
+  tk::RunTasks(threads, [&](int t) {
+    int marks = 0;
+    for (size_t j = tk::PartBegin(range, threads, t), end = tk::PartBegin(range, threads, t + 1); j < end; ++j)
+      marks += rank[j];
+    base[size_t(t) + 1] = marks;
+  });
+  for (int t = 0; t < threads; ++t) base[size_t(t) + 1] += base[size_t(t)];
+  tk::RunTasks(threads, [&](int t) {
+    int next = base[size_t(t)];
+    for (size_t j = tk::PartBegin(range, threads, t), end = tk::PartBegin(range, threads, t + 1); j < end; ++j) {
+      const int mark = rank[j];
+      rank[j] = next;  // the number of the class when it is present
+      next += mark;
+    }
+  });
+  tk::RunTasks(threads, [&](int t) {
+    for (int v = RangeBegin(n, threads, t), end = RangeBegin(n, threads, t + 1); v < end; ++v)
+      ids[size_t(v)] = rank[size_t(c.p[size_t(v)] - lo)];
+  });
+  k = base[size_t(threads)];
+  return true;
+}
+
 // first[v] := the first vertex whose pair of classes (in c1, c2) equals v's. The vertices are grouped by
 // their class in c1 (a counting sort, vertex order kept inside a group, each entry carrying the vertex's
 // class in c2 along, so that the groups are walked in order); inside a group a stamp per class of c2
 // finds the first vertex of each pair. Linear in n and the numbers of classes.
-void FirstVertexOfPair(const clu1& c1, const clu1& c2, std::vector<int>& first) {
+void FirstVertexOfPairOnOneThread(const clu1& c1, const clu1& c2, std::vector<int>& first) {
   const int n = c1.dimen;
   std::vector<int> x, y;
   const int k1 = DenseClassIds(c1, x);
@@ -110,13 +168,131 @@ void FirstVertexOfPair(const clu1& c1, const clu1& c2, std::vector<int>& first) 
   }
 }
 
-// Appends value right-aligned in width characters (wider when it needs more), as IntToTextWidth writes it.
-void AppendWidth(std::string& line, int64_t value, int width) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  const int len = int(r.ptr - buf);
-  if (len < width) line.append(size_t(width - len), ' ');
-  line.append(buf, r.ptr);
+// The same on several threads. The pair of a vertex is the same whichever partition comes first, so the
+// one of more classes groups the vertices (more groups to share out) and the stamps go to the classes of
+// the other (fewer stamps per thread). The vertices are first sorted by a bucket of neighbouring group
+// ids (counted per range of vertices, so that vertex order is kept inside a bucket); each bucket is then
+// sorted by its groups and scanned with stamps by whichever thread takes it. The stamps name the group,
+// unique over all buckets, so they are never cleared.
+void FirstVertexOfPairOnThreads(const clu1& c1, const clu1& c2, std::vector<int>& first, int threads) {
+  const int n = c1.dimen;
+  // Class ids of the vertices 1..n, left unset until numbered (so not cleared first).
+  auto classIds = [&](const clu1& c, int& k) {
+    std::unique_ptr<int[]> ids(new int[size_t(n) + 1]);
+    if (!ClassRanksOnThreads(c, ids.get(), threads, k)) {
+      std::vector<int> dense;
+      k = DenseClassIds(c, dense);
+      std::copy(dense.begin(), dense.end(), ids.get());
+    }
+    return ids;
+  };
+  int kx = 0, ky = 0;
+  std::unique_ptr<int[]> x = classIds(c1, kx), y = classIds(c2, ky);
+  if (kx < ky) std::swap(x, y), std::swap(kx, ky);
+  const int shift = std::max(0, int(std::bit_width(unsigned(kx - 1))) - 10);
+  const int buckets = ((kx - 1) >> shift) + 1;
+  std::vector<size_t> at(size_t(threads) * size_t(buckets), 0);
+  tk::RunTasks(threads, [&](int t) {
+    size_t* count = &at[size_t(t) * size_t(buckets)];
+    for (int v = RangeBegin(n, threads, t), end = RangeBegin(n, threads, t + 1); v < end; ++v)
+      ++count[size_t(x[size_t(v)] >> shift)];
+  });
+  std::vector<size_t> bucketBegin(size_t(buckets) + 1);
+  size_t sum = 0;
+  for (int b = 0; b < buckets; ++b) {
+    bucketBegin[size_t(b)] = sum;
+    for (int t = 0; t < threads; ++t) {
+      size_t& a = at[size_t(t) * size_t(buckets) + size_t(b)];
+      const size_t count = a;
+      a = sum;
+      sum += count;
+    }
+  }
+  bucketBegin[size_t(buckets)] = sum;
+  struct Entry {
+    uint32_t vertex, group, stamp;  // stamp: the class id in the partition of fewer classes
+  };
+  std::unique_ptr<Entry[]> order(new Entry[size_t(n)]);
+  tk::RunTasks(threads, [&](int t) {
+    size_t* next = &at[size_t(t) * size_t(buckets)];
+    for (int v = RangeBegin(n, threads, t), end = RangeBegin(n, threads, t + 1); v < end; ++v) {
+      const int g = x[size_t(v)];
+      order[next[size_t(g >> shift)]++] = {uint32_t(v), uint32_t(g), uint32_t(y[size_t(v)])};
+    }
+  });
+  x.reset();
+  y.reset();
+  // Two stamps per class of the stamping partition on each thread: at most about 4n entries in all.
+  const int workers = int(std::clamp<int64_t>(2 * int64_t(n) / ky, 1, std::min(threads, buckets)));
+  std::atomic<int> taken{0};
+  tk::RunTasks(workers, [&](int) {
+    std::vector<int> stamp(size_t(ky), -1), firstOf(size_t(ky), 0);
+    std::vector<uint32_t> start;
+    std::vector<Entry> sorted;
+    for (int b; (b = taken.fetch_add(1, std::memory_order_relaxed)) < buckets;) {
+      const size_t lo = bucketBegin[size_t(b)], hi = bucketBegin[size_t(b) + 1];
+      if (lo == hi) continue;
+      const uint32_t g0 = uint32_t(b) << shift;
+      start.assign((size_t(1) << shift) + 1, 0);
+      for (size_t i = lo; i < hi; ++i) ++start[order[i].group - g0 + 1];
+      for (size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
+      sorted.resize(hi - lo);
+      for (size_t i = lo; i < hi; ++i) sorted[start[order[i].group - g0]++] = order[i];
+      for (const Entry& e : sorted) {
+        if (stamp[e.stamp] != int(e.group)) {
+          stamp[e.stamp] = int(e.group);
+          firstOf[e.stamp] = int(e.vertex);
+        }
+        first[e.vertex] = firstOf[e.stamp];
+      }
+    }
+  });
+}
+
+void FirstVertexOfPair(const clu1& c1, const clu1& c2, std::vector<int>& first, int threads) {
+  if (threads > 1 && c1.dimen >= kParallelVertices)
+    FirstVertexOfPairOnThreads(c1, c2, first, threads);
+  else
+    FirstVertexOfPairOnOneThread(c1, c2, first);
+}
+
+// The number of characters IntToTextWidth writes for value in width: the width, or more for a longer
+// number.
+int FieldLength(int64_t value, int width) {
+  int64_t limit = 1;  // 10^width
+  for (int k = 0; k < width; ++k) limit *= 10;
+  if (value < limit && value > -limit / 10) return width;
+  int length = value < 0 ? 2 : 1;
+  for (uint64_t u = value < 0 ? 0 - uint64_t(value) : uint64_t(value); u >= 10; u /= 10) ++length;
+  return std::max(length, width);
+}
+
+// Writes value right-aligned in width characters (wider when it needs more) at out, as IntToTextWidth
+// writes it, two digits at a time; returns the end of what it wrote.
+char* PutWidth(char* out, int64_t value, int width) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* s = end;
+  uint64_t u = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+  while (u >= 100) {
+    const size_t pair = size_t(u % 100) * 2;
+    u /= 100;
+    *--s = kPairs[pair + 1];
+    *--s = kPairs[pair];
+  }
+  if (u >= 10) {
+    *--s = kPairs[size_t(u) * 2 + 1];
+    *--s = kPairs[size_t(u) * 2];
+  } else {
+    *--s = char('0' + u);
+  }
+  if (value < 0) *--s = '-';
+  for (int pad = width - int(end - s); pad > 0; --pad) *out++ = ' ';
+  return std::copy(s, end, out);
 }
 
 }  // namespace
@@ -398,38 +574,85 @@ bool IntersectPartitions(Program& p, const clu1& c1, const clu1& c2) {
   // Each pair of classes gets its number at its first vertex, so the classes are numbered in the order
   // of their first vertices and the report lists them in that order. w first holds for each vertex the
   // first vertex of its pair, then, in vertex order, the class (a first vertex comes before the others).
-  FirstVertexOfPair(c1, c2, w.p);
+  const int threads = n < kParallelVertices ? 1 : std::min(tk::ThreadCount(), 16);
+  FirstVertexOfPair(c1, c2, w.p, threads);
   int t = 0;
   const bool report = !ReportsSilenced(p);
   // The first vertex of each class, for the report: a line per class, in the order of the classes.
   std::vector<int> firstOf;
-  if (report) firstOf.push_back(0);
-  for (int i = 1; i <= n; ++i) {
-    const int f = w.p[size_t(i)];
-    if (f == i) {
-      w.p[size_t(i)] = ++t;
-      if (report) firstOf.push_back(i);
-    } else {
-      w.p[size_t(i)] = w.p[size_t(f)];
+  std::unique_ptr<int[]> firstOfOnThreads;  // the same, filled by several threads (so not cleared first)
+  const int* firstAt = nullptr;
+  if (threads == 1) {
+    if (report) firstOf.push_back(0);
+    for (int i = 1; i <= n; ++i) {
+      const int f = w.p[size_t(i)];
+      if (f == i) {
+        w.p[size_t(i)] = ++t;
+        if (report) firstOf.push_back(i);
+      } else {
+        w.p[size_t(i)] = w.p[size_t(f)];
+      }
     }
+    firstAt = firstOf.data();
+  } else {
+    // The first vertices of each range of vertices are counted, then numbered from the count of the
+    // ranges before; only then do the others take the class of their first vertex, which may lie in
+    // another range.
+    std::vector<char> isFirst(size_t(n) + 1, 0);
+    std::vector<int> base(size_t(threads) + 1, 0);
+    tk::RunTasks(threads, [&](int k) {
+      int firsts = 0;
+      for (int i = RangeBegin(n, threads, k), end = RangeBegin(n, threads, k + 1); i < end; ++i) {
+        const bool f = w.p[size_t(i)] == i;
+        isFirst[size_t(i)] = f;
+        firsts += f;
+      }
+      base[size_t(k) + 1] = firsts;
+    });
+    for (int k = 0; k < threads; ++k) base[size_t(k) + 1] += base[size_t(k)];
+    t = base[size_t(threads)];
+    if (report) firstOfOnThreads.reset(new int[size_t(t) + 1]);
+    firstAt = firstOfOnThreads.get();
+    tk::RunTasks(threads, [&](int k) {
+      int q = base[size_t(k)];
+      for (int i = RangeBegin(n, threads, k), end = RangeBegin(n, threads, k + 1); i < end; ++i)
+        if (isFirst[size_t(i)]) {
+          w.p[size_t(i)] = ++q;
+          if (report) firstOfOnThreads[size_t(q)] = i;
+        }
+    });
+    tk::RunTasks(threads, [&](int k) {
+      for (int i = RangeBegin(n, threads, k), end = RangeBegin(n, threads, k + 1); i < end; ++i)
+        if (!isFirst[size_t(i)]) w.p[size_t(i)] = w.p[size_t(w.p[size_t(i)])];
+    });
   }
   if (report) {
     // Millions of lines are written by several threads into blocks, which the report takes in order.
-    const int threads = t < (1 << 16) ? 1 : std::min(tk::ThreadCount(), 16);
+    const int writers = t < (1 << 16) ? 1 : std::min(tk::ThreadCount(), 16);
     // A block holds at most 2^25 lines, far below the 4 GiB of text it may take.
-    const int parts = std::max(threads == 1 ? 1 : threads * 4, (t >> 25) + 1);
+    const int parts = std::max(writers == 1 ? 1 : writers * 4, (t >> 25) + 1);
     std::vector<tk::Memo::Block> blocks(static_cast<size_t>(parts));
-    tk::RunTasksPulled(parts, threads, [&](int k) {
+    tk::RunTasksPulled(parts, writers, [&](int k) {
       const size_t lo = 1 + tk::PartBegin(size_t(t), parts, k), hi = 1 + tk::PartBegin(size_t(t), parts, k + 1);
       tk::Memo::Block& b = blocks[size_t(k)];
-      b.text.reserve((hi - lo) * size_t(9 + 2 * NumberWidth));
-      b.ends.reserve(hi - lo);
+      // The length of the block first (a field is wider than its width only for large numbers), then the
+      // lines written straight into it.
+      size_t length = 0;
       for (size_t q = lo; q < hi; ++q) {
-        const int i = firstOf[q];
-        AppendWidth(b.text, int64_t(q), 9);
-        AppendWidth(b.text, c1.p[size_t(i)], NumberWidth);
-        AppendWidth(b.text, c2.p[size_t(i)], NumberWidth);
-        b.ends.push_back(uint32_t(b.text.size()));
+        const int i = firstAt[q];
+        length += size_t(FieldLength(int64_t(q), 9) + FieldLength(c1.p[size_t(i)], NumberWidth) +
+                         FieldLength(c2.p[size_t(i)], NumberWidth));
+      }
+      b.text.resize(length);
+      b.ends.resize(hi - lo);
+      char* const text = b.text.data();
+      char* end = text;
+      for (size_t q = lo; q < hi; ++q) {
+        const int i = firstAt[q];
+        end = PutWidth(end, int64_t(q), 9);
+        end = PutWidth(end, c1.p[size_t(i)], NumberWidth);
+        end = PutWidth(end, c2.p[size_t(i)], NumberWidth);
+        b.ends[q - lo] = uint32_t(end - text);
       }
     });
     ReportLines(p, blocks);

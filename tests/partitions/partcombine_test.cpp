@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -240,6 +243,71 @@ TEST(PartCombine, IntersectionReportOfManyClassesAgainstATableOfPairs) {
   ASSERT_EQ(rep.end() - at, std::ptrdiff_t(lines.size()) + 4);  // the rule, the lines, the rule, the time
   EXPECT_TRUE(std::equal(lines.begin(), lines.end(), at + 2));
   EXPECT_EQ(*(at + 2 + std::ptrdiff_t(lines.size())), std::string(30, '-'));
+}
+
+// Partitions large enough to be intersected on several threads: classes close together (a table of the
+// classes) or far apart, negative, zero and extreme ones, a single class, all classes distinct, and the
+// partition of fewer classes first or second. The classes and the report lines on 1, 2 and 8 threads
+// against a map from each pair of classes to the class its first vertex opens.
+TEST(PartCombine, IntersectionOnThreadsAgainstAMapOfPairs) {
+  std::mt19937 g(4127);
+  const int n = 140000;
+  struct Case {
+    const char* name;
+    std::function<int(int)> first, second;
+  };
+  // Classes from, from + step, ... (classes of them) at random.
+  auto spread = [&g](int classes, int step, int from) {
+    return [&g, classes, step, from](int) { return int(from + int64_t(g() % unsigned(classes)) * step); };
+  };
+  const std::vector<Case> cases = {
+      {"close", spread(5000, 1, -2000), spread(300, 1, 0)},
+      {"far", spread(20000, 200000, -2000000000), spread(50, 1, -25)},
+      {"one class first", [](int) { return 7; }, spread(40000, 3, -60000)},
+      {"one class each", [](int) { return 0; }, [](int) { return -1; }},
+      {"all distinct", [](int v) { return v * 3 - 300000; }, spread(4, 1, 0)},
+      {"all distinct second, huge", spread(3, 1, 0), [](int v) { return v % 2 == 0 ? INT_MAX - v : INT_MIN + v; }},
+      {"extremes and missing",
+       [&g](int) {
+         const int pick[] = {INT_MIN, INT_MAX, 0, M, M + 1, -1};
+         return pick[g() % 6];
+       },
+       spread(100000, 1, -50000)},
+  };
+  for (const Case& c : cases) {
+    Ints a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) a[size_t(i)] = c.first(i + 1), b[size_t(i)] = c.second(i + 1);
+    std::map<std::pair<int, int>, int> classOf;
+    Ints ref(static_cast<size_t>(n));
+    std::vector<std::string> lines;
+    for (int i = 0; i < n; ++i) {
+      auto [at, fresh] = classOf.emplace(std::make_pair(a[size_t(i)], b[size_t(i)]), int(classOf.size()) + 1);
+      ref[size_t(i)] = at->second;
+      if (fresh)
+        lines.push_back(IntToTextWidth(at->second, 9) + IntToTextWidth(a[size_t(i)], 10) +
+                        IntToTextWidth(b[size_t(i)], 10));
+    }
+    for (const int threads : {1, 2, 8}) {
+      tk::ScopedThreadCount count(threads);
+      PartRun r;
+      clu1& c1 = r.Part(a);
+      clu1& c2 = r.Part(b);
+      ASSERT_TRUE(IntersectPartitions(r.p, c1, c2));
+      EXPECT_EQ(Values(r.CurPart()), ref) << c.name << " on " << threads;
+      const std::vector<std::string>& rep = r.p.Form4->Memo1.Lines();
+      auto at = std::find(rep.begin(), rep.end(), "Intersect     First    Second  ");
+      ASSERT_NE(at, rep.end());
+      ASSERT_EQ(rep.end() - at, std::ptrdiff_t(lines.size()) + 4) << c.name << " on " << threads;
+      EXPECT_TRUE(std::equal(lines.begin(), lines.end(), at + 2)) << c.name << " on " << threads;
+      EXPECT_EQ(*(at + 2 + std::ptrdiff_t(lines.size())), std::string(30, '-'));
+      if (threads != 8) continue;
+      // Silenced, the same classes.
+      r.p.Form9->Button4.Tag = 1;
+      ASSERT_TRUE(IntersectPartitions(r.p, c1, c2));
+      r.p.Form9->Button4.Tag = 0;
+      EXPECT_EQ(Values(r.CurPart()), ref) << c.name << " silenced on " << threads;
+    }
+  }
 }
 
 TEST(PartCombine, FrontEndsRefuseMissingOrUnfittingOperands) {
