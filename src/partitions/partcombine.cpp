@@ -176,18 +176,23 @@ void FirstVertexOfPairOnOneThread(const clu1& c1, const clu1& c2, std::vector<in
 // unique over all buckets, so they are never cleared.
 void FirstVertexOfPairOnThreads(const clu1& c1, const clu1& c2, std::vector<int>& first, int threads) {
   const int n = c1.dimen;
-  // Class ids of the vertices 1..n, left unset until numbered (so not cleared first).
-  auto classIds = [&](const clu1& c, int& k) {
-    std::unique_ptr<int[]> ids(new int[size_t(n) + 1]);
-    if (!ClassRanksOnThreads(c, ids.get(), threads, k)) {
-      std::vector<int> dense;
-      k = DenseClassIds(c, dense);
-      std::copy(dense.begin(), dense.end(), ids.get());
-    }
-    return ids;
-  };
+  // Class ids of the vertices 1..n, left unset until numbered (so not cleared first). Classes spread too
+  // far for a table take a hash map each, the two partitions' maps built side by side.
+  std::unique_ptr<int[]> x(new int[size_t(n) + 1]), y(new int[size_t(n) + 1]);
   int kx = 0, ky = 0;
-  std::unique_ptr<int[]> x = classIds(c1, kx), y = classIds(c2, ky);
+  const bool xRanked = ClassRanksOnThreads(c1, x.get(), threads, kx);
+  const bool yRanked = ClassRanksOnThreads(c2, y.get(), threads, ky);
+  const clu1* spread[2];
+  int* spreadIds[2];
+  int* spreadCount[2];
+  int spreads = 0;
+  if (!xRanked) spread[spreads] = &c1, spreadIds[spreads] = x.get(), spreadCount[spreads++] = &kx;
+  if (!yRanked) spread[spreads] = &c2, spreadIds[spreads] = y.get(), spreadCount[spreads++] = &ky;
+  tk::RunTasks(spreads, [&](int k) {
+    std::vector<int> dense;
+    *spreadCount[k] = DenseClassIds(*spread[k], dense);
+    std::copy(dense.begin(), dense.end(), spreadIds[k]);
+  });
   if (kx < ky) std::swap(x, y), std::swap(kx, ky);
   const int shift = std::max(0, int(std::bit_width(unsigned(kx - 1))) - 10);
   const int buckets = ((kx - 1) >> shift) + 1;

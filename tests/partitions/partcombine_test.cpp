@@ -246,8 +246,8 @@ TEST(PartCombine, IntersectionReportOfManyClassesAgainstATableOfPairs) {
 }
 
 // Partitions large enough to be intersected on several threads: classes close together (a table of the
-// classes) or far apart, negative, zero and extreme ones, a single class, all classes distinct, and the
-// partition of fewer classes first or second. The classes and the report lines on 1, 2 and 8 threads
+// classes) or far apart (in one or both), negative, zero and extreme ones, a single class, all classes
+// distinct, and the partition of fewer classes first or second. The classes and the report lines on 1, 2 and 8 threads
 // against a map from each pair of classes to the class its first vertex opens.
 TEST(PartCombine, IntersectionOnThreadsAgainstAMapOfPairs) {
   std::mt19937 g(4127);
@@ -263,6 +263,7 @@ TEST(PartCombine, IntersectionOnThreadsAgainstAMapOfPairs) {
   const std::vector<Case> cases = {
       {"close", spread(5000, 1, -2000), spread(300, 1, 0)},
       {"far", spread(20000, 200000, -2000000000), spread(50, 1, -25)},
+      {"both far", [](int v) { return v % 3 == 0 ? INT_MIN : INT_MAX; }, spread(20000, 200000, -2000000000)},
       {"one class first", [](int) { return 7; }, spread(40000, 3, -60000)},
       {"one class each", [](int) { return 0; }, [](int) { return -1; }},
       {"all distinct", [](int v) { return v * 3 - 300000; }, spread(4, 1, 0)},
