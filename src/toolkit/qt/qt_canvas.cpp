@@ -51,6 +51,12 @@ bool OutlineRect(int x1, int y1, int x2, int y2, QRect& r) {
   return true;
 }
 
+// The painter of a picture clips to the whole picture: the same pixels, but Qt's raster engine draws
+// thin lines several times faster with a clip rectangle than without one.
+void ClipToPicture(QPainter& p, const QImage& picture) {
+  p.setClipRect(QRectF(QPointF(0, 0), picture.deviceIndependentSize()));
+}
+
 // Whether the two fonts draw the same letters (the colour aside, which is the pen's).
 bool SameFace(const FontSpec& a, const FontSpec& b) {
   return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
@@ -155,6 +161,7 @@ QPainter* QtCanvas::Active() {
         own_.reset();
         return nullptr;
       }
+      ClipToPicture(*own_, *image_);
     }
     p = own_.get();
   }
@@ -520,6 +527,7 @@ void QtCanvas::PaintRun() {
     m.fill(Qt::transparent);
     QPainter p(&m);
     p.setRenderHint(QPainter::Antialiasing, false);
+    ClipToPicture(p, m);
     PaintShapes(p, PartBegin(shapes, threads, t), PartBegin(shapes, threads, t + 1));
   });
   std::vector<const uchar*> layerBits(static_cast<size_t>(threads));
