@@ -135,7 +135,7 @@ void FailAndCloseFile(Core& p, const std::string& message, bool& ok) {
 
 uint64_t MemoryRoom(const Core& p) {
   uint64_t room = p.state.MemoryBudget;
-  if (auto m = tk::ReadMemoryStatus()) {
+  if (auto m = tk::ReadMemoryStatus(false)) {
     uint64_t free = m->availablePhysical + m->availableSwap;
     if (room == 0 || free < room) room = free;
   }

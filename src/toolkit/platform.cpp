@@ -2,6 +2,7 @@
 #include "toolkit/scratch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -9,10 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -100,65 +99,86 @@ bool StartProgram(const ProgramLaunch& launch) {
   return n <= 0 && WIFEXITED(st) && WEXITSTATUS(st) == 0;
 }
 
-std::optional<MemoryStatus> ReadMemoryStatus() {
-  std::ifstream in("/proc/meminfo");
-  if (!in) return std::nullopt;
-  MemoryStatus m;
-  std::string key;
-  uint64_t kb;
-  std::string unit;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream ls(line);
-    if (!(ls >> key >> kb)) continue;
-    if (key == "MemTotal:") m.totalPhysical = kb * 1024;
-    else if (key == "MemAvailable:") m.availablePhysical = kb * 1024;
-    else if (key == "SwapTotal:") m.totalSwap = kb * 1024;
-    else if (key == "SwapFree:") m.availableSwap = kb * 1024;
-  }
-  if (m.totalPhysical > 0)
-    m.memoryLoad = int(100 - (m.availablePhysical * 100) / m.totalPhysical);
-  m.totalVirtual = uint64_t(1) << 47;
-  rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < m.totalVirtual)
-    m.totalVirtual = uint64_t(limit.rlim_cur);
-  uint64_t mapped = 0;
-  std::ifstream status("/proc/self/status");
-  while (std::getline(status, line)) {
-    std::istringstream ls(line);
-    if ((ls >> key >> kb) && key == "VmSize:") mapped = kb * 1024;
-  }
-  m.availableVirtual = mapped < m.totalVirtual ? m.totalVirtual - mapped : 0;
-  return m;
-}
-
 namespace {
 
-// A "Key:   123 kB" entry of /proc/self/status, in bytes.
-std::optional<uint64_t> StatusBytes(const std::string& wanted) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.compare(0, wanted.size(), wanted) != 0) continue;
-    std::istringstream ls(line.substr(wanted.size()));
-    uint64_t kb = 0;
-    if (ls >> kb) return kb * 1024;
+// A small file of the system (/proc, /sys) read whole with one call, without a stream: the memory
+// checks run before every large allocation. Empty when it cannot be read.
+std::string_view ReadSmallFile(const char* path, char* buf, size_t size) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = read(fd, buf + got, size - got);
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  close(fd);
+  return std::string_view(buf, got);
+}
+
+// The number that follows `key` at the start of a line of `text` (after blanks), as in "MemTotal:  123
+// kB"; the first line that starts with the key and has a number counts.
+std::optional<uint64_t> LineNumber(std::string_view text, std::string_view key) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.substr(0, key.size()) != key) continue;
+    size_t i = key.size();
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    uint64_t v = 0;
+    const auto [stop, ec] = std::from_chars(line.data() + i, line.data() + line.size(), v);
+    if (ec == std::errc() && stop != line.data() + i) return v;
   }
   return std::nullopt;
 }
 
+// A "Key:   123 kB" entry of /proc/self/status, in bytes.
+std::optional<uint64_t> StatusBytes(std::string_view wanted) {
+  char buf[16384];
+  if (auto kb = LineNumber(ReadSmallFile("/proc/self/status", buf, sizeof buf), wanted)) return *kb * 1024;
+  return std::nullopt;
+}
+
+// The first word of a file of one number ("max": none).
 std::optional<uint64_t> FileNumber(const std::string& path) {
-  std::ifstream in(path);
-  std::string word;
-  if (!(in >> word) || word == "max") return std::nullopt;
-  try {
-    return std::stoull(word);
-  } catch (...) {
-    return std::nullopt;
-  }
+  char buf[64];
+  std::string_view text = ReadSmallFile(path.c_str(), buf, sizeof buf);
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return std::nullopt;
+  text.remove_prefix(first);
+  text = text.substr(0, text.find_first_of(" \t\r\n"));
+  uint64_t v = 0;
+  const auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || stop == text.data()) return std::nullopt;
+  return v;
 }
 
 }  // namespace
+
+std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace) {
+  char buf[16384];
+  const std::string_view info = ReadSmallFile("/proc/meminfo", buf, sizeof buf);
+  if (info.empty()) return std::nullopt;
+  MemoryStatus m;
+  auto bytes = [&](std::string_view key) { return LineNumber(info, key).value_or(0) * 1024; };
+  m.totalPhysical = bytes("MemTotal:");
+  m.availablePhysical = bytes("MemAvailable:");
+  m.totalSwap = bytes("SwapTotal:");
+  m.availableSwap = bytes("SwapFree:");
+  if (m.totalPhysical > 0)
+    m.memoryLoad = int(100 - (m.availablePhysical * 100) / m.totalPhysical);
+  if (!withAddressSpace) return m;
+  m.totalVirtual = uint64_t(1) << 47;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < m.totalVirtual)
+    m.totalVirtual = uint64_t(limit.rlim_cur);
+  const uint64_t mapped = StatusBytes("VmSize:").value_or(0);
+  m.availableVirtual = mapped < m.totalVirtual ? m.totalVirtual - mapped : 0;
+  return m;
+}
 
 std::optional<uint64_t> ProcessMemoryRoom() {
   std::optional<uint64_t> room;
@@ -172,11 +192,14 @@ std::optional<uint64_t> ProcessMemoryRoom() {
   limited(RLIMIT_AS, "VmSize:");
   limited(RLIMIT_DATA, "VmData:");
   // The control group (version 2): its memory.max less what it uses now.
-  std::ifstream cg("/proc/self/cgroup");
-  std::string line;
-  while (std::getline(cg, line)) {
-    if (line.compare(0, 3, "0::") != 0) continue;
-    std::string dir = "/sys/fs/cgroup" + line.substr(3);
+  char buf[4096];
+  std::string_view groups = ReadSmallFile("/proc/self/cgroup", buf, sizeof buf);
+  while (!groups.empty()) {
+    const size_t end = std::min(groups.find('\n'), groups.size());
+    const std::string_view line = groups.substr(0, end);
+    groups.remove_prefix(std::min(end + 1, groups.size()));
+    if (line.substr(0, 3) != "0::") continue;
+    const std::string dir = "/sys/fs/cgroup" + std::string(line.substr(3));
     auto max = FileNumber(dir + "/memory.max");
     auto current = FileNumber(dir + "/memory.current");
     if (max) keep(current && *current < *max ? *max - *current : 0);

@@ -75,7 +75,9 @@ struct MemoryStatus {
   // system) and what of it the process has not mapped yet.
   uint64_t totalVirtual = 0, availableVirtual = 0;
 };
-std::optional<MemoryStatus> ReadMemoryStatus();
+// The system's memory, and with `withAddressSpace` this process's address space too (which takes one
+// more read of the system's files).
+std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace = true);
 // What this process may still allocate under its own limits (the address-space and data-size limits, the
 // memory limit of its control group); empty when none is set.
 std::optional<uint64_t> ProcessMemoryRoom();

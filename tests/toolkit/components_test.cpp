@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <unistd.h>
+#include <sys/sysinfo.h>
 #include <fstream>
 
 #include "toolkit/components.h"
@@ -205,6 +206,17 @@ TEST(Platform, MemoryStatusAndTempFiles) {
   auto m = ReadMemoryStatus();
   ASSERT_TRUE(m.has_value());
   EXPECT_GT(m->totalPhysical, 0u);
+  // The totals are the kernel's, as sysinfo() tells them in its own units.
+  struct sysinfo info {};
+  ASSERT_EQ(sysinfo(&info), 0);
+  EXPECT_EQ(m->totalPhysical, uint64_t(info.totalram) * info.mem_unit);
+  EXPECT_EQ(m->totalSwap, uint64_t(info.totalswap) * info.mem_unit);
+  EXPECT_LE(m->availablePhysical, m->totalPhysical);
+  EXPECT_GT(m->availableVirtual, 0u);
+  EXPECT_LT(m->availableVirtual, m->totalVirtual);  // the test itself has memory mapped
+  auto physical = ReadMemoryStatus(false);
+  ASSERT_TRUE(physical.has_value());
+  EXPECT_EQ(physical->totalPhysical, m->totalPhysical);
   std::string a = MakeTempFile("/tmp", "tulvo-t-");
   std::string b = MakeTempFile("/tmp", "tulvo-t-");
   EXPECT_FALSE(a.empty());
