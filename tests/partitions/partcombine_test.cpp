@@ -210,6 +210,19 @@ TEST(PartCombine, IntersectionAndItsReportAgainstTheQuadraticScan) {
   }
 }
 
+// The intersection of two partitions by a map from each pair of classes to the class its first vertex
+// opens (numbered in vertex order), and the report line of each class.
+void IntersectionByMap(const Ints& a, const Ints& b, Ints& ref, std::vector<std::string>& lines) {
+  std::map<std::pair<int, int>, int> classOf;
+  ref.assign(a.size(), 0);
+  lines.clear();
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto [at, fresh] = classOf.emplace(std::make_pair(a[i], b[i]), int(classOf.size()) + 1);
+    ref[i] = at->second;
+    if (fresh) lines.push_back(IntToTextWidth(at->second, 9) + IntToTextWidth(a[i], 10) + IntToTextWidth(b[i], 10));
+  }
+}
+
 // So many classes that the report is written by several threads: the classes and the lines against a
 // table of the pairs met in vertex order.
 TEST(PartCombine, IntersectionReportOfManyClassesAgainstATableOfPairs) {
@@ -224,16 +237,9 @@ TEST(PartCombine, IntersectionReportOfManyClassesAgainstATableOfPairs) {
   PartRun r;
   clu1& c1 = r.Part(a);
   clu1& c2 = r.Part(b);
-  std::map<std::pair<int, int>, int> classOf;
-  Ints ref(static_cast<size_t>(n));
+  Ints ref;
   std::vector<std::string> lines;
-  for (int i = 0; i < n; ++i) {
-    auto [at, fresh] = classOf.emplace(std::make_pair(a[size_t(i)], b[size_t(i)]), int(classOf.size()) + 1);
-    ref[size_t(i)] = at->second;
-    if (fresh)
-      lines.push_back(IntToTextWidth(at->second, 9) + IntToTextWidth(a[size_t(i)], 10) +
-                      IntToTextWidth(b[size_t(i)], 10));
-  }
+  IntersectionByMap(a, b, ref, lines);
   ASSERT_GT(lines.size(), size_t(1) << 16);
   ASSERT_TRUE(IntersectPartitions(r.p, c1, c2));
   EXPECT_EQ(Values(r.CurPart()), ref);
@@ -278,16 +284,9 @@ TEST(PartCombine, IntersectionOnThreadsAgainstAMapOfPairs) {
   for (const Case& c : cases) {
     Ints a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) a[size_t(i)] = c.first(i + 1), b[size_t(i)] = c.second(i + 1);
-    std::map<std::pair<int, int>, int> classOf;
-    Ints ref(static_cast<size_t>(n));
+    Ints ref;
     std::vector<std::string> lines;
-    for (int i = 0; i < n; ++i) {
-      auto [at, fresh] = classOf.emplace(std::make_pair(a[size_t(i)], b[size_t(i)]), int(classOf.size()) + 1);
-      ref[size_t(i)] = at->second;
-      if (fresh)
-        lines.push_back(IntToTextWidth(at->second, 9) + IntToTextWidth(a[size_t(i)], 10) +
-                        IntToTextWidth(b[size_t(i)], 10));
-    }
+    IntersectionByMap(a, b, ref, lines);
     for (const int threads : {1, 2, 8}) {
       tk::ScopedThreadCount count(threads);
       PartRun r;
