@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -273,31 +274,12 @@ int FieldLength(int64_t value, int width) {
 }
 
 // Writes value right-aligned in width characters (wider when it needs more) at out, as IntToTextWidth
-// writes it, two digits at a time; returns the end of what it wrote.
+// writes it; returns the end of what it wrote.
 char* PutWidth(char* out, int64_t value, int width) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   char digits[24];
-  char* const end = digits + sizeof digits;
-  char* s = end;
-  uint64_t u = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
-  while (u >= 100) {
-    const size_t pair = size_t(u % 100) * 2;
-    u /= 100;
-    *--s = kPairs[pair + 1];
-    *--s = kPairs[pair];
-  }
-  if (u >= 10) {
-    *--s = kPairs[size_t(u) * 2 + 1];
-    *--s = kPairs[size_t(u) * 2];
-  } else {
-    *--s = char('0' + u);
-  }
-  if (value < 0) *--s = '-';
-  for (int pad = width - int(end - s); pad > 0; --pad) *out++ = ' ';
-  return std::copy(s, end, out);
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  for (int pad = width - int(end - digits); pad > 0; --pad) *out++ = ' ';
+  return std::copy(static_cast<const char*>(digits), end, out);
 }
 
 }  // namespace
