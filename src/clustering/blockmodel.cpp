@@ -1,6 +1,7 @@
 #include "clustering/blockmodel.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "model/core.h"
 #include "model/objfile.h"
@@ -319,17 +320,31 @@ std::vector<std::string> ModelFileLines(const Blockmodel& m, int rows, int colum
   std::vector<std::string> out;
   out.push_back("*MODEL UserDefined");
   out.push_back(m.twoMode ? " " + IntToText(rows) + " " + IntToText(columns) : " " + IntToText(rows));
+  // Each cell's line is put together in place: a model has up to 400 of them, and a line of pieces made
+  // one by one took a dozen strings.
+  auto put = [](std::string& line, int64_t v, size_t width) {
+    char buf[24];
+    const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    const size_t len = std::min(size_t(end - buf), sizeof buf);
+    if (len < width) line.append(width - len, ' ');
+    line.append(buf, len);
+  };
   for (int i = 1; i <= rows; ++i)
     for (int j = 1; j <= columns; ++j) {
+      std::string& line = out.emplace_back();
+      line.reserve(64);
+      put(line, i, 3);
+      put(line, j, 3);
       // A penalty too long for its field keeps a blank before it, so that it reads back apart from the column.
       const int32_t pen = m.penalties[size_t(i)][size_t(j)];
-      const std::string penText = IntToText(pen);
-      std::string line = IntToTextWidth(i, 3) + IntToTextWidth(j, 3) +
-                         (penText.size() >= 10 ? " " + penText : IntToTextWidth(pen, 10));
+      if (pen <= -100000000 || pen >= 1000000000) line += ' ';
+      put(line, pen, 10);
       const BlockTypeSet set = m.allowedTypes[size_t(i)][size_t(j)];
       for (int t = 0; t <= m.lastType; ++t)
-        if (set & Bit(t)) line += " " + IntToText(t);
-      out.push_back(line);
+        if (set & Bit(t)) {
+          line += ' ';
+          put(line, t, 0);
+        }
     }
   if (!m.constraints.empty()) {
     out.push_back("*CONSTRAINTS");
