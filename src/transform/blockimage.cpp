@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "analysis/walks.h"
 #include "model/bulklines.h"
 #include "model/core.h"
 #include "model/network.h"
@@ -90,10 +91,12 @@ struct Pair {
   bool ok;
 };
 
-// The counted lines of one pass, by source vertex: for each, the clusters at the other ends.
+// The counted lines of one pass, by source vertex: for each, the clusters at the other ends. The entries
+// (one or two a line) are all written when they are placed: they are not cleared beforehand, and their
+// pages are first touched by the threads that place them.
 struct Entries {
   std::vector<uint32_t> at;  // 1..n+1: vertex v's entries are other[at[v]..at[v+1])
-  std::vector<int> other;
+  BigArray<int> other;
 };
 
 // Builds the entries of the first (out) and the second (in) pass in the same two walks over the lines;
@@ -150,19 +153,25 @@ void CountPasses(const Network& src, const ShrinkClasses& sc, Entries& out, Entr
     return;
   }
   std::atomic<bool> copies{false};
-  auto overPool = [&](auto&& addOut, auto&& addIn) {
+  // `ahead(A, far)` asks early for what the line A will touch: `far` 16 lines ahead, else 8.
+  auto overPool = [&](auto&& addOut, auto&& addIn, auto&& ahead) {
     const int parts = threads * 4;
     tk::RunTasksPulled(parts, threads, [&](int part) {
       const size_t lo = std::max<size_t>(1, tk::PartBegin(slots, parts, part)), hi = tk::PartBegin(slots, parts, part + 1);
       bool unshrunkPair = false;
-      constexpr size_t kAhead = 16;
+      constexpr size_t kAhead = 16, kNear = 8;
       for (size_t e = lo; e < hi; ++e) {
         if (e + kAhead < hi) {
           const Line& A = src.line(LineRef(e + kAhead));
           if (A.i > 0) {
             __builtin_prefetch(&sc.newv[size_t(A.i)]);
             __builtin_prefetch(&sc.newv[size_t(A.j)]);
+            ahead(A, true);
           }
+        }
+        if (e + kNear < hi) {
+          const Line& A = src.line(LineRef(e + kNear));
+          if (A.i > 0) ahead(A, false);
         }
         const Line& L = src.line(LineRef(e));
         if (L.i <= 0) continue;  // a free slot
@@ -174,15 +183,37 @@ void CountPasses(const Network& src, const ShrinkClasses& sc, Entries& out, Entr
   auto up = [](std::vector<uint32_t>& at, int v) {
     std::atomic_ref<uint32_t>(at[size_t(v) + 1]).fetch_add(1, std::memory_order_relaxed);
   };
-  overPool([&](int v, int) { up(out.at, v); }, [&](int v, int) { up(in.at, v); });
+  overPool([&](int v, int) { up(out.at, v); }, [&](int v, int) { up(in.at, v); }, [](const Line&, bool) {});
   sums();
   // Each vertex's entries are placed from its end down.
   std::vector<uint32_t> fillOut(out.at.begin() + 1, out.at.end()), fillIn(in.at.begin() + 1, in.at.end());
-  auto place = [](std::vector<uint32_t>& fill, std::vector<int>& other, int v, int b) {
+  auto place = [](std::vector<uint32_t>& fill, BigArray<int>& other, int v, int b) {
     const uint32_t at = std::atomic_ref<uint32_t>(fill[size_t(v)]).fetch_sub(1, std::memory_order_relaxed);
     other[at - 1] = b;
   };
-  overPool([&](int v, int b) { place(fillOut, out.other, v, b); }, [&](int v, int a) { place(fillIn, in.other, v, a); });
+  // Ahead of a line, its ends' places in both passes (of an arc only two are taken), then nearer, where
+  // its entries will go (about: other threads may place entries there meanwhile). The places are read at
+  // random, and without asking early the threads spent most of this walk waiting for them.
+  auto counters = [](std::vector<uint32_t>& fill, const Line& A) {
+    __builtin_prefetch(&fill[size_t(A.i)], 1);
+    __builtin_prefetch(&fill[size_t(A.j)], 1);
+  };
+  auto landing = [](std::vector<uint32_t>& fill, BigArray<int>& other, int v) {
+    const uint32_t at = std::atomic_ref<uint32_t>(fill[size_t(v)]).load(std::memory_order_relaxed);
+    if (at > 0) __builtin_prefetch(other.data() + (at - 1), 1);
+  };
+  overPool([&](int v, int b) { place(fillOut, out.other, v, b); }, [&](int v, int a) { place(fillIn, in.other, v, a); },
+           [&](const Line& A, bool far) {
+             if (far) {
+               counters(fillOut, A);
+               counters(fillIn, A);
+               return;
+             }
+             for (int v : {A.i, A.j}) {
+               landing(fillOut, out.other, v);
+               landing(fillIn, in.other, v);
+             }
+           });
   if (copies.load())
     ForEachLine(src, [&](LineRef, const Line& L) {
       if (sc.newv[size_t(L.i)] > k && sc.newv[size_t(L.j)] > k) copy(L);
