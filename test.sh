@@ -10,12 +10,18 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 # The tests make and remove thousands of scratch folders and files. On a memory filesystem that is cheap;
 # on a disk's it can take a third of the tests' time (an ext4 without a journal looks at every recently
-# removed file before it hands out a new one). /dev/shm serves when it is a tmpfs with room to spare.
+# removed file before it hands out a new one). /dev/shm serves when it is a tmpfs with room to spare
+# where programs may run (a test runs a script of its own from its scratch folder).
 if [ -z "${TMPDIR:-}" ] && [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] && [ -w /dev/shm ] &&
    [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt $((2 * 1024 * 1024)) ]; then
   scratch=$(mktemp -d /dev/shm/tulvo-tests.XXXXXX)
   trap 'rm -rf "$scratch"' EXIT
-  export TMPDIR=$scratch
+  printf '#!/bin/sh\nexit 0\n' >"$scratch/probe.sh"
+  chmod +x "$scratch/probe.sh"
+  if "$scratch/probe.sh" 2>/dev/null; then
+    rm -f "$scratch/probe.sh"
+    export TMPDIR=$scratch
+  fi
 fi
 status=0
 echo "=== layers"
