@@ -139,6 +139,21 @@ TEST(BlockmodelFile, PenaltiesOfEveryLengthReadBack) {
     }
 }
 
+// A penalty of nine characters fills its field of ten after one blank; one of ten or more keeps one blank.
+TEST(BlockmodelFile, PenaltiesAroundTheFieldWidthAreWrittenAfterOneBlank) {
+  Blockmodel m = Structural();
+  const int32_t penalties[2][2] = {{999999999, 1000000000}, {-99999999, -100000000}};
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 2; ++j) m.penalties[size_t(i)][size_t(j)] = penalties[i - 1][j - 1];
+  EXPECT_EQ(ModelFileText(m, 2, 2),
+            "*MODEL UserDefined\r\n 2\r\n"
+            "  1  1 999999999 0 1\r\n"
+            "  1  2 1000000000 0 1\r\n"
+            "  2  1 -99999999 0 1\r\n"
+            "  2  2 -100000000 0 1\r\n"
+            "*EOM\r\n");
+}
+
 TEST(BlockmodelFile, ExampleIsWrittenAndReadBackTheSame) {
   TestRun t;
   Blockmodel m = Structural();
