@@ -1,7 +1,6 @@
 #include "clustering/blockmodel.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "model/core.h"
 #include "model/objfile.h"
@@ -322,12 +321,9 @@ std::vector<std::string> ModelFileLines(const Blockmodel& m, int rows, int colum
   out.push_back(m.twoMode ? " " + IntToText(rows) + " " + IntToText(columns) : " " + IntToText(rows));
   // Each cell's line is put together in place: a model has up to 400 of them, and a line of pieces made
   // one by one took a dozen strings.
-  auto put = [](std::string& line, int64_t v, size_t width) {
+  auto put = [](std::string& line, int64_t v, int width) {
     char buf[24];
-    const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    const size_t len = std::min(size_t(end - buf), sizeof buf);
-    if (len < width) line.append(width - len, ' ');
-    line.append(buf, len);
+    line.append(buf, PutIntWidth(buf, v, width));
   };
   for (int i = 1; i <= rows; ++i)
     for (int j = 1; j <= columns; ++j) {

@@ -265,6 +265,13 @@ std::string IntToTextWidth(int64_t value, int width) {
   return PadLeft(buf, r.ptr, width);
 }
 
+char* PutIntWidth(char* out, int64_t value, int width) {
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  for (int pad = std::min(width, 255) - int(end - digits); pad > 0; --pad) *out++ = ' ';
+  return std::copy(static_cast<const char*>(digits), end, out);
+}
+
 std::string Int64ToText(int64_t value) { return IntToText(value); }
 std::string Int64ToTextWidth(int64_t value, int width) { return IntToTextWidth(value, width); }
 

@@ -19,6 +19,9 @@ std::string IntToText(int64_t value);
 std::string IntToTextAlt(int64_t value);
 // Padded on the left with blanks to the width; longer texts are not cut.
 std::string IntToTextWidth(int64_t value, int width);
+// The same characters written at `out` (room for the width, and for 20 characters at least), without a
+// string of their own; returns the end of what was written.
+char* PutIntWidth(char* out, int64_t value, int width);
 std::string Int64ToText(int64_t value);
 std::string Int64ToTextWidth(int64_t value, int width);
 

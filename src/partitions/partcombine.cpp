@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -271,15 +270,6 @@ int FieldLength(int64_t value, int width) {
   int length = value < 0 ? 2 : 1;
   for (uint64_t u = value < 0 ? 0 - uint64_t(value) : uint64_t(value); u >= 10; u /= 10) ++length;
   return std::max(length, width);
-}
-
-// Writes value right-aligned in width characters (wider when it needs more) at out, as IntToTextWidth
-// writes it; returns the end of what it wrote.
-char* PutWidth(char* out, int64_t value, int width) {
-  char digits[24];
-  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  for (int pad = width - int(end - digits); pad > 0; --pad) *out++ = ' ';
-  return std::copy(static_cast<const char*>(digits), end, out);
 }
 
 }  // namespace
@@ -636,9 +626,9 @@ bool IntersectPartitions(Program& p, const clu1& c1, const clu1& c2) {
       char* end = text;
       for (size_t q = lo; q < hi; ++q) {
         const int i = firstAt[q];
-        end = PutWidth(end, int64_t(q), 9);
-        end = PutWidth(end, c1.p[size_t(i)], NumberWidth);
-        end = PutWidth(end, c2.p[size_t(i)], NumberWidth);
+        end = PutIntWidth(end, int64_t(q), 9);
+        end = PutIntWidth(end, c1.p[size_t(i)], NumberWidth);
+        end = PutIntWidth(end, c2.p[size_t(i)], NumberWidth);
         b.ends[q - lo] = uint32_t(end - text);
       }
     });
