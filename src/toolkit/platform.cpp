@@ -2,6 +2,7 @@
 #include "toolkit/scratch.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <clocale>
@@ -116,29 +117,34 @@ std::string_view ReadSmallFile(const char* path, char* buf, size_t size) {
   return std::string_view(buf, got);
 }
 
-// The number that follows `key` at the start of a line of `text` (after blanks), as in "MemTotal:  123
-// kB"; the first line that starts with the key and has a number counts.
-std::optional<uint64_t> LineNumber(std::string_view text, std::string_view key) {
+// For each of the keys, the number that follows it at the start of a line of `text` (after blanks), as
+// in "MemTotal:  123 kB": the first line that starts with the key and has a number counts. One walk over
+// the text for all of them.
+template <size_t N>
+std::array<std::optional<uint64_t>, N> LineNumbers(std::string_view text, const std::array<std::string_view, N>& keys) {
+  std::array<std::optional<uint64_t>, N> found;
   size_t at = 0;
   while (at < text.size()) {
     size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(at, end - at);
     at = end + 1;
-    if (line.substr(0, key.size()) != key) continue;
-    size_t i = key.size();
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    uint64_t v = 0;
-    const auto [stop, ec] = std::from_chars(line.data() + i, line.data() + line.size(), v);
-    if (ec == std::errc() && stop != line.data() + i) return v;
+    for (size_t k = 0; k < N; ++k) {
+      if (found[k] || line.substr(0, keys[k].size()) != keys[k]) continue;
+      size_t i = keys[k].size();
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+      uint64_t v = 0;
+      const auto [stop, ec] = std::from_chars(line.data() + i, line.data() + line.size(), v);
+      if (ec == std::errc() && stop != line.data() + i) found[k] = v;
+    }
   }
-  return std::nullopt;
+  return found;
 }
 
 // A "Key:   123 kB" entry of /proc/self/status, in bytes.
 std::optional<uint64_t> StatusBytes(std::string_view wanted) {
   char buf[16384];
-  if (auto kb = LineNumber(ReadSmallFile("/proc/self/status", buf, sizeof buf), wanted)) return *kb * 1024;
+  if (auto kb = LineNumbers<1>(ReadSmallFile("/proc/self/status", buf, sizeof buf), {wanted})[0]) return *kb * 1024;
   return std::nullopt;
 }
 
@@ -163,11 +169,11 @@ std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace) {
   const std::string_view info = ReadSmallFile("/proc/meminfo", buf, sizeof buf);
   if (info.empty()) return std::nullopt;
   MemoryStatus m;
-  auto bytes = [&](std::string_view key) { return LineNumber(info, key).value_or(0) * 1024; };
-  m.totalPhysical = bytes("MemTotal:");
-  m.availablePhysical = bytes("MemAvailable:");
-  m.totalSwap = bytes("SwapTotal:");
-  m.availableSwap = bytes("SwapFree:");
+  const auto kb = LineNumbers<4>(info, {"MemTotal:", "MemAvailable:", "SwapTotal:", "SwapFree:"});
+  m.totalPhysical = kb[0].value_or(0) * 1024;
+  m.availablePhysical = kb[1].value_or(0) * 1024;
+  m.totalSwap = kb[2].value_or(0) * 1024;
+  m.availableSwap = kb[3].value_or(0) * 1024;
   if (m.totalPhysical > 0)
     m.memoryLoad = int(100 - (m.availablePhysical * 100) / m.totalPhysical);
   if (!withAddressSpace) return m;
