@@ -25,6 +25,7 @@
 #include "bench_run.h"
 #include "drawing/draw.h"
 #include "drawing/energy.h"
+#include "drawing/paint.h"
 #include "model/network.h"
 
 namespace tulvo {
@@ -197,6 +198,37 @@ BENCHMARK(BM_BesideIgraph)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+#ifdef TULVO_BENCH_QT
+// One off-screen repaint of the layouts' network as the layouts make it (after iterations 10, 20 and
+// every 30th), its vertices at random places: with labels (the layouts' default) and without.
+void BM_LayoutRepaint(benchmark::State& state) {
+  BenchRun r("repaint");
+  Program& p = r.p;
+  NewCurrentNetwork(p.nets, kPeerVertices, 0);
+  for (const auto& [a, b] : ScaleFree(kPeerVertices, 2000)) AddLine(*p.nets.CurrentNetwork, a, b, 1, 1, 1, true);
+  p.state.LogFile.clear();
+  std::mt19937 gen(7);
+  for (int v = 1; v <= kPeerVertices; ++v) {
+    p.nets.CurrentNetwork->vd[size_t(v)]->x = 0.05 + 0.9 * double(gen() % 10000) / 10000;
+    p.nets.CurrentNetwork->vd[size_t(v)]->y = 0.05 + 0.9 * double(gen() % 10000) / 10000;
+  }
+  tk::QtImageSurface surface(*p.Form8);
+  p.Form8->SetSurface(&surface);
+  p.Form8->MarkVerticesUsing = 10;  // no paint on the resizes
+  p.Form8->SetClientWidth(1000);
+  p.Form8->SetClientHeight(800);
+  p.Form8->MarkVerticesUsing = 1;
+  for (auto _ : state) {
+    p.Form8->PaintOffScreen = true;
+    DrawNetwork(p, int(state.range(0)), false);
+    benchmark::DoNotOptimize(surface.Image().constBits());
+  }
+  p.Form8->SetSurface(nullptr);
+  state.SetLabel(state.range(0) == 1 ? "labels" : "no labels");
+}
+BENCHMARK(BM_LayoutRepaint)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 }  // namespace tulvo

@@ -61,11 +61,11 @@ bool InterruptStops(Program& p, const std::string& prompt, const std::function<v
 
 // ---------------------------------------------------------------- sums over all vertex pairs
 //
-// The pair sums run over the lanes of a vector of kLanes vertices: each lane holds one vertex's sums,
-// taken term by term in the same order and with the same operations as one vertex alone, so that the
-// result is the same to the last digit with and without the wide instructions and on any number of
-// threads. Products and sums are never fused here (a fused multiply-add rounds once where the plain
-// code rounds twice).
+// The pair sums run over the lanes of a vector of W vertices (W the width of the processor's vector
+// registers: 8 with AVX-512, 4 with AVX2, 2 without): each lane holds one vertex's sums, taken term by
+// term in the same order and with the same operations as one vertex alone, so that the result is the
+// same to the last digit with any width and on any number of threads. Products and sums are never fused
+// here (a fused multiply-add rounds once where the plain code rounds twice).
 
 #if defined(__clang__)
 #pragma clang fp contract(off)
@@ -74,67 +74,85 @@ bool InterruptStops(Program& p, const std::string& prompt, const std::function<v
 #pragma GCC optimize("fp-contract=off", "no-math-errno")
 #endif
 
-constexpr int kLanes = 8;
-using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+template <int W>
+struct LanesOf;
+template <>
+struct LanesOf<2> {
+  typedef double Type __attribute__((vector_size(2 * sizeof(double))));
+};
+template <>
+struct LanesOf<4> {
+  typedef double Type __attribute__((vector_size(4 * sizeof(double))));
+};
+template <>
+struct LanesOf<8> {
+  typedef double Type __attribute__((vector_size(8 * sizeof(double))));
+};
+template <int W>
+using Lanes = typename LanesOf<W>::Type;
 
 // Fruchterman-Reingold: disp(v) of the vertices [b, e), each the sum over all other vertices j in
 // increasing order of (position(v) - position(j)) * k^2 / |position(v) - position(j)|^2. The term of
 // a vertex with itself is +0 and leaves a sum unchanged, so no lane has to skip it. Without z the z
 // differences are all 0 and left out.
-template <bool WithZ>
+template <int W, bool WithZ>
 [[gnu::always_inline]] inline void RepulsionBody(const double* X, const double* Y, const double* Z, int n,
                                                  double k2, int b, int e, double* dX, double* dY, double* dZ) {
-  for (int v0 = b; v0 < e; v0 += kLanes) {
-    Lanes xv, yv, zv;
-    for (int l = 0; l < kLanes; ++l) {
+  using V = Lanes<W>;
+  for (int v0 = b; v0 < e; v0 += W) {
+    V xv, yv, zv;
+    for (int l = 0; l < W; ++l) {
       const int v = v0 + l < e ? v0 + l : e - 1;
       xv[l] = X[v], yv[l] = Y[v], zv[l] = WithZ ? Z[v] : 0.0;
     }
-    Lanes ax = {}, ay = {}, az = {};
+    V ax = {}, ay = {}, az = {};
     for (int j = 0; j < n; ++j) {
-      const Lanes ex = xv - X[j], ey = yv - Y[j];
-      Lanes s = ex * ex + ey * ey;
-      Lanes ez = {};
+      const V ex = xv - X[j], ey = yv - Y[j];
+      V s = ex * ex + ey * ey;
+      V ez = {};
       if constexpr (WithZ) {
         ez = zv - Z[j];
         s = s + ez * ez;
       }
-      const Lanes q = k2 / (s + 0.01);
+      const V q = k2 / (s + 0.01);
       ax += ex * q;
       ay += ey * q;
       if constexpr (WithZ) az += ez * q;
     }
-    for (int l = 0; l < kLanes && v0 + l < e; ++l) {
+    for (int l = 0; l < W && v0 + l < e; ++l) {
       dX[v0 + l] = ax[l], dY[v0 + l] = ay[l];
       if constexpr (WithZ) dZ[v0 + l] = az[l];
     }
   }
 }
 
-// Kamada-Kawai: the terms of vertex m with respect to the vertices i0 .. i0 + kLanes - 1 (those at and
+// Kamada-Kawai: the terms of vertex m with respect to the vertices i0 .. i0 + W - 1 (those at and
 // beyond n repeat vertex n - 1), each as the plain code computes it; the caller adds them in order and
 // leaves out i = m.
+template <int W>
 struct KamadaKawaiTerms {
-  Lanes hxx, hyy, hxy, gx, gy;
+  Lanes<W> hxx, hyy, hxy, gx, gy;
 };
 
+template <int W>
 [[gnu::always_inline]] inline void TermsBody(const double* X, const double* Y, const double* row, int n, double xm,
                                              double ym, double Lx, double Ly, int i0, bool hessian,
-                                             KamadaKawaiTerms& t) {
-  Lanes xi, yi, d;
-  for (int l = 0; l < kLanes; ++l) {
+                                             KamadaKawaiTerms<W>& t) {
+  using V = Lanes<W>;
+  V xi, yi, d;
+  for (int l = 0; l < W; ++l) {
     const int i = i0 + l < n ? i0 + l : n - 1;
     xi[l] = X[i], yi[l] = Y[i], d[l] = row[i];
   }
-  const Lanes dx = xm - xi, dy = ym - yi;
-  const Lanes s = dx * dx + dy * dy;
-  Lanes c;
-  for (int l = 0; l < kLanes; ++l) c[l] = __builtin_sqrt(s[l]);
+  const V dx = xm - xi, dy = ym - yi;
+  const V s = dx * dx + dy * dy;
+  V c;
+  for (int l = 0; l < W; ++l) c[l] = __builtin_sqrt(s[l]);
   c = c < kSmall ? kSmall : c;
   t.gx = dx * (1.0 / d - Lx / c) / d;
   t.gy = dy * (1.0 / d - Ly / c) / d;
   if (hessian) {
-    const Lanes c3d = c * c * c * d;
+    const V c3d = c * c * c * d;
     t.hxx = 1.0 / (d * d) - Lx * dy * dy / c3d;
     t.hyy = 1.0 / (d * d) - Ly * dx * dx / c3d;
     t.hxy = Ly * dx * dy / c3d;
@@ -142,14 +160,15 @@ struct KamadaKawaiTerms {
 }
 
 // The gradient of m (and with `h` its second derivatives), summed over i = 0 .. n - 1 in order.
+template <int W>
 [[gnu::always_inline]] inline void SumsBody(const double* X, const double* Y, const double* row, int n, int m,
                                             double Lx, double Ly, double* h, double& sx, double& sy) {
   const double xm = X[m], ym = Y[m];
   double a = 0, b = 0, e = 0, ax = 0, ay = 0;
-  KamadaKawaiTerms t;
-  for (int i0 = 0; i0 < n; i0 += kLanes) {
-    TermsBody(X, Y, row, n, xm, ym, Lx, Ly, i0, h != nullptr, t);
-    const int end = i0 + kLanes < n ? kLanes : n - i0;
+  KamadaKawaiTerms<W> t;
+  for (int i0 = 0; i0 < n; i0 += W) {
+    TermsBody<W>(X, Y, row, n, xm, ym, Lx, Ly, i0, h != nullptr, t);
+    const int end = i0 + W < n ? W : n - i0;
     for (int l = 0; l < end; ++l) {
       if (i0 + l == m) continue;
       if (h != nullptr) a += t.hxx[l], b += t.hyy[l], e += t.hxy[l];
@@ -162,80 +181,96 @@ struct KamadaKawaiTerms {
 
 // After m moved from (x0, y0) to its place in X, Y: for every j other than m, the term of j with
 // respect to m at the old place out of gx(j), gy(j), the term at the new place in, and delta(j) anew.
+template <int W>
 [[gnu::always_inline]] inline void FollowBody(const double* X, const double* Y, const double* row, int n, int m,
                                               double x0, double y0, double Lx, double Ly, double* gx, double* gy,
                                               double* delta) {
+  using V = Lanes<W>;
   const double x1 = X[m], y1 = Y[m];
-  for (int j0 = 0; j0 < n; j0 += kLanes) {
-    Lanes xj, yj, d, ox, oy;
-    for (int l = 0; l < kLanes; ++l) {
+  for (int j0 = 0; j0 < n; j0 += W) {
+    V xj, yj, d, ox, oy;
+    for (int l = 0; l < W; ++l) {
       const int j = j0 + l < n ? j0 + l : n - 1;
       xj[l] = X[j], yj[l] = Y[j], d[l] = row[j], ox[l] = gx[j], oy[l] = gy[j];
     }
-    Lanes dx = xj - x0, dy = yj - y0;
-    Lanes s = dx * dx + dy * dy, c;
-    for (int l = 0; l < kLanes; ++l) c[l] = __builtin_sqrt(s[l]);
+    V dx = xj - x0, dy = yj - y0;
+    V s = dx * dx + dy * dy, c;
+    for (int l = 0; l < W; ++l) c[l] = __builtin_sqrt(s[l]);
     c = c < kSmall ? kSmall : c;
-    Lanes ax = ox - dx * (1.0 / d - Lx / c) / d;
-    Lanes ay = oy - dy * (1.0 / d - Ly / c) / d;
+    V ax = ox - dx * (1.0 / d - Lx / c) / d;
+    V ay = oy - dy * (1.0 / d - Ly / c) / d;
     dx = xj - x1;
     dy = yj - y1;
     s = dx * dx + dy * dy;
-    for (int l = 0; l < kLanes; ++l) c[l] = __builtin_sqrt(s[l]);
+    for (int l = 0; l < W; ++l) c[l] = __builtin_sqrt(s[l]);
     c = c < kSmall ? kSmall : c;
     ax += dx * (1.0 / d - Lx / c) / d;
     ay += dy * (1.0 / d - Ly / c) / d;
-    const Lanes q = ax * ax + ay * ay;
-    for (int l = 0; l < kLanes && j0 + l < n; ++l) {
+    const V q = ax * ax + ay * ay;
+    for (int l = 0; l < W && j0 + l < n; ++l) {
       if (j0 + l == m) continue;
       gx[j0 + l] = ax[l], gy[j0 + l] = ay[l], delta[j0 + l] = __builtin_sqrt(q[l]);
     }
   }
 }
 
-// Each kernel twice: for the wide instructions where the processor has them, and for any processor.
-#define TULVO_LANE_KERNELS(suffix, attribute)                                                                    \
+// Each kernel three times: for AVX-512 and for AVX2 where the processor has them, and for any processor,
+// each on vectors of its registers' width (a wider generic vector is kept in memory between the steps).
+#define TULVO_LANE_KERNELS(suffix, W, attribute)                                                               \
   template <bool WithZ>                                                                                        \
   attribute void Repulsion##suffix(const double* X, const double* Y, const double* Z, int n, double k2, int b, \
                                    int e, double* dX, double* dY, double* dZ) {                                \
-    RepulsionBody<WithZ>(X, Y, Z, n, k2, b, e, dX, dY, dZ);                                                    \
+    RepulsionBody<W, WithZ>(X, Y, Z, n, k2, b, e, dX, dY, dZ);                                                 \
   }                                                                                                            \
   attribute void Sums##suffix(const double* X, const double* Y, const double* row, int n, int m, double Lx,    \
                               double Ly, double* h, double& sx, double& sy) {                                  \
-    SumsBody(X, Y, row, n, m, Lx, Ly, h, sx, sy);                                                              \
+    SumsBody<W>(X, Y, row, n, m, Lx, Ly, h, sx, sy);                                                           \
   }                                                                                                            \
   attribute void Follow##suffix(const double* X, const double* Y, const double* row, int n, int m, double x0,  \
                                 double y0, double Lx, double Ly, double* gx, double* gy, double* delta) {      \
-    FollowBody(X, Y, row, n, m, x0, y0, Lx, Ly, gx, gy, delta);                                                \
+    FollowBody<W>(X, Y, row, n, m, x0, y0, Lx, Ly, gx, gy, delta);                                             \
   }
 
-TULVO_LANE_KERNELS(Wide, __attribute__((target("avx512f"))))
-TULVO_LANE_KERNELS(Base, )
+TULVO_LANE_KERNELS(Wide, 8, __attribute__((target("avx512f"))))
+TULVO_LANE_KERNELS(Avx2, 4, __attribute__((target("avx2"))))
+TULVO_LANE_KERNELS(Base, 2, )
 #undef TULVO_LANE_KERNELS
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC pop_options
 #endif
 
-bool WideLanes() {
-  static const bool wide = __builtin_cpu_supports("avx512f");
-  return wide;
+int laneLimit = 2;  // ScopedLayoutLanes
+
+// 2: AVX-512, 1: AVX2, 0: neither (or not allowed).
+int LaneKind() {
+  static const int best = __builtin_cpu_supports("avx512f") ? 2 : __builtin_cpu_supports("avx2") ? 1 : 0;
+  return std::min(best, laneLimit);
+}
+
+template <class F>
+F Pick(F wide, F avx2, F base) {
+  switch (LaneKind()) {
+    case 2: return wide;
+    case 1: return avx2;
+    default: return base;
+  }
 }
 
 template <bool WithZ>
 void Repulsion(const double* X, const double* Y, const double* Z, int n, double k2, int b, int e, double* dX,
                double* dY, double* dZ) {
-  (WideLanes() ? RepulsionWide<WithZ> : RepulsionBase<WithZ>)(X, Y, Z, n, k2, b, e, dX, dY, dZ);
+  Pick(RepulsionWide<WithZ>, RepulsionAvx2<WithZ>, RepulsionBase<WithZ>)(X, Y, Z, n, k2, b, e, dX, dY, dZ);
 }
 
 void PairSums(const double* X, const double* Y, const double* row, int n, int m, double Lx, double Ly, double* h,
               double& sx, double& sy) {
-  (WideLanes() ? SumsWide : SumsBase)(X, Y, row, n, m, Lx, Ly, h, sx, sy);
+  Pick(SumsWide, SumsAvx2, SumsBase)(X, Y, row, n, m, Lx, Ly, h, sx, sy);
 }
 
 void FollowMove(const double* X, const double* Y, const double* row, int n, int m, double x0, double y0, double Lx,
                 double Ly, double* gx, double* gy, double* delta) {
-  (WideLanes() ? FollowWide : FollowBase)(X, Y, row, n, m, x0, y0, Lx, Ly, gx, gy, delta);
+  Pick(FollowWide, FollowAvx2, FollowBase)(X, Y, row, n, m, x0, y0, Lx, Ly, gx, gy, delta);
 }
 
 // ---------------------------------------------------------------- distances
@@ -521,6 +556,9 @@ void RefuseMatrix(Program& p, int n) {
 
 // ---------------------------------------------------------------- public
 
+ScopedLayoutLanes::ScopedLayoutLanes(int widest) : saved_(laneLimit) { laneLimit = std::clamp(widest, 0, 2); }
+ScopedLayoutLanes::~ScopedLayoutLanes() { laneLimit = saved_; }
+
 uint64_t KamadaKawaiMatrixBytes(int n) { return n <= 0 ? 0 : uint64_t(n) * uint64_t(n) * sizeof(double); }
 
 bool KamadaKawaiMatrixFits(int n) {
@@ -686,9 +724,10 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
     load();
   };
   load();
-  constexpr int kChunk = 64;
-  const int chunks = (n + kChunk - 1) / kChunk;
   tk::ThreadTeam team(n < 256 ? 1 : tk::ThreadCount());
+  // Eight chunks or more a member, so that one member held up holds up little; 8 vertices at least.
+  const int kChunk = std::max(8, (n / (8 * team.Size()) + 7) / 8 * 8);
+  const int chunks = (n + kChunk - 1) / kChunk;
   p.LastProgressTime = p.clock.Now();
   int iteration = 0;
   bool stop = false;

@@ -39,6 +39,19 @@ void TileComponents(Program& p, bool log);
 // outside it held in place, on a temporary subnetwork and partition that are disposed afterwards.
 void LayoutSelectedGroup(Program& p);
 
+// While it lives, the pair sums use at most these vector instructions: 2 AVX-512, 1 AVX2, 0 neither
+// (where the processor has them; tests compare the kinds, which give the same coordinates).
+class ScopedLayoutLanes {
+ public:
+  explicit ScopedLayoutLanes(int widest);
+  ~ScopedLayoutLanes();
+  ScopedLayoutLanes(const ScopedLayoutLanes&) = delete;
+  ScopedLayoutLanes& operator=(const ScopedLayoutLanes&) = delete;
+
+ private:
+  int saved_;
+};
+
 // Bytes of the Kamada-Kawai distance matrix of n vertices, and whether it may be allocated here.
 uint64_t KamadaKawaiMatrixBytes(int n);
 bool KamadaKawaiMatrixFits(int n);

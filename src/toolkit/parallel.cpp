@@ -176,15 +176,31 @@ void RunTasksPulled(int tasks, int threads, const std::function<void(int)>& task
   });
 }
 
+// A team's steps follow each other within microseconds: between two steps its members wait for the next
+// one by watching the step count for a short while (about 50 microseconds) before they sleep on the
+// condition variable, and the caller watches the count of busy members the same way, so that a step of
+// an iteration costs no sleep and wake-up of every member.
+namespace {
+
+constexpr int kTeamSpins = 20000;
+
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
 struct ThreadTeam::Shared {
   std::mutex mutex;
   std::condition_variable start, done;
-  uint64_t generation = 0;  // one more for every Run
-  bool quit = false;
+  std::atomic<uint64_t> generation{0};  // one more for every Run; changed under the mutex
+  bool quit = false;                    // under the mutex
   int tasks = 0;
   const std::function<void(int)>* task = nullptr;
   std::atomic<int> next{0};
-  int busy = 0;  // members still working on the current Run
+  std::atomic<int> busy{0};  // members still working on the current Run
   std::exception_ptr error;
   std::vector<std::thread> threads;
 
@@ -203,15 +219,27 @@ struct ThreadTeam::Shared {
   void Member() {
     uint64_t seen = 0;
     for (;;) {
-      {
+      bool ready = false;
+      for (int spin = 0; spin < kTeamSpins; ++spin) {
+        if (generation.load(std::memory_order_acquire) != seen) {
+          ready = true;
+          break;
+        }
+        Relax();
+      }
+      if (ready) {
+        seen = generation.load(std::memory_order_acquire);
+      } else {
         std::unique_lock<std::mutex> lock(mutex);
-        start.wait(lock, [&] { return quit || generation != seen; });
+        start.wait(lock, [&] { return quit || generation.load(std::memory_order_relaxed) != seen; });
         if (quit) return;
-        seen = generation;
+        seen = generation.load(std::memory_order_relaxed);
       }
       Work();
-      std::lock_guard<std::mutex> lock(mutex);
-      if (--busy == 0) done.notify_one();
+      if (busy.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::lock_guard<std::mutex> lock(mutex);
+        done.notify_one();
+      }
     }
   }
 };
@@ -248,16 +276,21 @@ void ThreadTeam::Run(int tasks, const std::function<void(int)>& task) {
     s.tasks = tasks;
     s.task = &task;
     s.next.store(0, std::memory_order_relaxed);
-    s.busy = int(s.threads.size());
+    s.busy.store(int(s.threads.size()), std::memory_order_relaxed);
     s.error = nullptr;
-    ++s.generation;
+    s.generation.fetch_add(1, std::memory_order_release);
   }
   s.start.notify_all();
   s.Work();
+  bool finished = false;
+  for (int spin = 0; spin < kTeamSpins && !finished; ++spin) {
+    finished = s.busy.load(std::memory_order_acquire) == 0;
+    if (!finished) Relax();
+  }
   std::exception_ptr error;
   {
     std::unique_lock<std::mutex> lock(s.mutex);
-    s.done.wait(lock, [&] { return s.busy == 0; });
+    if (!finished) s.done.wait(lock, [&] { return s.busy.load(std::memory_order_acquire) == 0; });
     error = s.error;
     s.error = nullptr;
     s.task = nullptr;

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "drawing/drawlay.h"
@@ -288,6 +291,20 @@ TEST(EnergyLayoutThreads, ComponentsAndLineValueDistancesAreTheSameOnAnyThreads)
   }
 }
 
+TEST(EnergyLayoutThreads, EveryKindOfVectorInstructionsGivesThePlainSums) {
+  // The processor's widest kind, AVX2 and none (each where the processor has it; a narrower one stands in
+  // otherwise): the same bits as the plain sums.
+  const Case fr{301, 9, 'd', true}, kk{133, 10, 'n', false};
+  const auto plainFr = LaidOut(fr, 1, [](DrawRun& t) { PlainFruchtermanReingold(t, true); });
+  const auto plainKk = LaidOut(kk, 1, [](DrawRun& t) { PlainKamadaKawai(t); });
+  for (int lanes : {2, 1, 0}) {
+    SCOPED_TRACE(lanes);
+    ScopedLayoutLanes limit(lanes);
+    EXPECT_TRUE(SameBits(LaidOut(fr, 2, [](DrawRun& t) { LayoutFruchtermanReingold(t.p, true); }), plainFr));
+    EXPECT_TRUE(SameBits(LaidOut(kk, 2, [](DrawRun& t) { LayoutKamadaKawai(t.p, " "); }), plainKk));
+  }
+}
+
 TEST(ThreadTeam, RunsEveryTaskOnceOverManyRunsAndPassesAnExceptionOn) {
   tk::ThreadTeam team(4);
   EXPECT_GE(team.Size(), 1);
@@ -300,6 +317,17 @@ TEST(ThreadTeam, RunsEveryTaskOnceOverManyRunsAndPassesAnExceptionOn) {
   int after = 0;
   team.Run(1, [&](int) { ++after; });  // the team still works
   EXPECT_EQ(after, 1);
+  // Runs a few milliseconds apart find the members asleep, runs back to back find them watching; the
+  // tasks take long enough that several members work on one run.
+  std::vector<std::atomic<int>> counts(64);
+  for (int run = 0; run < 40; ++run) {
+    if (run % 4 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    team.Run(64, [&](int k) {
+      std::this_thread::sleep_for(std::chrono::microseconds(k % 3 == 0 ? 200 : 5));
+      counts[size_t(k)].fetch_add(1);
+    });
+  }
+  EXPECT_TRUE(std::all_of(counts.begin(), counts.end(), [](const std::atomic<int>& c) { return c.load() == 40; }));
 }
 
 }  // namespace
