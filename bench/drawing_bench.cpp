@@ -2,12 +2,16 @@
 // (repainted, and painted first on a new window), and the circular layouts of 1,000,000 vertices.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "bench_run.h"
 #include "drawing/draw.h"
 #include "drawing/drawlay.h"
 #include "drawing/paint.h"
+#include "files/netread.h"
+#include "files/netwrite.h"
 #include "model/network.h"
 #include "model/partition.h"
 #include "toolkit/headless/recording_canvas.h"
@@ -81,17 +85,49 @@ void ShowOn(BenchRun& r, tk::QtImageSurface& surface) {
   r.p.Form8->MarkVerticesUsing = 1;
 }
 
+// The best of three reads of the current network written to a file, in seconds (the network stays).
+double ReadSeconds(BenchRun& r) {
+  Network* net = r.p.nets.CurrentNetwork;
+  WriteNetworkFile(r.p, *net, r.file, 0, true);
+  double best = 1e9;
+  for (int k = 0; k < 3; ++k) {
+    const auto start = std::chrono::steady_clock::now();
+    uint8_t format = 0;
+    int rows = 0;
+    const bool ok = ReadNetworkFile(r.p, r.file, format, rows, true);
+    best = std::min(best, Seconds(start));
+    if (ok) {
+      Network* read = r.p.nets.CurrentNetwork;
+      DisposeNetwork(r.p.nets, read, true);
+    }
+  }
+  r.p.nets.CurrentNetwork = net;
+  return best;
+}
+
+// A repaint of the window, through a bitmap (the window painted twice before, as a layout repaints it),
+// beside the read of the network's file.
 void BM_PaintOffScreenImage(benchmark::State& state) {
   BenchRun r("paintqt");
   MakeNetwork(r, 10000, 100000);
+  const double read = ReadSeconds(r);
   tk::QtImageSurface surface(*r.p.Form8);
   ShowOn(r, surface);
+  for (int k = 0; k < 2; ++k) {
+    r.p.Form8->PaintOffScreen = true;
+    DrawNetwork(r.p, int(state.range(0)), true);
+  }
+  double total = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     r.p.Form8->PaintOffScreen = true;  // into a bitmap of the client size, then copied to the window
     DrawNetwork(r.p, int(state.range(0)), true);
     benchmark::DoNotOptimize(surface.Image().constBits());
+    total += Seconds(start);
   }
   r.p.Form8->SetSurface(nullptr);
+  state.counters["read_ms"] = read * 1e3;
+  if (state.iterations() > 0) state.counters["of_read"] = total / double(state.iterations()) / read;
   state.SetLabel(state.range(0) == 1 ? "labels and arrows" : "no labels, no arrows");
 }
 BENCHMARK(BM_PaintOffScreenImage)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "drawing/draw.h"
@@ -19,6 +20,7 @@
 #include "model/vector.h"
 #include "run/program.h"
 #include "toolkit/canvas.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 
@@ -88,6 +90,14 @@ bool PassesRelations(const TForm8& f, int relation) {
   return f.SelectedRelations.empty() || InRangeList(relation, f.SelectedRelations);
 }
 
+// What a paint works out once for all its vertices and lines: the membership of the current cluster
+// (Mark Cluster Only) and the vertex sizes (see Painter::MakeVertexSizes). Shared by the painters of the
+// threads of one paint, which only read it.
+struct PaintData {
+  std::vector<char> inCluster;
+  std::vector<double> sizeX, sizeY, endSize, endGap;
+};
+
 // What one paint (or one primitive called from outside a paint) draws with.
 struct Painter {
   Program& p;
@@ -95,10 +105,13 @@ struct Painter {
   Network& net;
   tk::Canvas& c;
   int n;
-  std::vector<char> inCluster;  // Mark Cluster Only: membership of the current cluster, built once
+  std::shared_ptr<PaintData> data;
+  std::vector<char>& inCluster;  // Mark Cluster Only: membership of the current cluster, built once
 
   Painter(Program& prog, tk::Canvas& canvas)
-      : p(prog), f(*prog.Form8), net(*prog.nets.CurrentNetwork), c(canvas), n(net.dimen) {
+      : p(prog), f(*prog.Form8), net(*prog.nets.CurrentNetwork), c(canvas), n(net.dimen),
+        data(std::make_shared<PaintData>()), inCluster(data->inCluster), sizeX(data->sizeX), sizeY(data->sizeY),
+        endSize(data->endSize), endGap(data->endGap) {
     const skupina* cl = p.Clusters.CurrentCluster;
     if (f.SelectedGroup1.Checked() && cl != nullptr) {
       inCluster.assign(size_t(n) + 1, 0);
@@ -111,6 +124,10 @@ struct Painter {
       }
     }
   }
+  // A painter of the same paint onto another canvas (a thread's), sharing what the paint worked out.
+  Painter(const Painter& base, tk::Canvas& canvas)
+      : p(base.p), f(base.f), net(base.net), c(canvas), n(base.n), data(base.data), inCluster(data->inCluster),
+        sizeX(data->sizeX), sizeY(data->sizeY), endSize(data->endSize), endGap(data->endGap) {}
 
   int Px(double x) const { return WorldToPixelX(f, x); }
   int Py(double y) const { return WorldToPixelY(f, y); }
@@ -131,7 +148,7 @@ struct Painter {
   // Vertex sizes by axis (VertexSize), and the sizes a line keeps off its ends: before and after the
   // cut for triangles and empty shapes. Made for all vertices with the first line or arrow painted, so
   // that no description is searched again for every line end.
-  std::vector<double> sizeX, sizeY, endSize, endGap;
+  std::vector<double>&sizeX, &sizeY, &endSize, &endGap;
   void MakeVertexSizes();
   double SizeX(int v) {
     if (sizeX.empty()) MakeVertexSizes();
@@ -416,6 +433,105 @@ void Painter::PaintGrid() {
   }
 }
 
+// A canvas that keeps what a thread's painter draws, with the pen, brush and font of each shape and
+// text, to be drawn onto the paint's canvas afterwards in the same order. Painters do not measure texts
+// or draw bitmaps.
+class Recorder : public tk::Canvas {
+ public:
+  void Polyline(const std::vector<tk::Point>& points) override { Keep(Kind::Polyline, points.data(), points.size()); }
+  void Polygon(const std::vector<tk::Point>& points) override { Keep(Kind::Polygon, points.data(), points.size()); }
+  void Ellipse(int x1, int y1, int x2, int y2) override { KeepTwo(Kind::Ellipse, x1, y1, x2, y2); }
+  void Rectangle(int x1, int y1, int x2, int y2) override { KeepTwo(Kind::Rectangle, x1, y1, x2, y2); }
+  void FillRect(int x1, int y1, int x2, int y2) override { KeepTwo(Kind::FillRect, x1, y1, x2, y2); }
+  void TextOut(int x, int y, const std::string& text) override {
+    const tk::Point at{x, y};
+    Keep(Kind::Text, &at, 1);
+    ops_.back().text = uint32_t(texts_.size());
+    texts_.push_back(text);
+    if (fonts_.empty() || !(fonts_.back() == font)) fonts_.push_back(font);
+    ops_.back().font = uint32_t(fonts_.size() - 1);
+  }
+  tk::Extent TextExtent(const std::string&) override { return {}; }
+  void Draw(int, int, tk::Bitmap&) override {}
+  std::unique_ptr<tk::Bitmap> NewBitmap(int, int) override { return nullptr; }
+
+  // Draws everything kept onto c, each with its pen, brush and font, and leaves c's pen, brush and font
+  // as this canvas's are now.
+  void DrawOnto(tk::Canvas& c) const {
+    for (const Op& op : ops_) {
+      c.pen = op.pen;
+      c.brush = op.brush;
+      const tk::Point* at = points_.data() + op.first;
+      switch (op.kind) {
+        case Kind::Line: c.Line(at[0].x, at[0].y, at[1].x, at[1].y); break;
+        case Kind::Polyline: c.Polyline(std::vector<tk::Point>(at, at + op.count)); break;
+        case Kind::Polygon: c.Polygon(std::vector<tk::Point>(at, at + op.count)); break;
+        case Kind::Ellipse: c.Ellipse(at[0].x, at[0].y, at[1].x, at[1].y); break;
+        case Kind::Rectangle: c.Rectangle(at[0].x, at[0].y, at[1].x, at[1].y); break;
+        case Kind::FillRect: c.FillRect(at[0].x, at[0].y, at[1].x, at[1].y); break;
+        case Kind::Text:
+          c.font = fonts_[op.font];
+          c.TextOut(at[0].x, at[0].y, texts_[op.text]);
+          break;
+      }
+    }
+    c.pen = pen;
+    c.brush = brush;
+    c.font = font;
+  }
+
+ protected:
+  void DoLine(tk::Point from, tk::Point to) override {
+    const tk::Point ends[2] = {from, to};
+    Keep(Kind::Line, ends, 2);
+  }
+
+ private:
+  enum class Kind : uint8_t { Line, Polyline, Polygon, Ellipse, Rectangle, FillRect, Text };
+  struct Op {
+    Kind kind;
+    tk::Pen pen;
+    tk::Brush brush;
+    uint32_t first, count, text = 0, font = 0;
+  };
+  void Keep(Kind kind, const tk::Point* points, size_t count) {
+    ops_.push_back({kind, pen, brush, uint32_t(points_.size()), uint32_t(count)});
+    points_.insert(points_.end(), points, points + count);
+  }
+  void KeepTwo(Kind kind, int x1, int y1, int x2, int y2) {
+    const tk::Point two[2] = {{x1, y1}, {x2, y2}};
+    Keep(kind, two, 2);
+  }
+  std::vector<Op> ops_;
+  std::vector<tk::Point> points_;
+  std::vector<std::string> texts_;
+  std::vector<tk::FontSpec> fonts_;
+};
+
+// Paints items 0 .. count - 1 with body(painter, i) in order. Many of them onto a picture that goes when
+// the paint ends (whose pen, brush and font nobody reads afterwards) are worked out on several threads,
+// each onto a Recorder, and drawn onto the picture in their order: the same shapes and texts with the
+// same pens, brushes and fonts as one after the other.
+template <class Body>
+void PaintInOrder(Painter& painter, bool discarded, size_t count, const Body& body) {
+  constexpr size_t kItemsPerChunk = 512;
+  const int threads = tk::ThreadCount();
+  if (!discarded || threads < 2 || count < 2 * kItemsPerChunk) {
+    for (size_t i = 0; i < count; ++i) body(painter, i);
+    return;
+  }
+  const int chunks = int(std::min<size_t>(size_t(threads) * 4, count / kItemsPerChunk));
+  std::vector<Recorder> kept(static_cast<size_t>(chunks));
+  tk::RunTasksPulled(chunks, threads, [&](int k) {
+    Recorder& r = kept[size_t(k)];
+    r.pen = painter.c.pen, r.brush = painter.c.brush, r.font = painter.c.font;
+    r.pixelsPerInch = painter.c.pixelsPerInch;
+    Painter local(painter, r);
+    for (size_t i = tk::PartBegin(count, chunks, k), e = tk::PartBegin(count, chunks, k + 1); i < e; ++i) body(local, i);
+  });
+  for (const Recorder& r : kept) r.DrawOnto(painter.c);
+}
+
 bool CanDraw(const Program& p) {
   const Network* net = p.nets.CurrentNetwork;
   return p.Form8 != nullptr && net != nullptr && net->HasVertexData() && net->dimen >= 1 &&
@@ -657,32 +773,37 @@ void DrawNetwork(Program& p, int mode, bool show) {
     }
   }
   // 12. Vertices behind the lines.
-  for (int k = 1; k <= n; ++k) {
-    const int v = order[size_t(k)];
-    if (net.vd[size_t(v)] && net.vd[size_t(v)]->z < 0.4999 && net.vd[size_t(v)]->x <= 1) painter.PaintVertex(v, mode, false);
-  }
+  PaintInOrder(painter, bitmap != nullptr, size_t(n), [&](Painter& pt, size_t k) {
+    const int v = order[k + 1];
+    if (net.vd[size_t(v)] && net.vd[size_t(v)]->z < 0.4999 && net.vd[size_t(v)]->x <= 1) pt.PaintVertex(v, mode, false);
+  });
   // 13. Lines in the order of the list of all lines.
   const int edgeMode = f.Edges1.Tag, arcMode = f.Lines1.Tag;
-  ForEachLine(net, [&](LineRef e, const tulvo::Line& L) {
+  std::vector<LineRef> lines;
+  ForEachLine(net, [&](LineRef e, const tulvo::Line&) { lines.push_back(e); });
+  if (!lines.empty() && painter.sizeX.empty()) painter.MakeVertexSizes();  // before the threads read them
+  PaintInOrder(painter, bitmap != nullptr, lines.size(), [&](Painter& pt, size_t k) {
+    const LineRef e = lines[k];
+    const tulvo::Line& L = net.line(e);
     if (!PassesRelations(f, L.nnum)) return;
     if (net.vd[size_t(L.i)]->x > 1 && net.vd[size_t(L.j)]->x > 1) return;
     const std::string& desc = net.LineLabel(e);
     if (L.edge) {
-      if (edges) painter.PaintLine(L.i, L.j, L.nnum, false, f.EdgeColor, desc, mode, edgeMode, L.val);
+      if (edges) pt.PaintLine(L.i, L.j, L.nnum, false, f.EdgeColor, desc, mode, edgeMode, L.val);
     } else if (arcs) {
-      painter.PaintLine(L.i, L.j, L.nnum, false, f.ArcColor, desc, mode, arcMode, L.val);
+      pt.PaintLine(L.i, L.j, L.nnum, false, f.ArcColor, desc, mode, arcMode, L.val);
       if (mode < 4 && L.i != L.j) {
         int tail, head;
         GetArcEnds(L, tail, head);
-        painter.PaintArrow(tail, head, L.nnum, false, desc, L.val, arcMode);
+        pt.PaintArrow(tail, head, L.nnum, false, desc, L.val, arcMode);
       }
     }
   });
   // 14. Vertices in front.
-  for (int k = 1; k <= n; ++k) {
-    const int v = order[size_t(k)];
-    if (net.vd[size_t(v)] && net.vd[size_t(v)]->z >= 0.4999 && net.vd[size_t(v)]->x <= 1) painter.PaintVertex(v, mode, false);
-  }
+  PaintInOrder(painter, bitmap != nullptr, size_t(n), [&](Painter& pt, size_t k) {
+    const int v = order[k + 1];
+    if (net.vd[size_t(v)] && net.vd[size_t(v)]->z >= 0.4999 && net.vd[size_t(v)]->x <= 1) pt.PaintVertex(v, mode, false);
+  });
   // 15. The bitmap.
   if (bitmap) {
     window.Draw(0, 0, *bitmap);

@@ -337,6 +337,69 @@ TEST(QtCanvasReference, ABitmapDrawnOnKeepsTheRunsOfBoth) {
   EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
 }
 
+// Long runs painted by bands of rows on several threads: long lines across many bands (thin, dotted,
+// wide, single points, ends far outside the picture or a pixel beyond its edge), shapes inside the
+// picture and across its edges, and texts on boxes and clear among them, drawn twice (the second time
+// from the shapes' and texts' sprites).
+void LongRuns(std::mt19937& gen, tk::Canvas& a, tk::Canvas& b, int w, int h) {
+  const int colours[] = {0x000000, 0x0000FF, 0x808080, 0x00FF00, 0xFF00FF};
+  auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+  auto end = [&](int side) {
+    switch (pick(8)) {
+      case 0: return pick(2000001) - 1000000;
+      case 1: return pick(2) == 0 ? -1 : side;
+      case 2: return pick(side + 200) - 100;
+      default: return pick(side);
+    }
+  };
+  for (int k = 0; k < 12000; ++k) {
+    const int kind = pick(40);
+    // Wide pens seldom: each is drawn by Qt between two stretches of the run.
+    const tk::Pen pen{colours[pick(5)], pick(3000) == 0 ? 2 + pick(2) : pick(2),
+                      pick(5) == 0 ? tk::PenStyle::Dot : tk::PenStyle::Solid};
+    const tk::Brush brush{colours[pick(5)], pick(5) == 0 ? tk::BrushStyle::Clear : tk::BrushStyle::Solid};
+    const Point p1{end(w), end(h)};
+    const Point p2 = pick(20) == 0 ? p1 : Point{end(w), end(h)};
+    // Shapes mostly inside the picture and of solid pens; a few across its edges or dotted (drawn by Qt
+    // between stretches).
+    const Point q = pick(1000) == 0 ? Point{pick(w + 20) - 10, pick(h + 20) - 10} : Point{5 + pick(w - 30), 8 + pick(h - 30)};
+    const tk::Pen shapePen{pen.color, pen.width, pick(1000) == 0 ? tk::PenStyle::Dot : tk::PenStyle::Solid};
+    for (tk::Canvas* c : {&a, &b}) {
+      c->pen = kind < 32 ? pen : shapePen, c->brush = brush;
+      if (kind < 32) {
+        c->Line(p1.x, p1.y, p2.x, p2.y);
+      } else if (kind < 34) {
+        c->Ellipse(q.x, q.y, q.x + 4 + k % 9, q.y + 3 + k % 7);
+      } else if (kind < 36) {
+        c->Rectangle(q.x, q.y, q.x + 2 + k % 11, q.y + 5 + k % 4);
+      } else if (kind < 38) {
+        c->Polygon({q, {q.x + 6 + k % 3, q.y + 2}, {q.x + 3, q.y - 5 - k % 2}});
+      } else if (kind < 39 && k % 8 == 0) {
+        c->font.color = colours[k % 2];
+        c->font.italic = k % 7 == 0;
+        c->TextOut(q.x, q.y, "v" + std::to_string(k % 4));
+      } else {
+        c->FillRect(q.x, q.y, q.x + k % 30, q.y + k % 20);
+      }
+    }
+  }
+}
+
+TEST(QtCanvasReference, LongRunsPaintedByBandsOfRowsAreThePlainPainterPictures) {
+  for (int threads : {1, 3, 8}) {
+    tk::ScopedThreadCount count(threads);
+    SCOPED_TRACE(threads);
+    QtPicture qt(400, 300);
+    PlainPicture plain(400, 300);
+    for (int round = 0; round < 2; ++round) {
+      std::mt19937 gen(unsigned(70 + threads));
+      LongRuns(gen, qt.canvas, plain.canvas, 400, 300);
+      qt.canvas.Flush();
+      EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+    }
+  }
+}
+
 // A random network with the vertex shapes, labels (some of two lines), partition and vector values,
 // colours by description and partition, font sizes by partition, line labels and values, dotted and
 // coloured lines of several widths and arrows; painted twice onto the same window.

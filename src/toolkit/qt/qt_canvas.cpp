@@ -7,8 +7,12 @@
 #include <QPolygon>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <mutex>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -35,6 +39,12 @@ QFont ToQFont(const FontSpec& f) {
 
 namespace {
 
+// The RGB32 pixel of a colour number (red in the low byte), as QColor's rgb() gives it.
+inline uint32_t Rgb32(int color) {
+  const uint32_t c = uint32_t(color);
+  return 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+}
+
 QPolygon ToPolygon(const std::vector<Point>& points) {
   QPolygon poly(int(points.size()));
   for (size_t i = 0; i < points.size(); ++i) poly.setPoint(int(i), points[i].x, points[i].y);
@@ -57,6 +67,15 @@ void ClipToPicture(QPainter& p, const QImage& picture) {
   p.setClipRect(QRectF(QPointF(0, 0), picture.deviceIndependentSize()));
 }
 
+// Far outside the picture a text goes through drawText: glyph positions are fixed-point.
+constexpr int kFarText = 1 << 20;
+// A run is painted when it holds this many shapes or points, so that a paint of millions of lines does
+// not keep them all.
+constexpr size_t kRunShapes = size_t(1) << 20, kRunPoints = size_t(4) << 20;
+// Runs are painted into the pixels of pictures up to this size a side (the fixed-point steps of a line
+// stay within 32 bits).
+constexpr int kComposedSide = 16384;
+
 // Whether the two fonts draw the same letters (the colour aside, which is the pen's).
 bool SameFace(const FontSpec& a, const FontSpec& b) {
   return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
@@ -65,17 +84,25 @@ bool SameFace(const FontSpec& a, const FontSpec& b) {
 
 }  // namespace
 
+// A text as drawn in one font.
+struct QtCanvas::LaidText {
+  int width = 0;         // the text's advance, by QFontMetrics
+  bool laid = false;     // whether Lay was called
+  bool runs = false;     // false: the text is drawn by drawText (see Lay)
+  qreal lineAscent = 0;  // of the laid-out line; a fallback font of a character may raise it
+  QList<QGlyphRun> glyphs;
+  // Its pixels on an opaque box, by the colours of the text and of the box; no sprite where some pixel
+  // beside the box takes part of the colour of what is under it.
+  struct Picture {
+    int text, box;
+    std::shared_ptr<const compose::Sprite> sprite;
+  };
+  std::vector<Picture> pictures;
+};
+
 // The glyphs of one font (at one pixels per inch) by text: each text is laid out once, then its glyph
 // runs are drawn, which is what drawText does after laying the text out anew every time.
 struct QtCanvas::FontTexts {
-  // A text as drawn in this font.
-  struct LaidText {
-    int width = 0;         // the text's advance, by QFontMetrics
-    bool laid = false;     // whether Lay was called
-    bool runs = false;     // false: the text is drawn by drawText (see Lay)
-    qreal lineAscent = 0;  // of the laid-out line; a fallback font of a character may raise it
-    QList<QGlyphRun> glyphs;
-  };
   // Lays the text out in the painter's font as drawText does (one line, the painter's direction) and
   // keeps its glyph runs; runs stays false where drawing the runs could differ from drawText: an
   // underlined or struck-out font (drawText draws those lines itself) and control characters.
@@ -87,12 +114,44 @@ struct QtCanvas::FontTexts {
   std::unordered_map<std::string, LaidText> texts;
 };
 
-// The fonts' glyphs of a canvas and of the bitmaps it made. Bounded: beyond the limit texts are measured
-// and drawn afresh every time, as without the cache.
+// What tells one shape's sprite from another's: kind, pen colour, brush, the number of points and the
+// points from the top left of the shape's box (an ellipse's or rectangle's width and height); shapes of
+// up to four points.
+struct QtCanvas::SpriteKey {
+  static constexpr int kPoints = 4;
+  std::array<int32_t, 4 + 2 * kPoints> v{};
+  bool operator==(const SpriteKey&) const = default;
+  struct Hash {
+    size_t operator()(const SpriteKey& k) const {
+      uint64_t h = 1469598103934665603u;
+      for (int32_t x : k.v) h = (h ^ uint32_t(x)) * 1099511628211u;
+      return size_t(h ^ (h >> 29));
+    }
+  };
+};
+
+// The sprites of the shapes drawn, kept for the next paint: a layout's repaints draw the same vertices
+// and arrows again and again.
+struct QtCanvas::ShapeSprites {
+  std::unordered_map<SpriteKey, std::shared_ptr<const compose::Sprite>, SpriteKey::Hash> sprites;
+  size_t pixels = 0;
+};
+
+// The fonts' glyphs of a canvas and of the bitmaps it made, and the sprites of their texts and shapes.
+// Bounded: beyond the limits texts are measured and drawn afresh every time, as without the cache, and
+// shapes are drawn by Qt or their sprites made afresh.
 struct QtCanvas::TextCache {
   static constexpr size_t kMaxTexts = 32768, kMaxFonts = 16;
+  static constexpr size_t kMaxSpritePixels = size_t(8) << 20;  // 32 MB for texts, as much for shapes
   std::vector<std::shared_ptr<FontTexts>> fonts;  // the most recently taken last
   size_t texts = 0;
+  size_t textPixels = 0;
+  ShapeSprites shapes;
+  QImage scratch;  // where the texts' sprites are drawn
+  // The room of the last run's operations, for the next run (a layout paints one bitmap after another).
+  std::vector<compose::Op> ops;
+  std::vector<uint8_t> how;
+  std::vector<SpriteKey> keys;
 };
 
 void QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
@@ -137,7 +196,23 @@ void QtCanvas::SetPainter(QPainter* painter) {
 
 void QtCanvas::Flush() {
   PaintRun();
+  PayFill();
   EndPainter();
+}
+
+void QtCanvas::PayFill() {
+  if (!owesFill_) return;
+  owesFill_ = false;
+  if (image_ == nullptr || image_->isNull() || external_ != nullptr) return;
+  EndPainter();
+  image_->fill(ToQColor(owedColour_));
+}
+
+void QtCanvas::Abandon() {
+  run_.clear();
+  runPoints_.clear();
+  runTexts_.clear();
+  owesFill_ = false;
 }
 
 void QtCanvas::EndPainter() {
@@ -156,6 +231,7 @@ QPainter* QtCanvas::Active() {
   if (p == nullptr) {
     if (image_ == nullptr || image_->isNull()) return nullptr;
     if (!own_) {
+      if (!paintingRun_) PayFill();  // a run pays it itself, unless it covers the picture anyway
       own_ = std::make_unique<QPainter>();
       if (!own_->begin(image_)) {
         own_.reset();
@@ -301,6 +377,9 @@ QtCanvas::FontTexts& QtCanvas::CurrentFontTexts(QPainter& p) {
   } else {
     if (fonts.size() >= TextCache::kMaxFonts) {
       texts_->texts -= fonts.front()->texts.size();
+      for (const auto& [words, g] : fonts.front()->texts)
+        for (const LaidText::Picture& pic : g.pictures)
+          if (pic.sprite) texts_->textPixels -= pic.sprite->pixels.size();
       fonts.erase(fonts.begin());
     }
     t = std::make_shared<FontTexts>();
@@ -316,13 +395,27 @@ QtCanvas::FontTexts& QtCanvas::CurrentFontTexts(QPainter& p) {
 }
 
 void QtCanvas::TextOut(int x, int y, const std::string& text) {
+  if (Composes()) {
+    if (run_.size() >= kRunShapes || runPoints_.size() + 1 > kRunPoints) PaintRun();
+    if (run_.empty()) Changed();
+    run_.push_back({RunKind::Text, pen, brush, uint32_t(runPoints_.size()), uint32_t(runTexts_.size())});
+    runPoints_.emplace_back(x, y);
+    runTexts_.push_back({text, font, pixelsPerInch});
+    return;
+  }
   QPainter* p = Active();
   if (p == nullptr) return;
+  DrawText(*p, x, y, text);
+  Changed();
+}
+
+void QtCanvas::DrawText(QPainter& painter, int x, int y, const std::string& text) {
+  QPainter* p = &painter;
   FontTexts& ft = CurrentFontTexts(*p);
   // A text is measured when first drawn and laid out when drawn again: a text drawn once costs what it
   // did without the glyphs kept.
-  FontTexts::LaidText* g = nullptr;
-  FontTexts::LaidText fresh;
+  LaidText* g = nullptr;
+  LaidText fresh;
   QString s;
   if (auto it = ft.texts.find(text); it != ft.texts.end()) {
     g = &it->second;
@@ -348,16 +441,13 @@ void QtCanvas::TextOut(int x, int y, const std::string& text) {
     textPenSet_ = true;
     penSet_ = false;  // the text's pen stands in the painter now
   }
-  // Far outside the picture the text goes through drawText as ever: glyph positions are fixed-point.
-  constexpr int kFar = 1 << 20;
-  if (g->runs && std::abs(x) < kFar && std::abs(y) < kFar) {
+  if (g->runs && std::abs(x) < kFarText && std::abs(y) < kFarText) {
     const QPointF at(x, y + ft.ascent - g->lineAscent);
     for (const QGlyphRun& run : g->glyphs) p->drawGlyphRun(at, run);
   } else {
     if (s.isNull()) s = QString::fromUtf8(text.data(), qsizetype(text.size()));
     p->drawText(x, y + ft.ascent, s);
   }
-  Changed();
 }
 
 Extent QtCanvas::TextExtent(const std::string& text) {
@@ -372,6 +462,31 @@ Extent QtCanvas::TextExtent(const std::string& text) {
 void QtCanvas::Draw(int x, int y, Bitmap& bitmap) {
   auto* b = dynamic_cast<QtBitmap*>(&bitmap);
   if (b == nullptr || &b->GetCanvas() == this) return;
+  // A bitmap of this picture's size drawn over all of it, that nothing was painted into yet but its
+  // colour and its kept run: that colour over this picture, then a copy of its run in this one's (the
+  // same pixels, and the bitmap's picture need not be painted at all).
+  QtCanvas& from = b->canvas_;
+  if (x == 0 && y == 0 && Composes() && from.owesFill_ && from.external_ == nullptr && from.Composes() &&
+      b->image_.size() == image_->size() && b->image_.dotsPerMeterX() == image_->dotsPerMeterX() &&
+      b->image_.dotsPerMeterY() == image_->dotsPerMeterY()) {
+    if (run_.size() + from.run_.size() + 1 > kRunShapes || runPoints_.size() + from.runPoints_.size() + 2 > kRunPoints)
+      PaintRun();
+    if (run_.size() + from.run_.size() + 1 <= kRunShapes && runPoints_.size() + from.runPoints_.size() + 2 <= kRunPoints) {
+      const Brush userBrush = brush;
+      brush = Brush{from.owedColour_, BrushStyle::Solid};
+      Keep(RunKind::FillRect, QRect(0, 0, image_->width(), image_->height()));
+      brush = userBrush;
+      const uint32_t points = uint32_t(runPoints_.size()), texts = uint32_t(runTexts_.size());
+      for (RunShape s : from.run_) {
+        s.first += points;
+        if (s.kind == RunKind::Text) s.count += texts;
+        run_.push_back(s);
+      }
+      runPoints_.insert(runPoints_.end(), from.runPoints_.begin(), from.runPoints_.end());
+      runTexts_.insert(runTexts_.end(), from.runTexts_.begin(), from.runTexts_.end());
+      return;
+    }
+  }
   const QImage& picture = b->Image();
   if (QPainter* p = Begin()) {
     p->drawImage(x, y, picture);
@@ -388,10 +503,6 @@ namespace {
 constexpr size_t kParallelShapes = 1024, kShapesPerThread = 256;
 // The layers of a run take at most this many bytes in all.
 constexpr size_t kLayerBytes = size_t(64) << 20;
-// A run is painted when it holds this many shapes or points, so that a paint of millions of lines does
-// not keep them all.
-constexpr size_t kRunShapes = size_t(1) << 20, kRunPoints = size_t(4) << 20;
-
 bool OpaqueRgbFormat(QImage::Format f) {
   return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }
@@ -423,6 +534,11 @@ void GiveBackLayers(std::vector<QImage> layers) {
 
 bool QtCanvas::Keeps() const {
   return external_ == nullptr && image_ != nullptr && !image_->isNull() && OpaqueRgbFormat(image_->format());
+}
+
+bool QtCanvas::Composes() const {
+  return Keeps() && image_->format() == QImage::Format_RGB32 && image_->width() <= kComposedSide &&
+         image_->height() <= kComposedSide;
 }
 
 // The window hears of a change once a run: its repaint paints the run.
@@ -486,12 +602,21 @@ void QtCanvas::PaintShape(QPainter& p, const RunShape& s) const {
     case RunKind::Ellipse: p.drawEllipse(rect()); break;
     case RunKind::Rectangle: p.drawRect(rect()); break;
     case RunKind::FillRect: p.fillRect(rect(), ToQColor(s.brush.color)); break;
+    case RunKind::Text: break;
   }
 }
 
 void QtCanvas::PaintRun() {
   if (run_.empty()) return;
-  const size_t shapes = run_.size();
+  ComposeRun();
+  run_.clear();
+  runPoints_.clear();
+  runTexts_.clear();
+}
+
+void QtCanvas::PaintShapeRun(size_t from, size_t to) {
+  const size_t shapes = to - from;
+  if (shapes == 0) return;
   const size_t w = image_ != nullptr ? size_t(image_->width()) : 0, h = image_ != nullptr ? size_t(image_->height()) : 0;
   int threads = 1;
   if (shapes >= kParallelShapes && w > 0 && h > 0)
@@ -500,19 +625,19 @@ void QtCanvas::PaintRun() {
     // The image's painter draws them one by one, each with its pen and brush, as when they were drawn.
     const Pen userPen = pen;
     const Brush userBrush = brush;
+    const bool was = paintingRun_;
     paintingRun_ = true;
-    for (const RunShape& s : run_) {
+    for (size_t k = from; k < to; ++k) {
+      const RunShape& s = run_[k];
       pen = s.pen;
       brush = s.brush;
       QPainter* p = Begin(s.kind != RunKind::Line && s.kind != RunKind::Polyline);
       if (p == nullptr) break;
       PaintShape(*p, s);
     }
-    paintingRun_ = false;
+    paintingRun_ = was;
     pen = userPen;
     brush = userBrush;
-    run_.clear();
-    runPoints_.clear();
     return;
   }
   // Each thread paints a stretch of the run, in order, onto a clear layer of the image's size; a pixel
@@ -528,7 +653,7 @@ void QtCanvas::PaintRun() {
     QPainter p(&m);
     p.setRenderHint(QPainter::Antialiasing, false);
     ClipToPicture(p, m);
-    PaintShapes(p, PartBegin(shapes, threads, t), PartBegin(shapes, threads, t + 1));
+    PaintShapes(p, from + PartBegin(shapes, threads, t), from + PartBegin(shapes, threads, t + 1));
   });
   std::vector<const uchar*> layerBits(static_cast<size_t>(threads));
   std::vector<qsizetype> layerLine(static_cast<size_t>(threads));
@@ -549,8 +674,435 @@ void QtCanvas::PaintRun() {
     }
   });
   GiveBackLayers(std::move(layers));
-  run_.clear();
-  runPoints_.clear();
+}
+
+// ---------------------------------------------------------------- runs painted into the pixels
+
+namespace {
+
+// A shape is made a sprite when its box is at most this many pixels a side.
+constexpr int kSpriteSide = 256;
+// The room around a shape on the scratch picture where its sprite is drawn.
+constexpr int kSpritePad = 2;
+
+}  // namespace
+
+// A text whose sprite is to be made: the text laid out in its font, the colours of the text and of its
+// box, and the steps of the run that draw it.
+struct QtCanvas::TextWant {
+  std::shared_ptr<FontTexts> ft;  // holds the font's texts while the sprite is made
+  LaidText* g;
+  FontSpec font;
+  int ppi;
+  int box;
+  std::vector<size_t> steps;
+  std::shared_ptr<const compose::Sprite> sprite;
+};
+
+void QtCanvas::MakeTextSprites(std::vector<TextWant>& wants) {
+  TextCache& cache = *texts_;
+  constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+  constexpr int kBatchRows = 2048;
+  // Each text on its box twice, side by side in a cell of its own: on black and on white. A pixel beside
+  // the box that shows either background was left alone; one that is the same on both took the text's
+  // colour whole; any other took part of the colour under it, and the text then has no sprite. The
+  // cells lie one under the other, as many as fit, drawn by one painter.
+  auto cellOf = [](const TextWant& t, int& bw, int& bh, int& margin) {
+    bw = std::max(0, t.g->width), bh = t.ft->height, margin = std::max(8, bh);
+  };
+  for (size_t from = 0; from < wants.size();) {
+    size_t to = from;
+    int rows = 0, width = 0;
+    while (to < wants.size()) {
+      int bw, bh, margin;
+      cellOf(wants[to], bw, bh, margin);
+      const int ch = bh + 2 * margin;
+      if (to > from && rows + ch > kBatchRows) break;
+      rows += ch, width = std::max(width, bw + 2 * margin);
+      ++to;
+    }
+    if (cache.scratch.width() < 2 * width || cache.scratch.height() < rows)
+      cache.scratch = QImage(std::max(2 * width, cache.scratch.width()), std::max(rows, cache.scratch.height()),
+                             QImage::Format_RGB32);
+    QImage& scratch = cache.scratch;
+    scratch.setDotsPerMeterX(image_->dotsPerMeterX());
+    scratch.setDotsPerMeterY(image_->dotsPerMeterY());
+    for (int r = 0; r < rows; ++r) {
+      auto* row = reinterpret_cast<uint32_t*>(scratch.scanLine(r));
+      std::fill(row, row + width, kBlack);
+      std::fill(row + width, row + 2 * width, kWhite);
+    }
+    {
+      QPainter q(&scratch);
+      q.setRenderHint(QPainter::Antialiasing, false);
+      ClipToPicture(q, scratch);
+      int top = 0;
+      const FontSpec* set = nullptr;
+      int setPpi = 0;
+      for (size_t i = from; i < to; ++i) {
+        const TextWant& t = wants[i];
+        int bw, bh, margin;
+        cellOf(t, bw, bh, margin);
+        if (set == nullptr || !SameFace(*set, t.font) || setPpi != t.ppi) {
+          QFont f = ToQFont(t.font);
+          f.setPixelSize(std::max(1, int(std::lround(double(t.font.size) * t.ppi / 72.0))));
+          q.setFont(f);
+          set = &t.font, setPpi = t.ppi;
+        }
+        q.setPen(ToQColor(t.font.color));
+        for (int side = 0; side < 2; ++side) {
+          const int x = side * width + margin, y = top + margin;
+          q.fillRect(QRect(x, y, bw, bh), ToQColor(t.box));
+          const QPointF at(x, y + t.ft->ascent - t.g->lineAscent);
+          for (const QGlyphRun& run : t.g->glyphs) q.drawGlyphRun(at, run);
+        }
+        top += bh + 2 * margin;
+      }
+    }
+    int top = 0;
+    for (size_t i = from; i < to; ++i) {
+      TextWant& t = wants[i];
+      int bw, bh, margin;
+      cellOf(t, bw, bh, margin);
+      const int cw = bw + 2 * margin, ch = bh + 2 * margin;
+      auto inBox = [&](int r, int c) { return c >= margin && c < margin + bw && r >= margin && r < margin + bh; };
+      bool whole = true;
+      int left = cw, right = -1, up = ch, down = -1;
+      for (int r = 0; r < ch && whole; ++r) {
+        const auto* row = reinterpret_cast<const uint32_t*>(std::as_const(scratch).constScanLine(top + r));
+        for (int c = 0; c < cw; ++c) {
+          const uint32_t a = row[c], b = row[c + width];
+          if (!inBox(r, c) && a == kBlack && b == kWhite) continue;
+          if (a != b || r == 0 || c == 0 || r == ch - 1 || c == cw - 1) {
+            whole = false;
+            break;
+          }
+          left = std::min(left, c), right = std::max(right, c), up = std::min(up, r), down = std::max(down, r);
+        }
+      }
+      if (whole) {
+        auto sprite = std::make_shared<compose::Sprite>();
+        if (right >= left) {
+          sprite->left = left - margin, sprite->top = up - margin;
+          sprite->width = right - left + 1, sprite->height = down - up + 1;
+          sprite->pixels.assign(size_t(sprite->width) * size_t(sprite->height), 0);
+          for (int r = up; r <= down; ++r) {
+            const auto* row = reinterpret_cast<const uint32_t*>(std::as_const(scratch).constScanLine(top + r));
+            uint32_t* out = sprite->pixels.data() + size_t(r - up) * size_t(sprite->width);
+            for (int c = left; c <= right; ++c)
+              if (inBox(r, c) || row[c] != kBlack || row[c + width] != kWhite) out[c - left] = row[c] | 0xFF000000u;
+          }
+        }
+        cache.textPixels += sprite->pixels.size();
+        t.sprite = std::move(sprite);
+      }
+      t.g->pictures.push_back({t.font.color & 0xFFFFFF, t.box, t.sprite});
+      top += ch;
+    }
+    from = to;
+  }
+}
+
+void QtCanvas::ComposeRun() {
+  const int w = image_->width(), h = image_->height();
+  if (!texts_) texts_ = std::make_shared<TextCache>();
+  TextCache& cache = *texts_;
+  const Pen userPen = pen;
+  const Brush userBrush = brush;
+  const FontSpec userFont = font;
+  const int userPpi = pixelsPerInch;
+  const bool composes = Composes();
+  paintingRun_ = true;
+  // The picture's pixels, taken with no painter open: a copy of the picture shared elsewhere is made
+  // here, before a painter draws into the pixels.
+  EndPainter();
+  uchar* const bits = composes ? image_->bits() : nullptr;
+  const qsizetype stride = image_->bytesPerLine();
+  // Sprites go from the cache only between runs, so that the operations may point into it.
+  if (cache.shapes.pixels > TextCache::kMaxSpritePixels) {
+    cache.shapes.sprites.clear();
+    cache.shapes.pixels = 0;
+  }
+  // What each step of the run is: how 0, drawn by Qt in its turn; 1, an operation (a Fill of no area
+  // when it paints nothing); 2, a shape whose sprite is still to be made (keys holds its key); 3, the
+  // same for a shape of more points than a key holds; 4, a text, still to be looked at.
+  const size_t n = run_.size();
+  std::vector<compose::Op> ops = std::move(cache.ops);
+  std::vector<uint8_t> how = std::move(cache.how);
+  std::vector<SpriteKey> keys = std::move(cache.keys);
+  ops.resize(n);
+  how.assign(n, 0);
+  keys.resize(n);
+  auto classify = [&](size_t k) {
+    const RunShape& s = run_[k];
+    const QPoint* at = runPoints_.data() + s.first;
+    compose::Op& op = ops[k];
+    op = compose::Op{};
+    const bool thin = s.pen.width <= 1;
+    switch (s.kind) {
+      case RunKind::Line:
+        if (!thin) return;
+        how[k] = 1;
+        if (compose::MakeLine(at[0].x(), at[0].y(), at[1].x(), at[1].y(), w, h, s.pen.style == PenStyle::Dot,
+                              op.line)) {
+          op.kind = compose::Op::Stroke;
+          op.colour = Rgb32(s.pen.color);
+        }
+        return;
+      case RunKind::FillRect: {
+        const int64_t x1 = at[0].x(), y1 = at[0].y();
+        const int64_t x2 = x1 + at[1].x(), y2 = y1 + at[1].y();
+        op.colour = Rgb32(s.brush.color);
+        op.x = int(std::clamp<int64_t>(x1, -1, w + 1)), op.y = int(std::clamp<int64_t>(y1, -1, h + 1));
+        op.right = int(std::clamp<int64_t>(x2, -1, w + 1)), op.bottom = int(std::clamp<int64_t>(y2, -1, h + 1));
+        how[k] = 1;
+        return;
+      }
+      case RunKind::Ellipse:
+      case RunKind::Rectangle:
+      case RunKind::Polygon:
+      case RunKind::Polyline: {
+        if (!thin || s.pen.style != PenStyle::Solid) return;
+        // The shape's box: its pixels lie in it (an ellipse's and a rectangle's pen covers their width
+        // and height plus one).
+        const bool boxed = s.kind == RunKind::Ellipse || s.kind == RunKind::Rectangle;
+        int64_t left, top, right, bottom;
+        if (boxed) {
+          left = at[0].x(), top = at[0].y();
+          right = left + at[1].x() + 1, bottom = top + at[1].y() + 1;
+        } else {
+          left = right = at[0].x(), top = bottom = at[0].y();
+          for (uint32_t i = 1; i < s.count; ++i) {
+            left = std::min<int64_t>(left, at[i].x()), right = std::max<int64_t>(right, at[i].x());
+            top = std::min<int64_t>(top, at[i].y()), bottom = std::max<int64_t>(bottom, at[i].y());
+          }
+        }
+        // Only a shape wholly inside the picture: Qt cuts one that is not, and a cut changes its pixels
+        // (the stroker moves the ends of a cut line off whole pixels, and joins the cut outline of a
+        // rectangle otherwise; an ellipse's outline may even stray beyond the cut).
+        if (left < 0 || top < 0 || right >= w || bottom >= h) return;
+        if (right - left >= kSpriteSide || bottom - top >= kSpriteSide) return;
+        op.kind = compose::Op::Stamp;
+        op.x = int(left), op.y = int(top);
+        const uint32_t points = boxed ? 1 : s.count;
+        if (points > uint32_t(SpriteKey::kPoints)) {
+          how[k] = 3;
+          return;
+        }
+        SpriteKey& key = keys[k];
+        key = SpriteKey{};
+        key.v[0] = int(s.kind);
+        key.v[1] = s.pen.color & 0xFFFFFF;
+        key.v[2] = s.brush.style == BrushStyle::Clear ? -1 : s.brush.color & 0xFFFFFF;
+        key.v[3] = int(points);
+        const QPoint* from = boxed ? at + 1 : at;
+        const int dx = boxed ? 0 : int(left), dy = boxed ? 0 : int(top);
+        for (uint32_t i = 0; i < points; ++i) key.v[4 + 2 * i] = from[i].x() - dx, key.v[5 + 2 * i] = from[i].y() - dy;
+        if (auto it = cache.shapes.sprites.find(key); it != cache.shapes.sprites.end()) {
+          op.sprite = it->second.get();
+          how[k] = 1;
+        } else {
+          how[k] = 2;
+        }
+        return;
+      }
+      case RunKind::Text: how[k] = 4; return;
+    }
+  };
+  if (composes) {
+    // The lines and shapes on several threads (the cache is only read); the texts afterwards here, where
+    // their fonts are.
+    const int threads = n < 16384 ? 1 : ThreadCount();
+    const int chunks = int(std::min<size_t>(size_t(threads) * 4, (n + 4095) / 4096));
+    RunTasksPulled(chunks, threads, [&](int c) {
+      for (size_t k = PartBegin(n, chunks, c), e = PartBegin(n, chunks, c + 1); k < e; ++k) classify(k);
+    });
+  }
+  // Sprites this run makes and does not keep, and the shapes whose sprite is still to be made, each kind
+  // once.
+  std::vector<std::shared_ptr<const compose::Sprite>> held;
+  struct Wanted {
+    size_t first;  // the first step that wants it
+    bool keyed;    // kept in the cache by its key
+    std::vector<size_t> steps;
+    compose::Sprite sprite;
+    bool whole = false;
+  };
+  std::vector<Wanted> wanted;
+  std::unordered_map<SpriteKey, size_t, SpriteKey::Hash> wantedAt;
+  std::vector<TextWant> textWants;
+  std::map<std::tuple<const LaidText*, int, int>, size_t> textWantAt;
+  // The fonts whose texts' sprites the run uses: more fonts than the cache keeps may pass.
+  std::vector<std::shared_ptr<FontTexts>> fontsHeld;
+  for (size_t k = 0; k < n && composes; ++k) {
+    if (how[k] == 2 || how[k] == 3) {
+      size_t at = wanted.size();
+      if (how[k] == 2) {
+        auto [it, fresh] = wantedAt.emplace(keys[k], wanted.size());
+        at = it->second;
+        if (fresh) wanted.push_back({k, true, {}, {}, false});
+      } else {
+        wanted.push_back({k, false, {}, {}, false});
+      }
+      wanted[at].steps.push_back(k);
+      how[k] = 1;  // for now; a shape whose sprite cannot be made is drawn by Qt
+      continue;
+    }
+    if (how[k] != 4) continue;
+    how[k] = 0;
+    const RunShape& s = run_[k];
+    const KeptText& kt = runTexts_[s.count];
+    const int x = runPoints_[s.first].x(), y = runPoints_[s.first].y();
+    if (s.brush.style == BrushStyle::Clear || std::abs(x) >= kFarText || std::abs(y) >= kFarText) continue;
+    font = kt.font;
+    pixelsPerInch = kt.ppi;
+    QPainter* p = Active();
+    if (p == nullptr) continue;
+    FontTexts& ft = CurrentFontTexts(*p);
+    if (fontsHeld.empty() || fontsHeld.back() != fontTexts_) fontsHeld.push_back(fontTexts_);
+    auto it = ft.texts.find(kt.text);
+    if (it == ft.texts.end()) continue;  // drawn first: measured and drawn by Qt, as at once
+    LaidText& g = it->second;
+    if (!g.laid) {
+      FontTexts::Lay(*p, QString::fromUtf8(kt.text.data(), qsizetype(kt.text.size())), g);
+      g.laid = true;
+    }
+    if (!g.runs) continue;
+    compose::Op& op = ops[k];
+    op.kind = compose::Op::Stamp;
+    op.x = x, op.y = y;
+    const int textColour = font.color & 0xFFFFFF, boxColour = s.brush.color & 0xFFFFFF;
+    const LaidText::Picture* known = nullptr;
+    for (const LaidText::Picture& pic : g.pictures)
+      if (pic.text == textColour && pic.box == boxColour) known = &pic;
+    if (known != nullptr) {
+      if (known->sprite == nullptr) continue;
+      op.sprite = known->sprite.get();
+      how[k] = 1;
+      continue;
+    }
+    if (cache.textPixels > TextCache::kMaxSpritePixels) continue;
+    auto [at, fresh] = textWantAt.emplace(std::make_tuple(&g, textColour, boxColour), textWants.size());
+    if (fresh) textWants.push_back({fontTexts_, &g, font, pixelsPerInch, boxColour, {}, nullptr});
+    textWants[at->second].steps.push_back(k);
+    how[k] = 1;  // for now; a text whose sprite cannot be made is drawn by Qt
+  }
+  if (!textWants.empty()) {
+    MakeTextSprites(textWants);
+    for (const TextWant& t : textWants)
+      for (size_t k : t.steps) {
+        if (t.sprite == nullptr) how[k] = 0;
+        else ops[k].sprite = t.sprite.get();
+      }
+  }
+  // The shapes' sprites, each drawn once on a scratch picture of its own thread.
+  if (!wanted.empty()) {
+    const int threads = wanted.size() < 64 ? 1 : ThreadCount();
+    const int chunks = int(std::min<size_t>(wanted.size(), size_t(threads) * 8));
+    RunTasksPulled(chunks, threads, [&](int c) {
+      const int side = kSpriteSide + 2 * kSpritePad + 2;
+      QImage scratch(side, side, QImage::Format_ARGB32_Premultiplied);
+      uchar* sbits = scratch.bits();
+      const qsizetype line = scratch.bytesPerLine();
+      QPainter q(&scratch);
+      q.setRenderHint(QPainter::Antialiasing, false);
+      ClipToPicture(q, scratch);
+      std::vector<QPoint> moved;
+      for (size_t i = PartBegin(wanted.size(), chunks, c), e = PartBegin(wanted.size(), chunks, c + 1); i < e; ++i) {
+        Wanted& want = wanted[i];
+        const RunShape& s = run_[want.first];
+        const QPoint* at = runPoints_.data() + s.first;
+        const compose::Op& op = ops[want.first];
+        // The shape moved so that its box's top left lies at (pad, pad).
+        moved.clear();
+        int right = 0, bottom = 0;
+        if (s.kind == RunKind::Ellipse || s.kind == RunKind::Rectangle) {
+          right = at[1].x() + 1, bottom = at[1].y() + 1;
+        } else {
+          for (uint32_t j = 0; j < s.count; ++j) {
+            moved.emplace_back(at[j].x() - op.x + kSpritePad, at[j].y() - op.y + kSpritePad);
+            right = std::max(right, at[j].x() - op.x), bottom = std::max(bottom, at[j].y() - op.y);
+          }
+        }
+        const int cw = right + 2 * kSpritePad + 2, ch = bottom + 2 * kSpritePad + 2;
+        for (int r = 0; r < ch; ++r) std::memset(sbits + qsizetype(r) * line, 0, size_t(cw) * 4);
+        q.setPen(QPen(ToQColor(s.pen.color), 0, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        if (s.brush.style == BrushStyle::Clear) q.setBrush(Qt::NoBrush);
+        else q.setBrush(ToQColor(s.brush.color));
+        const QRect box(QPoint(kSpritePad, kSpritePad), QSize(at[1].x(), at[1].y()));
+        switch (s.kind) {
+          case RunKind::Ellipse: q.drawEllipse(box); break;
+          case RunKind::Rectangle: q.drawRect(box); break;
+          case RunKind::Polygon: q.drawPolygon(moved.data(), int(moved.size()), Qt::OddEvenFill); break;
+          case RunKind::Polyline: q.drawPolyline(moved.data(), int(moved.size())); break;
+          default: break;
+        }
+        want.sprite = compose::SpriteOf(scratch, 0, 0, cw, ch, kSpritePad, kSpritePad);
+        // A sprite that reaches the scratch picture's edge may have lost pixels beyond it.
+        const compose::Sprite& sp = want.sprite;
+        want.whole = sp.width == 0 || (sp.left > -kSpritePad && sp.top > -kSpritePad &&
+                                       sp.left + sp.width < cw - kSpritePad && sp.top + sp.height < ch - kSpritePad);
+      }
+    });
+    for (Wanted& want : wanted) {
+      if (!want.whole) {
+        for (size_t k : want.steps) how[k] = 0;
+        continue;
+      }
+      auto sprite = std::make_shared<const compose::Sprite>(std::move(want.sprite));
+      for (size_t k : want.steps) ops[k].sprite = sprite.get();
+      if (want.keyed) {
+        cache.shapes.pixels += sprite->pixels.size();
+        cache.shapes.sprites.emplace(keys[want.first], std::move(sprite));
+      } else {
+        held.push_back(std::move(sprite));
+      }
+    }
+  }
+  // An opaque fill of the whole picture hides all that went before it.
+  size_t start = 0;
+  for (size_t k = n; composes && k-- > 0;) {
+    const compose::Op& op = ops[k];
+    if (how[k] == 1 && run_[k].kind == RunKind::FillRect && op.x <= 0 && op.y <= 0 && op.right >= w && op.bottom >= h) {
+      start = k;
+      owesFill_ = false;
+      break;
+    }
+  }
+  PayFill();
+  // In order: the operations a stretch at a time, each other step by Qt between them.
+  const int threads = ThreadCount();
+  for (size_t k = start; k < n;) {
+    if (how[k] != 0) {
+      size_t e = k + 1;
+      while (e < n && how[e] != 0) ++e;
+      compose::Paint(bits, stride, w, h, ops.data() + k, e - k, threads);
+      k = e;
+      continue;
+    }
+    const RunShape& s = run_[k];
+    if (s.kind == RunKind::Text) {
+      const KeptText& kt = runTexts_[s.count];
+      font = kt.font;
+      pixelsPerInch = kt.ppi;
+      brush = s.brush;
+      if (QPainter* p = Active()) DrawText(*p, runPoints_[s.first].x(), runPoints_[s.first].y(), kt.text);
+      ++k;
+      continue;
+    }
+    size_t e = k + 1;
+    while (e < n && how[e] == 0 && run_[e].kind != RunKind::Text) ++e;
+    PaintShapeRun(k, e);
+    k = e;
+  }
+  paintingRun_ = false;
+  pen = userPen;
+  brush = userBrush;
+  font = userFont;
+  pixelsPerInch = userPpi;
+  cache.ops = std::move(ops);
+  cache.how = std::move(how);
+  cache.keys = std::move(keys);
 }
 
 std::unique_ptr<Bitmap> QtCanvas::NewBitmap(int width, int height) {
@@ -584,13 +1136,16 @@ QtBitmap::QtBitmap(int width, int height, int pixelsPerInch)
     const int perMetre = int(std::lround(pixelsPerInch / 0.0254));
     image_.setDotsPerMeterX(perMetre);
     image_.setDotsPerMeterY(perMetre);
-    image_.fill(Qt::white);
   }
   canvas_.SetImage(&image_);
   canvas_.pixelsPerInch = pixelsPerInch;
+  // White, once its pixels are first wanted.
+  canvas_.owesFill_ = !image_.isNull();
+  canvas_.owedColour_ = 0xFFFFFF;
 }
 
 QtBitmap::~QtBitmap() {
+  canvas_.Abandon();  // nobody sees the picture any more
   canvas_.SetImage(nullptr);
   if (image_.isNull() || !image_.isDetached()) return;
   std::lock_guard<std::mutex> lock(spareLock);

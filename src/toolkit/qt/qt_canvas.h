@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "toolkit/canvas.h"
+#include "toolkit/qt/qt_compose.h"
 
 class QPainter;
 class QPaintDevice;
@@ -33,9 +34,9 @@ QFont ToQFont(const FontSpec& f);
 // The glyphs of the texts drawn are kept by font, shared with the bitmaps this canvas makes (all drawn on
 // one thread), so that a repaint of the same labels does not lay them out again.
 //
-// On an image, lines and shapes (all but texts and bitmaps, whose pixels blend with what is under them)
-// are kept until a text or bitmap is drawn or the image is read; many of them are then painted on
-// several threads (see PaintRun), to the picture of the same shapes drawn one after the other.
+// On an image, lines and shapes are kept until a bitmap is drawn or the image is read, and on an RGB32
+// image of up to 16384 pixels a side the texts too; the run is then painted at once (see PaintRun), to
+// the picture of the same shapes and texts drawn one after the other.
 class QtCanvas : public Canvas {
  public:
   QtCanvas() = default;  // no target: drawing does nothing until one is set
@@ -68,33 +69,61 @@ class QtCanvas : public Canvas {
   void DoLine(Point from, Point to) override;
 
  private:
+  friend class QtBitmap;  // a new bitmap owes its white
   struct TextCache;
   struct FontTexts;
+  struct LaidText;
 
   // A shape of the kept run, with the pen and brush it was given: its points are runPoints_[first, first +
-  // count); those of an ellipse or a rectangle are its QRect's top left corner and (width, height).
-  enum class RunKind : uint8_t { Line, Polyline, Polygon, Ellipse, Rectangle, FillRect };
+  // count); those of an ellipse or a rectangle are its QRect's top left corner and (width, height). A
+  // text's place is runPoints_[first], its words and font runTexts_[count].
+  enum class RunKind : uint8_t { Line, Polyline, Polygon, Ellipse, Rectangle, FillRect, Text };
   struct RunShape {
     RunKind kind;
     Pen pen;
     Brush brush;
     uint32_t first, count;
   };
+  struct KeptText {
+    std::string text;
+    FontSpec font;
+    int ppi;
+  };
+  struct SpriteKey;
+  struct ShapeSprites;
 
   // Whether a shape may join the run: on an image only.
   bool Keeps() const;
+  // Whether texts join it too, and the run is painted straight into the picture's pixels.
+  bool Composes() const;
   void Keep(RunKind kind, const QPoint* points, size_t count);
   void Keep(RunKind kind, const std::vector<Point>& points);
   void Keep(RunKind kind, const QRect& r);
   // Draws the kept run and empties it.
   void PaintRun();
+  // The run on an RGB32 picture: its shapes and texts as pixels (qt_compose.h), each that cannot be so
+  // drawn by Qt in its turn.
+  void ComposeRun();
+  // Shapes [from, to) of the run (no text): on several threads onto layers of the picture when they are
+  // many, else one by one through the picture's painter.
+  void PaintShapeRun(size_t from, size_t to);
   // Draws shapes [from, to) of the run with the painter p, pen and brush made for each as Begin makes
   // them.
   void PaintShapes(QPainter& p, size_t from, size_t to);
   // Draws the shape with the painter's pen and brush.
   void PaintShape(QPainter& p, const RunShape& s) const;
   static bool UsesBrush(RunKind kind);
+  // Makes the sprites of kept texts (laid out already) and gives them to the texts; a text whose pixels
+  // depend on what is under it gets none.
+  struct TextWant;
+  void MakeTextSprites(std::vector<TextWant>& wants);
+  // The text in the canvas's font (set on p) and brush, as TextOut draws it at once.
+  void DrawText(QPainter& p, int x, int y, const std::string& text);
   void EndPainter();
+  // Fills the picture with the colour it owes (a new bitmap's white), if it owes one.
+  void PayFill();
+  // Forgets the kept run and the owed colour: the picture is going.
+  void Abandon();
 
   // The active painter (nothing applied to it), or nullptr.
   QPainter* Active();
@@ -125,7 +154,12 @@ class QtCanvas : public Canvas {
   std::shared_ptr<FontTexts> fontTexts_;  // of appliedFont_ and appliedPpi_ while fontSet_
   std::vector<RunShape> run_;
   std::vector<QPoint> runPoints_;
+  std::vector<KeptText> runTexts_;
   bool paintingRun_ = false;
+  // The picture is to be of this colour before anything is painted into it: a new bitmap is white, and
+  // one that is only drawn onto another picture of its size need never be painted (see Draw).
+  bool owesFill_ = false;
+  int owedColour_ = 0xFFFFFF;
 };
 
 // A bitmap on a QImage, white when made.
