@@ -1,12 +1,17 @@
 #include "drawing/energy.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <queue>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -40,17 +45,22 @@ void Paint(Program& p, bool offScreen, bool show) {
   DrawNetwork(p, p.Form8->MarkVerticesUsing, show);
 }
 
-// Once per iteration: true when the layout is to stop. `first` runs when the period has passed (the
-// repaint, for Fruchterman-Reingold also the fit), `yes` after the answer Yes.
-bool InterruptStops(Program& p, const std::string& prompt, const std::function<void()>& first,
-                    const std::function<void()>& yes) {
+// The interrupt check, once per iteration, in two halves. Whether it is due: the period has passed, and
+// the layout stops at the first interrupt (a stop chosen on purpose) or someone can answer; without a
+// display no one answers and the layout goes on to its own end untouched, whatever the clock says.
+bool InterruptDue(Program& p) {
   TForm8& f = *p.Form8;
   if (!f.Stopevery30sek1.Checked()) return false;
   if (!(p.clock.Now() - p.LastProgressTime > double(f.InterruptSeconds) / 86400.0)) return false;
-  // The stops chosen on purpose stay; otherwise, without a display, no one answers and the layout goes
-  // on to its own end untouched, whatever the clock says.
   const bool chosen = f.Stopafterfirstinterrupt1.Checked() || p.state.DrawWindowOff;
-  if (!chosen && p.dialogs.Unattended()) return false;
+  return chosen || !p.dialogs.Unattended();
+}
+
+// What a due check does: `first` (the repaint), then the stop, or the question and on Yes `yes`. True
+// when the layout is to stop.
+bool InterruptAct(Program& p, const std::string& prompt, const std::function<void()>& first,
+                  const std::function<void()>& yes) {
+  const bool chosen = p.Form8->Stopafterfirstinterrupt1.Checked() || p.state.DrawWindowOff;
   first();
   if (chosen) return true;
   if (!AskYesNo(p.dialogs, prompt)) return true;
@@ -58,6 +68,119 @@ bool InterruptStops(Program& p, const std::string& prompt, const std::function<v
   if (yes) yes();
   return false;
 }
+
+// True when the layout is to stop. `first` runs when the period has passed (the repaint, for
+// Fruchterman-Reingold also the fit), `yes` after the answer Yes.
+bool InterruptStops(Program& p, const std::string& prompt, const std::function<void()>& first,
+                    const std::function<void()>& yes) {
+  return InterruptDue(p) && InterruptAct(p, prompt, first, yes);
+}
+
+// ---------------------------------------------------------------- the iterations beside the repaints
+//
+// With the drawing window shown, a layout's iterations run on a thread of their own and hand the
+// positions of each repaint, and of each interrupt check that is due, to the calling thread, which
+// paints them in order meanwhile: the same pictures of the same positions after the same iterations as
+// one after the other, and the iterations need not wait for the paints. The window, its menus and the
+// questions stay on the calling thread. The iterations touch only their own arrays; they read the
+// clock, the interrupt options and the last progress time, which the calling thread reads or changes
+// only while they wait for its answer to a due check (painting reads no clock).
+class BesidePaints {
+ public:
+  using Frame = std::vector<double>;
+  // put(frame) puts a frame's positions into the vertex records; yesRepaints: an answer Yes repaints
+  // with the window brought to the front (Kamada-Kawai).
+  BesidePaints(Program& p, std::function<void(const Frame&)> put, std::string prompt, bool yesRepaints)
+      : p_(p), put_(std::move(put)), prompt_(std::move(prompt)), yesRepaints_(yesRepaints) {}
+
+  // On the iterations' thread: a repaint of these positions, painted in its turn.
+  void Repaint(Frame frame) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return queue_.size() < kMaxFrames || aborted_; });
+    if (aborted_) return;
+    queue_.push_back({false, std::move(frame)});
+    changed_.notify_all();
+  }
+  // On the iterations' thread: a due interrupt check with these positions; true when the layout is to
+  // stop. Waits for the answer.
+  bool Interrupt(Frame frame) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (aborted_) return true;
+    queue_.push_back({true, std::move(frame)});
+    answered_ = false;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return answered_ || aborted_; });
+    return aborted_ || stop_;
+  }
+
+  // Runs iterate() on a thread of its own and paints what it hands over until it has ended.
+  void Run(const std::function<void()>& iterate) {
+    std::exception_ptr failed;
+    std::thread worker([&] {
+      try {
+        iterate();
+      } catch (...) {
+        failed = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+      changed_.notify_all();
+    });
+    try {
+      for (;;) {
+        Item item;
+        {
+          std::unique_lock<std::mutex> lock(mutex_);
+          changed_.wait(lock, [&] { return !queue_.empty() || done_; });
+          if (queue_.empty()) break;
+          item = std::move(queue_.front());
+          queue_.pop_front();
+          changed_.notify_all();
+        }
+        put_(item.frame);
+        if (!item.interrupt) {
+          Paint(p_, true, false);
+          continue;
+        }
+        const bool stop = InterruptAct(
+            p_, prompt_, [&] { Paint(p_, true, false); },
+            yesRepaints_ ? std::function<void()>([&] { Paint(p_, true, true); }) : std::function<void()>());
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = stop;
+        answered_ = true;
+        changed_.notify_all();
+      }
+    } catch (...) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        aborted_ = true;
+        changed_.notify_all();
+      }
+      worker.join();
+      throw;
+    }
+    worker.join();
+    if (failed) std::rethrow_exception(failed);
+  }
+
+ private:
+  static constexpr size_t kMaxFrames = 4;
+  struct Item {
+    bool interrupt = false;
+    Frame frame;
+  };
+  Program& p_;
+  std::function<void(const Frame&)> put_;
+  std::string prompt_;
+  bool yesRepaints_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Item> queue_;
+  bool done_ = false, answered_ = false, stop_ = false, aborted_ = false;
+};
+
+// Whether a layout's iterations run beside its repaints: when there are repaints.
+bool Beside(const Program& p) { return p.Form8 != nullptr && !p.state.DrawWindowOff; }
 
 // ---------------------------------------------------------------- sums over all vertex pairs
 //
@@ -444,7 +567,13 @@ struct KamadaKawai {
   double Lx = 0, Ly = 0;
   std::vector<double> X, Y, gx, gy, delta;
   std::vector<char> fixed;
-  std::function<void()> sync;  // the local coordinates to the vertex records (before a repaint)
+  // Puts local coordinates into the vertex records (before a repaint).
+  std::function<void(const double* x, const double* y)> store;
+  void sync() const { store(X.data(), Y.data()); }
+  // How the iterations reach the window: the repaint after iterations 10, 20 and every 30th, and the
+  // interrupt check (true: stop). Made by RunKamadaKawai.
+  std::function<void()> repaint;
+  std::function<bool()> stops;
   std::string prompt = "Still want to continue?";
   bool interrupted = false;
   uint64_t iterations = 0;
@@ -499,16 +628,7 @@ struct KamadaKawai {
         go = false;
         continue;
       }
-      if (InterruptStops(
-              p, prompt,
-              [this] {
-                if (sync) sync();
-                Paint(p, true, false);
-              },
-              [this] {
-                if (sync) sync();
-                Paint(p, true, true);
-              })) {
+      if (stops()) {
         go = false;
         interrupted = true;
         continue;
@@ -527,16 +647,49 @@ struct KamadaKawai {
         delta[size_t(m)] = std::sqrt(gx[size_t(m)] * gx[size_t(m)] + gy[size_t(m)] * gy[size_t(m)]);
         if (std::fabs(X[size_t(m)] - xs) < kSmall && std::fabs(Y[size_t(m)] - ys) < kSmall) break;
       }
-      if (repaints && (t % 30 == 0 || t == 10 || t == 20) && !p.state.DrawWindowOff) {
-        if (sync) sync();
-        Paint(p, true, false);
-      }
+      if (repaints && (t % 30 == 0 || t == 10 || t == 20) && !p.state.DrawWindowOff) repaint();
       // The other vertices' gradients follow m's move: one term out, one term in.
       FollowMove(X.data(), Y.data(), D + size_t(m) * size_t(n), n, m, x0, y0, Lx, Ly, gx.data(), gy.data(), delta.data());
     }
     iterations = t;
   }
 };
+
+// Runs the iterations of kk: beside its repaints when the window is shown, else here.
+void RunKamadaKawai(Program& p, KamadaKawai& kk) {
+  if (!Beside(p)) {
+    kk.repaint = [&] {
+      kk.sync();
+      Paint(p, true, false);
+    };
+    kk.stops = [&] {
+      return InterruptStops(
+          p, kk.prompt,
+          [&] {
+            kk.sync();
+            Paint(p, true, false);
+          },
+          [&] {
+            kk.sync();
+            Paint(p, true, true);
+          });
+    };
+    kk.Run(true);
+    return;
+  }
+  const size_t n = size_t(kk.n);
+  BesidePaints paints(
+      p, [&](const BesidePaints::Frame& f) { kk.store(f.data(), f.data() + n); }, kk.prompt, true);
+  auto frame = [&] {
+    BesidePaints::Frame f(2 * n);
+    std::copy(kk.X.begin(), kk.X.end(), f.begin());
+    std::copy(kk.Y.begin(), kk.Y.end(), f.begin() + std::ptrdiff_t(n));
+    return f;
+  };
+  kk.repaint = [&] { paints.Repaint(frame()); };
+  kk.stops = [&] { return InterruptDue(p) && paints.Interrupt(frame()); };
+  paints.Run([&] { kk.Run(true); });
+}
 
 Network* LayoutNetwork(Program& p) {
   Network* net = p.nets.CurrentNetwork;
@@ -641,10 +794,10 @@ uint64_t LayoutKamadaKawai(Program& p, const std::string& fixedText) {
   kk.X.resize(size_t(n));
   kk.Y.resize(size_t(n));
   for (int v = 1; v <= n; ++v) kk.X[size_t(v - 1)] = net->vd[size_t(v)]->x, kk.Y[size_t(v - 1)] = net->vd[size_t(v)]->y;
-  kk.sync = [&kk, net, n] {
-    for (int v = 1; v <= n; ++v) net->vd[size_t(v)]->x = kk.X[size_t(v - 1)], net->vd[size_t(v)]->y = kk.Y[size_t(v - 1)];
+  kk.store = [net, n](const double* x, const double* y) {
+    for (int v = 1; v <= n; ++v) net->vd[size_t(v)]->x = x[v - 1], net->vd[size_t(v)]->y = y[v - 1];
   };
-  kk.Run(true);
+  RunKamadaKawai(p, kk);
   kk.sync();
   D.reset();
   // Ending.
@@ -718,10 +871,17 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
     else if (f.LineValueMode == 's') w = 1 / w;
     springs.push_back({L.i - 1, L.j - 1, k * w * w});
   });
+  // Each axis into the unit cube by itself, as FitLayoutPerAxis does it to the vertex records.
   auto fit = [&] {
-    store();
-    FitLayoutPerAxis(p, false);
-    load();
+    double lo[3] = {InfiniteInt, InfiniteInt, InfiniteInt}, hi[3] = {-InfiniteInt, -InfiniteInt, -InfiniteInt};
+    std::vector<double>* axes[3] = {&X, &Y, &Z};
+    for (size_t v = 0; v < N; ++v)
+      for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], (*axes[a])[v]), hi[a] = std::max(hi[a], (*axes[a])[v]);
+    for (size_t v = 0; v < N; ++v)
+      for (int a = 0; a < 3; ++a) {
+        double& c = (*axes[a])[v];
+        c = (c - (lo[a] - 0.05)) / ((hi[a] + 0.05) - (lo[a] - 0.05));
+      }
   };
   load();
   tk::ThreadTeam team(n < 256 ? 1 : tk::ThreadCount());
@@ -732,69 +892,109 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
   int iteration = 0;
   bool stop = false;
   const double limit = 10 * Epsilon;
-  while (iteration < 1000 && !stop) {
-    ++iteration;
-    std::fill(dX.begin(), dX.end(), 0.0);
-    std::fill(dY.begin(), dY.end(), 0.0);
-    std::fill(dZ.begin(), dZ.end(), 0.0);
-    // Repulsion of every pair i < j: disp(i) gains the term of j and disp(j) loses it, which is to say
-    // that each vertex adds up the terms of all others seen from itself, in increasing order of the
-    // other vertex. Each vertex's sum is its own, so the vertices spread over the cores.
-    {
-      const bool flat = std::isfinite(Z[0]) && std::all_of(Z.begin(), Z.end(), [&](double z) { return z == Z[0]; });
-      team.Run(chunks, [&](int c) {
-        const int b = c * kChunk, e = std::min(n, b + kChunk);
-        if (flat)
-          Repulsion<false>(X.data(), Y.data(), Z.data(), n, k2, b, e, dX.data(), dY.data(), dZ.data());
-        else
-          Repulsion<true>(X.data(), Y.data(), Z.data(), n, k2, b, e, dX.data(), dY.data(), dZ.data());
-      });
-    }
-    // Attraction along the lines.
-    for (const Spring& s : springs) {
-      const double ex = X[size_t(s.a)] - X[size_t(s.b)], ey = Y[size_t(s.a)] - Y[size_t(s.b)],
-                   ez = Z[size_t(s.a)] - Z[size_t(s.b)];
-      const double q = (ex * ex + ey * ey + ez * ez + 0.01) / s.inv;
-      dX[size_t(s.b)] += ex * q, dY[size_t(s.b)] += ey * q, dZ[size_t(s.b)] += ez * q;
-      dX[size_t(s.a)] -= ex * q, dY[size_t(s.a)] -= ey * q, dZ[size_t(s.a)] -= ez * q;
-    }
-    // The moves.
-    const double temp = std::sqrt(3 * t * t + 0.01);
-    for (int i = 0; i < n; ++i) {
-      oX[size_t(i)] = pX[size_t(i)], oY[size_t(i)] = pY[size_t(i)], oZ[size_t(i)] = pZ[size_t(i)];
-      pX[size_t(i)] = X[size_t(i)], pY[size_t(i)] = Y[size_t(i)], pZ[size_t(i)] = Z[size_t(i)];
-      const double len = std::sqrt(dX[size_t(i)] * dX[size_t(i)] + dY[size_t(i)] * dY[size_t(i)] +
-                                   dZ[size_t(i)] * dZ[size_t(i)] + 0.01);
-      double step = std::min(len, temp) * 0.5;
-      if (iteration > 30) step /= 5;
-      if (step > 0) {
-        X[size_t(i)] += dX[size_t(i)] * step / len;
-        Y[size_t(i)] += dY[size_t(i)] * step / len;
-        if (threeD) Z[size_t(i)] += dZ[size_t(i)] * step / len;
+  const std::string prompt = "Still want to continue?";
+  // How the iterations reach the window (see RunKamadaKawai).
+  std::function<void()> repaint;
+  std::function<bool()> stops;
+  auto iterate = [&] {
+    while (iteration < 1000 && !stop) {
+      ++iteration;
+      std::fill(dX.begin(), dX.end(), 0.0);
+      std::fill(dY.begin(), dY.end(), 0.0);
+      std::fill(dZ.begin(), dZ.end(), 0.0);
+      // Repulsion of every pair i < j: disp(i) gains the term of j and disp(j) loses it, which is to say
+      // that each vertex adds up the terms of all others seen from itself, in increasing order of the
+      // other vertex. Each vertex's sum is its own, so the vertices spread over the cores.
+      {
+        const bool flat = std::isfinite(Z[0]) && std::all_of(Z.begin(), Z.end(), [&](double z) { return z == Z[0]; });
+        team.Run(chunks, [&](int c) {
+          const int b = c * kChunk, e = std::min(n, b + kChunk);
+          if (flat)
+            Repulsion<false>(X.data(), Y.data(), Z.data(), n, k2, b, e, dX.data(), dY.data(), dZ.data());
+          else
+            Repulsion<true>(X.data(), Y.data(), Z.data(), n, k2, b, e, dX.data(), dY.data(), dZ.data());
+        });
       }
+      // Attraction along the lines.
+      for (const Spring& s : springs) {
+        const double ex = X[size_t(s.a)] - X[size_t(s.b)], ey = Y[size_t(s.a)] - Y[size_t(s.b)],
+                     ez = Z[size_t(s.a)] - Z[size_t(s.b)];
+        const double q = (ex * ex + ey * ey + ez * ez + 0.01) / s.inv;
+        dX[size_t(s.b)] += ex * q, dY[size_t(s.b)] += ey * q, dZ[size_t(s.b)] += ez * q;
+        dX[size_t(s.a)] -= ex * q, dY[size_t(s.a)] -= ey * q, dZ[size_t(s.a)] -= ez * q;
+      }
+      // The moves.
+      const double temp = std::sqrt(3 * t * t + 0.01);
+      for (int i = 0; i < n; ++i) {
+        oX[size_t(i)] = pX[size_t(i)], oY[size_t(i)] = pY[size_t(i)], oZ[size_t(i)] = pZ[size_t(i)];
+        pX[size_t(i)] = X[size_t(i)], pY[size_t(i)] = Y[size_t(i)], pZ[size_t(i)] = Z[size_t(i)];
+        const double len = std::sqrt(dX[size_t(i)] * dX[size_t(i)] + dY[size_t(i)] * dY[size_t(i)] +
+                                     dZ[size_t(i)] * dZ[size_t(i)] + 0.01);
+        double step = std::min(len, temp) * 0.5;
+        if (iteration > 30) step /= 5;
+        if (step > 0) {
+          X[size_t(i)] += dX[size_t(i)] * step / len;
+          Y[size_t(i)] += dY[size_t(i)] * step / len;
+          if (threeD) Z[size_t(i)] += dZ[size_t(i)] * step / len;
+        }
+      }
+      // Convergence: against the positions two moves ago (a swing), else against the last ones.
+      auto still = [&](const std::vector<double>& a, const std::vector<double>& b, const std::vector<double>& c) {
+        for (int i = 0; i < n; ++i)
+          if (std::fabs(X[size_t(i)] - a[size_t(i)]) > limit || std::fabs(Y[size_t(i)] - b[size_t(i)]) > limit ||
+              std::fabs(Z[size_t(i)] - c[size_t(i)]) > limit)
+            return false;
+        return true;
+      };
+      stop = still(oX, oY, oZ) || still(pX, pY, pZ);
+      t = (1 - iteration / 1000.0) / 30;
+      if (iteration % 30 == 0 || iteration == 10 || iteration == 20) {
+        fit();
+        if (!p.state.DrawWindowOff) repaint();
+      }
+      if (stops()) stop = true;
     }
-    // Convergence: against the positions two moves ago (a swing), else against the last ones.
-    auto still = [&](const std::vector<double>& a, const std::vector<double>& b, const std::vector<double>& c) {
-      for (int i = 0; i < n; ++i)
-        if (std::fabs(X[size_t(i)] - a[size_t(i)]) > limit || std::fabs(Y[size_t(i)] - b[size_t(i)]) > limit ||
-            std::fabs(Z[size_t(i)] - c[size_t(i)]) > limit)
-          return false;
-      return true;
+  };
+  if (!Beside(p)) {
+    repaint = [&] {
+      store();
+      Paint(p, true, false);
     };
-    stop = still(oX, oY, oZ) || still(pX, pY, pZ);
-    t = (1 - iteration / 1000.0) / 30;
-    if (iteration % 30 == 0 || iteration == 10 || iteration == 20) {
+    stops = [&] {
+      return InterruptStops(
+          p, prompt,
+          [&] {
+            fit();
+            store();
+            Paint(p, true, false);
+          },
+          nullptr);
+    };
+    iterate();
+  } else {
+    BesidePaints paints(
+        p,
+        [&](const BesidePaints::Frame& fr) {
+          for (size_t v = 0; v < N; ++v) {
+            Vertex& x = *net->vd[v + 1];
+            x.x = fr[v], x.y = fr[N + v], x.z = fr[2 * N + v];
+          }
+        },
+        prompt, false);
+    auto frame = [&] {
+      BesidePaints::Frame fr(3 * N);
+      std::copy(X.begin(), X.end(), fr.begin());
+      std::copy(Y.begin(), Y.end(), fr.begin() + std::ptrdiff_t(N));
+      std::copy(Z.begin(), Z.end(), fr.begin() + std::ptrdiff_t(2 * N));
+      return fr;
+    };
+    repaint = [&] { paints.Repaint(frame()); };
+    stops = [&] {
+      if (!InterruptDue(p)) return false;
       fit();
-      if (!p.state.DrawWindowOff) Paint(p, true, false);
-    }
-    if (InterruptStops(
-            p, "Still want to continue?",
-            [&] {
-              fit();
-              Paint(p, true, false);
-            },
-            nullptr))
-      stop = true;
+      return paints.Interrupt(frame());
+    };
+    paints.Run(iterate);
   }
   store();
   FitLayoutPerAxis(p, false);
@@ -933,10 +1133,10 @@ void LayoutKamadaKawaiComponents(Program& p) {
         kk.X.resize(size_t(len));
         kk.Y.resize(size_t(len));
         for (int q = 0; q < len; ++q) kk.X[size_t(q)] = net->vd[size_t(mem[q])]->x, kk.Y[size_t(q)] = net->vd[size_t(mem[q])]->y;
-        kk.sync = [&kk, net, mem, len] {
-          for (int q = 0; q < len; ++q) net->vd[size_t(mem[q])]->x = kk.X[size_t(q)], net->vd[size_t(mem[q])]->y = kk.Y[size_t(q)];
+        kk.store = [net, mem, len](const double* x, const double* y) {
+          for (int q = 0; q < len; ++q) net->vd[size_t(mem[q])]->x = x[q], net->vd[size_t(mem[q])]->y = y[q];
         };
-        kk.Run(true);
+        RunKamadaKawai(p, kk);
         kk.sync();
         abort = kk.interrupted;
       }

@@ -77,7 +77,9 @@ std::vector<Place> Places(DrawRun& t) {
 
 // Fruchterman-Reingold as written down: the pairs i < j, the lines, the moves, the two stop tests and
 // the fits, one vertex after the other.
-void PlainFruchtermanReingold(DrawRun& t, bool threeD) {
+// Frames: the positions of every repaint (after the fits of iterations 10, 20 and every 30th), when
+// given.
+void PlainFruchtermanReingold(DrawRun& t, bool threeD, std::vector<std::vector<Place>>* frames = nullptr) {
   Program& p = t.p;
   TForm8& f = t.f();
   Network& net = *p.nets.CurrentNetwork;
@@ -132,14 +134,19 @@ void PlainFruchtermanReingold(DrawRun& t, bool threeD) {
     };
     stop = still(older) || still(prev);
     temperature = (1 - it / 1000.0) / 30;
-    if (it % 30 == 0 || it == 10 || it == 20) FitLayoutPerAxis(p, false);
+    if (it % 30 == 0 || it == 10 || it == 20) {
+      FitLayoutPerAxis(p, false);
+      if (frames != nullptr) frames->push_back(Places(t));
+    }
   }
   FitLayoutPerAxis(p, false);
 }
 
 // Kamada-Kawai "Free" under "n" as written down: breadth-first distances, every vertex's gradient, the
 // choice, the Newton steps and the other vertices following, one vertex after the other.
-void PlainKamadaKawai(DrawRun& t) {
+// Frames: the positions of every repaint (after the Newton steps of iterations 10, 20 and every 30th),
+// when given.
+void PlainKamadaKawai(DrawRun& t, std::vector<std::vector<Place>>* frames = nullptr) {
   Program& p = t.p;
   TForm8& f = t.f();
   Network& net = *p.nets.CurrentNetwork;
@@ -216,6 +223,7 @@ void PlainKamadaKawai(DrawRun& t) {
       gx[size_t(m)] = g.gx, gy[size_t(m)] = g.gy, delta[size_t(m)] = std::sqrt(g.gx * g.gx + g.gy * g.gy);
       if (std::fabs(at(m).x - xs) < 0.0005 && std::fabs(at(m).y - ys) < 0.0005) break;
     }
+    if (frames != nullptr && (it % 30 == 0 || it == 10 || it == 20)) frames->push_back(Places(t));
     auto term = [&](int j, double x, double y, double& ax, double& ay) {
       const double dx = at(j).x - x, dy = at(j).y - y, d = D[size_t(j)][size_t(m)];
       const double c = std::max(std::sqrt(dx * dx + dy * dy), 0.0005);
@@ -302,6 +310,105 @@ TEST(EnergyLayoutThreads, EveryKindOfVectorInstructionsGivesThePlainSums) {
     ScopedLayoutLanes limit(lanes);
     EXPECT_TRUE(SameBits(LaidOut(fr, 2, [](DrawRun& t) { LayoutFruchtermanReingold(t.p, true); }), plainFr));
     EXPECT_TRUE(SameBits(LaidOut(kk, 2, [](DrawRun& t) { LayoutKamadaKawai(t.p, " "); }), plainKk));
+  }
+}
+
+// With the window shown the iterations run on a thread of their own beside the repaints: the same
+// coordinates as with the window off, and every repaint shows the positions of its iteration, on any
+// number of threads.
+class FrameSurface : public tk::Surface {
+ public:
+  explicit FrameSurface(DrawRun& t) : t_(t) {}
+  tk::Canvas& ClientCanvas() override { return canvas_; }
+  void Present() override { frames.push_back(Places(t_)); }
+  void Beep() override {}
+  std::vector<std::vector<Place>> frames;
+
+ private:
+  DrawRun& t_;
+  tk::RecordingCanvas canvas_;
+};
+
+bool SameFrames(const std::vector<std::vector<Place>>& a, const std::vector<std::vector<Place>>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (!SameBits(a[k], b[k])) return false;
+  return true;
+}
+
+TEST(EnergyLayoutThreads, BesideTheRepaintsTheLayoutsShowThePositionsOfTheirIterations) {
+  const struct {
+    Case c;
+    int layout;  // 0 Kamada-Kawai, 1 Fruchterman-Reingold 2D, 2 in 3D
+  } cases[] = {{{300, 11, 'n', false}, 0}, {{301, 13, 'n', false}, 1}, {{257, 14, 's', true}, 2}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.layout);
+    // The plain layout's positions after every repaint iteration, and its end.
+    std::vector<std::vector<Place>> plain;
+    const auto end = LaidOut(k.c, 1, [&](DrawRun& t) {
+      if (k.layout == 0) PlainKamadaKawai(t, &plain);
+      else PlainFruchtermanReingold(t, k.layout == 2, &plain);
+    });
+    ASSERT_GT(plain.size(), 5u);
+    for (int threads : {1, 2, 8}) {
+      SCOPED_TRACE(threads);
+      DrawRun t;
+      Build(t, k.c);
+      t.p.state.DrawWindowOff = false;
+      FrameSurface surface(t);
+      t.f().SetSurface(&surface);
+      tk::ScopedThreadCount count(threads);
+      if (k.layout == 0) LayoutKamadaKawai(t.p, " ");
+      else LayoutFruchtermanReingold(t.p, k.layout == 2);
+      t.f().SetSurface(nullptr);
+      EXPECT_TRUE(SameBits(Places(t), end));
+      // Kamada-Kawai shows its start first; both show their end last.
+      std::vector<std::vector<Place>> middle = surface.frames;
+      ASSERT_GE(middle.size(), 2u);
+      EXPECT_TRUE(SameBits(middle.back(), end));
+      middle.pop_back();
+      if (k.layout == 0) middle.erase(middle.begin());
+      EXPECT_TRUE(SameFrames(middle, plain));
+    }
+  }
+  // On components each component's iterations run beside its repaints: the coordinates of the window
+  // off.
+  const Case parts{400, 12, 'd', false};
+  const auto off = LaidOut(parts, 1, [](DrawRun& t) { LayoutKamadaKawaiComponents(t.p); });
+  for (int threads : {1, 8}) {
+    DrawRun t;
+    Build(t, parts);
+    t.p.state.DrawWindowOff = false;
+    tk::ScopedThreadCount count(threads);
+    LayoutKamadaKawaiComponents(t.p);
+    EXPECT_TRUE(SameBits(Places(t), off));
+    EXPECT_GT(t.f().Recording().presents, 5);
+  }
+}
+
+TEST(EnergyLayoutThreads, BesideTheRepaintsTheFirstInterruptStopsWhereItStopsWithTheWindowOff) {
+  // The clock moves on at every reading: the check falls due after the same number of iterations with
+  // the window shown (stopping at the first interrupt by choice) as with the window off.
+  for (int layout = 0; layout < 2; ++layout) {
+    SCOPED_TRACE(layout);
+    auto run = [&](bool shown) {
+      DrawRun t;
+      Build(t, {300, 15, 'n', false});
+      t.f().Donotstop1.SetChecked(false);
+      t.f().Stopevery30sek1.SetChecked(true);
+      t.f().Stopafterfirstinterrupt1.SetChecked(true);
+      t.f().InterruptSeconds = 1;
+      t.clock.step = 0.01 / 86400;  // 10 ms a reading
+      t.p.state.DrawWindowOff = !shown;
+      const uint64_t iterations = layout == 0 ? LayoutKamadaKawai(t.p, " ") : LayoutFruchtermanReingold(t.p, false);
+      EXPECT_TRUE(t.Boxes().empty());
+      return std::make_pair(iterations, Places(t));
+    };
+    const auto off = run(false), shown = run(true);
+    EXPECT_GT(off.first, 50u);
+    EXPECT_LT(off.first, 200u);
+    EXPECT_EQ(shown.first, off.first);
+    EXPECT_TRUE(SameBits(shown.second, off.second));
   }
 }
 
