@@ -1,6 +1,7 @@
 #include "model/heapsort.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <cstdlib>
 #include <new>
+
+#include "toolkit/parallel.h"
 
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
@@ -68,48 +71,149 @@ struct Keyed {
   uint32_t at;
 };
 
-// The heap sort of HeapSortCarried (ascending) on words whose bits from `shift` up are the key and whose
-// low bits are carried along. The sift goes down the path of the larger children to a leaf and climbs
-// back to the place of the sifted word: the keys on that path never increase, so the place is the one
-// where the plain sift would stop, ties included, and the result is the same word for word. The children
-// a few levels ahead are fetched early, which is where a large heap spends its time: four levels (16
-// words) for 8-byte words, five (32 words, the same two cache lines) for 4-byte words.
+// The sift of HeapSortCarried (ascending) of the word at l within a[1..m], on words whose bits from `shift`
+// up are the key and whose low bits are carried along. It goes down the path of the larger children to a
+// leaf and climbs back to the place of the sifted word: the keys on that path never increase, so the
+// place is the one where the plain sift would stop, ties included, and the result is the same word for
+// word. The children a few levels ahead are fetched early: four levels (16 words) for 8-byte words, five
+// (32 words, the same two cache lines) for 4-byte words.
 template <class W>
-void HeapSortWords(W* a, int n, int shift) {
-  if (n < 2) return;
+void SiftWord(W* a, std::size_t l, std::size_t m, int shift) {
   auto key = [shift](W w) { return W(w >> shift); };
   constexpr std::size_t ahead = sizeof(W) == 4 ? 32 : 16;
   constexpr std::size_t half = ahead / 2;
-  const std::size_t size = std::size_t(n);
-  std::size_t l = size / 2 + 1, m = size;
-  while (m > 1) {
-    W x;
-    if (l > 1) {
-      --l;
-      x = a[l];
-    } else {
-      x = a[m];
-      a[m] = a[1];
-      --m;
+  W x = a[l];
+  std::size_t i = l;
+  while (2 * i <= m) {
+    std::size_t j = 2 * i;
+    if (ahead * i <= m) {
+      __builtin_prefetch(a + ahead * i);
+      __builtin_prefetch(a + ahead * i + half);
     }
-    std::size_t i = l;
-    while (2 * i <= m) {
-      std::size_t j = 2 * i;
-      if (ahead * i <= m) {
-        __builtin_prefetch(a + ahead * i);
-        __builtin_prefetch(a + ahead * i + half);
-      }
-      if (j < m && key(a[j + 1]) >= key(a[j])) ++j;
-      i = j;
-    }
-    const W kx = key(x);
-    while (i > l && key(a[i]) <= kx) i >>= 1;
-    while (i > l) {
-      std::swap(x, a[i]);
-      i >>= 1;
-    }
-    a[l] = x;
+    if (j < m && key(a[j + 1]) >= key(a[j])) ++j;
+    i = j;
   }
+  const W kx = key(x);
+  while (i > l && key(a[i]) <= kx) i >>= 1;
+  while (i > l) {
+    std::swap(x, a[i]);
+    i >>= 1;
+  }
+  a[l] = x;
+}
+
+// Below this size the heap is built by one thread.
+constexpr std::size_t kBuildAloneBelow = std::size_t(1) << 17;
+
+// The building phase of the heap sort: the sifts of n/2 .. 1. A sift changes only the subtree below its
+// place and reads only that subtree, so sifts of disjoint subtrees may run in any order, at once: the
+// subtrees below one level are built on their own (each level from its last place to its first, as the
+// plain loop goes), then the places above that level in the plain order. Every sift finds the subtrees
+// below it as the plain loop leaves them, so the heap is the same word for word.
+template <class W>
+void BuildHeapWords(W* a, std::size_t n, int shift) {
+  const int threads = n < kBuildAloneBelow ? 1 : tk::ThreadCount();
+  std::size_t top = 1;  // the subtrees built alone have their roots at top .. 2 top - 1
+  if (threads > 1)
+    while (top < std::size_t(threads) * 8 && top * 64 < n) top *= 2;
+  const std::size_t inner = n / 2;  // the places with a child
+  if (top > 1) {
+    tk::RunTasksPulled(int(top), threads, [&](int t) {
+      const std::size_t root = top + std::size_t(t);
+      // The places of the subtree at depth d below its root are root 2^d .. root 2^d + 2^d - 1.
+      int depth = 0;
+      while ((root << (depth + 1)) <= inner) ++depth;
+      for (int d = depth; d >= 0; --d) {
+        const std::size_t first = root << d;
+        const std::size_t last = std::min(inner, first + (std::size_t(1) << d) - 1);
+        for (std::size_t l = last + 1; l-- > first;) SiftWord(a, l, n, shift);
+      }
+    });
+  }
+  for (std::size_t l = top > 1 ? std::min(inner, top - 1) : inner; l >= 1; --l) SiftWord(a, l, n, shift);
+}
+
+// The extracting phase of the heap sort: while m > 1, the word at m is sifted from the root within a[1..m-1]
+// and the root goes to m, exactly as HeapSortCarried does. One sift after another is a chain of dependent
+// steps that walks a large heap at random; here several sifts are in flight at once, each a level further
+// down than the one started after it, and every round moves each of them one level. A sift at level L
+// reads level L+1 and writes level L, and the older ones are at least two levels deeper, so what it reads
+// was finished by them in earlier rounds and what it writes they no longer read: every sift sees the heap
+// as the plain procedure would. A new sift takes the word at m only when no sift in flight can still reach
+// place m (no place of a sift in flight lies above m), so that word and the root it puts there are final.
+// The plain sift is used top down (stop where the word is not below the larger child): with the key in
+// the high bits, key(x) < key(c) is (x | low bits) < c. The heap lines four (4-byte words) or three
+// (8-byte words) levels ahead of a sift are asked for early: exactly the line the sift reads there.
+template <class W>
+void SortDownWords(W* a, std::size_t n, int shift) {
+  constexpr unsigned kRing = 64;  // more than the sifts that fit in flight: one per two levels
+  constexpr std::size_t ahead = 64 / sizeof(W);
+  std::size_t hole[kRing];        // the place of each sift in flight; 0 once it is done
+  W word[kRing];
+  unsigned head = 0, tail = 0;    // the sifts in flight, head .. tail - 1 (mod kRing), oldest first
+  std::size_t s = n;              // the heap size of the newest sift
+  const W low = (W(1) << shift) - 1;
+  while (true) {
+    // The sift at ring position k sifts within the heap of size s + (tail - 1 - k).
+    std::size_t size = s + (tail - head);
+    for (unsigned k = head; k != tail; ++k) {
+      --size;
+      const unsigned q = k & (kRing - 1);
+      const std::size_t i = hole[q];
+      if (i == 0) continue;
+      std::size_t j = 2 * i;
+      const W x = word[q];
+      W c = 0;
+      if (j < size) {
+        __builtin_prefetch(a + ahead * i);
+        const W left = a[j], right = a[j + 1];
+        const bool toRight = (right | low) >= left;
+        c = toRight ? right : left;
+        j += toRight;
+      } else if (j == size) {
+        c = a[j];
+      }
+      if ((x | low) < c) {
+        a[i] = c;
+        hole[q] = j;
+      } else {
+        a[i] = x;
+        hole[q] = 0;
+      }
+    }
+    while (head != tail && hole[head & (kRing - 1)] == 0) ++head;
+    if (s > 1) {
+      // The newest sift must have left levels 0 and 1 (or be done) before the next one reads them.
+      const std::size_t newest = head == tail ? 0 : hole[(tail - 1) & (kRing - 1)];
+      if (newest != 0 && newest < 4) continue;
+      const std::size_t m = s;
+      const int depth = int(std::bit_width(m)) - 1;
+      bool reachable = false;
+      for (unsigned k = head; k != tail; ++k) {
+        const std::size_t h = hole[k & (kRing - 1)];
+        const int up = std::max(depth - int(std::bit_width(h)) + 1, 0);
+        reachable |= h != 0 && (m >> up) == h;
+      }
+      if (reachable) continue;
+      const W x = a[m];
+      a[m] = a[1];
+      --s;
+      hole[tail & (kRing - 1)] = 1;
+      word[tail & (kRing - 1)] = x;
+      ++tail;
+    } else if (head == tail) {
+      break;
+    }
+  }
+}
+
+// The heap sort of HeapSortCarried (ascending) on words whose bits from `shift` up are the key and whose
+// low bits are carried along; the same words in the same order as the plain procedure leaves them.
+template <class W>
+void HeapSortWords(W* a, int n, int shift) {
+  if (n < 2) return;
+  BuildHeapWords(a, std::size_t(n), shift);
+  SortDownWords(a, std::size_t(n), shift);
 }
 
 // index[1..n] := the positions in ascending order of their keys (ties in any order); returns whether two
@@ -166,6 +270,145 @@ bool OrderByKeys(const double* v, int n, int* index) {
   return ties;
 }
 
+// The most distinct values whose ranks are looked up in a table of the values.
+constexpr std::size_t kFewDistinct = std::size_t(1) << 16;
+
+// A table of keys (never 0: no key of a number is) by open addressing, with a number for each.
+class KeyTable {
+ public:
+  explicit KeyTable(int bits) : shift_(64 - bits), keys_(std::size_t(1) << bits, 0), numbers_(keys_.size(), 0) {}
+  // The slot of k: where it is, or the empty one where it goes.
+  std::size_t Slot(uint64_t k) const {
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t at = std::size_t((k * 0x9E3779B97F4A7C15ull) >> shift_);
+    while (keys_[at] != 0 && keys_[at] != k) at = (at + 1) & mask;
+    return at;
+  }
+  // Adds k; returns whether it was new.
+  bool Add(uint64_t k) {
+    const std::size_t at = Slot(k);
+    if (keys_[at] != 0) return false;
+    keys_[at] = k;
+    return true;
+  }
+  void Set(uint64_t k, uint32_t number) {
+    const std::size_t at = Slot(k);
+    keys_[at] = k;
+    numbers_[at] = number;
+  }
+  uint32_t Number(uint64_t k) const { return numbers_[Slot(k)]; }
+  const std::vector<uint64_t>& Keys() const { return keys_; }
+
+ private:
+  int shift_;
+  std::vector<uint64_t> keys_;
+  std::vector<uint32_t> numbers_;
+};
+
+// index[1..n] := the order HeapSortCarried leaves, when v[1..n] (no NaN) holds at most kFewDistinct
+// distinct values; returns false, having done nothing, when it holds more. Each part of the positions
+// gathers its distinct values (the parts at once), their ranks come from the sorted union, and the
+// positions are counted out by rank (each part its own counts): every value gets its rank and a place
+// among the values of its rank, and these go into the words of the heap sort as in OrderOfReals. The
+// result does not depend on the number of threads.
+bool OrderFewDistinct(const double* v, int n, int* index, bool descending) {
+  const int parts = std::max(1, std::min(tk::ThreadCount(), n / 65536));
+  auto begin = [&](int t) { return 1 + tk::PartBegin(std::size_t(n), parts, t); };
+  // The distinct values of each part, given up as soon as one part has too many.
+  std::atomic<bool> many{false};
+  auto distinct = std::vector<std::vector<uint64_t>>(std::size_t(parts));
+  tk::RunTasks(parts, [&](int t) {
+    KeyTable seen(int(std::bit_width(kFewDistinct)));
+    std::vector<uint64_t>& mine = distinct[std::size_t(t)];
+    uint64_t previous = 0;
+    for (std::size_t i = begin(t), end = begin(t + 1); i < end; ++i) {
+      const uint64_t k = OrderKey(v[i]);
+      if (k == previous) continue;
+      previous = k;
+      if (!seen.Add(k)) continue;
+      mine.push_back(k);
+      if (mine.size() > kFewDistinct || ((mine.size() & 1023) == 0 && many.load(std::memory_order_relaxed))) {
+        many.store(true, std::memory_order_relaxed);
+        return;
+      }
+    }
+  });
+  if (many.load()) return false;
+  std::vector<uint64_t> keys;
+  for (const std::vector<uint64_t>& mine : distinct) keys.insert(keys.end(), mine.begin(), mine.end());
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  if (keys.size() > kFewDistinct) return false;
+  const uint32_t ranks = uint32_t(keys.size());
+  KeyTable rankOf(int(std::bit_width(std::size_t(ranks))) + 1);
+  for (uint32_t g = 1; g <= ranks; ++g) rankOf.Set(keys[g - 1], g);
+  // Descending is the ascending sort of the reversed ranks: the sift's comparisons mirror.
+  auto keyOf = [&](uint32_t g) { return descending ? ranks + 1 - g : g; };
+  // The ranks go into the words first; counts[t][g] is how many values of part t have the rank g.
+  WordArray store((std::size_t(n) + 2) / 2 + 1);
+  uint32_t* words = reinterpret_cast<uint32_t*>(store.data());
+  std::vector<std::vector<uint32_t>> counts(std::size_t(parts), std::vector<uint32_t>(ranks + 1, 0));
+  tk::RunTasks(parts, [&](int t) {
+    uint32_t* count = counts[std::size_t(t)].data();
+    uint64_t previous = 0;
+    uint32_t g = 0;
+    for (std::size_t i = begin(t), end = begin(t + 1); i < end; ++i) {
+      const uint64_t k = OrderKey(v[i]);
+      if (k != previous) g = rankOf.Number(k), previous = k;
+      words[i] = g;
+      ++count[g];
+    }
+  });
+  // The values of rank g take the places first[g] .. first[g + 1] - 1 of `at` in the order of their
+  // positions; counts[t][g] becomes the first place of part t's values of rank g.
+  std::vector<uint32_t> first(std::size_t(ranks) + 2, 0);
+  uint32_t largest = 0;
+  for (uint32_t g = 1; g <= ranks; ++g) {
+    uint32_t next = first[g];
+    for (std::vector<uint32_t>& count : counts) {
+      const uint32_t c = count[g];
+      count[g] = next;
+      next += c;
+    }
+    first[g + 1] = next;
+    largest = std::max(largest, next - first[g]);
+  }
+  const int placeBits = int(std::bit_width(largest - 1));
+  if (int(std::bit_width(ranks)) + placeBits > 32) {
+    // The rank and the position take 64 bits.
+    WordArray wide(std::size_t(n) + 1);
+    tk::RunTasks(parts, [&](int t) {
+      for (std::size_t i = begin(t), end = begin(t + 1); i < end; ++i) wide[i] = (uint64_t(keyOf(words[i])) << 32) | i;
+    });
+    HeapSortWords(wide.data(), n, 32);
+    tk::RunTasks(parts, [&](int t) {
+      for (std::size_t r = begin(t), end = begin(t + 1); r < end; ++r) index[r] = int(uint32_t(wide[r]));
+    });
+    return true;
+  }
+  // A word per value: its rank above, its place among the values of its rank below.
+  WordArray atStore((std::size_t(n) + 2) / 2 + 1);
+  uint32_t* at = reinterpret_cast<uint32_t*>(atStore.data());  // at[place] := the position
+  tk::RunTasks(parts, [&](int t) {
+    uint32_t* next = counts[std::size_t(t)].data();
+    for (std::size_t i = begin(t), end = begin(t + 1); i < end; ++i) {
+      const uint32_t g = words[i];
+      const uint32_t place = next[g]++;
+      at[place] = uint32_t(i);
+      words[i] = (keyOf(g) << placeBits) | (place - first[g]);
+    }
+  });
+  HeapSortWords(words, n, placeBits);
+  const uint32_t mask = (uint32_t(1) << placeBits) - 1;
+  tk::RunTasks(parts, [&](int t) {
+    for (std::size_t r = begin(t), end = begin(t + 1); r < end; ++r) {
+      const uint32_t w = words[r];
+      index[r] = int(at[first[keyOf(w >> placeBits)] + (w & mask)]);
+    }
+  });
+  return true;
+}
+
 // index[1..n] := the order in which HeapSortCarried leaves the positions of v[1..n] (v unchanged), found
 // faster for large arrays: when no two values are equal the order of the values is the only one a sort
 // can leave. Otherwise the heap sort runs on the ranks of the values (equal values, equal ranks), which
@@ -177,6 +420,7 @@ void OrderOfReals(const double* v, int n, int* index, bool descending) {
     HeapSortCarried(copy.data(), index, n, descending);
     return;
   }
+  if (OrderFewDistinct(v, n, index, descending)) return;
   if (!OrderByKeys(v, n, index)) {
     if (descending) std::reverse(index + 1, index + 1 + n);
     return;
