@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 namespace {
@@ -133,6 +138,64 @@ TEST(SortReals, LargeArraysGiveThePlainProcedureOrderTiesIncluded) {
         std::vector<int> order;
         OrderRealsAscending(original, order, c.n);
         EXPECT_EQ(Ranks(order, c.n), Ranks(expectedIndex, c.n));
+      }
+    }
+  }
+}
+
+// Arrays large enough that the heap is built in parts at once and the values are ranked in parts (a few
+// distinct values by a table of them, many by sorting), on one thread and on several: every mix of ties
+// must come out in the order of the plain procedure, the values bit for bit (zeros keep their signs).
+TEST(SortReals, EveryKindOfTiesGivesThePlainProcedureOrderOnOneAndSeveralThreads) {
+  std::mt19937 gen(99);
+  auto below = [&](unsigned k) { return double(gen() % k); };
+  const double huge[] = {DBL_MAX, -DBL_MAX, 1e300, -1e300, HUGE_VAL, -HUGE_VAL, 1e-310, 0.0};
+  const double zeros[] = {-0.0, 0.0, 1.0, -1.0};
+  struct Case {
+    const char* name;
+    int n;
+    bool shuffled;
+    std::function<double(int)> value;
+  };
+  const Case cases[] = {
+      {"all equal", 40000, false, [](int) { return 0.5; }},
+      {"two values", 40000, false, [&](int) { return below(2); }},
+      {"a thousand ties each", 40000, false, [&](int) { return below(40); }},
+      {"descending, all different", 40000, false, [](int i) { return double(40000 - i); }},
+      {"descending, seven of each", 40000, false, [](int i) { return double((40000 - i) / 7); }},
+      {"zeros of both signs", 40000, false, [&](int) { return zeros[gen() % 4]; }},
+      {"huge and tiny", 40000, false, [&](int) { return huge[gen() % 8]; }},
+      {"mostly missing", 40000, false, [&](int) { return gen() % 10 != 0 ? 999999998.0 : below(100); }},
+      // More different values than the table takes, a few of them equal.
+      {"random with few ties", 100000, false, [&](int) { return below(1000000) / 1000; }},
+      // 35000 different values and 65000 equal ones: ranks and places need more than 32 bits together.
+      {"many values and one large group", 100000, true, [](int i) { return i <= 35000 ? double(i) : -3.0; }},
+  };
+  for (const Case& c : cases) {
+    const int n = c.n;
+    std::vector<double> original(size_t(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) original[size_t(i)] = c.value(i);
+    if (c.shuffled) std::shuffle(original.begin() + 1, original.end(), gen);
+    for (bool descending : {false, true}) {
+      std::vector<double> expected = original;
+      std::vector<int> expectedIndex(size_t(n) + 1);
+      std::iota(expectedIndex.begin(), expectedIndex.end(), 0);
+      HeapSortCarried(expected.data(), expectedIndex.data(), n, descending);
+      for (int threads : {1, 4}) {
+        tk::ScopedThreadCount scoped(threads);
+        std::vector<double> v = original;
+        std::vector<int> index;
+        if (descending) SortRealsDescending(v, index, n);
+        else SortRealsAscending(v, index, n);
+        ASSERT_EQ(Ranks(index, n), Ranks(expectedIndex, n)) << c.name << " " << descending << " " << threads;
+        for (int r = 1; r <= n; ++r)
+          ASSERT_EQ(std::signbit(v[size_t(r)]), std::signbit(expected[size_t(r)])) << c.name << " " << r;
+        EXPECT_EQ(v, expected) << c.name;
+        if (!descending) {
+          std::vector<int> order;
+          OrderRealsAscending(original, order, n);
+          EXPECT_EQ(Ranks(order, n), Ranks(expectedIndex, n)) << c.name << " " << threads;
+        }
       }
     }
   }
