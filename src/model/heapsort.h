@@ -56,11 +56,13 @@ void HeapSortCarried(K* a, V* b, int n, bool descending) {
 // index[i] := i for i = 1..n, then the values 1..n are sorted in place with their indexes carried along:
 // afterwards index[r] is the former position of the value at rank r. index grows to n+1 entries when it is
 // smaller; n is limited to the entries that values holds.
-// O(n log n) time in the worst case, with about n extra words for many equal values.
+// O(n log n) time in the worst case; equal values take about 3n extra words (4-byte) and the cores the
+// process may use.
 void SortRealsAscending(std::vector<double>& values, std::vector<int>& index, int n);
 void SortRealsDescending(std::vector<double>& values, std::vector<int>& index, int n);
 // index[1..n] := the index that SortRealsAscending leaves, with the values left as they are. O(n log n)
-// in the worst case (many equal values); values that are all different take a few linear passes.
+// in the worst case (equal values), with the extra words of SortRealsAscending; values that are all
+// different take a few linear passes.
 void OrderRealsAscending(const std::vector<double>& values, std::vector<int>& index, int n);
 
 // index[1..n] := the positions 1..n in ascending order of values[1..n], equal values in order of
