@@ -103,7 +103,7 @@ void SiftWord(W* a, std::size_t l, std::size_t m, int shift) {
 }
 
 // Below this size the heap is built by one thread.
-constexpr std::size_t kBuildAloneBelow = std::size_t(1) << 15;
+constexpr std::size_t kBuildAloneBelow = std::size_t(1) << 13;
 
 // The building phase of the heap sort: the sifts of n/2 .. 1. A sift changes only the subtree below its
 // place and reads only that subtree, so sifts of disjoint subtrees may run in any order, at once: the
@@ -312,7 +312,7 @@ class KeyTable {
 // among the values of its rank, and these go into the words of the heap sort as in OrderOfReals. The
 // result does not depend on the number of threads.
 bool OrderFewDistinct(const double* v, int n, int* index, bool descending) {
-  const int parts = std::max(1, std::min(tk::ThreadCount(), n / 16384));
+  const int parts = std::max(1, std::min(tk::ThreadCount(), n / 4096));
   auto begin = [&](int t) { return 1 + tk::PartBegin(std::size_t(n), parts, t); };
   // The distinct values of each part, given up as soon as one part has too many.
   std::atomic<bool> many{false};

@@ -158,18 +158,18 @@ TEST(SortReals, EveryKindOfTiesGivesThePlainProcedureOrderOnOneAndSeveralThreads
     std::function<double(int)> value;
   };
   const Case cases[] = {
-      {"all equal", 40000, false, [](int) { return 0.5; }},
-      {"two values", 40000, false, [&](int) { return below(2); }},
-      {"a thousand ties each", 40000, false, [&](int) { return below(40); }},
-      {"descending, all different", 40000, false, [](int i) { return double(40000 - i); }},
-      {"descending, seven of each", 40000, false, [](int i) { return double((40000 - i) / 7); }},
-      {"zeros of both signs", 40000, false, [&](int) { return zeros[gen() % 4]; }},
-      {"huge and tiny", 40000, false, [&](int) { return huge[gen() % 8]; }},
-      {"mostly missing", 40000, false, [&](int) { return gen() % 10 != 0 ? 999999998.0 : below(100); }},
+      {"all equal", 10000, false, [](int) { return 0.5; }},
+      {"two values", 10000, false, [&](int) { return below(2); }},
+      {"a thousand ties each", 10000, false, [&](int) { return below(10); }},
+      {"descending, all different", 10000, false, [](int i) { return double(10000 - i); }},
+      {"descending, seven of each", 10000, false, [](int i) { return double((10000 - i) / 7); }},
+      {"zeros of both signs", 10000, false, [&](int) { return zeros[gen() % 4]; }},
+      {"huge and tiny", 10000, false, [&](int) { return huge[gen() % 8]; }},
+      {"mostly missing", 10000, false, [&](int) { return gen() % 10 != 0 ? 999999998.0 : below(100); }},
       // More different values than the table takes, a few of them equal.
-      {"random with few ties", 100000, false, [&](int) { return below(1000000) / 1000; }},
-      // 35000 different values and 65000 equal ones: ranks and places need more than 32 bits together.
-      {"many values and one large group", 100000, true, [](int i) { return i <= 35000 ? double(i) : -3.0; }},
+      {"random with few ties", 68000, false, [&](int) { return below(10000000) / 1000; }},
+      // 33000 different values and 66000 equal ones: ranks and places need more than 32 bits together.
+      {"many values and one large group", 99000, true, [](int i) { return i <= 33000 ? double(i) : -3.0; }},
   };
   for (const Case& c : cases) {
     const int n = c.n;
