@@ -135,8 +135,8 @@ void BuildHeapWords(W* a, std::size_t n, int shift) {
 
 // The extracting phase of the heap sort: while m > 1, the word at m is sifted from the root within a[1..m-1]
 // and the root goes to m, exactly as HeapSortCarried does. One sift after another is a chain of dependent
-// steps that walks a large heap at random; here several sifts are in flight at once, each a level further
-// down than the one started after it, and every round moves each of them one level. A sift at level L
+// steps that walks a large heap at random; here several sifts are in flight at once, each at least two
+// levels below the one started after it, and every round moves each of them one level. A sift at level L
 // reads level L+1 and writes level L, and the older ones are at least two levels deeper, so what it reads
 // was finished by them in earlier rounds and what it writes they no longer read: every sift sees the heap
 // as the plain procedure would. A new sift takes the word at m only when no sift in flight can still reach
@@ -146,7 +146,8 @@ void BuildHeapWords(W* a, std::size_t n, int shift) {
 // (8-byte words) levels ahead of a sift are asked for early: exactly the line the sift reads there.
 template <class W>
 void SortDownWords(W* a, std::size_t n, int shift) {
-  constexpr unsigned kRing = 64;  // more than the sifts that fit in flight: one per two levels
+  // More than the sifts in flight: a sift lasts a round a level (fewer than 32) and one starts a round.
+  constexpr unsigned kRing = 64;
   constexpr std::size_t ahead = 64 / sizeof(W);
   std::size_t hole[kRing];        // the place of each sift in flight; 0 once it is done
   W word[kRing];
@@ -297,7 +298,6 @@ class KeyTable {
     numbers_[at] = number;
   }
   uint32_t Number(uint64_t k) const { return numbers_[Slot(k)]; }
-  const std::vector<uint64_t>& Keys() const { return keys_; }
 
  private:
   int shift_;
