@@ -312,6 +312,13 @@ class KeyTable {
 // among the values of its rank, and these go into the words of the heap sort as in OrderOfReals. The
 // result does not depend on the number of threads.
 bool OrderFewDistinct(const double* v, int n, int* index, bool descending) {
+  {
+    // Values that are mostly different show it in their first part already.
+    KeyTable seen(int(std::bit_width(kFewDistinct)));
+    std::size_t found = 0;
+    for (std::size_t i = 1, end = std::min(std::size_t(n), 2 * kFewDistinct); i <= end; ++i)
+      if (seen.Add(OrderKey(v[i])) && ++found > kFewDistinct) return false;
+  }
   const int parts = std::max(1, std::min(tk::ThreadCount(), n / 4096));
   auto begin = [&](int t) { return 1 + tk::PartBegin(std::size_t(n), parts, t); };
   // The distinct values of each part, given up as soon as one part has too many.
