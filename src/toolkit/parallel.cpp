@@ -178,8 +178,11 @@ void RunTasksPulled(int tasks, int threads, const std::function<void(int)>& task
 
 // A team's steps follow each other within microseconds: between two steps its members wait for the next
 // one by watching the step count for a short while (about 50 microseconds) before they sleep on the
-// condition variable, and the caller watches the count of busy members the same way, so that a step of
-// an iteration costs no sleep and wake-up of every member.
+// condition variable, and the caller watches the count of finished tasks the same way, so that a step of
+// an iteration costs no sleep and wake-up of every member. A step ends when its tasks are done, not when
+// every member has looked in: a member that the machine's other work keeps from running holds up no step
+// it took no task of. The tasks are taken through one counter that holds the step's number beside the
+// next task, so that a member late for a step takes nothing of the next.
 namespace {
 
 constexpr int kTeamSpins = 20000;
@@ -195,29 +198,41 @@ inline void Relax() {
 struct ThreadTeam::Shared {
   std::mutex mutex;
   std::condition_variable start, done;
-  std::atomic<uint64_t> generation{0};  // one more for every Run; changed under the mutex
+  std::atomic<uint32_t> generation{0};  // the current step's number; changed under the mutex
   bool quit = false;                    // under the mutex
-  int tasks = 0;
-  const std::function<void(int)>* task = nullptr;
-  std::atomic<int> next{0};
-  std::atomic<int> busy{0};  // members still working on the current Run
-  std::exception_ptr error;
+  std::atomic<int> tasks{0};
+  std::atomic<const std::function<void(int)>*> task{nullptr};
+  std::atomic<uint64_t> claim{0};  // the step's number << 32 | the next task not yet taken
+  std::atomic<int> finished{0};    // tasks of the current step done
+  std::exception_ptr error;        // under the mutex
   std::vector<std::thread> threads;
 
-  // Takes tasks until none is left.
-  void Work() {
-    for (int k = next.fetch_add(1, std::memory_order_relaxed); k < tasks; k = next.fetch_add(1, std::memory_order_relaxed)) {
+  // Takes tasks of step g until none is left (or another step has begun).
+  void Work(uint32_t g) {
+    uint64_t c = claim.load(std::memory_order_acquire);
+    for (;;) {
+      if (uint32_t(c >> 32) != g) return;
+      const int k = int(uint32_t(c));
+      const int count = tasks.load(std::memory_order_relaxed);
+      if (k >= count) return;
+      if (!claim.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
+      // Step g is still the current one: its task and count stand until its tasks are done.
       try {
-        (*task)(k);
+        (*task.load(std::memory_order_relaxed))(k);
       } catch (...) {
         std::lock_guard<std::mutex> lock(mutex);
         if (!error) error = std::current_exception();
       }
+      if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+        std::lock_guard<std::mutex> lock(mutex);
+        done.notify_one();
+      }
+      c = claim.load(std::memory_order_acquire);
     }
   }
 
   void Member() {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
       bool ready = false;
       for (int spin = 0; spin < kTeamSpins; ++spin) {
@@ -235,11 +250,7 @@ struct ThreadTeam::Shared {
         if (quit) return;
         seen = generation.load(std::memory_order_relaxed);
       }
-      Work();
-      if (busy.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::lock_guard<std::mutex> lock(mutex);
-        done.notify_one();
-      }
+      Work(seen);
     }
   }
 };
@@ -271,29 +282,30 @@ void ThreadTeam::Run(int tasks, const std::function<void(int)>& task) {
     for (int k = 0; k < tasks; ++k) task(k);
     return;
   }
+  uint32_t g;
   {
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.tasks = tasks;
-    s.task = &task;
-    s.next.store(0, std::memory_order_relaxed);
-    s.busy.store(int(s.threads.size()), std::memory_order_relaxed);
+    g = s.generation.load(std::memory_order_relaxed) + 1;
+    s.tasks.store(tasks, std::memory_order_relaxed);
+    s.task.store(&task, std::memory_order_relaxed);
+    s.finished.store(0, std::memory_order_relaxed);
     s.error = nullptr;
-    s.generation.fetch_add(1, std::memory_order_release);
+    s.claim.store(uint64_t(g) << 32, std::memory_order_release);
+    s.generation.store(g, std::memory_order_release);
   }
   s.start.notify_all();
-  s.Work();
-  bool finished = false;
-  for (int spin = 0; spin < kTeamSpins && !finished; ++spin) {
-    finished = s.busy.load(std::memory_order_acquire) == 0;
-    if (!finished) Relax();
+  s.Work(g);
+  bool over = false;
+  for (int spin = 0; spin < kTeamSpins && !over; ++spin) {
+    over = s.finished.load(std::memory_order_acquire) == tasks;
+    if (!over) Relax();
   }
   std::exception_ptr error;
   {
     std::unique_lock<std::mutex> lock(s.mutex);
-    if (!finished) s.done.wait(lock, [&] { return s.busy.load(std::memory_order_acquire) == 0; });
+    if (!over) s.done.wait(lock, [&] { return s.finished.load(std::memory_order_acquire) == tasks; });
     error = s.error;
     s.error = nullptr;
-    s.task = nullptr;
   }
   if (error) std::rethrow_exception(error);
 }

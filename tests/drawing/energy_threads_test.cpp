@@ -435,6 +435,13 @@ TEST(ThreadTeam, RunsEveryTaskOnceOverManyRunsAndPassesAnExceptionOn) {
     });
   }
   EXPECT_TRUE(std::all_of(counts.begin(), counts.end(), [](const std::atomic<int>& c) { return c.load() == 40; }));
+  // Steps of a few tasks one after the other, each its own: a member late for one step takes no task of
+  // the next, and every task of every step runs once, as that step's.
+  std::vector<std::vector<std::atomic<int>>> ran(500);
+  for (auto& step : ran) step = std::vector<std::atomic<int>>(6);
+  for (int run = 0; run < 500; ++run) team.Run(6, [&ran, run](int k) { ran[size_t(run)][size_t(k)].fetch_add(1); });
+  for (const auto& step : ran)
+    EXPECT_TRUE(std::all_of(step.begin(), step.end(), [](const std::atomic<int>& c) { return c.load() == 1; }));
 }
 
 }  // namespace

@@ -117,8 +117,9 @@ size_t Work(const Op& op) {
   return 0;
 }
 
-// Below this many pixels a run is painted on the calling thread alone.
-constexpr size_t kParallelWork = size_t(1) << 18;
+// Below this many pixels a run is painted on the calling thread alone; runs of fewer operations than
+// kParallelOps are counted on it too.
+constexpr size_t kParallelWork = size_t(1) << 18, kParallelOps = 8192;
 // The bands are at least this many rows high.
 constexpr int kBandRows = 8;
 
@@ -240,32 +241,47 @@ void OpRows(const Op& op, int& top, int& bottom) {
 
 void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t count, int threads) {
   if (count == 0 || w <= 0 || h <= 0) return;
-  size_t work = 0;
-  for (size_t k = 0; k < count; ++k) work += Work(ops[k]);
   const int bands = std::min(std::max(1, threads) * 2, std::max(1, h / kBandRows));
-  if (bands <= 1 || work < kParallelWork) {
-    for (size_t k = 0; k < count; ++k) PaintOp(ops[k], 0, h, w, bits, stride);
-    return;
+  if (bands <= 1 || count < kParallelOps) {
+    size_t work = 0;
+    for (size_t k = 0; k < count && work < kParallelWork; ++k) work += Work(ops[k]);
+    if (bands <= 1 || work < kParallelWork) {
+      for (size_t k = 0; k < count; ++k) PaintOp(ops[k], 0, h, w, bits, stride);
+      return;
+    }
   }
-  // The rows each operation may paint, and how its pixels spread over the rows (evenly, as far as the
-  // bands go), found on the threads; the bands then cut the rows where each holds as much work as the
-  // next, and each band walks the operations in their order and paints those that reach it.
+  // The rows each operation may paint and how its pixels spread over the rows (evenly, as far as the
+  // bands go), found in parts on the threads; the bands then cut the rows where each holds as much work
+  // as the next; each part lists its operations that reach each band; and each band paints, part after
+  // part, the operations listed for it, in their order.
+  const int parts = int(std::min<size_t>(size_t(threads) * 2, (count + 4095) / 4096));
   std::vector<int> tops(count), bottoms(count);
-  const int chunks = int(std::min<size_t>(size_t(threads) * 2, (count + 4095) / 4096));
-  std::vector<std::vector<double>> spread(size_t(chunks), std::vector<double>(size_t(h) + 1, 0.0));
-  RunTasksPulled(chunks, threads, [&](int c) {
+  std::vector<std::vector<double>> spread(size_t(parts), std::vector<double>(size_t(h) + 1, 0.0));
+  std::vector<size_t> partWork(size_t(parts), 0);
+  RunTasksPulled(parts, threads, [&](int c) {
     std::vector<double>& d = spread[size_t(c)];
-    for (size_t k = PartBegin(count, chunks, c), e = PartBegin(count, chunks, c + 1); k < e; ++k) {
+    size_t work = 0;
+    for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
       OpRows(ops[k], tops[k], bottoms[k]);
       const int top = std::max(tops[k], 0), bottom = std::min(bottoms[k], h - 1);
       if (bottom < top) continue;
       // Each band an operation meets costs it a little more than its pixels there.
-      const double perRow = double(Work(ops[k]) + 16) / double(bottom - top + 1);
+      const size_t pixels = Work(ops[k]);
+      work += pixels;
+      const double perRow = double(pixels + 16) / double(bottom - top + 1);
       d[size_t(top)] += perRow;
       d[size_t(bottom) + 1] -= perRow;
     }
+    partWork[size_t(c)] = work;
   });
+  size_t work = 0;
+  for (size_t p : partWork) work += p;
+  if (work < kParallelWork) {
+    for (size_t k = 0; k < count; ++k) PaintOp(ops[k], 0, h, w, bits, stride);
+    return;
+  }
   std::vector<int> cut(size_t(bands) + 1, h);
+  std::vector<int> bandOf(static_cast<size_t>(h));
   {
     std::vector<double> rows(size_t(h), 0.0);
     double level = 0, total = 0;
@@ -281,14 +297,23 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
       sum += rows[size_t(y)];
       while (b < bands && sum >= total * b / bands) cut[size_t(b++)] = y + 1;
     }
+    for (int band = 0; band < bands; ++band)
+      for (int y = cut[size_t(band)]; y < cut[size_t(band) + 1]; ++y) bandOf[size_t(y)] = band;
   }
+  std::vector<std::vector<uint32_t>> lists(size_t(parts) * size_t(bands));
+  RunTasksPulled(parts, threads, [&](int c) {
+    std::vector<uint32_t>* mine = lists.data() + size_t(c) * size_t(bands);
+    for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
+      const int top = std::max(tops[k], 0), bottom = std::min(bottoms[k], h - 1);
+      if (bottom < top) continue;
+      for (int b = bandOf[size_t(top)], last = bandOf[size_t(bottom)]; b <= last; ++b) mine[b].push_back(uint32_t(k));
+    }
+  });
   RunTasksPulled(bands, threads, [&](int b) {
     const int r0 = cut[size_t(b)], r1 = cut[size_t(b) + 1];
     if (r0 >= r1) return;
-    const int* top = tops.data();
-    const int* bottom = bottoms.data();
-    for (size_t k = 0; k < count; ++k)
-      if (top[k] < r1 && bottom[k] >= r0 && bottom[k] >= top[k]) PaintOp(ops[k], r0, r1, w, bits, stride);
+    for (int c = 0; c < parts; ++c)
+      for (uint32_t k : lists[size_t(c) * size_t(bands) + size_t(b)]) PaintOp(ops[k], r0, r1, w, bits, stride);
   });
 }
 
