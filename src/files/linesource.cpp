@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/objfile.h"
@@ -33,18 +32,47 @@ bool IsAscii(const char* p, size_t n) {
 
 bool LineSource::Open(const std::string& path, bool utf8) {
   Close();
-  f_ = tk::OpenRegularFile(path);
+  uint64_t size = 0;
+  f_ = tk::OpenRegularFile(path, &size);
   if (f_ == nullptr) return false;
-  struct stat st;
-  size_ = fstat(fileno(f_), &st) == 0 ? uint64_t(st.st_size) : 0;
+  // The file is read in large blocks into the buffer here: the stream needs no buffer of its own.
+  std::setvbuf(f_, nullptr, _IONBF, 0);
+  size_ = size;
   utf8_ = utf8;
   eof_ = false;
-  // A small file gets a buffer of its own size: reading many small files stays cheap.
-  buf_.resize(size_t(std::clamp<uint64_t>(size_ + 1, 4096, kBlockSize)));
+  buf_.resize(FirstBufferSize());
   pos_ = len_ = 0;
   base_ = 0;
   Fill();
-  if (len_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+  if (StartsWithMark()) pos_ = 3;
+  return true;
+}
+
+bool LineSource::OpenMarked(const std::string& path) {
+  if (!Open(path, false)) return false;
+  utf8_ = StartsWithMark();
+  return true;
+}
+
+// A small file gets a buffer of its own size: reading many small files stays cheap.
+size_t LineSource::FirstBufferSize() const { return size_t(std::clamp<uint64_t>(size_ + 1, 4096, kBlockSize)); }
+
+bool LineSource::StartsWithMark() const {
+  return base_ == 0 && len_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0;
+}
+
+bool LineSource::Rewind() {
+  if (f_ == nullptr) return false;
+  if (base_ != 0 || positioned_ || buf_.size() != FirstBufferSize()) {
+    // The buffer no longer holds the front of the file as an opening reads it: it is read again.
+    if (std::fseek(f_, 0, SEEK_SET) != 0) return false;
+    buf_.resize(FirstBufferSize());
+    pos_ = len_ = 0;
+    base_ = 0;
+    eof_ = positioned_ = false;
+    Fill();
+  }
+  pos_ = StartsWithMark() ? 3 : 0;
   return true;
 }
 

@@ -27,6 +27,11 @@ class LineSource {
 
   // Opens a file of its own; false when it cannot be opened.
   bool Open(const std::string& path, bool utf8);
+  // The same, in UTF-8 mode exactly when the file starts with the byte-order mark (HasUtf8Bom).
+  bool OpenMarked(const std::string& path);
+  // Goes back to the first line of the own file, as opening it again would (without a second opening);
+  // false when the file cannot be read again.
+  bool Rewind();
   // Reads the lines of the shared object file from where it stands.
   void Attach(ObjectFile& shared, bool utf8);
 
@@ -59,6 +64,8 @@ class LineSource {
  private:
   bool Fill();
   void FillInParallel();
+  size_t FirstBufferSize() const;
+  bool StartsWithMark() const;
   std::string_view Finish(const char* first, size_t len);
 
   std::FILE* f_ = nullptr;

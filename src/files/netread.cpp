@@ -1137,7 +1137,8 @@ bool ReadNetworkFile(Program& p, const std::string& fileName, uint8_t& format, i
       break;
     }
     rows = st.n1;
-    if (st.openAndLog && (st.format == kVega || st.format == kMolecule || st.format == kGedcom)) {
+    if (st.openAndLog && (st.format == kVega || st.format == kMolecule || st.format == kGedcom) &&
+        !st.source.Rewind()) {
       st.source.Close();
       st.source.Open(st.openedName, p.FileIsUtf8);
     }

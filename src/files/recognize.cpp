@@ -31,13 +31,6 @@ namespace {
 // The last four characters (all of a shorter text), upper-cased.
 std::string LastFourUpper(std::string_view s) { return UpperCased(s.substr(s.size() > 4 ? s.size() - 4 : 0)); }
 
-bool CanOpen(const std::string& name) {
-  std::FILE* f = tk::OpenRegularFile(name);
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
-}
-
 // The first run of decimal digits after the level of a GEDCOM line.
 int FirstDigitRunAfterLevel(std::string_view line) {
   size_t i = 0, n = line.size();
@@ -171,8 +164,10 @@ bool DetectMolByCountsLine(Program& p, NetworkReadState& st) {
     st.n = atoms;
     return true;
   }
-  st.source.Close();
-  if (!st.source.Open(st.openedName, p.FileIsUtf8)) FailWithMessage(p, "Cannot open file " + st.openedName, st.ok);
+  if (!st.source.Rewind()) {
+    st.source.Close();
+    if (!st.source.Open(st.openedName, p.FileIsUtf8)) FailWithMessage(p, "Cannot open file " + st.openedName, st.ok);
+  }
   return false;
 }
 
@@ -200,15 +195,11 @@ int DetectNetworkFormat(Program& p, NetworkReadState& st) {
   st.n = 0;
   if (st.openAndLog && !st.continuation) {
     st.openedName = NetworkFileName(st.fileName);
-    if (!CanOpen(st.openedName)) {
+    if (!st.source.OpenMarked(st.openedName)) {
       FailWithMessage(p, "Cannot open file " + st.openedName, st.ok);
       return 0;
     }
-    p.FileIsUtf8 = HasUtf8Bom(st.openedName);
-    if (!st.source.Open(st.openedName, p.FileIsUtf8)) {
-      FailWithMessage(p, "Cannot open file " + st.openedName, st.ok);
-      return 0;
-    }
+    p.FileIsUtf8 = st.source.Utf8();
     if (DetectMolByCountsLine(p, st)) {
       st.ok = st.n > 0;
       return st.n;

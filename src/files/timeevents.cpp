@@ -495,12 +495,12 @@ bool ReadTimeEventsFile(Core& p, const std::string& name) {
     if (len >= back && file[len - back] == '.') dotted = true;
   if (!dotted) file += ".tim";
   bool ok = true;
-  const bool utf8 = HasUtf8Bom(file);
   netfile::LineSource src;
-  if (!src.Open(file, utf8)) {
+  if (!src.OpenMarked(file)) {
     FailWithMessage(p, "Cannot open file " + file, ok);
     return false;
   }
+  const bool utf8 = src.Utf8();
   const double start = p.clock.Now();
   int n = 0, N = 0;
   uint64_t adds = 0;
@@ -512,10 +512,12 @@ bool ReadTimeEventsFile(Core& p, const std::string& name) {
       return false;
     }
   }
-  src.Close();
-  if (!src.Open(file, utf8)) {
-    FailWithMessage(p, "Cannot open file " + file, ok);
-    return false;
+  if (!src.Rewind()) {
+    src.Close();
+    if (!src.Open(file, utf8)) {
+      FailWithMessage(p, "Cannot open file " + file, ok);
+      return false;
+    }
   }
   Network* const previous = p.nets.CurrentNetwork;
   NewCurrentNetwork(p.nets, N, 0);

@@ -43,11 +43,12 @@ bool AddVertexLabelsFromFile(Program& p, const std::string& fileName, int makeNe
   const std::string name = WithExtension(fileName, ".net");
   bool ok = true;
   LineSource source;
-  p.FileIsUtf8 = HasUtf8Bom(name);
-  if (!source.Open(name, p.FileIsUtf8)) {
+  p.FileIsUtf8 = false;  // a file that cannot be opened has no mark
+  if (!source.OpenMarked(name)) {
     FailWithMessage(p, "Cannot open file " + name, ok);
     return false;
   }
+  p.FileIsUtf8 = source.Utf8();
   BeginReport(p, "Adding labels from file: " + name);
   const double start = p.clock.Now();
   const int original = net->oznaka_tabele;

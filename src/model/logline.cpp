@@ -5,20 +5,18 @@
 #include <cmath>
 
 #include "model/core.h"
-#include "model/objfile.h"
 #include "model/text.h"
+#include "toolkit/platform.h"
 
 namespace tulvo {
 
 void AppendToLog(Core& p, const std::string& line) {
   if (p.state.LogFile.empty()) return;
-  std::string clean = line;
-  for (char& c : clean)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-  ObjectFile f;
-  if (!f.OpenAppend(p.state.LogFile)) return;
-  f.WriteLine(clean);
-  f.Close();
+  std::string clean;
+  clean.reserve(line.size() + 2);
+  for (char c : line) clean += static_cast<unsigned char>(c) < 32 || c == 127 ? ' ' : c;
+  clean += "\r\n";
+  tk::AppendToFile(p.state.LogFile, clean);
 }
 
 namespace {

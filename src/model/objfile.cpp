@@ -1,6 +1,5 @@
 #include "model/objfile.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,18 +18,46 @@ constexpr size_t kBufferSize = 1 << 20;
 
 bool ObjectFile::OpenRead(const std::string& path, bool utf8) {
   Abandon();
-  f_ = tk::OpenRegularFile(path);
+  uint64_t size = kBufferSize;
+  f_ = tk::OpenRegularFile(path, &size);
   if (f_ == nullptr) return false;
+  // The file is read in large blocks into the buffer here: the stream needs no buffer of its own.
+  std::setvbuf(f_, nullptr, _IONBF, 0);
   writing_ = false;
   utf8_ = utf8;
   failed_ = eof_ = false;
   // A small file gets a buffer of its own size: reading many small files stays cheap.
-  struct stat st;
-  uint64_t size = fstat(fileno(f_), &st) == 0 ? uint64_t(st.st_size) : kBufferSize;
-  buf_.resize(size_t(std::clamp<uint64_t>(size + 1, 4096, kBufferSize)));
+  firstBuffer_ = size_t(std::clamp<uint64_t>(size + 1, 4096, kBufferSize));
+  buf_.resize(firstBuffer_);
   pos_ = len_ = 0;
+  dropped_ = 0;
   Fill();
-  if (len_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+  if (StartsWithMark()) pos_ = 3;
+  return true;
+}
+
+bool ObjectFile::OpenReadMarked(const std::string& path) {
+  if (!OpenRead(path, false)) return false;
+  utf8_ = StartsWithMark();
+  return true;
+}
+
+bool ObjectFile::StartsWithMark() const {
+  return dropped_ == 0 && len_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0;
+}
+
+bool ObjectFile::Rewind() {
+  if (f_ == nullptr || writing_) return false;
+  if (dropped_ != 0) {
+    // The front of the file left the buffer: it is read again, as a new opening of the file reads it.
+    if (std::fseek(f_, 0, SEEK_SET) != 0) return false;
+    buf_.resize(firstBuffer_);
+    pos_ = len_ = 0;
+    dropped_ = 0;
+    failed_ = eof_ = false;
+    Fill();
+  }
+  pos_ = StartsWithMark() ? 3 : 0;
   return true;
 }
 
@@ -39,6 +66,7 @@ bool ObjectFile::Fill() {
   if (pos_ > 0) {
     std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
     len_ -= pos_;
+    dropped_ += pos_;
     pos_ = 0;
   }
   if (len_ == buf_.size()) {
@@ -114,6 +142,8 @@ void ObjectFile::StartWriting(std::FILE* f, bool utf8) {
   utf8_ = utf8;
   failed_ = false;
   buf_.clear();  // grows up to kBufferSize as text comes: appending one line stays cheap
+  // The text reaches the stream in large blocks from the buffer here: it needs no buffer of its own.
+  std::setvbuf(f_, nullptr, _IONBF, 0);
   if (utf8) Write("\xEF\xBB\xBF");
 }
 
@@ -239,6 +269,7 @@ std::string Latin1ToUtf8(std::string_view s) {
 bool HasUtf8Bom(const std::string& fileName) {
   std::FILE* f = tk::OpenRegularFile(fileName);
   if (f == nullptr) return false;
+  std::setvbuf(f, nullptr, _IONBF, 0);
   unsigned char b[3] = {0, 0, 0};
   size_t n = std::fread(b, 1, 3, f);
   std::fclose(f);
@@ -254,7 +285,7 @@ bool SaveLinesUtf8(const std::string& fileName, const std::vector<std::string>& 
 
 bool LoadLines(const std::string& fileName, std::vector<std::string>& lines) {
   ObjectFile f;
-  if (!f.OpenRead(fileName, HasUtf8Bom(fileName))) return false;
+  if (!f.OpenReadMarked(fileName)) return false;
   std::string line;
   while (f.ReadLine(line)) lines.push_back(line);
   return true;
@@ -262,22 +293,13 @@ bool LoadLines(const std::string& fileName, std::vector<std::string>& lines) {
 
 bool OpenObjectFileForReading(Core& p, const std::string& name) {
   p.DataFile.Close();
-  {
-    std::FILE* f = tk::OpenRegularFile(name);
-    if (f == nullptr) {
-      bool ok = true;
-      FailWithMessage(p, "Cannot open file " + name, ok);
-      return false;
-    }
-    std::fclose(f);
-  }
-  p.FileIsUtf8 = HasUtf8Bom(name);
-  p.InputLine.clear();
-  if (!p.DataFile.OpenRead(name, p.FileIsUtf8)) {
+  if (!p.DataFile.OpenReadMarked(name)) {
     bool ok = true;
     FailWithMessage(p, "Cannot open file " + name, ok);
     return false;
   }
+  p.FileIsUtf8 = p.DataFile.Utf8();
+  p.InputLine.clear();
   return true;
 }
 
@@ -373,7 +395,7 @@ bool ReadVerticesHeader(Core& p, const std::string& fileName, bool ownFile, int&
   if (!header) {
     // No header: every line is a data line; read them again from the start.
     n = counted;
-    if (ownFile && n > 0) {
+    if (ownFile && n > 0 && !p.DataFile.Rewind()) {
       p.DataFile.Close();
       p.DataFile.OpenRead(fileName, p.FileIsUtf8);
     }

@@ -24,6 +24,11 @@ class ObjectFile {
 
   // Opens a regular file (not a pipe or a device); false otherwise.
   bool OpenRead(const std::string& path, bool utf8);
+  // The same, in UTF-8 mode exactly when the file starts with the byte-order mark (HasUtf8Bom).
+  bool OpenReadMarked(const std::string& path);
+  // Goes back to the first line of a file being read, as opening it again would (without a second
+  // opening); false when the file cannot be read again.
+  bool Rewind();
   // The next line without its line end; false at the end of the file (or when a line outgrew the memory
   // the run may use: LineTooLong then tells).
   bool ReadLine(std::string& line);
@@ -57,6 +62,7 @@ class ObjectFile {
 
  private:
   bool Fill();
+  bool StartsWithMark() const;
   void Flush();
   void StartWriting(std::FILE* f, bool utf8);
   std::FILE* f_ = nullptr;
@@ -66,6 +72,8 @@ class ObjectFile {
   uint64_t lineLimit_ = UINT64_MAX;
   std::vector<char> buf_;
   size_t pos_ = 0, len_ = 0;
+  uint64_t dropped_ = 0;    // bytes read and dropped from the front of the buffer
+  size_t firstBuffer_ = 0;  // the buffer's size when the file was opened
 };
 
 bool IsValidUtf8(std::string_view s);

@@ -105,7 +105,7 @@ void EndRun(Core& p, int status) {
 
 void ReadReportWindowSettings(Core& p, const std::string& settingsFile) {
   ObjectFile f;
-  if (!f.OpenRead(settingsFile, HasUtf8Bom(settingsFile))) return;
+  if (!f.OpenReadMarked(settingsFile)) return;
   ReportWindow& w = *p.Form4;
   std::string line;
   while (f.ReadLine(line)) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <clocale>
@@ -11,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -102,19 +107,62 @@ bool StartProgram(const ProgramLaunch& launch) {
 
 namespace {
 
-// A small file of the system (/proc, /sys) read whole with one call, without a stream: the memory
-// checks run before every large allocation. Empty when it cannot be read.
-std::string_view ReadSmallFile(const char* path, char* buf, size_t size) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  size_t got = 0;
-  while (got < size) {
-    const ssize_t n = read(fd, buf + got, size - got);
-    if (n <= 0) break;
-    got += size_t(n);
+// Counts the forks: a child opens the files of /proc/self again (the parent's would describe the parent).
+std::atomic<uint32_t> forkGeneration{0};
+
+// A small file of the system (/proc, /sys) that the memory checks read before every large allocation:
+// opened once and kept open, without a stream; each reading from its start gives the file as the system
+// has it then. A file that cannot be opened is tried again at the next reading.
+class KeptSystemFile {
+ public:
+  explicit KeptSystemFile(std::string path) : path_(std::move(path)) {
+    static const bool counted = pthread_atfork(nullptr, nullptr, [] { ++forkGeneration; }) == 0;
+    (void)counted;
   }
-  close(fd);
-  return std::string_view(buf, got);
+  KeptSystemFile(const KeptSystemFile&) = delete;
+  KeptSystemFile& operator=(const KeptSystemFile&) = delete;
+
+  // The whole file (up to `size` bytes); empty when it cannot be read.
+  std::string_view Read(char* buf, size_t size) {
+    std::lock_guard<std::mutex> hold(lock_);
+    const uint32_t generation = forkGeneration.load();
+    if (fd_ >= 0 && generation != generation_) {
+      close(fd_);
+      fd_ = -1;
+    }
+    if (fd_ < 0) {
+      fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+      generation_ = generation;
+    }
+    if (fd_ < 0) return {};
+    size_t got = 0;
+    while (got < size) {
+      const size_t want = size - got;
+      const ssize_t n = pread(fd_, buf + got, want, off_t(got));
+      if (n <= 0) break;
+      got += size_t(n);
+      // A short read is the end: the system makes such a file whole at each reading from its start.
+      if (size_t(n) < want) break;
+    }
+    return std::string_view(buf, got);
+  }
+
+ private:
+  const std::string path_;
+  std::mutex lock_;
+  int fd_ = -1;
+  uint32_t generation_ = 0;
+};
+
+// The kept file of that name (the control group's files are named by the group the process is in). The
+// files stay open while the process runs, for threads that still check the memory while it ends.
+KeptSystemFile& Kept(const std::string& path) {
+  static std::mutex lock;
+  static auto* files = new std::map<std::string, std::unique_ptr<KeptSystemFile>>;
+  std::lock_guard<std::mutex> hold(lock);
+  std::unique_ptr<KeptSystemFile>& f = (*files)[path];
+  if (!f) f = std::make_unique<KeptSystemFile>(path);
+  return *f;
 }
 
 // For each of the keys, the number that follows it at the start of a line of `text` (after blanks), as
@@ -143,15 +191,16 @@ std::array<std::optional<uint64_t>, N> LineNumbers(std::string_view text, const 
 
 // A "Key:   123 kB" entry of /proc/self/status, in bytes.
 std::optional<uint64_t> StatusBytes(std::string_view wanted) {
+  static KeptSystemFile& status = Kept("/proc/self/status");
   char buf[16384];
-  if (auto kb = LineNumbers<1>(ReadSmallFile("/proc/self/status", buf, sizeof buf), {wanted})[0]) return *kb * 1024;
+  if (auto kb = LineNumbers<1>(status.Read(buf, sizeof buf), {wanted})[0]) return *kb * 1024;
   return std::nullopt;
 }
 
 // The first word of a file of one number ("max": none).
 std::optional<uint64_t> FileNumber(const std::string& path) {
   char buf[64];
-  std::string_view text = ReadSmallFile(path.c_str(), buf, sizeof buf);
+  std::string_view text = Kept(path).Read(buf, sizeof buf);
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return std::nullopt;
   text.remove_prefix(first);
@@ -165,8 +214,9 @@ std::optional<uint64_t> FileNumber(const std::string& path) {
 }  // namespace
 
 std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace) {
+  static KeptSystemFile& meminfo = Kept("/proc/meminfo");
   char buf[16384];
-  const std::string_view info = ReadSmallFile("/proc/meminfo", buf, sizeof buf);
+  const std::string_view info = meminfo.Read(buf, sizeof buf);
   if (info.empty()) return std::nullopt;
   MemoryStatus m;
   const auto kb = LineNumbers<4>(info, {"MemTotal:", "MemAvailable:", "SwapTotal:", "SwapFree:"});
@@ -198,8 +248,9 @@ std::optional<uint64_t> ProcessMemoryRoom() {
   limited(RLIMIT_AS, "VmSize:");
   limited(RLIMIT_DATA, "VmData:");
   // The control group (version 2): its memory.max less what it uses now.
+  static KeptSystemFile& cgroup = Kept("/proc/self/cgroup");
   char buf[4096];
-  std::string_view groups = ReadSmallFile("/proc/self/cgroup", buf, sizeof buf);
+  std::string_view groups = cgroup.Read(buf, sizeof buf);
   while (!groups.empty()) {
     const size_t end = std::min(groups.find('\n'), groups.size());
     const std::string_view line = groups.substr(0, end);
@@ -233,7 +284,7 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::FILE* OpenRegularFile(const std::string& path) {
+std::FILE* OpenRegularFile(const std::string& path, uint64_t* size) {
   // Non-blocking, so that opening a named pipe does not wait for a writer; the test follows on the open
   // descriptor.
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -243,10 +294,14 @@ std::FILE* OpenRegularFile(const std::string& path) {
     close(fd);
     return nullptr;
   }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // Blocking again: of the flags that can change, the open set O_NONBLOCK alone.
+  fcntl(fd, F_SETFL, 0);
   std::FILE* f = fdopen(fd, "rb");
-  if (f == nullptr) close(fd);
+  if (f == nullptr) {
+    close(fd);
+    return nullptr;
+  }
+  if (size != nullptr) *size = uint64_t(st.st_size);
   return f;
 }
 
@@ -377,17 +432,44 @@ std::FILE* CreateExclusive(const std::string& path) {
   return f;
 }
 
-std::FILE* OpenAppendNoFollow(const std::string& path) {
+namespace {
+
+// A regular file opened for appending (made when missing), a link in its place not followed; -1 else.
+int OpenAppendDescriptor(const std::string& path) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return -1;
   struct stat st{};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return nullptr;
+    return -1;
   }
+  return fd;
+}
+
+}  // namespace
+
+std::FILE* OpenAppendNoFollow(const std::string& path) {
+  int fd = OpenAppendDescriptor(path);
+  if (fd < 0) return nullptr;
   std::FILE* f = fdopen(fd, "ab");
   if (f == nullptr) close(fd);
   return f;
+}
+
+bool AppendToFile(const std::string& path, std::string_view text) {
+  int fd = OpenAppendDescriptor(path);
+  if (fd < 0) return false;
+  bool ok = true;
+  while (!text.empty()) {
+    const ssize_t n = write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    text.remove_prefix(size_t(n));
+  }
+  return close(fd) == 0 && ok;
 }
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }

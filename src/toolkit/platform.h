@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tulvo::tk {
@@ -90,8 +91,8 @@ bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
 
 // Opens a regular file for reading; null for anything else (a named pipe, a device, a directory), which
-// is refused without waiting for a writer.
-std::FILE* OpenRegularFile(const std::string& path);
+// is refused without waiting for a writer. With `size`, the file's size goes there.
+std::FILE* OpenRegularFile(const std::string& path, uint64_t* size = nullptr);
 
 // Files that replace a file whole: a scratch file beside the target, renamed over it when everything was
 // written. Returns the scratch file open for writing (null when none can be made) and its name.
@@ -104,6 +105,9 @@ bool CommitReplacement(const std::string& scratch, const std::string& target);
 std::FILE* CreateExclusive(const std::string& path);
 // Opens a regular file for appending (creating it when missing) without following a link in its place.
 std::FILE* OpenAppendNoFollow(const std::string& path);
+// Appends the text to such a file, written at once without a stream, and closes it; false when it could
+// not be opened or written.
+bool AppendToFile(const std::string& path, std::string_view text);
 
 // A file-size limit makes a write fail instead of ending the process.
 void IgnoreFileSizeSignal();
