@@ -206,10 +206,12 @@ struct ReadingRun : TestRun {
     return Read(c.kind, path);
   }
 
-  // Reads a network of five vertices, lines and labels: the network that files of vertex labels go onto.
+  // Reads a network of five vertices and lines, the network that files of vertex labels go onto: its
+  // labels are of the form "v" and a number (given for two vertices, the default for the others), as the
+  // reader of labels asks.
   Fault ReadBaseNetwork() {
     const std::string path = dir / "five.net";
-    WriteFile(path, "*Vertices 5\r\n1 \"a\"\r\n2 \"b\"\r\n*Arcs\r\n1 2 1\r\n3 4 2\r\n*Edges\r\n5 5 1\r\n");
+    WriteFile(path, "*Vertices 5\r\n1 \"v1\"\r\n2 \"v2\"\r\n*Arcs\r\n1 2 1\r\n3 4 2\r\n*Edges\r\n5 5 1\r\n");
     if (Fault f = Read(ReadKind::Network, path); !f.empty()) return f;
     if (p.nets.CurrentNetwork == nullptr) return "the base network was not read";
     return {};
