@@ -120,7 +120,8 @@ std::string Commands(std::string text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeader) return 0;
-  tulvo::fuzzing::ReadingRun& run = tulvo::fuzzing::NextRun();
+  tulvo::fuzzing::InputRun input;
+  tulvo::fuzzing::ReadingRun& run = input.run;
   run.p.Form1->Tools.Launch = [](const tulvo::tk::ProgramLaunch&) { return false; };  // nothing is started
   std::vector<std::pair<std::string, std::string>> files;
   const std::string setup = Objects(data, files);

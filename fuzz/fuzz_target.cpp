@@ -14,10 +14,18 @@
 
 namespace tulvo::fuzzing {
 
-ReadingRun& NextRun() {
+namespace {
+testing::ReusedRun& Runs() {
   static testing::ReusedRun runs;
-  return runs.Next();
+  return runs;
 }
+}  // namespace
+
+ReadingRun& NextRun() { return Runs().Next(); }
+
+void PutBackWindowComponents() { Runs().SetPutBack(true); }
+
+InputRun::~InputRun() { Runs().TakeBack(); }
 
 void BoundRepetitions(std::string& line) {
   const size_t first = line.find_first_not_of(" \t");
@@ -152,8 +160,8 @@ int FuzzRead(ReadKind kind, const char* name, const uint8_t* data, size_t size) 
   writing.minItems = 1;
   writing.chunk = 1 + size % 5;
   ScopedWriteTuning scopedWriting(writing);
-  ReadingRun& run = NextRun();
-  ReadBytes(run, kind, name, data, size);
+  InputRun input;
+  ReadBytes(input.run, kind, name, data, size);
   return 0;
 }
 

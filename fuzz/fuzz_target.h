@@ -17,6 +17,21 @@ using testing::ReadKind;
 
 // The target's run, taken back to its first state for the next input.
 ReadingRun& NextRun();
+// From now on the window components that an input changed are set back when the run is taken back
+// (testing::ReusedRun::SetPutBack): for a target that takes back itself whatever else its inputs change.
+void PutBackWindowComponents();
+
+// The run of one input (NextRun()). When the input is done (this goes, at whatever return), the run is
+// taken back at once, so that what the input made is freed while it runs: the fuzzer then has no cause
+// to run the input again in search of a leak.
+class InputRun {
+ public:
+  InputRun() : run(NextRun()) {}
+  ~InputRun();
+  InputRun(const InputRun&) = delete;
+  InputRun& operator=(const InputRun&) = delete;
+  ReadingRun& run;
+};
 
 // A macro line of a fuzz input: an OBJECTS line is cut to 11 characters, so that its count has two digits
 // at most (a macro that asks for a billion repetitions is long work it asked for, not a hang).

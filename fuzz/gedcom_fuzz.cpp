@@ -4,7 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  tulvo::fuzzing::ReadingRun& run = tulvo::fuzzing::NextRun();
+  tulvo::fuzzing::InputRun input;
+  tulvo::fuzzing::ReadingRun& run = input.run;
   run.p.state.GedcomAsPgraph = data[0] % 3 != 0;
   run.p.state.GedcomBipartitePgraph = data[0] % 3 == 2;
   tulvo::fuzzing::ReadBytes(run, tulvo::fuzzing::ReadKind::Network, "input.ged", data + 1, size - 1);

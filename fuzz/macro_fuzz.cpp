@@ -39,7 +39,8 @@ std::string BoundMacro(std::string macro) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tulvo::fuzzing::ReadingRun& run = tulvo::fuzzing::NextRun();
+  tulvo::fuzzing::InputRun input;
+  tulvo::fuzzing::ReadingRun& run = input.run;
   for (const auto& f : kFiles) tulvo::testing::WriteFile(run.dir / f[0], f[1]);
   std::string macro(reinterpret_cast<const char*>(data), size);
   std::replace(macro.begin(), macro.end(), '/', '_');

@@ -29,7 +29,8 @@ void Check(const tulvo::Blockmodel& m, const tulvo::Blockmodel& back, int rows, 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tulvo::fuzzing::ReadingRun& run = tulvo::fuzzing::NextRun();
+  tulvo::fuzzing::InputRun input;
+  tulvo::fuzzing::ReadingRun& run = input.run;
   const std::string path = run.dir / "input.mdl";
   tulvo::testing::WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
   for (bool twoMode : {false, true}) {

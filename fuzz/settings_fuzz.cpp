@@ -20,23 +20,35 @@ void Check(tulvo::Program& p) {
       if (e >= 40) tulvo::fuzzing::Stop("colour map entry outside the colour table");
 }
 
-// The settings of a fresh run, as its writer writes them: loaded after each input, they take back what
-// the input's file set, so that the next input starts from a fresh run's settings.
-const std::string& FreshSettings() {
-  static const std::string bytes = [] {
-    tulvo::fuzzing::ReadingRun& run = tulvo::fuzzing::NextRun();
+// What a fresh run holds of the settings: the file its writer writes, and the main window's carried
+// settings (the programs and whether they came from a loaded file), which the file does not hold.
+struct FreshSettings {
+  std::string bytes;
+  tulvo::SettingsCarry carry;
+};
+
+// One run serves every input. After each input the fresh settings file is loaded again, which takes back
+// what the input's file set in the windows' own values; the carried settings are set back; and the run's
+// reset sets back the window components (a load sets some that loading the fresh file does not give
+// back: the selectors' colour and width, the switches that a file can turn only one way).
+const FreshSettings& Fresh() {
+  static const FreshSettings fresh = [] {
+    tulvo::fuzzing::PutBackWindowComponents();
+    tulvo::fuzzing::InputRun input;
+    tulvo::fuzzing::ReadingRun& run = input.run;
     const std::string path = run.dir / "fresh.ini";
     if (!tulvo::SaveSettingsFile(run.p, path)) tulvo::fuzzing::Stop("the settings could not be written");
-    return tulvo::testing::ReadFile(path);
+    return FreshSettings{tulvo::testing::ReadFile(path), run.p.Form1->Settings};
   }();
-  return bytes;
+  return fresh;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& fresh = FreshSettings();
-  tulvo::fuzzing::ReadingRun& run = tulvo::fuzzing::NextRun();
+  const FreshSettings& fresh = Fresh();
+  tulvo::fuzzing::InputRun input;
+  tulvo::fuzzing::ReadingRun& run = input.run;
   const std::string path = run.dir / "input.ini";
   tulvo::testing::WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
   tulvo::LoadSettingsFile(run.p, path);
@@ -49,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (tulvo::testing::ReadFile(names[1]) != tulvo::testing::ReadFile(names[2]))
     tulvo::fuzzing::Stop("writing what was read changed the settings file");
-  tulvo::testing::WriteFile(run.dir / "fresh.ini", fresh);
+  tulvo::testing::WriteFile(run.dir / "fresh.ini", fresh.bytes);
   tulvo::LoadSettingsFile(run.p, run.dir / "fresh.ini");
+  run.p.Form1->Settings = fresh.carry;
   return 0;
 }

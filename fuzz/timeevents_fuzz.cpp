@@ -5,7 +5,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tulvo;
-  fuzzing::ReadingRun& run = fuzzing::NextRun();
+  fuzzing::InputRun input;
+  fuzzing::ReadingRun& run = input.run;
   const std::string path = run.dir / "input.tim";
   testing::WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
   const testing::ListState before = testing::Lists(run.p);

@@ -3,7 +3,8 @@
 #include "fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tulvo::fuzzing::ReadingRun& run = tulvo::fuzzing::NextRun();
+  tulvo::fuzzing::InputRun input;
+  tulvo::fuzzing::ReadingRun& run = input.run;
   tulvo::fuzzing::Stop(run.ReadBaseNetwork());
   tulvo::fuzzing::ReadBytes(run, tulvo::fuzzing::ReadKind::VertexLabels, "labels.net", data, size);
   return 0;

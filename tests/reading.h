@@ -4,6 +4,9 @@
 // and the truncation tests share it.
 #pragma once
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -221,42 +224,75 @@ struct ReadingRun : TestRun {
   void DisposeAll() { DisposeAllObjects(p); }
 };
 
-// One run for input after input, as the fuzz targets play them: each Next() takes the run back to the
+// One run for input after input, as the fuzz targets play them: each Next() gives the run back in the
 // state it was made in (no objects, counters at 1, the report, results, options and windows as made, an
-// empty working directory, no scripted answers, the clock at its start), or makes a fresh run when a
-// window was left changed in a way that cannot be taken back.
+// empty working directory, no scripted answers, the clock at its start), or a fresh run when a window was
+// left changed in a way that cannot be taken back. An input may take the run back itself when it is done
+// (TakeBack), so that what it made is also freed while it runs: the fuzzer then sees as many memory
+// blocks freed as made, and has no reason to run the input again to look for a leak.
 class ReusedRun {
  public:
   ReadingRun& Next() {
-    if (run_ && !reset_->Restore()) {
-      reset_.reset();
-      run_.reset();
-    }
+    TakeBack();
     if (!run_) {
       run_ = std::make_unique<ReadingRun>();
       reset_ = std::make_unique<RunReset>(run_->p);
+      reset_->SetPutBack(putBack_);
       ++fresh_;
-      return *run_;
+    }
+    used_ = true;
+    return *run_;
+  }
+  // Takes the run handed out by Next() back to its first state now (or drops it, when it cannot be taken
+  // back: the next Next() then makes a fresh one); nothing when it was taken back already.
+  void TakeBack() {
+    if (!run_ || !used_) return;
+    used_ = false;
+    if (!reset_->Restore()) {
+      reset_.reset();
+      run_.reset();
+      return;
     }
     ReadingRun& r = *run_;
     std::error_code ec;
     std::filesystem::current_path(r.dir.path(), ec);
-    for (const auto& entry : std::filesystem::directory_iterator(r.dir.path(), ec))
-      std::filesystem::remove_all(entry.path(), ec);
+    EmptyDirectory(r.dir.path());
     r.dialogs.script.clear();
     r.dialogs.shown.clear();
     r.clock.now = tk::FakeClock().now;
     r.clock.ticks = tk::FakeClock().ticks;
     r.clock.step = 0;
     r.terminated = -1;
-    return r;
   }
   // How many runs were made so far.
   int FreshRuns() const { return fresh_; }
+  // Window components that an input changed are set back when the run is taken back
+  // (RunReset::SetPutBack), for this run and the later ones.
+  void SetPutBack(bool on) {
+    putBack_ = on;
+    if (reset_) reset_->SetPutBack(on);
+  }
 
  private:
+  // Removes what the directory holds, entry by entry as it lists them (a directory with all it holds).
+  static void EmptyDirectory(const std::string& path) {
+    DIR* d = opendir(path.c_str());
+    if (d == nullptr) return;
+    const int fd = dirfd(d);
+    while (const dirent* e = readdir(d)) {
+      const char* name = e->d_name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      if (e->d_type != DT_DIR && unlinkat(fd, name, 0) == 0) continue;
+      std::error_code ec;
+      std::filesystem::remove_all(std::filesystem::path(path) / name, ec);
+    }
+    closedir(d);
+  }
+
   std::unique_ptr<ReadingRun> run_;
   std::unique_ptr<RunReset> reset_;  // before the run goes: it watches the run's windows
+  bool used_ = false;                // handed out by Next() and not taken back since
+  bool putBack_ = false;
   int fresh_ = 0;
 };
 

@@ -26,26 +26,12 @@ namespace tulvo {
 
 namespace {
 
-// Numbers go into the fingerprint without a string of their own: a fingerprint is taken of every
-// changed component after every input.
-TULVO_UNREPORTED void AddNumber(std::string& out, int64_t v, char end) {
-  char buf[24];
-  char* stop = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  out.append(buf, stop);
-  out += end;
-}
-TULVO_UNREPORTED void Add(std::string& out, const std::string& s) {
-  AddNumber(out, int64_t(s.size()), ':');
-  out += s;
-}
-TULVO_UNREPORTED void Add(std::string& out, int64_t v) { AddNumber(out, v, ','); }
-
-// The kinds of a component that its fingerprint reads, found once when it is recorded: the comparisons
+// The kinds of a component that its record reads, found once when it is recorded: the comparisons
 // after each input then take no type test.
 enum Facet : uint32_t {
   kMenuItem = 1, kForm = 2, kControl = 4, kCaption = 8, kCheckBox = 16, kEdit = 32, kItems = 64, kCombo = 128,
   kCheckList = 256, kMemo = 512, kGrid = 1024, kTree = 2048, kScroll = 4096, kVirtualList = 8192,
-  kVirtualGrid = 16384,
+  kVirtualGrid = 16384, kListBox = 32768,
 };
 
 uint32_t Facets(const tk::Component& c) {
@@ -58,6 +44,7 @@ uint32_t Facets(const tk::Component& c) {
   if (dynamic_cast<const tk::Edit*>(&c)) f |= kEdit;
   if (dynamic_cast<const tk::ItemsControl*>(&c)) f |= kItems;
   if (dynamic_cast<const tk::ComboBox*>(&c)) f |= kCombo;
+  if (dynamic_cast<const tk::ListBox*>(&c)) f |= kListBox;
   if (dynamic_cast<const tk::CheckListBox*>(&c)) f |= kCheckList;
   if (dynamic_cast<const tk::Memo*>(&c)) f |= kMemo;
   if (dynamic_cast<const tk::StringGrid*>(&c)) f |= kGrid;
@@ -68,67 +55,240 @@ uint32_t Facets(const tk::Component& c) {
   return f;
 }
 
-// What a component shows and holds, as one string (into `out`); the same string: the same component for
-// a user. `facets` are the component's own (Facets).
-TULVO_UNREPORTED void Fingerprint(const tk::Component& c, uint32_t facets, std::string& out) {
-  out.clear();
+// What a component shows and holds, as numbers and texts in a fixed order: the same values, the same
+// component for a user.
+struct Record {
+  std::vector<int64_t> numbers;
+  std::vector<std::string> texts;
+};
+
+// Takes the values into a record.
+struct Taking {
+  Record& r;
+  void Number(int64_t v) { r.numbers.push_back(v); }
+  void Text(const std::string& s) { r.texts.push_back(s); }
+};
+
+// Compares the values with a record, in the same order, without copying them.
+struct Comparing {
+  const Record& r;
+  size_t number = 0, text = 0;
+  bool same = true;
+  TULVO_UNREPORTED void Number(int64_t v) {
+    if (!same) return;
+    if (number >= r.numbers.size() || r.numbers[number] != v) same = false;
+    ++number;
+  }
+  TULVO_UNREPORTED void Text(const std::string& s) {
+    if (!same) return;
+    if (text >= r.texts.size() || r.texts[text] != s) same = false;
+    ++text;
+  }
+  TULVO_UNREPORTED bool Whole() const { return same && number == r.numbers.size() && text == r.texts.size(); }
+};
+
+// Hands every value of the component to the visitor, in the order of its record. `facets` are the
+// component's own (Facets).
+template <class V>
+TULVO_UNREPORTED void Visit(const tk::Component& c, uint32_t facets, V& v) {
   if (facets & kMenuItem) {
     auto* m = static_cast<const tk::MenuItem*>(&c);
-    Add(out, m->Caption());
-    Add(out, m->Hint());
-    Add(out, m->Checked() | m->Visible() << 1 | m->Enabled() << 2 | m->Default() << 3);
-    Add(out, int64_t(m->Items().size()));
+    v.Text(m->Caption());
+    v.Text(m->Hint());
+    v.Number(m->Checked() | m->Visible() << 1 | m->Enabled() << 2 | m->Default() << 3);
+    v.Number(int64_t(m->Items().size()));
     return;
   }
   if (facets & kForm) {
     auto* f = static_cast<const tk::Form*>(&c);
-    Add(out, f->Caption());
-    Add(out, f->Visible() | f->Enabled() << 1);
-    for (int v : {f->Left(), f->Top(), f->Width(), f->Height()}) Add(out, v);
+    v.Text(f->Caption());
+    v.Number(f->Visible() | f->Enabled() << 1);
+    for (int x : {f->Left(), f->Top(), f->Width(), f->Height()}) v.Number(x);
     return;
   }
   if (!(facets & kControl)) return;
   auto* k = static_cast<const tk::Control*>(&c);
-  for (int v : {k->Left(), k->Top(), k->Width(), k->Height(), k->Color(), int(k->Visible() | k->Enabled() << 1)})
-    Add(out, v);
-  Add(out, k->Hint());
+  for (int x : {k->Left(), k->Top(), k->Width(), k->Height(), k->Color(), int(k->Visible() | k->Enabled() << 1)})
+    v.Number(x);
+  v.Text(k->Hint());
   const tk::FontSpec& font = k->Font();
-  Add(out, font.name);
-  Add(out, font.size * 64 + font.color * 16 + font.bold + font.italic * 2 + font.underline * 4 + font.strikeout * 8);
-  Add(out, int64_t(k->Children().size()));
-  if (facets & kCaption) Add(out, static_cast<const tk::CaptionControl*>(&c)->Caption());
-  if (facets & kCheckBox) Add(out, static_cast<const tk::CheckBox*>(&c)->Checked());
-  if (facets & kEdit) Add(out, static_cast<const tk::Edit*>(&c)->Text());
+  v.Text(font.name);
+  v.Number(font.size);
+  v.Number(font.color);
+  v.Number(font.bold | font.italic << 1 | font.underline << 2 | font.strikeout << 3);
+  v.Number(int64_t(k->Children().size()));
+  if (facets & kCaption) v.Text(static_cast<const tk::CaptionControl*>(&c)->Caption());
+  if (facets & kCheckBox) v.Number(static_cast<const tk::CheckBox*>(&c)->Checked());
+  if (facets & kEdit) v.Text(static_cast<const tk::Edit*>(&c)->Text());
   if (facets & kItems) {
     auto* l = static_cast<const tk::ItemsControl*>(&c);
-    for (const std::string& s : l->Items()) Add(out, s);
-    Add(out, l->ItemIndex());
+    v.Number(l->Count());
+    for (const std::string& s : l->Items()) v.Text(s);
+    v.Number(l->ItemIndex());
   }
-  if (facets & kCombo) Add(out, static_cast<const tk::ComboBox*>(&c)->Text());
+  if (facets & kCombo) v.Text(static_cast<const tk::ComboBox*>(&c)->Text());
   if (facets & kCheckList) {
     auto* b = static_cast<const tk::CheckListBox*>(&c);
-    for (int i = 0; i < b->Count(); ++i) Add(out, b->ItemChecked(i));
+    for (int i = 0; i < b->Count(); ++i) v.Number(b->ItemChecked(i));
   }
-  if (facets & kMemo)
-    for (const std::string& s : static_cast<const tk::Memo*>(&c)->Lines()) Add(out, s);
+  if (facets & kMemo) {
+    const std::vector<std::string>& lines = static_cast<const tk::Memo*>(&c)->Lines();
+    v.Number(int64_t(lines.size()));
+    for (const std::string& s : lines) v.Text(s);
+  }
   if (facets & kGrid) {
     auto* g = static_cast<const tk::StringGrid*>(&c);
-    for (int v : {g->ColCount(), g->RowCount(), g->Col(), g->Row()}) Add(out, v);
+    for (int x : {g->ColCount(), g->RowCount(), g->Col(), g->Row()}) v.Number(x);
     for (int row = 0; row < g->RowCount(); ++row)
-      for (int col = 0; col < g->ColCount(); ++col) Add(out, g->Cell(col, row));
+      for (int col = 0; col < g->ColCount(); ++col) v.Text(g->Cell(col, row));
   }
-  if (facets & kTree)
-    for (const std::string& s : static_cast<const tk::TreeView*>(&c)->TextLines()) Add(out, s);
-  if (facets & kScroll) Add(out, static_cast<const tk::ScrollBar*>(&c)->Position());
+  if (facets & kTree) {
+    const std::vector<std::string> lines = static_cast<const tk::TreeView*>(&c)->TextLines();
+    v.Number(int64_t(lines.size()));
+    for (const std::string& s : lines) v.Text(s);
+  }
+  if (facets & kScroll) v.Number(static_cast<const tk::ScrollBar*>(&c)->Position());
   if (facets & kVirtualList) {
-    auto* v = static_cast<const tk::VirtualListBox*>(&c);
-    for (int x : {v->Count(), v->ItemIndex(), v->TopIndex(), v->HorizontalExtent()}) Add(out, x);
+    auto* l = static_cast<const tk::VirtualListBox*>(&c);
+    for (int x : {l->Count(), l->ItemIndex(), l->TopIndex(), l->HorizontalExtent()}) v.Number(x);
   }
   if (facets & kVirtualGrid) {
     auto* g = static_cast<const tk::VirtualGrid*>(&c);
-    for (int x : {g->ColCount(), g->RowCount()}) Add(out, x);
+    for (int x : {g->ColCount(), g->RowCount()}) v.Number(x);
   }
-  return;
+}
+
+// Runs `set` with the handler moved out of its place, so that setting a value from here runs no rule
+// of the program.
+template <class H, class F>
+void WithoutHandler(H& handler, F set) {
+  H kept = std::move(handler);
+  handler = nullptr;
+  set();
+  handler = std::move(kept);
+}
+
+// Sets what the component shows and holds back to its record, running none of its handlers; false when
+// that cannot be done (a menu or a control got children, a grid's selection or a tree's nodes, or the
+// rows of a virtual list changed).
+TULVO_UNREPORTED bool PutBack(tk::Component& c, uint32_t facets, const Record& r) {
+  size_t n = 0, t = 0;
+  auto number = [&] { return r.numbers[n++]; };
+  auto text = [&]() -> const std::string& { return r.texts[t++]; };
+  if (facets & kMenuItem) {
+    auto* m = static_cast<tk::MenuItem*>(&c);
+    const std::string& caption = text();
+    const std::string& hint = text();
+    const int64_t flags = number();
+    if (number() != int64_t(m->Items().size())) return false;
+    if (m->Caption() != caption) m->SetCaption(caption);
+    if (m->Hint() != hint) m->SetHint(hint);
+    if (m->Checked() != bool(flags & 1)) m->SetChecked(flags & 1);
+    if (m->Visible() != bool(flags & 2)) m->SetVisible(flags & 2);
+    if (m->Enabled() != bool(flags & 4)) m->SetEnabled(flags & 4);
+    if (m->Default() != bool(flags & 8)) m->SetDefault(flags & 8);
+    return true;
+  }
+  if (facets & kForm) {
+    auto* f = static_cast<tk::Form*>(&c);
+    const std::string& caption = text();
+    const int64_t flags = number();
+    const int left = int(number()), top = int(number()), width = int(number()), height = int(number());
+    if (f->Caption() != caption) f->SetCaption(caption);
+    if (f->Enabled() != bool(flags & 2)) f->SetEnabled(flags & 2);
+    if (f->Visible() != bool(flags & 1)) {
+      if (flags & 1) WithoutHandler(f->OnShow, [f] { f->Show(); });
+      else f->Hide();
+    }
+    if (f->Left() != left) f->SetLeft(left);
+    if (f->Top() != top) f->SetTop(top);
+    WithoutHandler(f->OnResize, [&] {
+      if (f->Width() != width) f->SetWidth(width);
+      if (f->Height() != height) f->SetHeight(height);
+    });
+    return true;
+  }
+  if (!(facets & kControl)) return true;
+  if (facets & (kTree | kVirtualList | kVirtualGrid)) return false;
+  auto* k = static_cast<tk::Control*>(&c);
+  const int left = int(number()), top = int(number()), width = int(number()), height = int(number());
+  const int color = int(number());
+  const int64_t flags = number();
+  const std::string& hint = text();
+  tk::FontSpec font;
+  font.name = text();
+  font.size = int(number());
+  font.color = int(number());
+  const int64_t style = number();
+  font.bold = style & 1;
+  font.italic = style & 2;
+  font.underline = style & 4;
+  font.strikeout = style & 8;
+  if (number() != int64_t(k->Children().size())) return false;
+  if (k->Left() != left || k->Top() != top || k->Width() != width || k->Height() != height)
+    k->SetBounds(left, top, width, height);
+  if (k->Color() != color) k->SetColor(color);
+  if (k->Visible() != bool(flags & 1)) k->SetVisible(flags & 1);
+  if (k->Enabled() != bool(flags & 2)) k->SetEnabled(flags & 2);
+  if (k->Hint() != hint) k->SetHint(hint);
+  if (!(k->Font() == font)) k->SetFont(font);
+  if (facets & kCaption) {
+    auto* x = static_cast<tk::CaptionControl*>(&c);
+    if (const std::string& caption = text(); x->Caption() != caption) x->SetCaption(caption);
+  }
+  if (facets & kCheckBox) {
+    auto* b = static_cast<tk::CheckBox*>(&c);
+    if (const bool checked = number(); b->Checked() != checked)
+      WithoutHandler(b->OnClick, [&] { b->SetChecked(checked); });
+  }
+  if (facets & kEdit) {
+    auto* e = static_cast<tk::Edit*>(&c);
+    if (const std::string& s = text(); e->Text() != s) WithoutHandler(e->OnChange, [&] { e->SetText(s); });
+  }
+  if (facets & kItems) {
+    auto* l = static_cast<tk::ItemsControl*>(&c);
+    std::vector<std::string> items(static_cast<size_t>(number()));
+    for (std::string& s : items) s = text();
+    const int index = int(number());
+    if (l->Items() != items) {
+      if (facets & kListBox) static_cast<tk::ListBox*>(&c)->SetItems(std::move(items));
+      else l->SetItems(std::move(items));
+    }
+    if (l->ItemIndex() != index) l->ItemsControl::SetItemIndex(index);
+  }
+  if (facets & kCombo) {
+    auto* b = static_cast<tk::ComboBox*>(&c);
+    if (const std::string& s = text(); b->Text() != s) b->SetText(s);
+  }
+  if (facets & kCheckList) {
+    auto* b = static_cast<tk::CheckListBox*>(&c);
+    for (int i = 0; i < b->Count(); ++i)
+      if (const bool checked = number(); b->ItemChecked(i) != checked) b->SetItemChecked(i, checked);
+  }
+  if (facets & kMemo) {
+    auto* m = static_cast<tk::Memo*>(&c);
+    std::vector<std::string> lines(static_cast<size_t>(number()));
+    for (std::string& s : lines) s = text();
+    if (m->Lines() != lines) m->SetLines(std::move(lines));
+  }
+  if (facets & kGrid) {
+    auto* g = static_cast<tk::StringGrid*>(&c);
+    const int cols = int(number()), rows = int(number()), col = int(number()), row = int(number());
+    if (g->ColCount() != cols || g->RowCount() != rows) g->SetSize(cols, rows);
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < cols; ++x)
+        if (const std::string& s = text(); g->Cell(x, y) != s) g->SetCell(x, y, s);
+    if (g->Col() != col || g->Row() != row) {
+      if (col < 0 || row < 0) return false;
+      WithoutHandler(g->OnSelectCell, [&] { g->SelectCell(col, row); });
+    }
+  }
+  if (facets & kScroll) {
+    auto* b = static_cast<tk::ScrollBar*>(&c);
+    if (const int position = int(number()); b->Position() != position)
+      WithoutHandler(b->OnChange, [&] { b->SetPosition(position); });
+  }
+  return true;
 }
 
 }  // namespace
@@ -168,15 +328,30 @@ class RunReset::Watch {
       if (f->Visible()) f->Hide();
   }
 
-  // True when every component holds what it held when recorded.
-  TULVO_UNREPORTED bool Unchanged() {
+  // True when every component holds what it held when recorded. With `putBack`, a changed component is
+  // first set back to its record, where that can be done (PutBack), and its free integer too.
+  TULVO_UNREPORTED bool Unchanged(bool putBack) {
     if (foreign_) return false;
+    if (putBack) {
+      // Setting a component back may tell others (a radio item unchecks its group): they are looked at
+      // in the next round. Then every component looked at must hold its record.
+      std::vector<Entry*> looked;
+      for (int round = 0; round < 4 && !changed_.empty(); ++round) {
+        std::vector<Entry*> list;
+        list.swap(changed_);
+        for (Entry* e : list) {
+          e->changed = false;
+          looked.push_back(e);
+          if (!e->Same()) PutBack(*e->component, e->facets, e->record);
+        }
+      }
+      for (RecordedTag& t : tags_) *t.tag = t.recorded;
+      changed_.insert(changed_.end(), looked.begin(), looked.end());
+    }
     bool same = true;
     for (Entry* e : changed_) {
       e->changed = false;
-      if (!same) continue;
-      Fingerprint(*e->component, e->facets, scratch_);
-      if (scratch_ != e->fingerprint) same = false;
+      if (same && !e->Same()) same = false;
     }
     changed_.clear();
     if (!same) return false;
@@ -191,7 +366,13 @@ class RunReset::Watch {
  private:
   struct Entry : tk::Peer {
     Entry(Watch& w, tk::Component& c) : watch(w), component(&c), facets(Facets(c)) {
-      Fingerprint(c, facets, fingerprint);
+      Taking taking{record};
+      Visit(c, facets, taking);
+    }
+    TULVO_UNREPORTED bool Same() const {
+      Comparing comparing{record};
+      Visit(*component, facets, comparing);
+      return comparing.Whole();
     }
     TULVO_UNREPORTED void Changed(tk::Component&, tk::Prop, int) override {
       if (changed) return;
@@ -202,7 +383,7 @@ class RunReset::Watch {
     tk::Component* component;
     uint32_t facets;
     bool changed = false;
-    std::string fingerprint;
+    Record record;
   };
   void Take(tk::Component& c, std::unordered_set<tk::Component*>& taken) {
     if (!taken.insert(&c).second) return;
@@ -216,13 +397,12 @@ class RunReset::Watch {
     for (const auto& child : m.Items()) TakeMenu(*child, taken);
   }
   struct RecordedTag {
-    const int* tag;
+    int* tag;
     int recorded;
   };
   std::deque<Entry> entries_;  // a deque: an entry stays where it is, as its component points at it
   std::vector<RecordedTag> tags_;  // every component's free integer as recorded
   std::vector<Entry*> changed_;
-  std::string scratch_;  // the fingerprint being compared, its room kept from one to the next
   std::vector<tk::Form*> hidden_;
   bool foreign_ = false;
 };
@@ -299,7 +479,7 @@ bool RunReset::Restore() {
   p.Macro = macro_;
   p.random.seed = seed_;
   watch_->HideShown();
-  return watch_->Unchanged();
+  return watch_->Unchanged(putBack_);
 }
 
 }  // namespace tulvo

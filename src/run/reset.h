@@ -31,6 +31,15 @@ class RunReset {
   // told): the caller then makes a fresh run.
   bool Restore();
 
+  // With put-back on, Restore first sets every window component that changed back to what it showed and
+  // held when recorded, and every component's free integer, running none of the components' handlers;
+  // it fails only for a change that cannot be set back (children added to a menu or a control, the
+  // nodes of a tree, the rows of a virtual list, a grid's selection removed). For a harness whose inputs
+  // change the components directly (a settings file read) and that takes back itself what else such an
+  // input changes; what a handler would have derived from a component is not taken back here. Off at
+  // first.
+  void SetPutBack(bool on) { putBack_ = on; }
+
  private:
   class Watch;
   Program& p_;
@@ -42,6 +51,7 @@ class RunReset {
   std::string reportCaption_;
   tk::FileDialogSpec reportSave_;
   std::unique_ptr<Watch> watch_;
+  bool putBack_ = false;
 };
 
 // Removes every object of the run's lists, with its windows' entries.

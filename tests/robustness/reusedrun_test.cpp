@@ -2,6 +2,7 @@
 // what a fresh run holds, or from a fresh run.
 #include <gtest/gtest.h>
 
+#include "mainwindow/settings.h"
 #include "reading.h"
 
 namespace tulvo::testing {
@@ -121,6 +122,178 @@ TEST(ReusedRun, AWindowLeftChangedGivesAFreshRun) {
     EXPECT_EQ(r->p.Form1->Run1.Enabled(), reference.p.Form1->Run1.Enabled()) << c.what;
     EXPECT_EQ(r->p.Form9->Button4.Tag, reference.p.Form9->Button4.Tag) << c.what;
   }
+}
+
+// An input that takes the run back when it is done (TakeBack) leaves nothing for the next one: its objects,
+// files and answers are gone before the next input starts.
+TEST(ReusedRun, AnInputThatTakesTheRunBackLeavesNothing) {
+  ReusedRun runs;
+  ReadingRun& r = runs.Next();
+  ReadBoth(r);
+  WriteFile(r.dir / "sub.txt", "x");
+  std::filesystem::create_directory(r.dir.path() + "/inner");
+  WriteFile(r.dir / "inner/deep.net", kNetwork);
+  r.dialogs.Expect(Say(tk::Answer::Kind::Ok));
+  runs.TakeBack();
+  EXPECT_TRUE(Lists(r.p) == Lists(ReadingRun().p));
+  EXPECT_EQ(r.p.nets.NetworkList, nullptr);
+  EXPECT_TRUE(std::filesystem::is_empty(r.dir.path()));
+  EXPECT_TRUE(r.dialogs.script.empty());
+  runs.TakeBack();  // taken back already: nothing more happens
+  EXPECT_EQ(&runs.Next(), &r);
+  EXPECT_EQ(runs.FreshRuns(), 1);
+}
+
+// With put-back, a component that an input changed is set back to what it was made with, without its
+// handler, and the run is kept; a change that cannot be set back still gives a fresh run.
+TEST(ReusedRun, PutBackSetsChangedComponentsBackWithoutTheirHandlers) {
+  ReadingRun reference;
+  MainWindow& made = *reference.p.Form1;
+  struct Change {
+    const char* what;
+    void (*change)(Program&);
+    bool keeps;  // the run is kept
+  };
+  const Change changes[] = {
+      {"a check box", [](Program& p) { p.Form9->SaveUnicode.SetChecked(!p.Form9->SaveUnicode.Checked()); }, true},
+      {"an edit", [](Program& p) { p.Form9->Edit15.SetText("11"); }, true},
+      {"a menu item's check mark and caption",
+       [](Program& p) {
+         p.Form1->Free1.SetChecked(!p.Form1->Free1.Checked());
+         p.Form1->Free1.SetCaption("Freed");
+       },
+       true},
+      {"a selector's colour, width, font and visibility",
+       [](Program& p) {
+         tk::ComboBox& c = p.Form1->Druginet;
+         c.SetColor(0);
+         c.SetWidth(c.Width() - 1);
+         tk::FontSpec f = c.Font();
+         f.color = 3;
+         c.SetFont(f);
+         c.SetVisible(!c.Visible());
+       },
+       true},
+      {"the main window's height and a panel's place",
+       [](Program& p) {
+         p.Form1->SetHeight(p.Form1->Height() + 141);
+         p.Form1->Panel1.SetTop(p.Form1->Panel1.Top() + 252);
+       },
+       true},
+      {"a selector's items", [](Program& p) { p.Form1->Relations.SetItems({"1. left (3)"}); }, true},
+      {"a tag, which changes silently", [](Program& p) { p.Form9->Button4.Tag += 1; }, true},
+      {"a menu item added", [](Program& p) { p.Form1->Free1.Add("Extra1", "Extra"); }, false},
+  };
+  ReusedRun runs;
+  runs.SetPutBack(true);
+  ReadingRun* r = &runs.Next();
+  int fresh = 1;
+  for (const Change& c : changes) {
+    int clicks = 0;
+    r->p.Form9->SaveUnicode.OnClick = [&clicks] { ++clicks; };
+    r->p.Form9->Edit15.OnChange = [&clicks] { ++clicks; };
+    c.change(r->p);
+    const int byTheChange = clicks;
+    ReadingRun* next = &runs.Next();
+    if (c.keeps) {
+      EXPECT_EQ(next, r) << c.what;
+      EXPECT_EQ(clicks, byTheChange) << c.what << ": a handler ran when the component was set back";
+    } else {
+      ++fresh;
+    }
+    EXPECT_EQ(runs.FreshRuns(), fresh) << c.what;
+    r = next;
+    MainWindow& m = *r->p.Form1;
+    EXPECT_EQ(r->p.Form9->SaveUnicode.Checked(), reference.p.Form9->SaveUnicode.Checked()) << c.what;
+    EXPECT_EQ(r->p.Form9->Edit15.Text(), reference.p.Form9->Edit15.Text()) << c.what;
+    EXPECT_EQ(m.Free1.Checked(), made.Free1.Checked()) << c.what;
+    EXPECT_EQ(m.Free1.Caption(), made.Free1.Caption()) << c.what;
+    EXPECT_EQ(m.Free1.Items().size(), made.Free1.Items().size()) << c.what;
+    EXPECT_EQ(m.Druginet.Color(), made.Druginet.Color()) << c.what;
+    EXPECT_EQ(m.Druginet.Width(), made.Druginet.Width()) << c.what;
+    EXPECT_TRUE(m.Druginet.Font() == made.Druginet.Font()) << c.what;
+    EXPECT_EQ(m.Druginet.Visible(), made.Druginet.Visible()) << c.what;
+    EXPECT_EQ(m.Height(), made.Height()) << c.what;
+    EXPECT_EQ(m.Panel1.Top(), made.Panel1.Top()) << c.what;
+    EXPECT_EQ(m.Relations.Items(), made.Relations.Items()) << c.what;
+    EXPECT_EQ(r->p.Form9->Button4.Tag, reference.p.Form9->Button4.Tag) << c.what;
+  }
+}
+
+// Without put-back a change of one number of a font is a change, whichever number it is (the font's size
+// and colour are compared apart).
+TEST(ReusedRun, AFontOfAnotherSizeOrColourIsAChange) {
+  ReusedRun runs;
+  ReadingRun* r = &runs.Next();
+  const tk::FontSpec made = r->p.Form1->Relations.Font();
+  tk::FontSpec other = made;
+  // The size one up and the colour four down: the same number when the two were packed into one.
+  other.size += 1;
+  other.color -= 4;
+  r->p.Form1->Relations.SetFont(other);
+  r = &runs.Next();
+  EXPECT_EQ(runs.FreshRuns(), 2);
+  EXPECT_TRUE(r->p.Form1->Relations.Font() == made);
+}
+
+// The settings fuzz target's round: after an input's settings file, the fresh run's settings file is
+// loaded again and the main window's carried settings are set back; with put-back, the next input then
+// finds the settings and windows of a fresh run, in the same run.
+TEST(ReusedRun, ASettingsFileReadLeavesNothingAfterTheFreshSettingsAndPutBack) {
+  auto written = [](ReadingRun& r) {
+    const std::string path = r.dir / "written.ini";
+    EXPECT_TRUE(SaveSettingsFile(r.p, path));
+    std::string bytes = ReadFile(path);
+    // The directories are the runs' own.
+    for (size_t at; (at = bytes.find(r.dir.path())) != std::string::npos;) bytes.replace(at, r.dir.path().size(), "@");
+    return bytes;
+  };
+  ReadingRun reference;
+  const std::string freshBytes = written(reference);
+  const MainWindow& made = *reference.p.Form1;
+
+  ReusedRun runs;
+  runs.SetPutBack(true);
+  ReadingRun& r = runs.Next();
+  const std::string fresh = r.dir / "fresh.ini";
+  ASSERT_TRUE(SaveSettingsFile(r.p, fresh));
+  const std::string freshFile = ReadFile(fresh);
+  const SettingsCarry freshCarry = r.p.Form1->Settings;
+  ReadingRun& input = runs.Next();
+  ASSERT_EQ(&input, &r);
+  // Keys of every reader: the main window's (switches, colours, a program, the TSP caption, a free
+  // integer), the Options window's, the drawing window's, the export defaults' and the report window's.
+  const std::string file =
+      "Net_Dir /a b\r\nForm1.Free1\r\nForm1.Secondnet\r\nForm1.Width 900\r\nForm1.EP  Ed\r\n/bin/ed\r\n \r\n"
+      "TSP.Diagonal Value: 5\r\nForm1.PanelColorsWin64 255\r\nForm1.DropDownColorsWin64 4\r\n"
+      "Form1.FontColors 3\r\nForm1.RepeatLastCommand 3\r\nPartitionColors 1 2 3\r\nForm9.CheckBox13\r\n"
+      "Form9.CheckBox11\r\nForm9.Edit15.Text 7\r\nForm9.Maskedit1.Text 50\r\nForm8.Edges1.Tag 2\r\n"
+      "Form8.SizeofVertices 9\r\nEvery 10 seconds\r\nForm10.ic Red\r\nForm4.Left 5\r\n";
+  WriteFile(input.dir / "input.ini", file);
+  ASSERT_TRUE(LoadSettingsFile(input.p, input.dir / "input.ini"));
+  ASSERT_NE(written(input), freshBytes);
+  WriteFile(input.dir / "fresh.ini", freshFile);
+  ASSERT_TRUE(LoadSettingsFile(input.p, input.dir / "fresh.ini"));
+  input.p.Form1->Settings = freshCarry;
+
+  ReadingRun& next = runs.Next();
+  EXPECT_EQ(&next, &r);
+  EXPECT_EQ(runs.FreshRuns(), 1);
+  EXPECT_EQ(written(next), freshBytes);
+  const MainWindow& m = *next.p.Form1;
+  EXPECT_EQ(m.Settings.PathsFromLoadedFile, made.Settings.PathsFromLoadedFile);
+  EXPECT_EQ(m.Settings.Programs.size(), made.Settings.Programs.size());
+  EXPECT_EQ(m.Free1.Checked(), made.Free1.Checked());
+  EXPECT_EQ(m.Druginet.Visible(), made.Druginet.Visible());
+  EXPECT_EQ(m.Relations.Color(), made.Relations.Color());
+  EXPECT_EQ(m.Relations.Width(), made.Relations.Width());
+  EXPECT_EQ(m.Panel1.Color(), made.Panel1.Color());
+  EXPECT_EQ(m.Height(), made.Height());
+  EXPECT_EQ(m.RepeatLastCommandComplete1.Tag, made.RepeatLastCommandComplete1.Tag);
+  EXPECT_EQ(next.p.Form9->CheckBox13.Checked(), reference.p.Form9->CheckBox13.Checked());
+  EXPECT_EQ(next.p.Form9->ProdHier.Enabled(), reference.p.Form9->ProdHier.Enabled());
+  EXPECT_EQ(next.p.Form9->CheckBox14.Visible(), reference.p.Form9->CheckBox14.Visible());
+  EXPECT_EQ(next.p.state.MaxVerticesToDraw, reference.p.state.MaxVerticesToDraw);
 }
 
 }  // namespace
