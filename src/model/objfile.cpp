@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "model/core.h"
@@ -149,11 +150,21 @@ void ObjectFile::StartWriting(std::FILE* f, bool utf8) {
 
 bool ObjectFile::Create(const std::string& path, bool utf8) {
   Abandon();
+  // A name that no attempt can take is refused at once when it is asked for again (the writers try up
+  // to 1000 times): the same name gives the same refusal.
+  if (path == refused_) return false;
   // A name that a macro line could not carry is refused by every writer alike.
-  if (!WritableFileName(path)) return false;
+  if (!WritableFileName(path)) {
+    refused_ = path;
+    return false;
+  }
   std::string scratch;
-  std::FILE* f = tk::CreateReplacement(path, scratch);
-  if (f == nullptr) return false;
+  int error = 0;
+  std::FILE* f = tk::CreateReplacement(path, scratch, &error);
+  if (f == nullptr) {
+    if (error == ENAMETOOLONG) refused_ = path;  // the scratch name is too long for the file system
+    return false;
+  }
   target_ = path;
   scratch_ = scratch;
   StartWriting(f, utf8);

@@ -72,6 +72,7 @@ class ObjectFile {
   uint64_t lineLimit_ = UINT64_MAX;
   std::vector<char> buf_;
   size_t pos_ = 0, len_ = 0;
+  std::string refused_;     // a name that no attempt to create can take
   uint64_t dropped_ = 0;    // bytes read and dropped from the front of the buffer
   size_t firstBuffer_ = 0;  // the buffer's size when the file was opened
 };

@@ -384,14 +384,17 @@ void RemovePendingReplacementsOnEndSignals() {
   }).detach();
 }
 
-std::FILE* CreateReplacement(const std::string& target, std::string& scratch) {
+std::FILE* CreateReplacement(const std::string& target, std::string& scratch, int* error) {
   scratch.clear();
   std::string pattern = DirectoryOf(target) + "/." + BaseName(target) + ".XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   std::lock_guard<std::mutex> hold(pendingLock);
   int fd = mkostemp(buf.data(), O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    if (error != nullptr) *error = errno;
+    return nullptr;
+  }
   std::FILE* f = fdopen(fd, "wb");
   if (f == nullptr) {
     close(fd);

@@ -95,8 +95,9 @@ bool FileExists(const std::string& path);
 std::FILE* OpenRegularFile(const std::string& path, uint64_t* size = nullptr);
 
 // Files that replace a file whole: a scratch file beside the target, renamed over it when everything was
-// written. Returns the scratch file open for writing (null when none can be made) and its name.
-std::FILE* CreateReplacement(const std::string& target, std::string& scratch);
+// written. Returns the scratch file open for writing (null when none can be made, with the system's
+// error number in `error` when asked) and its name.
+std::FILE* CreateReplacement(const std::string& target, std::string& scratch, int* error = nullptr);
 // Gives the scratch file the old file's permissions (or the usual ones for a new file) and renames it
 // over the target; false (scratch removed, target untouched) when that fails.
 bool CommitReplacement(const std::string& scratch, const std::string& target);
