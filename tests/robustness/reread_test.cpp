@@ -56,57 +56,59 @@ std::vector<TextCase> TextCases() {
   };
 }
 
-std::vector<std::string> AllLines(ObjectFile& f) {
+// The two readers of lines, behind one face for the cases below.
+struct ObjectFileReader {
+  ObjectFile f;
+  bool Open(const std::string& path) { return f.OpenReadMarked(path); }
+  bool Utf8() const { return f.Utf8(); }
+  bool Next(std::string& line) { return f.ReadLine(line); }
+  bool Rewind() { return f.Rewind(); }
+};
+struct LineSourceReader {
+  netfile::LineSource s;
+  bool Open(const std::string& path) { return s.OpenMarked(path); }
+  bool Utf8() const { return s.Utf8(); }
+  bool Next(std::string& line) {
+    std::string_view v;
+    if (!s.Next(v)) return false;
+    line.assign(v);
+    return true;
+  }
+  bool Rewind() { return s.Rewind(); }
+};
+
+template <class Reader>
+std::vector<std::string> AllLines(Reader& r) {
   std::vector<std::string> out;
   std::string line;
-  while (f.ReadLine(line)) out.push_back(line);
+  while (r.Next(line)) out.push_back(line);
   return out;
 }
 
-std::vector<std::string> AllLines(netfile::LineSource& s) {
-  std::vector<std::string> out;
-  std::string_view line;
-  while (s.Next(line)) out.emplace_back(line);
-  return out;
-}
-
-TEST(ReadAgain, AnObjectFileReadAgainFromItsStartGivesItsLinesAgain) {
+template <class Reader>
+void ExpectTheLinesAgain(const char* reader) {
   TempDir dir;
   for (const TextCase& c : TextCases()) {
     const std::string path = dir / "f.txt";
     WriteFile(path, c.bytes);
-    ObjectFile f;
-    ASSERT_TRUE(f.OpenReadMarked(path)) << c.what;
-    EXPECT_EQ(f.Utf8(), c.utf8) << c.what;
-    EXPECT_EQ(AllLines(f), c.lines) << c.what;
-    ASSERT_TRUE(f.Rewind()) << c.what;
-    EXPECT_EQ(AllLines(f), c.lines) << c.what << ", read again";
+    Reader r;
+    ASSERT_TRUE(r.Open(path)) << reader << ", " << c.what;
+    EXPECT_EQ(r.Utf8(), c.utf8) << reader << ", " << c.what;
+    EXPECT_EQ(AllLines(r), c.lines) << reader << ", " << c.what;
+    ASSERT_TRUE(r.Rewind()) << reader << ", " << c.what;
+    EXPECT_EQ(AllLines(r), c.lines) << reader << ", " << c.what << ", read again";
     // Again from the start after two lines only.
-    ASSERT_TRUE(f.Rewind()) << c.what;
+    ASSERT_TRUE(r.Rewind()) << reader << ", " << c.what;
     std::string line;
-    for (int k = 0; k < 2; ++k) f.ReadLine(line);
-    ASSERT_TRUE(f.Rewind()) << c.what;
-    EXPECT_EQ(AllLines(f), c.lines) << c.what << ", read again after two lines";
+    for (int k = 0; k < 2; ++k) r.Next(line);
+    ASSERT_TRUE(r.Rewind()) << reader << ", " << c.what;
+    EXPECT_EQ(AllLines(r), c.lines) << reader << ", " << c.what << ", read again after two lines";
   }
 }
 
-TEST(ReadAgain, ALineSourceReadAgainFromItsStartGivesItsLinesAgain) {
-  TempDir dir;
-  for (const TextCase& c : TextCases()) {
-    const std::string path = dir / "f.txt";
-    WriteFile(path, c.bytes);
-    netfile::LineSource s;
-    ASSERT_TRUE(s.OpenMarked(path)) << c.what;
-    EXPECT_EQ(s.Utf8(), c.utf8) << c.what;
-    EXPECT_EQ(AllLines(s), c.lines) << c.what;
-    ASSERT_TRUE(s.Rewind()) << c.what;
-    EXPECT_EQ(AllLines(s), c.lines) << c.what << ", read again";
-    ASSERT_TRUE(s.Rewind()) << c.what;
-    std::string_view line;
-    for (int k = 0; k < 2; ++k) s.Next(line);
-    ASSERT_TRUE(s.Rewind()) << c.what;
-    EXPECT_EQ(AllLines(s), c.lines) << c.what << ", read again after two lines";
-  }
+TEST(ReadAgain, AFileReadAgainFromItsStartGivesItsLinesAgain) {
+  ExpectTheLinesAgain<ObjectFileReader>("object file");
+  ExpectTheLinesAgain<LineSourceReader>("line source");
 }
 
 TEST(ReadAgain, WhatCannotBeOpenedIsNotRead) {
