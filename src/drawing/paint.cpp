@@ -20,6 +20,7 @@
 #include "model/vector.h"
 #include "run/program.h"
 #include "toolkit/canvas.h"
+#include "toolkit/deferred.h"
 #include "toolkit/parallel.h"
 
 namespace tulvo {
@@ -433,84 +434,9 @@ void Painter::PaintGrid() {
   }
 }
 
-// A canvas that keeps what a thread's painter draws, with the pen, brush and font of each shape and
-// text, to be drawn onto the paint's canvas afterwards in the same order. Painters do not measure texts
-// or draw bitmaps.
-class Recorder : public tk::Canvas {
- public:
-  void Polyline(const std::vector<tk::Point>& points) override { Keep(Kind::Polyline, points.data(), points.size()); }
-  void Polygon(const std::vector<tk::Point>& points) override { Keep(Kind::Polygon, points.data(), points.size()); }
-  void Ellipse(int x1, int y1, int x2, int y2) override { KeepTwo(Kind::Ellipse, x1, y1, x2, y2); }
-  void Rectangle(int x1, int y1, int x2, int y2) override { KeepTwo(Kind::Rectangle, x1, y1, x2, y2); }
-  void FillRect(int x1, int y1, int x2, int y2) override { KeepTwo(Kind::FillRect, x1, y1, x2, y2); }
-  void TextOut(int x, int y, const std::string& text) override {
-    const tk::Point at{x, y};
-    Keep(Kind::Text, &at, 1);
-    ops_.back().text = uint32_t(texts_.size());
-    texts_.push_back(text);
-    if (fonts_.empty() || !(fonts_.back() == font)) fonts_.push_back(font);
-    ops_.back().font = uint32_t(fonts_.size() - 1);
-  }
-  tk::Extent TextExtent(const std::string&) override { return {}; }
-  void Draw(int, int, tk::Bitmap&) override {}
-  std::unique_ptr<tk::Bitmap> NewBitmap(int, int) override { return nullptr; }
-
-  // Draws everything kept onto c, each with its pen, brush and font, and leaves c's pen, brush and font
-  // as this canvas's are now.
-  void DrawOnto(tk::Canvas& c) const {
-    for (const Op& op : ops_) {
-      c.pen = op.pen;
-      c.brush = op.brush;
-      const tk::Point* at = points_.data() + op.first;
-      switch (op.kind) {
-        case Kind::Line: c.Line(at[0].x, at[0].y, at[1].x, at[1].y); break;
-        case Kind::Polyline: c.Polyline(std::vector<tk::Point>(at, at + op.count)); break;
-        case Kind::Polygon: c.Polygon(std::vector<tk::Point>(at, at + op.count)); break;
-        case Kind::Ellipse: c.Ellipse(at[0].x, at[0].y, at[1].x, at[1].y); break;
-        case Kind::Rectangle: c.Rectangle(at[0].x, at[0].y, at[1].x, at[1].y); break;
-        case Kind::FillRect: c.FillRect(at[0].x, at[0].y, at[1].x, at[1].y); break;
-        case Kind::Text:
-          c.font = fonts_[op.font];
-          c.TextOut(at[0].x, at[0].y, texts_[op.text]);
-          break;
-      }
-    }
-    c.pen = pen;
-    c.brush = brush;
-    c.font = font;
-  }
-
- protected:
-  void DoLine(tk::Point from, tk::Point to) override {
-    const tk::Point ends[2] = {from, to};
-    Keep(Kind::Line, ends, 2);
-  }
-
- private:
-  enum class Kind : uint8_t { Line, Polyline, Polygon, Ellipse, Rectangle, FillRect, Text };
-  struct Op {
-    Kind kind;
-    tk::Pen pen;
-    tk::Brush brush;
-    uint32_t first, count, text = 0, font = 0;
-  };
-  void Keep(Kind kind, const tk::Point* points, size_t count) {
-    ops_.push_back({kind, pen, brush, uint32_t(points_.size()), uint32_t(count)});
-    points_.insert(points_.end(), points, points + count);
-  }
-  void KeepTwo(Kind kind, int x1, int y1, int x2, int y2) {
-    const tk::Point two[2] = {{x1, y1}, {x2, y2}};
-    Keep(kind, two, 2);
-  }
-  std::vector<Op> ops_;
-  std::vector<tk::Point> points_;
-  std::vector<std::string> texts_;
-  std::vector<tk::FontSpec> fonts_;
-};
-
 // Paints items 0 .. count - 1 with body(painter, i) in order. Many of them onto a picture that goes when
 // the paint ends (whose pen, brush and font nobody reads afterwards) are worked out on several threads,
-// each onto a Recorder, and drawn onto the picture in their order: the same shapes and texts with the
+// each onto a deferred canvas, and drawn onto the picture in their order: the same shapes and texts with the
 // same pens, brushes and fonts as one after the other.
 template <class Body>
 void PaintInOrder(Painter& painter, bool discarded, size_t count, const Body& body) {
@@ -521,15 +447,15 @@ void PaintInOrder(Painter& painter, bool discarded, size_t count, const Body& bo
     return;
   }
   const int chunks = int(std::min<size_t>(size_t(threads) * 4, count / kItemsPerChunk));
-  std::vector<Recorder> kept(static_cast<size_t>(chunks));
+  std::vector<tk::DeferredCanvas> kept(static_cast<size_t>(chunks));
   tk::RunTasksPulled(chunks, threads, [&](int k) {
-    Recorder& r = kept[size_t(k)];
+    tk::DeferredCanvas& r = kept[size_t(k)];
     r.pen = painter.c.pen, r.brush = painter.c.brush, r.font = painter.c.font;
     r.pixelsPerInch = painter.c.pixelsPerInch;
     Painter local(painter, r);
     for (size_t i = tk::PartBegin(count, chunks, k), e = tk::PartBegin(count, chunks, k + 1); i < e; ++i) body(local, i);
   });
-  for (const Recorder& r : kept) r.DrawOnto(painter.c);
+  for (const tk::DeferredCanvas& r : kept) painter.c.DrawDeferred(r);
 }
 
 bool CanDraw(const Program& p) {

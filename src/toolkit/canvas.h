@@ -44,6 +44,7 @@ struct Brush {
 };
 
 class Bitmap;
+class DeferredCanvas;
 
 class Canvas {
  public:
@@ -68,6 +69,7 @@ class Canvas {
     MoveTo(x1, y1);
     LineTo(x2, y2);
   }
+  Point PenPosition() const { return penPos_; }
 
   // Connected lines with the pen through the points.
   virtual void Polyline(const std::vector<Point>& points) = 0;
@@ -90,10 +92,15 @@ class Canvas {
   // A new white bitmap of the given size that this canvas can draw (its own canvas starts with default
   // pen, brush and font and this canvas's pixels per inch).
   virtual std::unique_ptr<Bitmap> NewBitmap(int width, int height) = 0;
+  // Draws what the deferred canvas kept, as its DrawEachOnto does (a canvas may take it all at once),
+  // and takes its pen, brush and font.
+  virtual void DrawDeferred(const DeferredCanvas& kept);
 
  protected:
   virtual void DoMoveTo(int x, int y) {}
   virtual void DoLine(Point from, Point to) = 0;
+  // Moves the pen without drawing or telling DoMoveTo.
+  void PlacePen(Point at) { penPos_ = at; }
 
  private:
   Point penPos_;

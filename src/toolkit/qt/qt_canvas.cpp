@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "toolkit/deferred.h"
 #include "toolkit/parallel.h"
 
 namespace tulvo::tk {
@@ -75,6 +76,10 @@ constexpr size_t kRunShapes = size_t(1) << 20, kRunPoints = size_t(4) << 20;
 // Runs are painted into the pixels of pictures up to this size a side (the fixed-point steps of a line
 // stay within 32 bits).
 constexpr int kComposedSide = 16384;
+
+bool OpaqueRgbFormat(QImage::Format f) {
+  return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
 
 // Whether the two fonts draw the same letters (the colour aside, which is the pen's).
 bool SameFace(const FontSpec& a, const FontSpec& b) {
@@ -152,6 +157,7 @@ struct QtCanvas::TextCache {
   std::vector<compose::Op> ops;
   std::vector<uint8_t> how;
   std::vector<SpriteKey> keys;
+  size_t runShapes = 0, runPoints = 0;  // of the last run painted
 };
 
 void QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
@@ -186,18 +192,27 @@ void QtCanvas::SetImage(QImage* image) {
   Flush();
   image_ = image;
   if (image_ != nullptr && !image_->isNull()) pixelsPerInch = image_->logicalDpiY();
+  Target();
 }
 
 void QtCanvas::SetPainter(QPainter* painter) {
   Flush();
   applied_ = nullptr;
   external_ = painter;
+  Target();
+}
+
+void QtCanvas::Target() {
+  keeps_ = external_ == nullptr && image_ != nullptr && !image_->isNull() && OpaqueRgbFormat(image_->format());
+  composes_ = keeps_ && image_->format() == QImage::Format_RGB32 && image_->width() <= kComposedSide &&
+              image_->height() <= kComposedSide;
 }
 
 void QtCanvas::Flush() {
   PaintRun();
   PayFill();
   EndPainter();
+  Target();  // the picture may have been replaced in place
 }
 
 void QtCanvas::PayFill() {
@@ -397,7 +412,7 @@ QtCanvas::FontTexts& QtCanvas::CurrentFontTexts(QPainter& p) {
 void QtCanvas::TextOut(int x, int y, const std::string& text) {
   if (Composes()) {
     if (run_.size() >= kRunShapes || runPoints_.size() + 1 > kRunPoints) PaintRun();
-    if (run_.empty()) Changed();
+    if (run_.empty()) StartRun();
     run_.push_back({RunKind::Text, pen, brush, uint32_t(runPoints_.size()), uint32_t(runTexts_.size())});
     runPoints_.emplace_back(x, y);
     runTexts_.push_back({text, font, pixelsPerInch});
@@ -459,6 +474,64 @@ Extent QtCanvas::TextExtent(const std::string& text) {
   return {fm.horizontalAdvance(s), fm.height()};
 }
 
+void QtCanvas::DrawDeferred(const DeferredCanvas& kept) {
+  const auto& ops = kept.Ops();
+  const auto& points = kept.Points();
+  if (Composes() && (run_.size() + ops.size() > kRunShapes || runPoints_.size() + points.size() > kRunPoints))
+    PaintRun();
+  if (!Composes() || run_.size() + ops.size() > kRunShapes || runPoints_.size() + points.size() > kRunPoints) {
+    Canvas::DrawDeferred(kept);
+    return;
+  }
+  // What each drawing operation would keep, as it keeps it.
+  if (!ops.empty() && run_.empty()) StartRun();
+  for (const DeferredCanvas::Op& op : ops) {
+    const Point* at = points.data() + op.first;
+    auto keep = [&](RunKind kind, uint32_t count) {
+      run_.push_back({kind, op.pen, op.brush, uint32_t(runPoints_.size()), count});
+    };
+    switch (op.kind) {
+      case DeferredCanvas::Kind::Line:
+      case DeferredCanvas::Kind::Polyline:
+      case DeferredCanvas::Kind::Polygon:
+        if (op.count == 0) break;
+        keep(op.kind == DeferredCanvas::Kind::Line       ? RunKind::Line
+             : op.kind == DeferredCanvas::Kind::Polyline ? RunKind::Polyline
+                                                         : RunKind::Polygon,
+             op.count);
+        for (uint32_t i = 0; i < op.count; ++i) runPoints_.emplace_back(at[i].x, at[i].y);
+        break;
+      case DeferredCanvas::Kind::Ellipse:
+      case DeferredCanvas::Kind::Rectangle: {
+        QRect r;
+        if (!OutlineRect(at[0].x, at[0].y, at[1].x, at[1].y, r)) break;
+        keep(op.kind == DeferredCanvas::Kind::Ellipse ? RunKind::Ellipse : RunKind::Rectangle, 2);
+        runPoints_.push_back(r.topLeft());
+        runPoints_.emplace_back(r.width(), r.height());
+        break;
+      }
+      case DeferredCanvas::Kind::FillRect: {
+        if (op.brush.style == BrushStyle::Clear) break;
+        const int x1 = std::min(at[0].x, at[1].x), x2 = std::max(at[0].x, at[1].x);
+        const int y1 = std::min(at[0].y, at[1].y), y2 = std::max(at[0].y, at[1].y);
+        keep(RunKind::FillRect, 2);
+        runPoints_.emplace_back(x1, y1);
+        runPoints_.emplace_back(x2 - x1, y2 - y1);
+        break;
+      }
+      case DeferredCanvas::Kind::Text:
+        run_.push_back({RunKind::Text, op.pen, op.brush, uint32_t(runPoints_.size()), uint32_t(runTexts_.size())});
+        runPoints_.emplace_back(at[0].x, at[0].y);
+        runTexts_.push_back({kept.Texts()[op.text], kept.Fonts()[op.font], pixelsPerInch});
+        break;
+    }
+  }
+  pen = kept.pen;
+  brush = kept.brush;
+  font = kept.font;
+  PlacePen(kept.PenPosition());
+}
+
 void QtCanvas::Draw(int x, int y, Bitmap& bitmap) {
   auto* b = dynamic_cast<QtBitmap*>(&bitmap);
   if (b == nullptr || &b->GetCanvas() == this) return;
@@ -503,9 +576,6 @@ namespace {
 constexpr size_t kParallelShapes = 1024, kShapesPerThread = 256;
 // The layers of a run take at most this many bytes in all.
 constexpr size_t kLayerBytes = size_t(64) << 20;
-bool OpaqueRgbFormat(QImage::Format f) {
-  return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
-}
 
 // The layers of the last run painted, kept for the next run on a picture of their size: a layout's
 // repaints go onto one new bitmap after the other, and fresh memory for each run costs more than its
@@ -532,26 +602,28 @@ void GiveBackLayers(std::vector<QImage> layers) {
 
 }  // namespace
 
-bool QtCanvas::Keeps() const {
-  return external_ == nullptr && image_ != nullptr && !image_->isNull() && OpaqueRgbFormat(image_->format());
-}
 
-bool QtCanvas::Composes() const {
-  return Keeps() && image_->format() == QImage::Format_RGB32 && image_->width() <= kComposedSide &&
-         image_->height() <= kComposedSide;
+void QtCanvas::StartRun() {
+  Changed();
+  // A picture painted again and again (a layout's repaints onto one new bitmap after another) has runs
+  // of about the size of the last one.
+  if (texts_ && run_.capacity() < texts_->runShapes) {
+    run_.reserve(texts_->runShapes);
+    runPoints_.reserve(texts_->runPoints);
+  }
 }
 
 // The window hears of a change once a run: its repaint paints the run.
 void QtCanvas::Keep(RunKind kind, const QPoint* points, size_t count) {
   if (run_.size() >= kRunShapes || runPoints_.size() + count > kRunPoints) PaintRun();
-  if (run_.empty()) Changed();
+  if (run_.empty()) StartRun();
   run_.push_back({kind, pen, brush, uint32_t(runPoints_.size()), uint32_t(count)});
   runPoints_.insert(runPoints_.end(), points, points + count);
 }
 
 void QtCanvas::Keep(RunKind kind, const std::vector<Point>& points) {
   if (run_.size() >= kRunShapes || runPoints_.size() + points.size() > kRunPoints) PaintRun();
-  if (run_.empty()) Changed();
+  if (run_.empty()) StartRun();
   run_.push_back({kind, pen, brush, uint32_t(runPoints_.size()), uint32_t(points.size())});
   for (const Point& pt : points) runPoints_.emplace_back(pt.x, pt.y);
 }
@@ -1103,6 +1175,8 @@ void QtCanvas::ComposeRun() {
   cache.ops = std::move(ops);
   cache.how = std::move(how);
   cache.keys = std::move(keys);
+  cache.runShapes = std::min(n, kRunShapes);
+  cache.runPoints = std::min(runPoints_.size(), kRunPoints);
 }
 
 std::unique_ptr<Bitmap> QtCanvas::NewBitmap(int width, int height) {

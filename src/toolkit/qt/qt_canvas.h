@@ -63,6 +63,8 @@ class QtCanvas : public Canvas {
   void TextOut(int x, int y, const std::string& text) override;
   Extent TextExtent(const std::string& text) override;
   void Draw(int x, int y, Bitmap& bitmap) override;
+  // On an image whose runs are painted into its pixels, takes all that was kept into the run at once.
+  void DrawDeferred(const DeferredCanvas& kept) override;
   std::unique_ptr<Bitmap> NewBitmap(int width, int height) override;
 
  protected:
@@ -93,9 +95,13 @@ class QtCanvas : public Canvas {
   struct ShapeSprites;
 
   // Whether a shape may join the run: on an image only.
-  bool Keeps() const;
+  bool Keeps() const { return keeps_; }
   // Whether texts join it too, and the run is painted straight into the picture's pixels.
-  bool Composes() const;
+  bool Composes() const { return composes_; }
+  // Finds the two for the picture now in use.
+  void Target();
+  // A run begins: the window hears of it, and the room of the last run is taken.
+  void StartRun();
   void Keep(RunKind kind, const QPoint* points, size_t count);
   void Keep(RunKind kind, const std::vector<Point>& points);
   void Keep(RunKind kind, const QRect& r);
@@ -160,6 +166,7 @@ class QtCanvas : public Canvas {
   // one that is only drawn onto another picture of its size need never be painted (see Draw).
   bool owesFill_ = false;
   int owedColour_ = 0xFFFFFF;
+  bool keeps_ = false, composes_ = false;
 };
 
 // A bitmap on a QImage, white when made.
