@@ -884,7 +884,8 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
       }
   };
   load();
-  tk::ThreadTeam team(n < 256 ? 1 : tk::ThreadCount());
+  // Beside the repaints two cores are left to the painting.
+  tk::ThreadTeam team(n < 256 ? 1 : Beside(p) ? std::max(1, tk::ThreadCount() - 2) : tk::ThreadCount());
   // Eight chunks or more a member, so that one member held up holds up little; 8 vertices at least.
   const int kChunk = std::max(8, (n / (8 * team.Size()) + 7) / 8 * 8);
   const int chunks = (n + kChunk - 1) / kChunk;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <condition_variable>
 #include <exception>
@@ -177,7 +178,7 @@ void RunTasksPulled(int tasks, int threads, const std::function<void(int)>& task
 }
 
 // A team's steps follow each other within microseconds: between two steps its members wait for the next
-// one by watching the step count for a short while (about 50 microseconds) before they sleep on the
+// one by watching the step count for a short while (100 microseconds) before they sleep on the
 // condition variable, and the caller watches the count of finished tasks the same way, so that a step of
 // an iteration costs no sleep and wake-up of every member. A step ends when its tasks are done, not when
 // every member has looked in: a member that the machine's other work keeps from running holds up no step
@@ -185,12 +186,23 @@ void RunTasksPulled(int tasks, int threads, const std::function<void(int)>& task
 // next task, so that a member late for a step takes nothing of the next.
 namespace {
 
-constexpr int kTeamSpins = 20000;
+constexpr auto kTeamWatch = std::chrono::microseconds(100);
 
 inline void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
 #endif
+}
+
+// Watches until done() holds or the watch is over; whether done() held.
+template <class Done>
+bool Watch(const Done& done) {
+  const auto until = std::chrono::steady_clock::now() + kTeamWatch;
+  for (int spin = 1;; ++spin) {
+    if (done()) return true;
+    Relax();
+    if (spin % 32 == 0 && std::chrono::steady_clock::now() > until) return done();
+  }
 }
 
 }  // namespace
@@ -234,14 +246,7 @@ struct ThreadTeam::Shared {
   void Member() {
     uint32_t seen = 0;
     for (;;) {
-      bool ready = false;
-      for (int spin = 0; spin < kTeamSpins; ++spin) {
-        if (generation.load(std::memory_order_acquire) != seen) {
-          ready = true;
-          break;
-        }
-        Relax();
-      }
+      const bool ready = Watch([&] { return generation.load(std::memory_order_acquire) != seen; });
       if (ready) {
         seen = generation.load(std::memory_order_acquire);
       } else {
@@ -295,11 +300,7 @@ void ThreadTeam::Run(int tasks, const std::function<void(int)>& task) {
   }
   s.start.notify_all();
   s.Work(g);
-  bool over = false;
-  for (int spin = 0; spin < kTeamSpins && !over; ++spin) {
-    over = s.finished.load(std::memory_order_acquire) == tasks;
-    if (!over) Relax();
-  }
+  const bool over = Watch([&] { return s.finished.load(std::memory_order_acquire) == tasks; });
   std::exception_ptr error;
   {
     std::unique_lock<std::mutex> lock(s.mutex);
