@@ -73,6 +73,8 @@ constexpr int kFarText = 1 << 20;
 // A run is painted when it holds this many shapes or points, so that a paint of millions of lines does
 // not keep them all.
 constexpr size_t kRunShapes = size_t(1) << 20, kRunPoints = size_t(4) << 20;
+// The room of runs of up to this many steps is kept from one to the next.
+constexpr size_t kKeptRoom = size_t(1) << 18;
 // Runs are painted into the pixels of pictures up to this size a side (the fixed-point steps of a line
 // stay within 32 bits).
 constexpr int kComposedSide = 16384;
@@ -1172,11 +1174,14 @@ void QtCanvas::ComposeRun() {
   brush = userBrush;
   font = userFont;
   pixelsPerInch = userPpi;
-  cache.ops = std::move(ops);
-  cache.how = std::move(how);
-  cache.keys = std::move(keys);
-  cache.runShapes = std::min(n, kRunShapes);
-  cache.runPoints = std::min(runPoints_.size(), kRunPoints);
+  // The room of a run of up to a few hundred thousand steps is kept for the next (about 30 MB).
+  if (ops.capacity() <= kKeptRoom) {
+    cache.ops = std::move(ops);
+    cache.how = std::move(how);
+    cache.keys = std::move(keys);
+  }
+  cache.runShapes = std::min(n, kKeptRoom);
+  cache.runPoints = std::min(runPoints_.size(), 4 * kKeptRoom);
 }
 
 std::unique_ptr<Bitmap> QtCanvas::NewBitmap(int width, int height) {
