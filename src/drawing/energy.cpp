@@ -114,7 +114,9 @@ class BesidePaints {
   }
 
   // Runs iterate() on a thread of its own and paints what it hands over until it has ended.
-  void Run(const std::function<void()>& iterate) {
+  // Runs iterate() on a thread of its own and paints what it hands over until it has ended; first(), when
+  // given, runs here before the first of those (a picture of the positions the iterations start from).
+  void Run(const std::function<void()>& iterate, const std::function<void()>& first = nullptr) {
     std::exception_ptr failed;
     std::thread worker([&] {
       try {
@@ -127,6 +129,7 @@ class BesidePaints {
       changed_.notify_all();
     });
     try {
+      if (first) first();
       for (;;) {
         Item item;
         {
@@ -655,9 +658,11 @@ struct KamadaKawai {
   }
 };
 
-// Runs the iterations of kk: beside its repaints when the window is shown, else here.
-void RunKamadaKawai(Program& p, KamadaKawai& kk) {
+// Runs the iterations of kk: beside its repaints when the window is shown, else here; first (the picture
+// of the starting positions, when given) before them.
+void RunKamadaKawai(Program& p, KamadaKawai& kk, const std::function<void()>& first = nullptr) {
   if (!Beside(p)) {
+    if (first) first();
     kk.repaint = [&] {
       kk.sync();
       Paint(p, true, false);
@@ -688,7 +693,7 @@ void RunKamadaKawai(Program& p, KamadaKawai& kk) {
   };
   kk.repaint = [&] { paints.Repaint(frame()); };
   kk.stops = [&] { return InterruptDue(p) && paints.Interrupt(frame()); };
-  paints.Run([&] { kk.Run(true); });
+  paints.Run([&] { kk.Run(true); }, first);
 }
 
 Network* LayoutNetwork(Program& p) {
@@ -789,7 +794,11 @@ uint64_t LayoutKamadaKawai(Program& p, const std::string& fixedText) {
       net->vd[size_t(v)]->y = TextToReal(tokens[k + 2]);
     }
   }
-  Paint(p, false, true);
+  // The picture of the starting positions, painted beside the first iterations, unless it is the
+  // paint that puts a network never laid out on the circle (vertex 1 at 0, 0), where the layout starts
+  // from that circle.
+  const bool circled = net->vd[1]->x == 0 && net->vd[1]->y == 0;
+  if (circled) Paint(p, false, true);
   p.LastProgressTime = p.clock.Now();
   kk.X.resize(size_t(n));
   kk.Y.resize(size_t(n));
@@ -797,7 +806,7 @@ uint64_t LayoutKamadaKawai(Program& p, const std::string& fixedText) {
   kk.store = [net, n](const double* x, const double* y) {
     for (int v = 1; v <= n; ++v) net->vd[size_t(v)]->x = x[v - 1], net->vd[size_t(v)]->y = y[v - 1];
   };
-  RunKamadaKawai(p, kk);
+  RunKamadaKawai(p, kk, circled ? std::function<void()>() : std::function<void()>([&] { Paint(p, false, true); }));
   kk.sync();
   D.reset();
   // Ending.
