@@ -1,16 +1,17 @@
 #include "drawing/energy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <queue>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -95,6 +96,11 @@ class BesidePaints {
 
   // On the iterations' thread: a repaint of these positions, painted in its turn.
   void Repaint(Frame frame) {
+    if (here_) {
+      put_(frame);
+      Paint(p_, true, false);
+      return;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return queue_.size() < kMaxFrames || aborted_; });
     if (aborted_) return;
@@ -104,6 +110,10 @@ class BesidePaints {
   // On the iterations' thread: a due interrupt check with these positions; true when the layout is to
   // stop. Waits for the answer.
   bool Interrupt(Frame frame) {
+    if (here_) {
+      put_(frame);
+      return Act();
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     if (aborted_) return true;
     queue_.push_back({true, std::move(frame)});
@@ -113,21 +123,29 @@ class BesidePaints {
     return aborted_ || stop_;
   }
 
-  // Runs iterate() on a thread of its own and paints what it hands over until it has ended.
   // Runs iterate() on a thread of its own and paints what it hands over until it has ended; first(), when
   // given, runs here before the first of those (a picture of the positions the iterations start from).
+  // Without a thread to be had, all runs here one after the other.
   void Run(const std::function<void()>& iterate, const std::function<void()>& first = nullptr) {
     std::exception_ptr failed;
-    std::thread worker([&] {
-      try {
-        iterate();
-      } catch (...) {
-        failed = std::current_exception();
-      }
-      std::lock_guard<std::mutex> lock(mutex_);
-      done_ = true;
-      changed_.notify_all();
-    });
+    std::thread worker;
+    try {
+      worker = std::thread([&] {
+        try {
+          iterate();
+        } catch (...) {
+          failed = std::current_exception();
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+        changed_.notify_all();
+      });
+    } catch (const std::system_error&) {
+      here_ = true;
+      if (first) first();
+      iterate();
+      return;
+    }
     try {
       if (first) first();
       for (;;) {
@@ -145,9 +163,7 @@ class BesidePaints {
           Paint(p_, true, false);
           continue;
         }
-        const bool stop = InterruptAct(
-            p_, prompt_, [&] { Paint(p_, true, false); },
-            yesRepaints_ ? std::function<void()>([&] { Paint(p_, true, true); }) : std::function<void()>());
+        const bool stop = Act();
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = stop;
         answered_ = true;
@@ -167,6 +183,13 @@ class BesidePaints {
   }
 
  private:
+  // A due interrupt check, here: the repaint, the stop or the question; true to stop.
+  bool Act() {
+    return InterruptAct(
+        p_, prompt_, [&] { Paint(p_, true, false); },
+        yesRepaints_ ? std::function<void()>([&] { Paint(p_, true, true); }) : std::function<void()>());
+  }
+
   static constexpr size_t kMaxFrames = 4;
   struct Item {
     bool interrupt = false;
@@ -180,6 +203,7 @@ class BesidePaints {
   std::condition_variable changed_;
   std::deque<Item> queue_;
   bool done_ = false, answered_ = false, stop_ = false, aborted_ = false;
+  bool here_ = false;  // no thread: everything on the calling thread
 };
 
 // Whether a layout's iterations run beside its repaints: when there are repaints.
