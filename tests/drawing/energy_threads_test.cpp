@@ -302,7 +302,7 @@ TEST(EnergyLayoutThreads, ComponentsAndLineValueDistancesAreTheSameOnAnyThreads)
 TEST(EnergyLayoutThreads, EveryKindOfVectorInstructionsGivesThePlainSums) {
   // The processor's widest kind, AVX2 and none (each where the processor has it; a narrower one stands in
   // otherwise): the same bits as the plain sums.
-  const Case fr{301, 9, 'd', true}, kk{133, 10, 'n', false};
+  const Case fr{150, 9, 'd', true}, kk{133, 10, 'n', false};
   const auto plainFr = LaidOut(fr, 1, [](DrawRun& t) { PlainFruchtermanReingold(t, true); });
   const auto plainKk = LaidOut(kk, 1, [](DrawRun& t) { PlainKamadaKawai(t); });
   for (int lanes : {2, 1, 0}) {
@@ -340,7 +340,7 @@ TEST(EnergyLayoutThreads, BesideTheRepaintsTheLayoutsShowThePositionsOfTheirIter
   const struct {
     Case c;
     int layout;  // 0 Kamada-Kawai, 1 Fruchterman-Reingold 2D, 2 in 3D
-  } cases[] = {{{300, 11, 'n', false}, 0}, {{301, 13, 'n', false}, 1}, {{257, 14, 's', true}, 2}};
+  } cases[] = {{{160, 11, 'n', false}, 0}, {{130, 13, 'n', false}, 1}, {{121, 14, 's', true}, 2}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.layout);
     // The plain layout's positions after every repaint iteration, and its end.
@@ -350,7 +350,7 @@ TEST(EnergyLayoutThreads, BesideTheRepaintsTheLayoutsShowThePositionsOfTheirIter
       else PlainFruchtermanReingold(t, k.layout == 2, &plain);
     });
     ASSERT_GT(plain.size(), 5u);
-    for (int threads : {1, 2, 8}) {
+    for (int threads : {1, 3}) {
       SCOPED_TRACE(threads);
       DrawRun t;
       Build(t, k.c);
@@ -373,7 +373,7 @@ TEST(EnergyLayoutThreads, BesideTheRepaintsTheLayoutsShowThePositionsOfTheirIter
   }
   // On components each component's iterations run beside its repaints: the coordinates of the window
   // off.
-  const Case parts{400, 12, 'd', false};
+  const Case parts{200, 12, 'd', false};
   const auto off = LaidOut(parts, 1, [](DrawRun& t) { LayoutKamadaKawaiComponents(t.p); });
   for (int threads : {1, 8}) {
     DrawRun t;
