@@ -1008,6 +1008,8 @@ void QtCanvas::ComposeRun() {
   std::map<std::tuple<const LaidText*, int, int>, size_t> textWantAt;
   // The fonts whose texts' sprites the run uses: more fonts than the cache keeps may pass.
   std::vector<std::shared_ptr<FontTexts>> fontsHeld;
+  const FontSpec* lastFont = nullptr;  // the font of fontsHeld.back(), at lastPpi
+  int lastPpi = 0;
   for (size_t k = 0; k < n && composes; ++k) {
     if (how[k] == 2 || how[k] == 3) {
       size_t at = wanted.size();
@@ -1028,16 +1030,25 @@ void QtCanvas::ComposeRun() {
     const KeptText& kt = runTexts_[s.count];
     const int x = runPoints_[s.first].x(), y = runPoints_[s.first].y();
     if (s.brush.style == BrushStyle::Clear || std::abs(x) >= kFarText || std::abs(y) >= kFarText) continue;
-    font = kt.font;
-    pixelsPerInch = kt.ppi;
-    QPainter* p = Active();
-    if (p == nullptr) continue;
-    FontTexts& ft = CurrentFontTexts(*p);
-    if (fontsHeld.empty() || fontsHeld.back() != fontTexts_) fontsHeld.push_back(fontTexts_);
+    // The texts of a run mostly share one font: its glyphs are looked up again only when it changes.
+    QPainter* p = nullptr;
+    if (lastFont == nullptr || !SameFace(kt.font, *lastFont) || kt.ppi != lastPpi) {
+      font = kt.font;
+      pixelsPerInch = kt.ppi;
+      p = Active();
+      if (p == nullptr) continue;
+      CurrentFontTexts(*p);
+      if (fontsHeld.empty() || fontsHeld.back() != fontTexts_) fontsHeld.push_back(fontTexts_);
+      lastFont = &kt.font, lastPpi = kt.ppi;
+    }
+    font.color = kt.font.color;
+    FontTexts& ft = *fontsHeld.back();
     auto it = ft.texts.find(kt.text);
     if (it == ft.texts.end()) continue;  // drawn first: measured and drawn by Qt, as at once
     LaidText& g = it->second;
     if (!g.laid) {
+      if (p == nullptr) p = Active();  // the painter of the font (set when it was looked up)
+      if (p == nullptr) continue;
       FontTexts::Lay(*p, QString::fromUtf8(kt.text.data(), qsizetype(kt.text.size())), g);
       g.laid = true;
     }
@@ -1057,7 +1068,7 @@ void QtCanvas::ComposeRun() {
     }
     if (cache.textPixels > TextCache::kMaxSpritePixels) continue;
     auto [at, fresh] = textWantAt.emplace(std::make_tuple(&g, textColour, boxColour), textWants.size());
-    if (fresh) textWants.push_back({fontTexts_, &g, font, pixelsPerInch, boxColour, {}, nullptr});
+    if (fresh) textWants.push_back({fontsHeld.back(), &g, font, pixelsPerInch, boxColour, {}, nullptr});
     textWants[at->second].steps.push_back(k);
     how[k] = 1;  // for now; a text whose sprite cannot be made is drawn by Qt
   }
