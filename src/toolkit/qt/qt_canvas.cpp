@@ -867,6 +867,7 @@ void QtCanvas::MakeTextSprites(std::vector<TextWant>& wants) {
               if (inBox(r, c) || row[c] != kBlack || row[c + width] != kWhite) out[c - left] = row[c] | 0xFF000000u;
           }
         }
+        sprite->MakeSpans();
         cache.textPixels += sprite->pixels.size();
         t.sprite = std::move(sprite);
       }

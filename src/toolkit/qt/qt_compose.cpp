@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "toolkit/parallel.h"
@@ -92,15 +93,18 @@ void PaintOp(const Op& op, int r0, int r1, int w, uchar* bits, qsizetype stride)
     }
     case Op::Stroke: StrokeRows(op.line, r0, r1, w, bits, stride, op.colour); return;
     case Op::Stamp: {
+      // Stretch by stretch of painted pixels, each cut to the picture's columns.
       const Sprite& s = *op.sprite;
       const int sx = op.x + s.left, sy = op.y + s.top;
       const int top = std::max(sy, r0), bottom = std::min(sy + s.height, r1);
-      const int left = std::max(sx, 0), right = std::min(sx + s.width, w);
       for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
         const uint32_t* from = s.pixels.data() + size_t(y - sy) * size_t(s.width);
-        for (int x = left; x < right; ++x)
-          if (const uint32_t c = from[x - sx]; c != 0) row[x] = c;
+        for (uint32_t k = s.rows[size_t(y - sy)], end = s.rows[size_t(y - sy) + 1]; k < end; ++k) {
+          const int first = int(s.spans[k] >> 16), length = int(s.spans[k] & 0xFFFF);
+          const int a = std::max(sx + first, 0), b = std::min(sx + first + length, w);
+          if (a < b) std::memcpy(row + a, from + (a - sx), size_t(b - a) * sizeof(uint32_t));
+        }
       }
       return;
     }
@@ -317,6 +321,25 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
   });
 }
 
+void Sprite::MakeSpans() {
+  spans.clear();
+  rows.assign(size_t(height) + 1, 0);
+  for (int r = 0; r < height; ++r) {
+    const uint32_t* row = pixels.data() + size_t(r) * size_t(width);
+    for (int c = 0; c < width;) {
+      if (row[c] == 0) {
+        ++c;
+        continue;
+      }
+      int e = c;
+      while (e < width && row[e] != 0 && e - c < 0xFFFF) ++e;
+      spans.push_back(uint32_t(c) << 16 | uint32_t(e - c));
+      c = e;
+    }
+    rows[size_t(r) + 1] = uint32_t(spans.size());
+  }
+}
+
 Sprite SpriteOf(const QImage& scratch, int x, int y, int w, int h, int anchorX, int anchorY) {
   Sprite s;
   int left = x + w, right = x - 1, top = y + h, bottom = y - 1;
@@ -337,6 +360,7 @@ Sprite SpriteOf(const QImage& scratch, int x, int y, int w, int h, int anchorX, 
     uint32_t* out = s.pixels.data() + size_t(r - top) * size_t(s.width);
     for (int c = left; c <= right; ++c) out[c - left] = (row[c] >> 24) != 0 ? (row[c] | 0xFF000000u) : 0;
   }
+  s.MakeSpans();
   return s;
 }
 

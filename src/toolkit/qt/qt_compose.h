@@ -26,6 +26,10 @@ namespace tulvo::tk::compose {
 struct Sprite {
   int left = 0, top = 0, width = 0, height = 0;
   std::vector<uint32_t> pixels;  // width * height, row by row
+  // The stretches of painted pixels of each row: row r's are spans[rows[r] .. rows[r + 1]), each the
+  // first column << 16 | the length. Made by MakeSpans.
+  std::vector<uint32_t> spans, rows;
+  void MakeSpans();
 };
 
 // A one-pixel line made ready for stepping: `count` pixels along the main axis from `first`, the other
