@@ -4,6 +4,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "drawing/drawlay.h"
 #include "drawing/paint.h"
@@ -722,6 +725,60 @@ namespace {
 // A real as single precision reads it (0 when not a number).
 double SingleOf(const std::string& word) { return double(TextToSingle(word)); }
 
+// The drawing window's keys. A line's key is looked up once in a table of them; a key the table does not
+// hold belongs to another window, and its line is passed over.
+enum class DrawKey {
+  Every, Max, Seconds, FruchtFaktor, Left, Top, Height, Width, ClientHeight, ClientWidth, SizeofVertices,
+  SizeofLines, SizeofVertexBorder, SizeofArrows, SizeofFont, LabelStart, LabelStop, MarkVerticesUsing,
+  DecimalPlaces, BackGroundColor, VertexColor, VertexBorder, ArcColor, EdgeColor, FontColor, FontLinesColor,
+  EdgesTag, LinesTag, SVGwithControls, Arrowsinthemiddle, Redrawduringmoving, RealProportions, Drawvertex,
+  Drawattachedlines, Redrawaftermoving, Redrawonpaint, ofVertices, withLabels, withValues, DefinedonInputFile,
+  AsDefinedonInputFile, Random, Circular, Given, Givenz, Stopafterfirstinterrupt, Forget, Similarities,
+  Dissimilarities, KamadaKawai, FruchtRein2D, FruchtRein3D, No, Network, Partition, Both, realsizes,
+  MarkUsingVector, MarkUsingPartition, UseColors, UseGrayScale, DifferentWidths, Greyscale, DifferentWidths2,
+  SecondPartitionforFont, UseThirdPartitionforFontSize, SelectedGroup,
+};
+
+// The drawing window's key of a line's first word, or none. Keys compare exactly, letter case included.
+std::optional<DrawKey> DrawWindowKey(const std::string& word) {
+  using K = DrawKey;
+  static const std::unordered_map<std::string_view, DrawKey> kKeys = {
+      {"Every", K::Every}, {"&Every", K::Every}, {"Max.", K::Max}, {"&Max.", K::Max},
+      {"Seconds", K::Seconds}, {"&Seconds", K::Seconds}, {"FruchtFaktor", K::FruchtFaktor},
+      {"Form8.Left", K::Left}, {"Form8.Top", K::Top}, {"Form8.Height", K::Height}, {"Form8.Width", K::Width},
+      {"Form8.ClientHeight", K::ClientHeight}, {"Form8.ClientWidth", K::ClientWidth},
+      {"Form8.SizeofVertices", K::SizeofVertices}, {"Form8.SizeofLines", K::SizeofLines},
+      {"Form8.SizeofVertexBorder", K::SizeofVertexBorder}, {"Form8.SizeofArrows", K::SizeofArrows},
+      {"Form8.SizeofFont", K::SizeofFont}, {"Form8.LabelStart", K::LabelStart},
+      {"Form8.LabelStop", K::LabelStop}, {"Form8.MarkVerticesUsing", K::MarkVerticesUsing},
+      {"DecimalPlaces", K::DecimalPlaces}, {"Form8.BackGroundColor", K::BackGroundColor},
+      {"Form8.VertexColor", K::VertexColor}, {"Form8.VertexBorder", K::VertexBorder},
+      {"Form8.ArcColor", K::ArcColor}, {"Form8.EdgeColor", K::EdgeColor}, {"Form8.FontColor", K::FontColor},
+      {"Form8.FontLinesColor", K::FontLinesColor}, {"Form8.Edges1.Tag", K::EdgesTag},
+      {"Form8.Lines1.Tag", K::LinesTag}, {"Form8.SVGwithControls", K::SVGwithControls},
+      {"Arrowsinthemiddle1", K::Arrowsinthemiddle}, {"Redrawduringmoving1", K::Redrawduringmoving},
+      {"RealProportions1", K::RealProportions}, {"Drawvertex1", K::Drawvertex},
+      {"Drawattachedlines1", K::Drawattachedlines}, {"Redrawaftermoving1", K::Redrawaftermoving},
+      {"Redrawonpaint1", K::Redrawonpaint}, {"ofVertices1", K::ofVertices}, {"Form8.withLabels1", K::withLabels},
+      {"Form8.withValues1", K::withValues}, {"Form8.DefinedonInputFile1", K::DefinedonInputFile},
+      {"Form8.AsDefinedonInputFile1", K::AsDefinedonInputFile}, {"Form8.Random1", K::Random},
+      {"Form8.Circular1", K::Circular}, {"Form8.Given1", K::Given}, {"Form8.Givenz1", K::Givenz},
+      {"Form8.Stopafterfirstinterrupt1", K::Stopafterfirstinterrupt}, {"Form8.Forget2", K::Forget},
+      {"Form8.Similarities2", K::Similarities}, {"Form8.Dissimilarities1", K::Dissimilarities},
+      {"Form8.KamadaKawai1", K::KamadaKawai}, {"Form8.FruchtRein2D1", K::FruchtRein2D},
+      {"Form8.FruchtRein3D1", K::FruchtRein3D}, {"Form8.No2", K::No}, {"Form8.Network1", K::Network},
+      {"Form8.Partition1", K::Partition}, {"Form8.Both1", K::Both}, {"Form8.realsizes1", K::realsizes},
+      {"MarkUsingVector", K::MarkUsingVector}, {"MarkUsingPartition", K::MarkUsingPartition},
+      {"UseColors1", K::UseColors}, {"UseGrayScale1", K::UseGrayScale}, {"DifferentWidths1", K::DifferentWidths},
+      {"Greyscale1", K::Greyscale}, {"Form8.DifferentWidths2", K::DifferentWidths2},
+      {"Form8.SecondPartitionforFont1", K::SecondPartitionforFont},
+      {"Form8.UseThirdPartitionforFontSize1", K::UseThirdPartitionforFontSize},
+      {"Form8.SelectedGroup1", K::SelectedGroup}};
+  const auto it = kKeys.find(word);
+  if (it == kKeys.end()) return std::nullopt;
+  return it->second;
+}
+
 }  // namespace
 
 void TForm8::ReadDrawWindowSettings(const std::string& fileName) {
@@ -743,165 +800,133 @@ void TForm8::ReadDrawWindowSettings(const std::string& fileName) {
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     int pos = 1;
-    const std::string key = ScanRangeToken(line, pos);
+    const std::optional<DrawKey> key = DrawWindowKey(ScanRangeToken(line, pos));
+    if (!key) continue;
     const std::string value = ScanRangeToken(line, pos);
     const int iv = TextToInt(value);
-    if (key == "Every" || key == "&Every") {
-      Stopevery30sek1.SetCaption(line);
-      InterruptSeconds = iv;
-    } else if (key == "Max." || key == "&Max.") {
-      Maxnumber1.SetCaption(line);
-      int at = 14;
-      const int k = TextToInt(ScanRangeToken(line, at));
-      if (k > 1) {
-        Next1.SetCaption("Next(" + IntToText(k) + ")");
-        Previous1.SetCaption("Previous(" + IntToText(k) + ")");
+    using K = DrawKey;
+    switch (*key) {
+      case K::Every:
+        Stopevery30sek1.SetCaption(line);
+        InterruptSeconds = iv;
+        break;
+      case K::Max: {
+        Maxnumber1.SetCaption(line);
+        int at = 14;
+        const int k = TextToInt(ScanRangeToken(line, at));
+        if (k > 1) {
+          Next1.SetCaption("Next(" + IntToText(k) + ")");
+          Previous1.SetCaption("Previous(" + IntToText(k) + ")");
+        }
+        break;
       }
-    } else if (key == "Seconds" || key == "&Seconds") {
-      Wait1.SetCaption(line);
-    } else if (key == "FruchtFaktor") {
-      const double factor = SingleOf(value);
-      if (factor != 0 && std::isfinite(factor)) FruchtFaktor = factor;  // 0 would leave no spring length
-    } else if (key == "Form8.Left") {
-      SetLeft(iv);
-    } else if (key == "Form8.Top") {
-      SetTop(iv);
-    } else if (key == "Form8.Height") {
-      SetHeight(iv);
-    } else if (key == "Form8.Width") {
-      SetWidth(iv);
-    } else if (key == "Form8.ClientHeight") {
-      SetClientHeight(iv);
-    } else if (key == "Form8.ClientWidth") {
-      SetClientWidth(iv);
-    } else if (key == "Form8.SizeofVertices") {
-      SizeofVertices = SingleOf(value);
-    } else if (key == "Form8.SizeofLines") {
-      SizeofLines = SingleOf(value);
-    } else if (key == "Form8.SizeofVertexBorder") {
-      SizeofVertexBorder = SingleOf(value);
-    } else if (key == "Form8.SizeofArrows") {
-      SizeofArrows = SingleOf(value);
-    } else if (key == "Form8.SizeofFont") {
-      SizeofFont = SingleOf(value);
-    } else if (key == "Form8.LabelStart") {
-      LabelStart = iv;
-    } else if (key == "Form8.LabelStop") {
-      LabelStop = iv;
-    } else if (key == "Form8.MarkVerticesUsing") {
-      MarkVerticesUsing = iv & 0xFF;
-    } else if (key == "DecimalPlaces") {
-      DecimalPlaces = std::clamp(iv, 0, 255);
-    } else if (key == "Form8.BackGroundColor") {
-      BackGroundColor = iv;
-      WindowColor = iv;
-    } else if (key == "Form8.VertexColor") {
-      VertexColor = iv;
-    } else if (key == "Form8.VertexBorder") {
-      VertexBorderColor = iv;
-    } else if (key == "Form8.ArcColor") {
-      ArcColor = iv;
-    } else if (key == "Form8.EdgeColor") {
-      EdgeColor = iv;
-    } else if (key == "Form8.FontColor") {
-      FontColor = iv;
-    } else if (key == "Form8.FontLinesColor") {
-      FontLinesColor = iv;
-    } else if (key == "Form8.Edges1.Tag") {
-      Edges1.Tag = iv;
-      if (iv == 2) check(DefinedonInputFile3);
-      if (iv == 3) check(RelationNumber1);
-    } else if (key == "Form8.Lines1.Tag") {
-      Lines1.Tag = iv;
-      if (iv == 2) check(DefinedonInputFile2);
-      if (iv == 3) check(RelationNumber2);
-    } else if (key == "Form8.SVGwithControls") {
-      SVG1.Tag = 2;
-    } else if (key == "Arrowsinthemiddle1") {
-      check(Arrowsinthemiddle1);
-    } else if (key == "Redrawduringmoving1") {
-      check(Redrawduringmoving1);
-    } else if (key == "RealProportions1") {
-      check(RealProportions1);
-    } else if (key == "Drawvertex1") {
-      check(Drawvertex1);
-    } else if (key == "Drawattachedlines1") {
-      check(Dreaattachedlines1);
-    } else if (key == "Redrawaftermoving1") {
-      aftermoving1.SetChecked(false);
-    } else if (key == "Redrawonpaint1") {
-      onpaint1.SetChecked(false);
-    } else if (key == "ofVertices1") {
-      check(ofVertices1);
-      ofVertices1.SetCaption(ofVertices1.Caption() + " (AutoSize)");
-    } else if (key == "Form8.withLabels1") {
-      check(withLabels1);
-    } else if (key == "Form8.withValues1") {
-      check(withValues1);
-    } else if (key == "Form8.DefinedonInputFile1") {
-      check(DefinedonInputFile1);
-      Select1.SetChecked(false);
-    } else if (key == "Form8.AsDefinedonInputFile1") {
-      check(AsDefinedonInputFile1);
-      Select4.SetChecked(false);
-    } else if (key == "Form8.Random1") {
-      check(Random1);
-      StartPositionMode = 'r';
-    } else if (key == "Form8.Circular1") {
-      check(Circular1);
-      StartPositionMode = 'c';
-    } else if (key == "Form8.Given1") {
-      check(Given1);
-      StartPositionMode = 'g';
-    } else if (key == "Form8.Givenz1") {
-      check(Givenz1);
-    } else if (key == "Form8.Stopafterfirstinterrupt1") {
-      check(Stopafterfirstinterrupt1);
-    } else if (key == "Form8.Forget2") {
-      check(Forget2);
-      LineValueMode = 'n';
-    } else if (key == "Form8.Similarities2") {
-      check(Similarities2);
-      LineValueMode = 's';
-    } else if (key == "Form8.Dissimilarities1") {
-      check(Dissimilarities1);
-      LineValueMode = 'd';
-    } else if (key == "Form8.KamadaKawai1") {
-      check(KamadaKawai1);
-    } else if (key == "Form8.FruchtRein2D1") {
-      check(FruchtRein2D1);
-    } else if (key == "Form8.FruchtRein3D1") {
-      check(FruchtRein3D1);
-    } else if (key == "Form8.No2") {
-      check(No2);
-    } else if (key == "Form8.Network1") {
-      check(Network1);
-    } else if (key == "Form8.Partition1") {
-      check(Partition1);
-    } else if (key == "Form8.Both1") {
-      check(Both1);
-    } else if (key == "Form8.realsizes1") {
-      check(Realsizes1);
-    } else if (key == "MarkUsingVector") {
-      check(VectorValues1);
-    } else if (key == "MarkUsingPartition") {
-      check(PartitionClasses1);
-    } else if (key == "UseColors1") {
-      check(UseColors1);
-    } else if (key == "UseGrayScale1") {
-      check(UseGrayScale1);
-    } else if (key == "DifferentWidths1") {
-      check(DifferentWidths1);
-    } else if (key == "Greyscale1") {
-      check(Greyscale1);
-    } else if (key == "Form8.DifferentWidths2") {
-      check(DifferentWidths2);
-    } else if (key == "Form8.SecondPartitionforFont1") {
-      check(SecondPartitionforFont1);
-    } else if (key == "Form8.UseThirdPartitionforFontSize1") {
-      check(UseThirdPartitionforFontSize1);
-    } else if (key == "Form8.SelectedGroup1") {
-      check(SelectedGroup1);
+      case K::Seconds: Wait1.SetCaption(line); break;
+      case K::FruchtFaktor: {
+        const double factor = SingleOf(value);
+        if (factor != 0 && std::isfinite(factor)) FruchtFaktor = factor;  // 0 would leave no spring length
+        break;
+      }
+      case K::Left: SetLeft(iv); break;
+      case K::Top: SetTop(iv); break;
+      case K::Height: SetHeight(iv); break;
+      case K::Width: SetWidth(iv); break;
+      case K::ClientHeight: SetClientHeight(iv); break;
+      case K::ClientWidth: SetClientWidth(iv); break;
+      case K::SizeofVertices: SizeofVertices = SingleOf(value); break;
+      case K::SizeofLines: SizeofLines = SingleOf(value); break;
+      case K::SizeofVertexBorder: SizeofVertexBorder = SingleOf(value); break;
+      case K::SizeofArrows: SizeofArrows = SingleOf(value); break;
+      case K::SizeofFont: SizeofFont = SingleOf(value); break;
+      case K::LabelStart: LabelStart = iv; break;
+      case K::LabelStop: LabelStop = iv; break;
+      case K::MarkVerticesUsing: MarkVerticesUsing = iv & 0xFF; break;
+      case K::DecimalPlaces: DecimalPlaces = std::clamp(iv, 0, 255); break;
+      case K::BackGroundColor:
+        BackGroundColor = iv;
+        WindowColor = iv;
+        break;
+      case K::VertexColor: VertexColor = iv; break;
+      case K::VertexBorder: VertexBorderColor = iv; break;
+      case K::ArcColor: ArcColor = iv; break;
+      case K::EdgeColor: EdgeColor = iv; break;
+      case K::FontColor: FontColor = iv; break;
+      case K::FontLinesColor: FontLinesColor = iv; break;
+      case K::EdgesTag:
+        Edges1.Tag = iv;
+        if (iv == 2) check(DefinedonInputFile3);
+        if (iv == 3) check(RelationNumber1);
+        break;
+      case K::LinesTag:
+        Lines1.Tag = iv;
+        if (iv == 2) check(DefinedonInputFile2);
+        if (iv == 3) check(RelationNumber2);
+        break;
+      case K::SVGwithControls: SVG1.Tag = 2; break;
+      case K::Arrowsinthemiddle: check(Arrowsinthemiddle1); break;
+      case K::Redrawduringmoving: check(Redrawduringmoving1); break;
+      case K::RealProportions: check(RealProportions1); break;
+      case K::Drawvertex: check(Drawvertex1); break;
+      case K::Drawattachedlines: check(Dreaattachedlines1); break;
+      case K::Redrawaftermoving: aftermoving1.SetChecked(false); break;
+      case K::Redrawonpaint: onpaint1.SetChecked(false); break;
+      case K::ofVertices:
+        check(ofVertices1);
+        ofVertices1.SetCaption(ofVertices1.Caption() + " (AutoSize)");
+        break;
+      case K::withLabels: check(withLabels1); break;
+      case K::withValues: check(withValues1); break;
+      case K::DefinedonInputFile:
+        check(DefinedonInputFile1);
+        Select1.SetChecked(false);
+        break;
+      case K::AsDefinedonInputFile:
+        check(AsDefinedonInputFile1);
+        Select4.SetChecked(false);
+        break;
+      case K::Random:
+        check(Random1);
+        StartPositionMode = 'r';
+        break;
+      case K::Circular:
+        check(Circular1);
+        StartPositionMode = 'c';
+        break;
+      case K::Given:
+        check(Given1);
+        StartPositionMode = 'g';
+        break;
+      case K::Givenz: check(Givenz1); break;
+      case K::Stopafterfirstinterrupt: check(Stopafterfirstinterrupt1); break;
+      case K::Forget:
+        check(Forget2);
+        LineValueMode = 'n';
+        break;
+      case K::Similarities:
+        check(Similarities2);
+        LineValueMode = 's';
+        break;
+      case K::Dissimilarities:
+        check(Dissimilarities1);
+        LineValueMode = 'd';
+        break;
+      case K::KamadaKawai: check(KamadaKawai1); break;
+      case K::FruchtRein2D: check(FruchtRein2D1); break;
+      case K::FruchtRein3D: check(FruchtRein3D1); break;
+      case K::No: check(No2); break;
+      case K::Network: check(Network1); break;
+      case K::Partition: check(Partition1); break;
+      case K::Both: check(Both1); break;
+      case K::realsizes: check(Realsizes1); break;
+      case K::MarkUsingVector: check(VectorValues1); break;
+      case K::MarkUsingPartition: check(PartitionClasses1); break;
+      case K::UseColors: check(UseColors1); break;
+      case K::UseGrayScale: check(UseGrayScale1); break;
+      case K::DifferentWidths: check(DifferentWidths1); break;
+      case K::Greyscale: check(Greyscale1); break;
+      case K::DifferentWidths2: check(DifferentWidths2); break;
+      case K::SecondPartitionforFont: check(SecondPartitionforFont1); break;
+      case K::UseThirdPartitionforFontSize: check(UseThirdPartitionforFontSize1); break;
+      case K::SelectedGroup: check(SelectedGroup1); break;
     }
   }
   // Apply to is never all off: a file that names none of its items keeps the start choice, Network.

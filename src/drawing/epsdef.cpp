@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "drawing/barve.h"
 #include "model/objfile.h"
@@ -257,56 +259,95 @@ void TForm10::Edit1Click() {
   if (p_.dialogs.OpenFile(d)) Edit1.SetText(d.fileName);
 }
 
+namespace {
+
+// The export defaults' keys. A line's key is looked up once in a table of them; a key the table does not
+// hold belongs to another window, and its line is passed over.
+enum class ExportKey {
+  Left, Top, Height, Width, ClientHeight, ClientWidth, SizeofVertices, SizeofLines, ColourField, lr, lphi, la,
+  fos, bw, linw, arcw, ars, ap, lp, xy, llr, llphi, lla, lfos, Pattern, Shape, Gradients, effect3d,
+  OverwriteShapes, RGBColors, StraightLinesOnly,
+};
+
+// A key and, for a colour field, the field's tag (FieldOfTag).
+struct ExportEntry {
+  ExportKey key;
+  int tag = 0;
+};
+
+// The export defaults' key of a line's first word, or none. Keys compare exactly, letter case included.
+const ExportEntry* ExportDefaultsKey(const std::string& word) {
+  using K = ExportKey;
+  static const std::unordered_map<std::string_view, ExportEntry> kKeys = {
+      {"Form10.Left", {K::Left}}, {"Form10.Top", {K::Top}}, {"Form10.Height", {K::Height}},
+      {"Form10.Width", {K::Width}}, {"Form10.ClientHeight", {K::ClientHeight}},
+      {"Form10.ClientWidth", {K::ClientWidth}}, {"SizeofVertices", {K::SizeofVertices}},
+      {"SizeofLines", {K::SizeofLines}}, {"VRMLBackGroundColor", {K::ColourField, 8}},
+      {"Form10.Edit6", {K::ColourField, 8}}, {"Form10.ic", {K::ColourField, 1}}, {"Form10.bc", {K::ColourField, 2}},
+      {"Form10.lc", {K::ColourField, 3}}, {"Form10.linc", {K::ColourField, 4}},
+      {"Form10.arcc", {K::ColourField, 5}}, {"Form10.llc", {K::ColourField, 6}},
+      {"Form10.Edit7", {K::ColourField, 9}}, {"Form10.bck_col1", {K::ColourField, 10}},
+      {"Form10.bck_col2", {K::ColourField, 11}}, {"Form10.lr", {K::lr}}, {"Form10.lphi", {K::lphi}},
+      {"Form10.la", {K::la}}, {"Form10.fos", {K::fos}}, {"Form10.bw", {K::bw}}, {"Form10.linw", {K::linw}},
+      {"Form10.arcw", {K::arcw}}, {"Form10.ars", {K::ars}}, {"Form10.ap", {K::ap}}, {"Form10.lp", {K::lp}},
+      {"Form10.xy", {K::xy}}, {"Form10.llr", {K::llr}}, {"Form10.llphi", {K::llphi}}, {"Form10.lla", {K::lla}},
+      {"Form10.lfos", {K::lfos}}, {"Form10.Pattern.ItemIndex", {K::Pattern}},
+      {"Form10.shape.ItemIndex", {K::Shape}}, {"Form10.Gradients.ItemIndex", {K::Gradients}},
+      {"Form10.effect3d", {K::effect3d}}, {"Form10.OverwriteShapes", {K::OverwriteShapes}},
+      {"Form10.RGBColors", {K::RGBColors}}, {"Form10.StraightLinesOnly1", {K::StraightLinesOnly}}};
+  const auto it = kKeys.find(word);
+  return it == kKeys.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
 void TForm10::ReadExportDefaultsSettings(const std::string& fileName) {
   ObjectFile in;
   if (!in.OpenRead(fileName, false)) return;
   std::string line;
   while (in.ReadLine(line)) {
     int pos = 1;
-    const std::string key = ScanRangeToken(line, pos);
+    const ExportEntry* entry = ExportDefaultsKey(ScanRangeToken(line, pos));
+    if (entry == nullptr) continue;
     // The value: the rest after the key and one separator.
     const std::string value = size_t(pos) < line.size() ? line.substr(size_t(pos)) : std::string();
-    if (key == "Form10.Left") SetLeft(TextToInt(value));
-    else if (key == "Form10.Top") SetTop(TextToInt(value));
-    else if (key == "Form10.Height") SetHeight(TextToInt(value));
-    else if (key == "Form10.Width") SetWidth(TextToInt(value));
-    else if (key == "Form10.ClientHeight") SetClientHeight(TextToInt(value));
-    else if (key == "Form10.ClientWidth") SetClientWidth(TextToInt(value));
-    else if (key == "SizeofVertices") Edit11.SetText(value);
-    else if (key == "SizeofLines") Edit12.SetText(value);
-    else if (key == "VRMLBackGroundColor" || key == "Form10.Edit6") {
-      Edit6.SetText(value);
-      ShowFieldColor(8, value);
-    } else if (key == "Form10.ic" || key == "Form10.bc" || key == "Form10.linc" || key == "Form10.arcc" ||
-               key == "Form10.Edit7" || key == "Form10.bck_col1" || key == "Form10.bck_col2" ||
-               key == "Form10.lc" || key == "Form10.llc") {
-      const std::string name = key.substr(7);
-      const int tag = name == "ic" ? 1 : name == "bc" ? 2 : name == "lc" ? 3 : name == "linc" ? 4
-                      : name == "arcc" ? 5 : name == "llc" ? 6 : name == "Edit7" ? 9 : name == "bck_col1" ? 10 : 11;
-      FieldOfTag(tag)->SetText(value);
-      ShowFieldColor(tag, value);
-    } else if (key == "Form10.lr") lr.SetText(value);
-    else if (key == "Form10.lphi") lphi.SetText(value);
-    else if (key == "Form10.la") la.SetText(value);
-    else if (key == "Form10.fos") fos.SetText(value);
-    else if (key == "Form10.bw") bw.SetText(value);
-    else if (key == "Form10.linw") linw.SetText(value);
-    else if (key == "Form10.arcw") arcw.SetText(value);
-    else if (key == "Form10.ars") ars.SetText(value);
-    else if (key == "Form10.ap") ap.SetText(value);
-    else if (key == "Form10.lp") lp.SetText(value);
-    else if (key == "Form10.xy") xy.SetText(value);
-    else if (key == "Form10.llr") llr.SetText(value);
-    else if (key == "Form10.llphi") llphi.SetText(value);
-    else if (key == "Form10.lla") lla.SetText(value);
-    else if (key == "Form10.lfos") lfos.SetText(value);
-    else if (key == "Form10.Pattern.ItemIndex") Pattern.SetItemIndex(TextToInt(value));
-    else if (key == "Form10.shape.ItemIndex") Shape.SetItemIndex(TextToInt(value));
-    else if (key == "Form10.Gradients.ItemIndex") Gradients.SetItemIndex(TextToInt(value));
-    else if (key == "Form10.effect3d") effect3d.SetChecked(true);
-    else if (key == "Form10.OverwriteShapes") OverwriteShapes.SetChecked(false);
-    else if (key == "Form10.RGBColors") RGBColors.SetChecked(true);
-    else if (key == "Form10.StraightLinesOnly1") StraightLinesOnly1.SetChecked(true);
+    using K = ExportKey;
+    switch (entry->key) {
+      case K::Left: SetLeft(TextToInt(value)); break;
+      case K::Top: SetTop(TextToInt(value)); break;
+      case K::Height: SetHeight(TextToInt(value)); break;
+      case K::Width: SetWidth(TextToInt(value)); break;
+      case K::ClientHeight: SetClientHeight(TextToInt(value)); break;
+      case K::ClientWidth: SetClientWidth(TextToInt(value)); break;
+      case K::SizeofVertices: Edit11.SetText(value); break;
+      case K::SizeofLines: Edit12.SetText(value); break;
+      case K::ColourField:
+        FieldOfTag(entry->tag)->SetText(value);
+        ShowFieldColor(entry->tag, value);
+        break;
+      case K::lr: lr.SetText(value); break;
+      case K::lphi: lphi.SetText(value); break;
+      case K::la: la.SetText(value); break;
+      case K::fos: fos.SetText(value); break;
+      case K::bw: bw.SetText(value); break;
+      case K::linw: linw.SetText(value); break;
+      case K::arcw: arcw.SetText(value); break;
+      case K::ars: ars.SetText(value); break;
+      case K::ap: ap.SetText(value); break;
+      case K::lp: lp.SetText(value); break;
+      case K::xy: xy.SetText(value); break;
+      case K::llr: llr.SetText(value); break;
+      case K::llphi: llphi.SetText(value); break;
+      case K::lla: lla.SetText(value); break;
+      case K::lfos: lfos.SetText(value); break;
+      case K::Pattern: Pattern.SetItemIndex(TextToInt(value)); break;
+      case K::Shape: Shape.SetItemIndex(TextToInt(value)); break;
+      case K::Gradients: Gradients.SetItemIndex(TextToInt(value)); break;
+      case K::effect3d: effect3d.SetChecked(true); break;
+      case K::OverwriteShapes: OverwriteShapes.SetChecked(false); break;
+      case K::RGBColors: RGBColors.SetChecked(true); break;
+      case K::StraightLinesOnly: StraightLinesOnly1.SetChecked(true); break;
+    }
   }
   SetTextColor(ic, lc.Font().color);
 }

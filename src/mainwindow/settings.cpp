@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "drawing/draw.h"
 #include "drawing/epsdef.h"
@@ -63,12 +66,16 @@ class Writer {
   ObjectFile& f_;
 };
 
-// The check items of File > Network > Export Matrix to EPS, in the file's order.
+// The check items of File > Network > Export Matrix to EPS, in the file's order, and their keys.
 std::array<tk::MenuItem*, 7> MatrixEpsSwitches(MainWindow& m) {
   return {&m.OnlyBlackBorders1, &m.DifferentShapeforNegativeValues1, &m.WidthofBoundaryLine1,
           &m.LargeSquaresDiamonds1, &m.UsePartitionColorsforVertexLabels1, &m.DiamondsinGrayScale1,
           &m.LongLabelsonTopRight1};
 }
+constexpr std::array<std::string_view, 7> kMatrixEpsKeys = {
+    "Form1.OnlyBlackBorders1", "Form1.DifferentShapeforNegativeValues1", "Form1.WidthofBoundaryLine1",
+    "Form1.LargeSquaresDiamonds1", "Form1.UsePartitionColorsforVertexLabels1", "Form1.DiamondsinGrayScale1",
+    "Form1.LongLabelsonTopRight1"};
 
 const ClassColorMaps& Maps(const Program& p) {
   static const ClassColorMaps kStart;
@@ -248,8 +255,10 @@ void WriteSettingsFile(Program& p, ObjectFile& file) {
     w.Switch("Form1.Secondvect", !m->Drugivekt.Visible());
     w.Switch("Form1.Secondperm", !m->Drugiperm.Visible());
   }
-  if (m != nullptr)
-    for (const tk::MenuItem* item : MatrixEpsSwitches(*m)) w.Switch("Form1." + item->Name(), item->Checked());
+  if (m != nullptr) {
+    const std::array<tk::MenuItem*, 7> matrix = MatrixEpsSwitches(*m);
+    for (size_t i = 0; i < matrix.size(); ++i) w.Switch(std::string(kMatrixEpsKeys[i]), matrix[i]->Checked());
+  }
   w.Switch("Form1.amongconn1.checked", m != nullptr && m->amongconn1.Checked());
   w.Switch("Form1.IncludeLoops1", m != nullptr && m->IncludeLoops1.Checked());
   w.Switch("Form1.MultipleLines2", m != nullptr && m->MultipleLines2.Checked());
@@ -351,6 +360,62 @@ void SetCaptionNumber(tk::MenuItem& item, const std::string& line, size_t keep, 
   item.SetCaption(caption.substr(0, skip(caption, 0, keep)) + number);
 }
 
+// The main window's keys. A line's key is looked up once in a table of them; a key the table does not
+// hold belongs to another window, and its line is passed over.
+enum class MainKey {
+  MatrixSwitch0,  // .. MatrixSwitch0 + 6: the switches of MatrixEpsSwitches, in its order
+  Left = MatrixSwitch0 + 7, Top, Height, Width, ClientHeight, ClientWidth, FontSize, Secondnet, Secondpart,
+  Thirdpart, Secondvect, Secondperm, NetDir, ExportDir, MacroDir, ModelDir, NetReadFilter, NetWriteFilter,
+  EpsFilter, IncludeLoops, MultipleLines, UseMax, UpperTriangle, IncludeVertex, ReportMatrix, Normalized,
+  AmongConnected, Free, Simple, ShortReport, WithoutNormalization, NormalizeFlow, NormalizeMax,
+  LogarithmicWeights, TspDiagonal, TspNumber, TspValue, TspChange, WebBrowser, RGui, Spss, RepeatLastCommand,
+  OutDensity1M, DiaDensity1M, OutDensity2M, MinDomFunReg1M, MinDomFunReg2M, Repetitions1M, Repetitions2M,
+  UpdatingCluster, Windows7, FontName, FontMonospacedName, PanelColors, PanelColorsWin64, DropDownColors,
+  DropDownColorsWin64, FontColors, ExternalProgram, PartitionColors, PartitionColors2, RelationColors,
+};
+
+// The main window's key of a line's first word, or none. Keys compare exactly, letter case included.
+std::optional<MainKey> MainWindowKey(const std::string& word) {
+  static const std::unordered_map<std::string_view, MainKey> kKeys = [] {
+    using K = MainKey;
+    std::unordered_map<std::string_view, MainKey> keys = {
+        {"Form1.Left", K::Left}, {"Form1.Top", K::Top}, {"Form1.Height", K::Height}, {"Form1.Width", K::Width},
+        {"Form1.ClientHeight", K::ClientHeight}, {"Form1.ClientWidth", K::ClientWidth},
+        {"Form1.FontSize", K::FontSize}, {"Form1.Secondnet", K::Secondnet}, {"Form1.Secondpart", K::Secondpart},
+        {"Form1.Thirdpart", K::Thirdpart}, {"Form1.Secondvect", K::Secondvect},
+        {"Form1.Secondperm", K::Secondperm}, {"Net_Dir", K::NetDir}, {"Export_Dir", K::ExportDir},
+        {"Macro_Dir", K::MacroDir}, {"Model_Dir", K::ModelDir}, {"NetReadFilter", K::NetReadFilter},
+        {"NetWriteFilter", K::NetWriteFilter}, {"EpsFilter", K::EpsFilter},
+        {"Form1.IncludeLoops1", K::IncludeLoops}, {"Form1.MultipleLines2", K::MultipleLines},
+        {"Form1.UseMaxinsteadofSum1", K::UseMax}, {"Form1.UpperTriangleonly1", K::UpperTriangle},
+        {"Form1.Includevertexinitsneighourhood1", K::IncludeVertex}, {"Form1.ReportMatrix1", K::ReportMatrix},
+        {"Form1.Normalized4d51", K::Normalized}, {"Form1.amongconn1.checked", K::AmongConnected},
+        {"Form1.Free1", K::Free}, {"Form1.Simple1", K::Simple}, {"Form1.ShortReport1", K::ShortReport},
+        {"Form1.WithoutNormalization1", K::WithoutNormalization}, {"Form1.NormalizeFlow1", K::NormalizeFlow},
+        {"Form1.NormalizeMax1", K::NormalizeMax}, {"Form1.LogarithmicWeights1", K::LogarithmicWeights},
+        {"TSP.Diagonal", K::TspDiagonal}, {"TSP.&Diagonal", K::TspDiagonal}, {"TSP.Number", K::TspNumber},
+        {"TSP.&Number", K::TspNumber}, {"TSP.Value", K::TspValue}, {"TSP.&Value", K::TspValue},
+        {"TSP.Change", K::TspChange}, {"TSP.&Change", K::TspChange}, {"Form1.WebBrowser1.Hint", K::WebBrowser},
+        {"Form1.LocateRGui1.Hint", K::RGui}, {"Form1.LocateSPSS1.Hint", K::Spss},
+        {"Form1.RepeatLastCommand", K::RepeatLastCommand}, {"BlockOutDensity1M", K::OutDensity1M},
+        {"BlockDiaDensity1M", K::DiaDensity1M}, {"BlockOutDensity2M", K::OutDensity2M},
+        {"BlockMinDomFunReg1M", K::MinDomFunReg1M}, {"BlockMinDomFunReg2M", K::MinDomFunReg2M},
+        {"BlockRepetitions1M", K::Repetitions1M}, {"BlockRepetitions2M", K::Repetitions2M},
+        {"Form1.UpdatingClusterwithOriginalVertexNumbers1", K::UpdatingCluster}, {"Form1.Windows7", K::Windows7},
+        {"Form1.FontName", K::FontName}, {"Form1.FontMonospacedName", K::FontMonospacedName},
+        {"Form1.PanelColors", K::PanelColors}, {"Form1.PanelColorsWin64", K::PanelColorsWin64},
+        {"Form1.DropDownColors", K::DropDownColors}, {"Form1.DropDownColorsWin64", K::DropDownColorsWin64},
+        {"Form1.FontColors", K::FontColors}, {"Form1.EP", K::ExternalProgram},
+        {"PartitionColors", K::PartitionColors}, {"PartitionColors2", K::PartitionColors2},
+        {"RelationColors", K::RelationColors}};
+    for (size_t i = 0; i < kMatrixEpsKeys.size(); ++i) keys.emplace(kMatrixEpsKeys[i], MainKey(int(K::MatrixSwitch0) + int(i)));
+    return keys;
+  }();
+  const auto it = kKeys.find(word);
+  if (it == kKeys.end()) return std::nullopt;
+  return it->second;
+}
+
 }  // namespace
 
 void ReadMainWindowSettings(Program& p, const std::string& fileName) {
@@ -369,106 +434,125 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
   BlockmodelSettings block = BlockmodelSettingsOf(p);
   std::string line;
   const std::array<tk::MenuItem*, 7> matrix = MatrixEpsSwitches(m);
-  while (in.ReadLine(line)) {
+  // An external program's lines that end the file end the reading.
+  bool stop = false;
+  while (!stop && in.ReadLine(line)) {
     int pos = 1;
-    const std::string key = ScanRangeToken(line, pos);
+    const std::optional<MainKey> found = MainWindowKey(ScanRangeToken(line, pos));
+    if (!found) continue;
+    const MainKey key = *found;
     const int afterKey = pos;
     int vpos = pos;
     const std::string value = ScanQuotedSignedToken(line, vpos);
     const std::string rest = size_t(afterKey) < line.size() ? line.substr(size_t(afterKey)) : std::string();
     const int iv = TextToInt(value);
-    bool matched = false;
-    for (tk::MenuItem* item : matrix)
-      if (key == "Form1." + item->Name()) { item->SetChecked(true); matched = true; }
-    if (matched) continue;
-    if (key == "Form1.Left") m.SetLeft(Position(iv));
-    else if (key == "Form1.Top") m.SetTop(Position(iv));
-    else if (key == "Form1.Height") m.SetHeight(Size(iv));
-    else if (key == "Form1.Width") m.SetWidth(Size(iv));
-    else if (key == "Form1.ClientHeight") m.SetClientHeight(Size(iv));
-    else if (key == "Form1.ClientWidth") m.SetClientWidth(Size(iv));
-    else if (key == "Form1.FontSize") s.FontSize = iv > 0 ? std::min(iv, 200) : s.FontSize;
-    else if (key == "Form1.Secondnet") m.Druginet.SetVisible(false);
-    else if (key == "Form1.Secondpart") m.Drugipart.SetVisible(false);
-    else if (key == "Form1.Thirdpart") m.TretjiPart.SetVisible(false);
-    else if (key == "Form1.Secondvect") m.Drugivekt.SetVisible(false);
-    else if (key == "Form1.Secondperm") m.Drugiperm.SetVisible(false);
-    else if (key == "Net_Dir") s.NetDir = rest;
-    else if (key == "Export_Dir") s.ExportDir = rest;
-    else if (key == "Macro_Dir") s.MacroDir = rest;
-    else if (key == "Model_Dir") s.ModelDir = rest;
-    else if (key == "NetReadFilter") s.NetReadFilter = uint8_t(iv);
-    else if (key == "NetWriteFilter") s.NetWriteFilter = uint8_t(iv);
-    else if (key == "EpsFilter") s.EpsFilter = uint8_t(iv);
-    else if (key == "Form1.IncludeLoops1") m.IncludeLoops1.SetChecked(true);
-    else if (key == "Form1.MultipleLines2") m.MultipleLines2.SetChecked(true);
-    else if (key == "Form1.UseMaxinsteadofSum1") m.UseMaxinsteadofSum1.SetChecked(true);
-    else if (key == "Form1.UpperTriangleonly1") m.UpperTriangleonly1.SetChecked(true);
-    else if (key == "Form1.Includevertexinitsneighourhood1") m.Includevertexinitsneighourhood1.SetChecked(true);
-    else if (key == "Form1.ReportMatrix1") m.ReportMatrix1.SetChecked(true);
-    else if (key == "Form1.Normalized4d51") m.Normalized4d51.SetChecked(true);
-    else if (key == "Form1.amongconn1.checked") m.amongconn1.SetChecked(true);
-    else if (key == "Form1.Free1") m.Free1.SetChecked(false);
-    else if (key == "Form1.Simple1") m.Simple1.SetChecked(false);
-    else if (key == "Form1.ShortReport1") m.ShortReport1.SetChecked(false);
-    else if (key == "Form1.WithoutNormalization1") m.WithoutNormalization1.SetChecked(true);
-    else if (key == "Form1.NormalizeFlow1") m.NormalizeFlow1.SetChecked(true);
-    else if (key == "Form1.NormalizeMax1") m.NormalizeMax1.SetChecked(true);
-    else if (key == "Form1.LogarithmicWeights1") m.LogarithmicWeights1.SetChecked(true);
-    else if (key == "TSP.Diagonal" || key == "TSP.&Diagonal") SetCaptionNumber(m.Diagonal1, line, 16, 21);
-    else if (key == "TSP.Number" || key == "TSP.&Number") SetCaptionNumber(m.AdditionalVertices01, line, 31, 36);
-    else if (key == "TSP.Value" || key == "TSP.&Value") SetCaptionNumber(m.ValueofAdditionalvertice1, line, 27, 32);
-    else if (key == "TSP.Change" || key == "TSP.&Change") SetCaptionNumber(m.ChangeLinrValue0to01, line, 24, 29);
-    else if (key == "Form1.WebBrowser1.Hint") c.WebBrowser = rest;
-    else if (key == "Form1.LocateRGui1.Hint") c.RGui = rest;
-    else if (key == "Form1.LocateSPSS1.Hint") c.Spss = rest;
-    else if (key == "Form1.RepeatLastCommand") m.RepeatLastCommandComplete1.Tag = std::max(0, iv);
-    else if (key == "BlockOutDensity1M") block.outDensity1M = double(TextToSingle(value));
-    else if (key == "BlockDiaDensity1M") block.diaDensity1M = double(TextToSingle(value));
-    else if (key == "BlockOutDensity2M") block.outDensity2M = double(TextToSingle(value));
-    else if (key == "BlockMinDomFunReg1M") block.minDomFunReg1M = iv;
-    else if (key == "BlockMinDomFunReg2M") block.minDomFunReg2M = iv;
-    else if (key == "BlockRepetitions1M") block.repetitions1M = std::max(100, iv);
-    else if (key == "BlockRepetitions2M") block.repetitions2M = std::max(100, iv);
-    else if (key == "Form1.UpdatingClusterwithOriginalVertexNumbers1") m.UpdatingClusterwithOriginalVertexNumbers1.Tag = iv;
-    else if (key == "Form1.Windows7") { s.OldStyleDialogs = true; s.UseLatestCommonDialogs = false; }
-    else if (key == "Form1.FontName") s.FontName = rest;
-    else if (key == "Form1.FontMonospacedName") s.FontMonospacedName = rest;
-    else if (key == "Form1.PanelColors") m.Panel6.SetHint(value);
-    else if (key == "Form1.PanelColorsWin64") {
-      m.Panel5.SetHint(value);
-      for (tk::Panel* pn : {&m.Panel1, &m.Panel2, &m.Panel3, &m.Panel5, &m.Panel6, &m.Panel7}) pn->SetColor(iv);
-    } else if (key == "Form1.DropDownColors") m.Relations.SetHint(value);
-    else if (key == "Form1.DropDownColorsWin64") {
-      m.Clustering.SetHint(value);
-      for (tk::ComboBox* b : {&m.Relations, &m.Druginet, &m.Clustering, &m.Drugipart, &m.TretjiPart, &m.Vector,
-                              &m.Drugivekt, &m.Permutation, &m.Drugiperm, &m.Cluster, &m.Hierarchy})
-        b->SetColor(iv);
-    } else if (key == "Form1.FontColors") {
-      for (tk::Control* b : std::initializer_list<tk::Control*>{
-               &m.Relations, &m.Druginet, &m.Clustering, &m.Drugipart, &m.TretjiPart, &m.Vector, &m.Drugivekt,
-               &m.Permutation, &m.Drugiperm, &m.Cluster, &m.Hierarchy, &m.NetButton, &m.PartButton,
-               &m.VecButton, &m.PermButton, &m.Label3, &m.Label5}) {
-        tk::FontSpec f = b->Font();
-        f.color = iv;
-        b->SetFont(f);
+    using K = MainKey;
+    if (key < K::Left) {
+      matrix[size_t(int(key) - int(K::MatrixSwitch0))]->SetChecked(true);
+      continue;
+    }
+    switch (key) {
+      case K::Left: m.SetLeft(Position(iv)); break;
+      case K::Top: m.SetTop(Position(iv)); break;
+      case K::Height: m.SetHeight(Size(iv)); break;
+      case K::Width: m.SetWidth(Size(iv)); break;
+      case K::ClientHeight: m.SetClientHeight(Size(iv)); break;
+      case K::ClientWidth: m.SetClientWidth(Size(iv)); break;
+      case K::FontSize: s.FontSize = iv > 0 ? std::min(iv, 200) : s.FontSize; break;
+      case K::Secondnet: m.Druginet.SetVisible(false); break;
+      case K::Secondpart: m.Drugipart.SetVisible(false); break;
+      case K::Thirdpart: m.TretjiPart.SetVisible(false); break;
+      case K::Secondvect: m.Drugivekt.SetVisible(false); break;
+      case K::Secondperm: m.Drugiperm.SetVisible(false); break;
+      case K::NetDir: s.NetDir = rest; break;
+      case K::ExportDir: s.ExportDir = rest; break;
+      case K::MacroDir: s.MacroDir = rest; break;
+      case K::ModelDir: s.ModelDir = rest; break;
+      case K::NetReadFilter: s.NetReadFilter = uint8_t(iv); break;
+      case K::NetWriteFilter: s.NetWriteFilter = uint8_t(iv); break;
+      case K::EpsFilter: s.EpsFilter = uint8_t(iv); break;
+      case K::IncludeLoops: m.IncludeLoops1.SetChecked(true); break;
+      case K::MultipleLines: m.MultipleLines2.SetChecked(true); break;
+      case K::UseMax: m.UseMaxinsteadofSum1.SetChecked(true); break;
+      case K::UpperTriangle: m.UpperTriangleonly1.SetChecked(true); break;
+      case K::IncludeVertex: m.Includevertexinitsneighourhood1.SetChecked(true); break;
+      case K::ReportMatrix: m.ReportMatrix1.SetChecked(true); break;
+      case K::Normalized: m.Normalized4d51.SetChecked(true); break;
+      case K::AmongConnected: m.amongconn1.SetChecked(true); break;
+      case K::Free: m.Free1.SetChecked(false); break;
+      case K::Simple: m.Simple1.SetChecked(false); break;
+      case K::ShortReport: m.ShortReport1.SetChecked(false); break;
+      case K::WithoutNormalization: m.WithoutNormalization1.SetChecked(true); break;
+      case K::NormalizeFlow: m.NormalizeFlow1.SetChecked(true); break;
+      case K::NormalizeMax: m.NormalizeMax1.SetChecked(true); break;
+      case K::LogarithmicWeights: m.LogarithmicWeights1.SetChecked(true); break;
+      case K::TspDiagonal: SetCaptionNumber(m.Diagonal1, line, 16, 21); break;
+      case K::TspNumber: SetCaptionNumber(m.AdditionalVertices01, line, 31, 36); break;
+      case K::TspValue: SetCaptionNumber(m.ValueofAdditionalvertice1, line, 27, 32); break;
+      case K::TspChange: SetCaptionNumber(m.ChangeLinrValue0to01, line, 24, 29); break;
+      case K::WebBrowser: c.WebBrowser = rest; break;
+      case K::RGui: c.RGui = rest; break;
+      case K::Spss: c.Spss = rest; break;
+      case K::RepeatLastCommand: m.RepeatLastCommandComplete1.Tag = std::max(0, iv); break;
+      case K::OutDensity1M: block.outDensity1M = double(TextToSingle(value)); break;
+      case K::DiaDensity1M: block.diaDensity1M = double(TextToSingle(value)); break;
+      case K::OutDensity2M: block.outDensity2M = double(TextToSingle(value)); break;
+      case K::MinDomFunReg1M: block.minDomFunReg1M = iv; break;
+      case K::MinDomFunReg2M: block.minDomFunReg2M = iv; break;
+      case K::Repetitions1M: block.repetitions1M = std::max(100, iv); break;
+      case K::Repetitions2M: block.repetitions2M = std::max(100, iv); break;
+      case K::UpdatingCluster: m.UpdatingClusterwithOriginalVertexNumbers1.Tag = iv; break;
+      case K::Windows7:
+        s.OldStyleDialogs = true;
+        s.UseLatestCommonDialogs = false;
+        break;
+      case K::FontName: s.FontName = rest; break;
+      case K::FontMonospacedName: s.FontMonospacedName = rest; break;
+      case K::PanelColors: m.Panel6.SetHint(value); break;
+      case K::PanelColorsWin64:
+        m.Panel5.SetHint(value);
+        for (tk::Panel* pn : {&m.Panel1, &m.Panel2, &m.Panel3, &m.Panel5, &m.Panel6, &m.Panel7}) pn->SetColor(iv);
+        break;
+      case K::DropDownColors: m.Relations.SetHint(value); break;
+      case K::DropDownColorsWin64:
+        m.Clustering.SetHint(value);
+        for (tk::ComboBox* b : {&m.Relations, &m.Druginet, &m.Clustering, &m.Drugipart, &m.TretjiPart, &m.Vector,
+                                &m.Drugivekt, &m.Permutation, &m.Drugiperm, &m.Cluster, &m.Hierarchy})
+          b->SetColor(iv);
+        break;
+      case K::FontColors:
+        for (tk::Control* b : std::initializer_list<tk::Control*>{
+                 &m.Relations, &m.Druginet, &m.Clustering, &m.Drugipart, &m.TretjiPart, &m.Vector, &m.Drugivekt,
+                 &m.Permutation, &m.Drugiperm, &m.Cluster, &m.Hierarchy, &m.NetButton, &m.PartButton,
+                 &m.VecButton, &m.PermButton, &m.Label3, &m.Label5}) {
+          tk::FontSpec f = b->Font();
+          f.color = iv;
+          b->SetFont(f);
+        }
+        break;
+      case K::ExternalProgram: {
+        std::string path, parameters;
+        const bool more = in.ReadLine(path) && in.ReadLine(parameters);
+        if (c.Programs.size() < size_t(kExternalProgramSlots)) {
+          size_t at = size_t(afterKey);
+          while (at < line.size() && line[at] == ' ') ++at;
+          at = std::min(at, line.size());
+          // Up to 200 characters of the name.
+          c.Programs.push_back({line.substr(at, SkipCharacters(line, at, 200) - at), path, parameters == " " ? "" : parameters});
+        }
+        stop = !more;
+        break;
       }
-    } else if (key == "Form1.EP") {
-      std::string path, parameters;
-      const bool more = in.ReadLine(path) && in.ReadLine(parameters);
-      if (c.Programs.size() < size_t(kExternalProgramSlots)) {
-        size_t at = size_t(afterKey);
-        while (at < line.size() && line[at] == ' ') ++at;
-        at = std::min(at, line.size());
-        // Up to 200 characters of the name.
-        c.Programs.push_back({line.substr(at, SkipCharacters(line, at, 200) - at), path, parameters == " " ? "" : parameters});
+      case K::PartitionColors:
+      case K::PartitionColors2:
+      case K::RelationColors: {
+        if (p.Form8 == nullptr) break;
+        ClassColorMaps& maps = p.Form8->Colors;
+        ReadMap(line, afterKey, key == K::PartitionColors ? maps.PartitionColors
+                                : key == K::PartitionColors2 ? maps.PartitionColors2 : maps.RelationColors);
+        break;
       }
-      if (!more) break;
-    } else if (key == "PartitionColors" || key == "PartitionColors2" || key == "RelationColors") {
-      if (p.Form8 == nullptr) continue;
-      ClassColorMaps& maps = p.Form8->Colors;
-      ReadMap(line, afterKey, key == "PartitionColors" ? maps.PartitionColors
-                              : key == "PartitionColors2" ? maps.PartitionColors2 : maps.RelationColors);
+      default: break;
     }
   }
   ApplyBlockmodelSettings(p, block);

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "model/core.h"
 #include "model/objfile.h"
@@ -353,72 +356,98 @@ void OptionsWindow::Bind(Core& p) {
   ShowValues();
 }
 
+namespace {
+
+// The Options window's keys: its switches (in the order of the reader's table of them), its texts (in
+// the order of that table), and the other keys. A line's key is looked up once in a table of them; a key
+// the table does not hold belongs to another window, and its line is passed over.
+enum class OptionsKind { Switch, Text, Left, Top, Height, Width, ClientHeight, ClientWidth, Maskedit2, Maskedit1,
+                         Maskedit3, Edit1, Edit2, RadioGroup3, Method, Strategy, RadioGroup2 };
+struct OptionsKey {
+  OptionsKind kind;
+  int index = 0;  // of a switch or a text
+};
+
+constexpr std::string_view kOptionsSwitchKeys[] = {
+    "Form9.CheckBox3", "Form9.CheckBox8", "Form9.CheckBox9", "Form9.CheckBox19", "Form9.CheckBox10",
+    "Form9.CheckBox2", "Form9.CheckBox1.Checked", "Form9.CheckBox12", "Form9.CheckBox5", "Form9.ProdHier",
+    "Form9.EqualVertexLabelsCheck", "Form9.EqualLineLabelsCheck", "Form9.CheckBox11", "Form9.CheckBox13",
+    "Form9.CheckBox4", "Form9.CheckBox6", "Form9.CheckBox16", "Form9.CheckBox17", "Form9.CheckBox7",
+    "Form9.CheckBox14", "Form9.CheckBox15", "Form9.RelPrespec", "Form9.CheckBox18", "Form9.SaveUnicode",
+    "Form9.IgnoreMissing", "Form9.RelaxedBalance"};
+constexpr std::string_view kOptionsTextKeys[] = {
+    "Form9.alpha.Text", "Form9.Edit10.Text", "Form9.Edit11.Text", "Form9.Edit12.Text", "Form9.Edit13.Text",
+    "Form9.Edit14.Text", "Form9.Edit3.Text", "Form9.Edit4.Text", "Form9.Edit5.Text", "Form9.Edit6.Text",
+    "Form9.Edit7.Text", "Form9.Edit8.Text", "Form9.Edit9.Text", "Form9.Edit15.Text"};
+
+// The Options window's key of a line's first word, or none. Keys compare exactly, letter case included.
+const OptionsKey* OptionsWindowKey(const std::string& word) {
+  static const std::unordered_map<std::string_view, OptionsKey> kKeys = [] {
+    using K = OptionsKind;
+    std::unordered_map<std::string_view, OptionsKey> keys = {
+        {"Form9.Left", {K::Left}}, {"Form9.Top", {K::Top}}, {"Form9.Height", {K::Height}},
+        {"Form9.Width", {K::Width}}, {"Form9.ClientHeight", {K::ClientHeight}},
+        {"Form9.ClientWidth", {K::ClientWidth}}, {"Form9.Maskedit2.Text", {K::Maskedit2}},
+        {"Form9.Maskedit1.Text", {K::Maskedit1}}, {"Form9.Maskedit3.Text", {K::Maskedit3}},
+        {"Form9.Edit1.Text", {K::Edit1}}, {"Form9.Edit2.Text", {K::Edit2}},
+        {"Form9.RadioGroup3.ItemIndex", {K::RadioGroup3}}, {"Form9.method.ItemIndex", {K::Method}},
+        {"Form9.strategy.ItemIndex", {K::Strategy}}, {"Form9.RadioGroup2.ItemIndex", {K::RadioGroup2}}};
+    for (int i = 0; i < int(std::size(kOptionsSwitchKeys)); ++i) keys.emplace(kOptionsSwitchKeys[i], OptionsKey{K::Switch, i});
+    for (int i = 0; i < int(std::size(kOptionsTextKeys)); ++i) keys.emplace(kOptionsTextKeys[i], OptionsKey{K::Text, i});
+    return keys;
+  }();
+  const auto it = kKeys.find(word);
+  return it == kKeys.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
 void OptionsWindow::ReadOptionsSettings(const std::string& fileName) {
   ObjectFile in;
   if (p_ == nullptr || !in.OpenRead(fileName, false)) return;
   in.LimitLineLength(kSettingsLineLimit);
   RunState& s = p_->state;
+  // The switches and the texts in the order of their keys (kOptionsSwitchKeys, kOptionsTextKeys), and
+  // what a switch's key sets it to.
+  struct Switch { tk::CheckBox& box; bool to; };
+  const Switch switches[] = {
+      {CheckBox3, false}, {CheckBox8, true}, {CheckBox9, true}, {CheckBox19, true}, {CheckBox10, true},
+      {CheckBox2, true}, {CheckBox1, false}, {CheckBox12, false}, {CheckBox5, false}, {ProdHier, false},
+      {EqualVertexLabelsCheck, false}, {EqualLineLabelsCheck, false}, {CheckBox11, false}, {CheckBox13, false},
+      {CheckBox4, true}, {CheckBox6, true}, {CheckBox16, true}, {CheckBox17, true}, {CheckBox7, true},
+      {CheckBox14, true}, {CheckBox15, true}, {RelPrespec, true}, {CheckBox18, true}, {SaveUnicode, true},
+      {IgnoreMissing, true}, {RelaxedBalance, true}};
+  static_assert(std::size(switches) == std::size(kOptionsSwitchKeys));
+  tk::Edit* const texts[] = {&alpha, &Edit10, &Edit11, &Edit12, &Edit13, &Edit14, &Edit3,
+                             &Edit4, &Edit5,  &Edit6,  &Edit7,  &Edit8,  &Edit9,  &Edit15};
+  static_assert(std::size(texts) == std::size(kOptionsTextKeys));
   std::string line;
   while (in.ReadLine(line)) {
     int pos = 1;
-    const std::string key = ScanRangeToken(line, pos);
+    const OptionsKey* key = OptionsWindowKey(ScanRangeToken(line, pos));
+    if (key == nullptr) continue;
     const std::string value = ScanQuotedSignedToken(line, pos);
     const int iv = TextToInt(value);
-    struct Switch { const char* key; tk::CheckBox& box; bool to; };
-    const Switch switches[] = {
-        {"Form9.CheckBox3", CheckBox3, false},       {"Form9.CheckBox8", CheckBox8, true},
-        {"Form9.CheckBox9", CheckBox9, true},        {"Form9.CheckBox19", CheckBox19, true},
-        {"Form9.CheckBox10", CheckBox10, true},      {"Form9.CheckBox2", CheckBox2, true},
-        {"Form9.CheckBox1.Checked", CheckBox1, false}, {"Form9.CheckBox12", CheckBox12, false},
-        {"Form9.CheckBox5", CheckBox5, false},       {"Form9.ProdHier", ProdHier, false},
-        {"Form9.EqualVertexLabelsCheck", EqualVertexLabelsCheck, false},
-        {"Form9.EqualLineLabelsCheck", EqualLineLabelsCheck, false},
-        {"Form9.CheckBox11", CheckBox11, false},     {"Form9.CheckBox13", CheckBox13, false},
-        {"Form9.CheckBox4", CheckBox4, true},        {"Form9.CheckBox6", CheckBox6, true},
-        {"Form9.CheckBox16", CheckBox16, true},      {"Form9.CheckBox17", CheckBox17, true},
-        {"Form9.CheckBox7", CheckBox7, true},        {"Form9.CheckBox14", CheckBox14, true},
-        {"Form9.CheckBox15", CheckBox15, true},      {"Form9.RelPrespec", RelPrespec, true},
-        {"Form9.CheckBox18", CheckBox18, true},      {"Form9.SaveUnicode", SaveUnicode, true},
-        {"Form9.IgnoreMissing", IgnoreMissing, true}, {"Form9.RelaxedBalance", RelaxedBalance, true},
-    };
-    bool done = false;
-    for (const Switch& w : switches) {
-      if (key != w.key) continue;
-      w.box.SetChecked(w.to);
-      done = true;
-      break;
+    using K = OptionsKind;
+    switch (key->kind) {
+      case K::Switch: switches[key->index].box.SetChecked(switches[key->index].to); break;
+      case K::Text: texts[key->index]->SetText(value); break;
+      case K::Left: SetLeft(iv); break;
+      case K::Top: SetTop(iv); break;
+      case K::Height: SetHeight(iv); break;
+      case K::Width: SetWidth(iv); break;
+      case K::ClientHeight: SetClientHeight(iv); break;
+      case K::ClientWidth: SetClientWidth(iv); break;
+      case K::Maskedit2: s.ReadLineThreshold = TextToReal(value); ShowValues(); break;
+      case K::Maskedit1: s.MaxVerticesToDraw = iv; ShowValues(); break;
+      case K::Maskedit3: s.LargeNetworkLimit = iv; ShowValues(); break;
+      case K::Edit1: s.XDivZeroResult = TextToReal(value); ShowValues(); break;
+      case K::Edit2: s.ZeroDivZeroResult = TextToReal(value); ShowValues(); break;
+      case K::RadioGroup3: SetItemInRange(RadioGroup3, iv); break;
+      case K::Method: SetItemInRange(method, iv); break;
+      case K::Strategy: SetItemInRange(Strategy, iv); break;
+      case K::RadioGroup2: SetItemInRange(RadioGroup2, iv); break;
     }
-    if (done) continue;
-    struct Text { const char* key; tk::Edit& field; };
-    const Text texts[] = {
-        {"Form9.alpha.Text", alpha},   {"Form9.Edit10.Text", Edit10}, {"Form9.Edit11.Text", Edit11},
-        {"Form9.Edit12.Text", Edit12}, {"Form9.Edit13.Text", Edit13}, {"Form9.Edit14.Text", Edit14},
-        {"Form9.Edit3.Text", Edit3},   {"Form9.Edit4.Text", Edit4},   {"Form9.Edit5.Text", Edit5},
-        {"Form9.Edit6.Text", Edit6},   {"Form9.Edit7.Text", Edit7},   {"Form9.Edit8.Text", Edit8},
-        {"Form9.Edit9.Text", Edit9},   {"Form9.Edit15.Text", Edit15},
-    };
-    for (const Text& t : texts) {
-      if (key != t.key) continue;
-      t.field.SetText(value);
-      done = true;
-      break;
-    }
-    if (done) continue;
-    if (key == "Form9.Left") SetLeft(iv);
-    else if (key == "Form9.Top") SetTop(iv);
-    else if (key == "Form9.Height") SetHeight(iv);
-    else if (key == "Form9.Width") SetWidth(iv);
-    else if (key == "Form9.ClientHeight") SetClientHeight(iv);
-    else if (key == "Form9.ClientWidth") SetClientWidth(iv);
-    else if (key == "Form9.Maskedit2.Text") { s.ReadLineThreshold = TextToReal(value); ShowValues(); }
-    else if (key == "Form9.Maskedit1.Text") { s.MaxVerticesToDraw = iv; ShowValues(); }
-    else if (key == "Form9.Maskedit3.Text") { s.LargeNetworkLimit = iv; ShowValues(); }
-    else if (key == "Form9.Edit1.Text") { s.XDivZeroResult = TextToReal(value); ShowValues(); }
-    else if (key == "Form9.Edit2.Text") { s.ZeroDivZeroResult = TextToReal(value); ShowValues(); }
-    else if (key == "Form9.RadioGroup3.ItemIndex") SetItemInRange(RadioGroup3, iv);
-    else if (key == "Form9.method.ItemIndex") SetItemInRange(method, iv);
-    else if (key == "Form9.strategy.ItemIndex") SetItemInRange(Strategy, iv);
-    else if (key == "Form9.RadioGroup2.ItemIndex") SetItemInRange(RadioGroup2, iv);
   }
 }
 

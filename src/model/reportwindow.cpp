@@ -1,5 +1,10 @@
 #include "model/reportwindow.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 #include "model/core.h"
 #include "model/logline.h"
 #include "model/objfile.h"
@@ -103,6 +108,25 @@ void EndRun(Core& p, int status) {
   p.Terminate(status);
 }
 
+namespace {
+
+// The report window's keys. A line's key is looked up once in a table of them; a key the table does not
+// hold belongs to another window, and its line is passed over.
+enum class ReportKey { Left, Top, Height, Width, ClientHeight, ClientWidth };
+
+// The report window's key of a line's first word, or none. Keys compare exactly, letter case included.
+std::optional<ReportKey> ReportWindowKey(const std::string& word) {
+  using K = ReportKey;
+  static const std::unordered_map<std::string_view, ReportKey> kKeys = {
+      {"Form4.Left", K::Left}, {"Form4.Top", K::Top}, {"Form4.Height", K::Height}, {"Form4.Width", K::Width},
+      {"Form4.ClientHeight", K::ClientHeight}, {"Form4.ClientWidth", K::ClientWidth}};
+  const auto it = kKeys.find(word);
+  if (it == kKeys.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace
+
 void ReadReportWindowSettings(Core& p, const std::string& settingsFile) {
   ObjectFile f;
   if (!f.OpenReadMarked(settingsFile)) return;
@@ -110,15 +134,17 @@ void ReadReportWindowSettings(Core& p, const std::string& settingsFile) {
   std::string line;
   while (f.ReadLine(line)) {
     int pos = 1;
-    std::string key = ScanRangeToken(line, pos);
-    std::string value = ScanQuotedSignedToken(line, pos);
-    int v = TextToInt(value);
-    if (key == "Form4.Left") w.SetLeft(v);
-    else if (key == "Form4.Top") w.SetTop(v);
-    else if (key == "Form4.Height") w.SetHeight(v);
-    else if (key == "Form4.Width") w.SetWidth(v);
-    else if (key == "Form4.ClientHeight") w.SetClientHeight(v);
-    else if (key == "Form4.ClientWidth") w.SetClientWidth(v);
+    const std::optional<ReportKey> key = ReportWindowKey(ScanRangeToken(line, pos));
+    if (!key) continue;
+    const int v = TextToInt(ScanQuotedSignedToken(line, pos));
+    switch (*key) {
+      case ReportKey::Left: w.SetLeft(v); break;
+      case ReportKey::Top: w.SetTop(v); break;
+      case ReportKey::Height: w.SetHeight(v); break;
+      case ReportKey::Width: w.SetWidth(v); break;
+      case ReportKey::ClientHeight: w.SetClientHeight(v); break;
+      case ReportKey::ClientWidth: w.SetClientWidth(v); break;
+    }
   }
 }
 

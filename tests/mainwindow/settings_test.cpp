@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -495,6 +496,155 @@ TEST_F(Settings, ColourPanelsExchangeTwoClassesAndLoadPresets) {
   EXPECT_EQ(d.Colors.RelationColors[1], 13);
   EXPECT_EQ(d.Colors.RelationColors[13], 1);
   EXPECT_EQ(d.Colors.RelationColors[3], 3);
+}
+
+// Every reader picks its own keys out of the whole file, line by line: exactly, letter case included; a
+// key that comes again sets its value again (switches and appending captions act each time); a line's
+// key is its first word as the readers scan it (leading blanks skipped, "-" ends it, a tab does not); a
+// missing value reads as empty text or 0; keys of no reader change nothing.
+TEST_F(Settings, EachReaderTakesItsKeysLineByLine) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::function<void(Program&)> check;
+  };
+  const Case cases[] = {
+      {"a later line of a value key wins", "Form1.FontSize 10\r\nForm8.SizeofVertices 3.5\r\nForm4.Width 321\r\n"
+       "Form9.Edit3.Text 12\r\nForm10.lr 2\r\nForm1.FontSize 14\r\nForm8.SizeofVertices 6\r\nForm4.Width 345\r\n"
+       "Form9.Edit3.Text 15\r\nForm10.lr 4\r\n",
+       [](Program& p) {
+         EXPECT_EQ(p.state.FontSize, 14);
+         EXPECT_DOUBLE_EQ(p.Form8->SizeofVertices, 6);
+         EXPECT_EQ(p.Form4->Width(), 345);
+         EXPECT_EQ(p.Form9->Edit3.Text(), "15");
+         EXPECT_EQ(p.ExportDefaults->lr.Text(), "4");
+       }},
+      {"a switch or caption key acts at every line", "ofVertices1\r\nForm8.Given1\r\nofVertices1\r\nForm8.Random1\r\n",
+       [](Program& p) {
+         EXPECT_TRUE(p.Form8->ofVertices1.Checked());
+         EXPECT_EQ(p.Form8->ofVertices1.Caption(), "of Vertices (AutoSize) (AutoSize)");
+         EXPECT_EQ(p.Form8->StartPositionMode, 'r');
+       }},
+      {"other letter case, a longer or a shorter key", "form1.fontsize 9\r\nFORM8.LABELSTART 5\r\nForm4.Widths 99\r\n"
+       "Form9.Edit3 7\r\nForm10.lrr 8\r\nForm8.LabelStar 6\r\nForm10.Effect3d\r\n",
+       [](Program& p) {
+         EXPECT_EQ(p.state.FontSize, 12);
+         EXPECT_EQ(p.Form8->LabelStart, 1);
+         EXPECT_EQ(p.Form9->Edit3.Text(), "Default");
+         EXPECT_NE(p.ExportDefaults->lr.Text(), "8");
+         EXPECT_FALSE(p.ExportDefaults->effect3d.Checked());
+       }},
+      {"blanks before the key and between key and value",
+       "   Form1.FontSize 9\r\nForm8.LabelStart     42\r\nForm10.lphi   7\r\n Form4.Width  300\r\n",
+       [](Program& p) {
+         EXPECT_EQ(p.state.FontSize, 9);
+         EXPECT_EQ(p.Form8->LabelStart, 42);
+         EXPECT_EQ(p.ExportDefaults->lphi.Text(), "  7");  // the rest after one separator
+         EXPECT_EQ(p.Form4->Width(), 300);
+       }},
+      {"a tab is part of the key, a \"-\" ends it", "Form1.FontSize\t9\r\nForm8.LabelStart-5\r\nForm1.Left-8\r\n"
+       "Form4.Width-2\r\n",
+       [](Program& p) {
+         EXPECT_EQ(p.state.FontSize, 12);
+         EXPECT_EQ(p.Form8->LabelStart, 5);  // the drawing window's value skips the "-" too
+         EXPECT_EQ(p.Form1->Left(), -8);     // the main window's value keeps it as a sign
+         EXPECT_EQ(p.Form4->Width(), -2);    // the report window's as well
+       }},
+      {"missing values", "Form8.LabelStop\r\nForm9.Edit4.Text\r\nForm10.bw\r\nForm1.RepeatLastCommand\r\n"
+       "Form9.method.ItemIndex\r\n",
+       [](Program& p) {
+         EXPECT_EQ(p.Form8->LabelStop, 0);
+         EXPECT_EQ(p.Form9->Edit4.Text(), "");
+         EXPECT_EQ(p.ExportDefaults->bw.Text(), "");
+         EXPECT_EQ(p.Form1->RepeatLastCommandComplete1.Tag, 0);
+         EXPECT_EQ(p.Form9->method.ItemIndex(), 0);
+       }},
+      {"quoted and spelled-out values", "Form9.Edit5.Text \"a b\" c\r\n&Every 12 seconds\r\nTSP.&Diagonal Value: 77\r\n"
+       "VRMLBackGroundColor Red\r\nForm9.method.ItemIndex 99\r\nForm8.MarkVerticesUsing 258\r\n",
+       [](Program& p) {
+         EXPECT_EQ(p.Form9->Edit5.Text(), "a b");
+         EXPECT_EQ(p.Form8->Stopevery30sek1.Caption(), "&Every 12 seconds");
+         EXPECT_EQ(p.state.InterruptSeconds, 12);
+         // The number is at fixed characters of the line: the "&" moves it by one.
+         EXPECT_EQ(p.Form1->Diagonal1.Caption(), "Diagonal Value:  77");
+         EXPECT_EQ(p.ExportDefaults->Edit6.Text(), "Red");
+         EXPECT_EQ(p.Form9->method.ItemIndex(), 1);  // no such item: kept
+         EXPECT_EQ(p.Form8->MarkVerticesUsing, 2);   // one byte of it
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run r;
+    r.p.Form1->SetLeft(0);
+    WriteFile(dir_ / "c.ini", c.file);
+    ASSERT_TRUE(LoadSettingsFile(r.p, dir_ / "c.ini"));
+    c.check(r.p);
+  }
+  // Keys of no reader, empty lines and lines of blanks: the settings written before and after are the same.
+  Run r;
+  const std::string before = r.Write(dir_ / "before.ini");
+  WriteFile(dir_ / "none.ini", "Form8.Nothing 5\r\nForm1.Lefty 3\r\nWidth 7\r\n\r\n \r\nForm9\r\n.Left 4\r\nForm4 3\r\n");
+  ASSERT_TRUE(LoadSettingsFile(r.p, dir_ / "none.ini"));
+  EXPECT_EQ(r.Write(dir_ / "after.ini"), before);
+}
+
+// Each switch key of the Options window and the matrix export menu sets its own component, each alone in
+// a file: to checked, or (for the keys written when not checked) to not checked.
+TEST_F(Settings, EverySwitchKeySetsItsOwnItem) {
+  struct Switch {
+    const char* key;
+    std::function<bool(Program&)> checked;
+    bool to;
+  };
+  const Switch switches[] = {
+      {"Form9.CheckBox3", [](Program& p) { return p.Form9->CheckBox3.Checked(); }, false},
+      {"Form9.CheckBox8", [](Program& p) { return p.Form9->CheckBox8.Checked(); }, true},
+      {"Form9.CheckBox9", [](Program& p) { return p.Form9->CheckBox9.Checked(); }, true},
+      {"Form9.CheckBox19", [](Program& p) { return p.Form9->CheckBox19.Checked(); }, true},
+      {"Form9.CheckBox10", [](Program& p) { return p.Form9->CheckBox10.Checked(); }, true},
+      {"Form9.CheckBox2", [](Program& p) { return p.Form9->CheckBox2.Checked(); }, true},
+      {"Form9.CheckBox1.Checked", [](Program& p) { return p.Form9->CheckBox1.Checked(); }, false},
+      {"Form9.CheckBox12", [](Program& p) { return p.Form9->CheckBox12.Checked(); }, false},
+      {"Form9.CheckBox5", [](Program& p) { return p.Form9->CheckBox5.Checked(); }, false},
+      {"Form9.ProdHier", [](Program& p) { return p.Form9->ProdHier.Checked(); }, false},
+      {"Form9.EqualVertexLabelsCheck", [](Program& p) { return p.Form9->EqualVertexLabelsCheck.Checked(); }, false},
+      {"Form9.EqualLineLabelsCheck", [](Program& p) { return p.Form9->EqualLineLabelsCheck.Checked(); }, false},
+      {"Form9.CheckBox11", [](Program& p) { return p.Form9->CheckBox11.Checked(); }, false},
+      {"Form9.CheckBox13", [](Program& p) { return p.Form9->CheckBox13.Checked(); }, false},
+      {"Form9.CheckBox4", [](Program& p) { return p.Form9->CheckBox4.Checked(); }, true},
+      {"Form9.CheckBox6", [](Program& p) { return p.Form9->CheckBox6.Checked(); }, true},
+      {"Form9.CheckBox16", [](Program& p) { return p.Form9->CheckBox16.Checked(); }, true},
+      {"Form9.CheckBox17", [](Program& p) { return p.Form9->CheckBox17.Checked(); }, true},
+      {"Form9.CheckBox7", [](Program& p) { return p.Form9->CheckBox7.Checked(); }, true},
+      {"Form9.CheckBox14", [](Program& p) { return p.Form9->CheckBox14.Checked(); }, true},
+      {"Form9.CheckBox15", [](Program& p) { return p.Form9->CheckBox15.Checked(); }, true},
+      {"Form9.RelPrespec", [](Program& p) { return p.Form9->RelPrespec.Checked(); }, true},
+      {"Form9.CheckBox18", [](Program& p) { return p.Form9->CheckBox18.Checked(); }, true},
+      {"Form9.SaveUnicode", [](Program& p) { return p.Form9->SaveUnicode.Checked(); }, true},
+      {"Form9.IgnoreMissing", [](Program& p) { return p.Form9->IgnoreMissing.Checked(); }, true},
+      {"Form9.RelaxedBalance", [](Program& p) { return p.Form9->RelaxedBalance.Checked(); }, true},
+      {"Form1.OnlyBlackBorders1", [](Program& p) { return p.Form1->OnlyBlackBorders1.Checked(); }, true},
+      {"Form1.DifferentShapeforNegativeValues1",
+       [](Program& p) { return p.Form1->DifferentShapeforNegativeValues1.Checked(); }, true},
+      {"Form1.WidthofBoundaryLine1", [](Program& p) { return p.Form1->WidthofBoundaryLine1.Checked(); }, true},
+      {"Form1.LargeSquaresDiamonds1", [](Program& p) { return p.Form1->LargeSquaresDiamonds1.Checked(); }, true},
+      {"Form1.UsePartitionColorsforVertexLabels1",
+       [](Program& p) { return p.Form1->UsePartitionColorsforVertexLabels1.Checked(); }, true},
+      {"Form1.DiamondsinGrayScale1", [](Program& p) { return p.Form1->DiamondsinGrayScale1.Checked(); }, true},
+      {"Form1.LongLabelsonTopRight1", [](Program& p) { return p.Form1->LongLabelsonTopRight1.Checked(); }, true},
+  };
+  for (const Switch& s : switches) {
+    SCOPED_TRACE(s.key);
+    Run r;
+    ASSERT_EQ(s.checked(r.p), !s.to);
+    WriteFile(dir_ / "s.ini", std::string(s.key) + "\r\n");
+    ASSERT_TRUE(LoadSettingsFile(r.p, dir_ / "s.ini"));
+    EXPECT_EQ(s.checked(r.p), s.to);
+    // Written back, the file holds the key (the product hierarchy's only with the fragments' switch
+    // off too).
+    const std::string written = r.Write(dir_ / "back.ini");
+    EXPECT_EQ(written.find(std::string(s.key) + "\r\n") != std::string::npos, s.key != std::string("Form9.ProdHier"));
+  }
 }
 
 }  // namespace
