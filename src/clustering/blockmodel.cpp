@@ -1,6 +1,7 @@
 #include "clustering/blockmodel.h"
 
 #include <algorithm>
+#include <array>
 
 #include "model/core.h"
 #include "model/objfile.h"
@@ -58,36 +59,59 @@ class IntScanner {
   explicit IntScanner(std::string_view s) : s_(s) {}
   // The next integer; false at the end of the line or when the next token is not an integer.
   bool Next(int32_t& out) {
-    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t')) ++pos_;
+    while (pos_ < s_.size() && Class(s_[pos_]) == kSeparator) ++pos_;
     if (pos_ >= s_.size()) return false;
-    size_t end = pos_;
-    while (end < s_.size() && s_[end] != ' ' && s_[end] != '\t') ++end;
-    std::string_view token = s_.substr(pos_, end - pos_);
-    pos_ = end;
+    // A token of at most nine digits is read as it is scanned; any other goes to TryTextToInt.
+    const size_t start = pos_;
     int32_t v = 0;
-    if (!TryTextToInt(token, v)) return false;
+    bool plain = true;
+    for (; pos_ < s_.size(); ++pos_) {
+      const uint8_t c = Class(s_[pos_]);
+      if (c == kSeparator) break;
+      if (c == kOther || pos_ - start >= 9) plain = false;
+      if (plain) v = v * 10 + c;
+    }
+    if (!plain) return TryTextToInt(s_.substr(start, pos_ - start), out);
     out = v;
     return true;
   }
 
  private:
+  // A byte's class: its digit's value, a separator or another byte.
+  static constexpr uint8_t kSeparator = 10, kOther = 11;
+  static uint8_t Class(char c) {
+    static constexpr std::array<uint8_t, 256> kClasses = [] {
+      std::array<uint8_t, 256> t{};
+      t.fill(kOther);
+      for (int d = 0; d < 10; ++d) t[size_t('0' + d)] = uint8_t(d);
+      t[size_t(' ')] = t[size_t('\t')] = kSeparator;
+      return t;
+    }();
+    return kClasses[uint8_t(c)];
+  }
   std::string_view s_;
   size_t pos_ = 0;
 };
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
+// The lines of a text one after the other: LF ends a line, and a CR before it is dropped; a text that
+// ends with a line end has no empty line after it.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : text_(text) {}
+  bool Next(std::string_view& line) {
+    if (start_ >= text_.size()) return false;
+    size_t end = text_.find('\n', start_);
+    if (end == std::string_view::npos) end = text_.size();
+    line = text_.substr(start_, end - start_);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
+    start_ = end + 1;
+    return true;
   }
-  return lines;
-}
+
+ private:
+  std::string_view text_;
+  size_t start_ = 0;
+};
 
 }  // namespace
 
@@ -205,11 +229,13 @@ void ReadModelText(Core& p, Blockmodel& m, std::string_view text, const Constrai
     FillImage(m, kRegular);
     return;
   }
-  const std::vector<std::string_view> lines = SplitLines(text);
+  LineCursor lines(text);
+  std::string_view line;
+  lines.Next(line);  // the model's name
   // The size line; a size that is missing or not a number counts as 0.
   int32_t k = 0, kc = 0;
-  if (lines.size() > 1) {
-    IntScanner size(lines[1]);
+  if (lines.Next(line)) {
+    IntScanner size(line);
     if (!size.Next(k)) k = 0;
     else if (m.twoMode && !size.Next(kc)) kc = 0;
   }
@@ -232,9 +258,8 @@ void ReadModelText(Core& p, Blockmodel& m, std::string_view text, const Constrai
     }
 
   // Cell lines begin with a blank; the first line that does not ends them.
-  size_t idx = 2;
-  for (; idx < lines.size(); ++idx) {
-    std::string_view line = lines[idx];
+  bool more = lines.Next(line);
+  for (; more; more = lines.Next(line)) {
     if (line.empty() || line[0] != ' ') break;
     IntScanner scan(line.substr(1));
     int32_t row = 0, col = 0, pen = 0;
@@ -258,14 +283,12 @@ void ReadModelText(Core& p, Blockmodel& m, std::string_view text, const Constrai
   }
 
   // The constraint header must be the line right after the cells, its second character "C" or "c".
-  if (idx >= lines.size()) return;
-  std::string_view head = lines[idx];
-  if (head.size() < 2 || (head[1] != 'C' && head[1] != 'c')) return;
+  if (!more) return;
+  if (line.size() < 2 || (line[1] != 'C' && line[1] != 'c')) return;
   ReportLine(p, "");
   ReportLine(p, "Constraints found in Model file:");
   ReportLine(p, kConstraintRule);
-  for (++idx; idx < lines.size(); ++idx) {
-    std::string_view line = lines[idx];
+  while (lines.Next(line)) {
     if (line.empty() || line[0] != ' ') break;
     if (m.constraintCount() >= m.maxConstraints()) break;
     IntScanner scan(line.substr(1));
@@ -313,42 +336,55 @@ bool ReadTwoModeModelFile(Core& p, Blockmodel& m, const std::string& fileName,
 
 namespace {
 
-std::vector<std::string> ModelFileLines(const Blockmodel& m, int rows, int columns) {
+// The model file's text, each line ended by CR LF, put together in one string: a model has up to 400
+// cell lines, and a string per line (or per piece of one) cost more than writing them.
+std::string ModelFileTextOf(const Blockmodel& m, int rows, int columns) {
   rows = std::clamp(rows, 0, kImageLimit);
   columns = std::clamp(columns, 0, kImageLimit);
-  std::vector<std::string> out;
-  out.push_back("*MODEL UserDefined");
-  out.push_back(m.twoMode ? " " + IntToText(rows) + " " + IntToText(columns) : " " + IntToText(rows));
-  // Each cell's line is put together in place: a model has up to 400 of them, and a line of pieces made
-  // one by one took a dozen strings.
-  auto put = [](std::string& line, int64_t v, int width) {
+  std::string out;
+  out.reserve(64 + size_t(rows) * size_t(columns) * 48 + m.constraints.size() * 40);
+  auto put = [&out](int64_t v, int width) {
     char buf[24];
-    line.append(buf, PutIntWidth(buf, v, width));
+    out.append(buf, size_t(PutIntWidth(buf, v, width) - buf));
   };
+  out += "*MODEL UserDefined\r\n ";
+  put(rows, 0);
+  if (m.twoMode) {
+    out += ' ';
+    put(columns, 0);
+  }
+  out += "\r\n";
   for (int i = 1; i <= rows; ++i)
     for (int j = 1; j <= columns; ++j) {
-      std::string& line = out.emplace_back();
-      line.reserve(64);
-      put(line, i, 3);
-      put(line, j, 3);
+      // A cell's line takes at most 3 + 3 + 1 + 11 + 16 * 3 + 2 = 68 bytes.
+      char line[80];
+      char* end = PutIntWidth(line, i, 3);
+      end = PutIntWidth(end, j, 3);
       // A penalty too long for its field keeps a blank before it, so that it reads back apart from the column.
       const int32_t pen = m.penalties[size_t(i)][size_t(j)];
-      if (pen <= -100000000 || pen >= 1000000000) line += ' ';
-      put(line, pen, 10);
+      if (pen <= -100000000 || pen >= 1000000000) *end++ = ' ';
+      end = PutIntWidth(end, pen, 10);
       const BlockTypeSet set = m.allowedTypes[size_t(i)][size_t(j)];
       for (int t = 0; t <= m.lastType; ++t)
         if (set & Bit(t)) {
-          line += ' ';
-          put(line, t, 0);
+          *end++ = ' ';
+          end = PutIntWidth(end, t, 0);
         }
+      *end++ = '\r';
+      *end++ = '\n';
+      out.append(line, size_t(end - line));
     }
   if (!m.constraints.empty()) {
-    out.push_back("*CONSTRAINTS");
-    for (const BlockmodelConstraint& c : m.constraints)
-      out.push_back(" " + IntToText(c.kind) + " " + IntToText(c.penalty) + " " + IntToText(c.first) + " " +
-                    IntToText(c.second) + " ");
+    out += "*CONSTRAINTS\r\n";
+    for (const BlockmodelConstraint& c : m.constraints) {
+      for (int64_t v : {int64_t(c.kind), int64_t(c.penalty), int64_t(c.first), int64_t(c.second)}) {
+        out += ' ';
+        put(v, 0);
+      }
+      out += " \r\n";
+    }
   }
-  out.push_back("*EOM");
+  out += "*EOM\r\n";
   return out;
 }
 
@@ -367,16 +403,12 @@ bool SaveModel(Program& p, const Blockmodel& m, int rows, int columns) {
 
 }  // namespace
 
-std::string ModelFileText(const Blockmodel& m, int rows, int columns) {
-  std::string text;
-  for (const std::string& line : ModelFileLines(m, rows, columns)) text += line + "\r\n";
-  return text;
-}
+std::string ModelFileText(const Blockmodel& m, int rows, int columns) { return ModelFileTextOf(m, rows, columns); }
 
 bool WriteModelFileAs(const Blockmodel& m, const std::string& fileName, int rows, int columns) {
   ObjectFile f;
   if (!f.Create(fileName, false)) return false;
-  for (const std::string& line : ModelFileLines(m, rows, columns)) f.WriteLine(line);
+  f.Write(ModelFileTextOf(m, rows, columns));
   return f.Close();
 }
 
