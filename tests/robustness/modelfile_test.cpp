@@ -1,0 +1,72 @@
+// The numbers of a model file's lines in every form the reader takes, around where a number stops
+// fitting, and the separators between them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "clustering/blockmodel.h"
+#include "fixture.h"
+
+namespace tulvo {
+namespace {
+
+using testing::TestRun;
+
+// The penalty of cell 1 2 after reading a cell line whose penalty is written as `token`: its value; a
+// token that is no whole number (beyond the 32 bits of a penalty, a fraction, letters) ends the cells,
+// and the cell keeps the 1 every cell gets first.
+TEST(ModelFileNumbers, EveryFormOfAPenalty) {
+  struct Case {
+    const char* token;
+    int32_t penalty;  // 0 for no number
+  };
+  const Case cases[] = {
+      {"7", 7},
+      {"999999999", 999999999},       // nine digits
+      {"1000000000", 1000000000},     // ten
+      {"0000000012", 12},             // ten digits, leading zeros
+      {"000000000000000000003", 3},   // many leading zeros
+      {"2147483647", 2147483647},     // the largest
+      {"2147483648", 0},              // one more: no number
+      {"99999999999", 0},
+      {"-5", -5},
+      {"+7", 7},
+      {"-2147483648", -2147483647 - 1},
+      {"-2147483649", 0},
+      {"-0", 0},
+      {"$1F", 31},                    // hexadecimal forms
+      {"0x10", 16},
+      {"X10", 16},
+      {"12a", 0},
+      {"1.5", 0},
+      {"-", 0},
+      {"\xc3\xa9", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    TestRun t;
+    Blockmodel m;
+    InitBlockmodel(m);
+    ReadModelText(t.p, m, std::string("*MODEL\n 2\n 1 2 ") + c.token + " 1\n 2 2 5 1\n", {});
+    const bool number = c.penalty != 0 || std::string(c.token) == "-0";
+    EXPECT_EQ(m.penalties[1][2], number ? c.penalty : 1);
+    EXPECT_EQ(m.penalties[2][2], number ? 5 : 1);  // the next cell line is read only after a number
+  }
+}
+
+// Blanks and tabs, one or many, separate the numbers; the line's first byte is a blank.
+TEST(ModelFileNumbers, BlanksAndTabsSeparate) {
+  TestRun t;
+  Blockmodel m;
+  InitBlockmodel(m);
+  ReadModelText(t.p, m, "*MODEL\n\t3\t\n \t1\t\t2  \t 6 \t4\t\n   2 3 8 0 1 \n\t3 3 9 1\n", {});
+  EXPECT_EQ(m.modelSize, 3);
+  EXPECT_EQ(m.penalties[1][2], 6);
+  EXPECT_EQ(m.allowedTypes[1][2], BlockTypeSet(1u << Regular));
+  EXPECT_EQ(m.penalties[2][3], 8);
+  EXPECT_EQ(m.allowedTypes[2][3], BlockTypeSet(1u << Null | 1u << Complete));
+  EXPECT_EQ(m.penalties[3][3], 1);  // a line that begins with a tab ends the cells
+}
+
+}  // namespace
+}  // namespace tulvo
