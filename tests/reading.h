@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/draw.h"
 #include "fixture.h"
 #include "network_checks.h"
 #include "files/netwrite.h"
@@ -226,8 +227,9 @@ struct ReadingRun : TestRun {
 
 // One run for input after input, as the fuzz targets play them: each Next() gives the run back in the
 // state it was made in (no objects, counters at 1, the report, results, options and windows as made, an
-// empty working directory, no scripted answers, the clock at its start), or a fresh run when a window was
-// left changed in a way that cannot be taken back. An input may take the run back itself when it is done
+// empty working directory, no scripted answers, the clock at its start; the drawing window with its own
+// values and its components as made), or a fresh run when another window was left changed in a way that
+// cannot be taken back. An input may take the run back itself when it is done
 // (TakeBack), so that what it made is also freed while it runs: the fuzzer then sees as many memory
 // blocks freed as made, and has no reason to run the input again to look for a leak.
 class ReusedRun {
@@ -238,6 +240,8 @@ class ReusedRun {
       run_ = std::make_unique<ReadingRun>();
       reset_ = std::make_unique<RunReset>(run_->p);
       reset_->SetPutBack(putBack_);
+      // A drawing changes the drawing window's caption, menus and view: the window is set back whole.
+      if (TForm8* d = run_->p.Form8) reset_->KeepWindow(*d, d->KeepOwnValues());
       ++fresh_;
     }
     used_ = true;

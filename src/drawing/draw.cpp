@@ -1,9 +1,11 @@
 #include "drawing/draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -684,6 +686,96 @@ void TForm8::ShowSubLabel1Click() {
   LabelStart = start;
   LabelStop = stop;
   Repaint();
+}
+
+// ---------------------------------------------------------------- the window's own values
+
+std::function<void()> TForm8::KeepOwnValues() {
+  struct Values {
+    int MarkVerticesUsing;
+    double SizeofVertices, SizeofLines, SizeofArrows, SizeofFont, SizeofVertexBorder;
+    int BackGroundColor, VertexColor, VertexBorderColor, EdgeColor, ArcColor, FontColor, FontLinesColor;
+    double FruchtFaktor;
+    int LabelStart, LabelStop;
+    bool DrawWithPartition, DrawWithVector;
+    RangeList SelectedRelations;
+    std::array<double, 3> SpinAxis;
+    char LineValueMode, StartPositionMode;
+    double SnapStepX, SnapStepY;
+    bool PaintOffScreen;
+    std::string BitmapFileName;
+    int MouseDownCount, DrawTag;
+    double MaxAbsLineValue;
+    ClassColorMaps Colors;
+    int WindowColor;
+    double ViewXMin, ViewYMin, ViewXMax, ViewYMax;
+    std::vector<ViewRect> ZoomStack;
+    tk::FileDialogSpec SaveDialog1;
+    int MouseTarget;
+    std::array<double, 4> SavedView;
+    int LastMouseX, LastMouseY, Gesture, DragClass;
+    std::function<void(double)> SleepSeconds;
+    std::function<void(const std::string&)> OpenLink;
+    tk::RecordingSurface recording;
+  };
+  auto kept = std::make_shared<const Values>(Values{
+      MarkVerticesUsing, SizeofVertices, SizeofLines, SizeofArrows, SizeofFont, SizeofVertexBorder,
+      BackGroundColor, VertexColor, VertexBorderColor, EdgeColor, ArcColor, FontColor, FontLinesColor,
+      FruchtFaktor, LabelStart, LabelStop, DrawWithPartition, DrawWithVector, SelectedRelations,
+      {SpinAxis[0], SpinAxis[1], SpinAxis[2]}, LineValueMode, StartPositionMode, SnapStepX, SnapStepY,
+      PaintOffScreen, BitmapFileName, MouseDownCount, DrawTag, MaxAbsLineValue, Colors, WindowColor, ViewXMin,
+      ViewYMin, ViewXMax, ViewYMax, ZoomStack, SaveDialog1, MouseTarget,
+      {SavedView[0], SavedView[1], SavedView[2], SavedView[3]}, LastMouseX, LastMouseY, Gesture, DragClass,
+      SleepSeconds, OpenLink, *recording_});
+  return [this, kept] {
+    const Values& v = *kept;
+    MarkVerticesUsing = v.MarkVerticesUsing;
+    SizeofVertices = v.SizeofVertices;
+    SizeofLines = v.SizeofLines;
+    SizeofArrows = v.SizeofArrows;
+    SizeofFont = v.SizeofFont;
+    SizeofVertexBorder = v.SizeofVertexBorder;
+    BackGroundColor = v.BackGroundColor;
+    VertexColor = v.VertexColor;
+    VertexBorderColor = v.VertexBorderColor;
+    EdgeColor = v.EdgeColor;
+    ArcColor = v.ArcColor;
+    FontColor = v.FontColor;
+    FontLinesColor = v.FontLinesColor;
+    FruchtFaktor = v.FruchtFaktor;
+    LabelStart = v.LabelStart;
+    LabelStop = v.LabelStop;
+    DrawWithPartition = v.DrawWithPartition;
+    DrawWithVector = v.DrawWithVector;
+    SelectedRelations = v.SelectedRelations;
+    std::copy(v.SpinAxis.begin(), v.SpinAxis.end(), SpinAxis);
+    LineValueMode = v.LineValueMode;
+    StartPositionMode = v.StartPositionMode;
+    SnapStepX = v.SnapStepX;
+    SnapStepY = v.SnapStepY;
+    PaintOffScreen = v.PaintOffScreen;
+    BitmapFileName = v.BitmapFileName;
+    MouseDownCount = v.MouseDownCount;
+    DrawTag = v.DrawTag;
+    MaxAbsLineValue = v.MaxAbsLineValue;
+    Colors = v.Colors;
+    WindowColor = v.WindowColor;
+    ViewXMin = v.ViewXMin;
+    ViewYMin = v.ViewYMin;
+    ViewXMax = v.ViewXMax;
+    ViewYMax = v.ViewYMax;
+    ZoomStack = v.ZoomStack;
+    SaveDialog1 = v.SaveDialog1;
+    MouseTarget = v.MouseTarget;
+    std::copy(v.SavedView.begin(), v.SavedView.end(), SavedView);
+    LastMouseX = v.LastMouseX;
+    LastMouseY = v.LastMouseY;
+    Gesture = v.Gesture;
+    DragClass = v.DragClass;
+    SleepSeconds = v.SleepSeconds;
+    OpenLink = v.OpenLink;
+    *recording_ = v.recording;
+  };
 }
 
 // ---------------------------------------------------------------- bitmap export

@@ -133,6 +133,12 @@ class TForm8 : public tk::Form {
   // Reads the drawing window's keys from a settings file; a file that cannot be read changes nothing but
   // the resets the reader applies first.
   void ReadDrawWindowSettings(const std::string& fileName);
+  // The window's own values, beside its components: each value of this class that a command or a paint
+  // changes (not DecimalPlaces and InterruptSeconds, which are the run's) and what the recording surface
+  // holds. KeepOwnValues takes them as they are now; the function it returns sets the window's values
+  // back to them, running nothing else (a harness that plays input after input on one run: the run's
+  // reset). A value the window gains belongs in it too.
+  std::function<void()> KeepOwnValues();
 
   // ---- the window's own commands (display options, transforms, circular layouts, bitmap export)
   void Repaint();  // DrawNetwork(MarkVerticesUsing, show true)

@@ -307,6 +307,7 @@ class RunReset::Watch {
     for (tk::Form* f : forms) {
       if (!seen.insert(f).second) continue;
       if (!f->Visible()) hidden_.push_back(f);
+      form_ = f;
       Take(*f, taken);
       TakeMenu(f->Menu(), taken);
       for (const auto& c : f->Components()) {
@@ -314,6 +315,7 @@ class RunReset::Watch {
         else Take(*c, taken);
       }
     }
+    form_ = nullptr;
   }
   ~Watch() {
     for (Entry& e : entries_)
@@ -328,26 +330,33 @@ class RunReset::Watch {
       if (f->Visible()) f->Hide();
   }
 
-  // True when every component holds what it held when recorded. With `putBack`, a changed component is
-  // first set back to its record, where that can be done (PutBack), and its free integer too.
+  // From now on the window's components are set back (as with put-back) after each input.
+  void PutBackWindow(const tk::Form& window) {
+    for (Entry& e : entries_)
+      if (e.form == &window) e.putBack = true;
+    for (const RecordedTag& t : tags_)
+      if (t.form == &window) putBackTags_.push_back(t);
+  }
+
+  // True when every component holds what it held when recorded. With `putBack` every changed component
+  // (else those of the windows given to PutBackWindow) is first set back to its record, where that can be
+  // done (PutBack), and its free integer too.
   TULVO_UNREPORTED bool Unchanged(bool putBack) {
     if (foreign_) return false;
-    if (putBack) {
-      // Setting a component back may tell others (a radio item unchecks its group): they are looked at
-      // in the next round. Then every component looked at must hold its record.
-      std::vector<Entry*> looked;
-      for (int round = 0; round < 4 && !changed_.empty(); ++round) {
-        std::vector<Entry*> list;
-        list.swap(changed_);
-        for (Entry* e : list) {
-          e->changed = false;
-          looked.push_back(e);
-          if (!e->Same()) PutBack(*e->component, e->facets, e->record);
-        }
+    // Setting a component back may tell others (a radio item unchecks its group): they are looked at in
+    // the next round. Then every component looked at must hold its record.
+    std::vector<Entry*> looked;
+    for (int round = 0; round < 4 && !changed_.empty(); ++round) {
+      std::vector<Entry*> list;
+      list.swap(changed_);
+      for (Entry* e : list) {
+        e->changed = false;
+        looked.push_back(e);
+        if ((putBack || e->putBack) && !e->Same()) PutBack(*e->component, e->facets, e->record);
       }
-      for (RecordedTag& t : tags_) *t.tag = t.recorded;
-      changed_.insert(changed_.end(), looked.begin(), looked.end());
     }
+    for (const RecordedTag& t : putBack ? tags_ : putBackTags_) *t.tag = t.recorded;
+    changed_.insert(changed_.end(), looked.begin(), looked.end());
     bool same = true;
     for (Entry* e : changed_) {
       e->changed = false;
@@ -365,7 +374,7 @@ class RunReset::Watch {
 
  private:
   struct Entry : tk::Peer {
-    Entry(Watch& w, tk::Component& c) : watch(w), component(&c), facets(Facets(c)) {
+    Entry(Watch& w, tk::Component& c, const tk::Form* f) : watch(w), component(&c), form(f), facets(Facets(c)) {
       Taking taking{record};
       Visit(c, facets, taking);
     }
@@ -381,16 +390,18 @@ class RunReset::Watch {
     }
     Watch& watch;
     tk::Component* component;
+    const tk::Form* form;  // whose component it is
     uint32_t facets;
     bool changed = false;
+    bool putBack = false;  // set back after each input even without put-back (PutBackWindow)
     Record record;
   };
   void Take(tk::Component& c, std::unordered_set<tk::Component*>& taken) {
     if (!taken.insert(&c).second) return;
     if (c.GetPeer() != nullptr) foreign_ = true;  // a backend mirrors it: its changes cannot be watched
-    Entry& e = entries_.emplace_back(*this, c);
+    Entry& e = entries_.emplace_back(*this, c, form_);
     c.SetPeer(&e);
-    tags_.push_back(RecordedTag{&c.Tag, c.Tag});
+    tags_.push_back(RecordedTag{&c.Tag, c.Tag, form_});
   }
   void TakeMenu(tk::MenuItem& m, std::unordered_set<tk::Component*>& taken) {
     Take(m, taken);
@@ -399,11 +410,14 @@ class RunReset::Watch {
   struct RecordedTag {
     int* tag;
     int recorded;
+    const tk::Form* form;
   };
   std::deque<Entry> entries_;  // a deque: an entry stays where it is, as its component points at it
   std::vector<RecordedTag> tags_;  // every component's free integer as recorded
+  std::vector<RecordedTag> putBackTags_;  // those of the windows given to PutBackWindow
   std::vector<Entry*> changed_;
   std::vector<tk::Form*> hidden_;
+  const tk::Form* form_ = nullptr;  // whose components are being taken
   bool foreign_ = false;
 };
 
@@ -478,8 +492,14 @@ bool RunReset::Restore() {
   p.SaveDialog() = save_;
   p.Macro = macro_;
   p.random.seed = seed_;
+  for (const std::function<void()>& setBack : setBacks_) setBack();
   watch_->HideShown();
   return watch_->Unchanged(putBack_);
+}
+
+void RunReset::KeepWindow(tk::Form& window, std::function<void()> setBack) {
+  watch_->PutBackWindow(window);
+  setBacks_.push_back(std::move(setBack));
 }
 
 }  // namespace tulvo

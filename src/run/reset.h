@@ -2,6 +2,7 @@
 // the other on one run (the fuzz targets) instead of making a run per input.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ class RunReset {
   // first.
   void SetPutBack(bool on) { putBack_ = on; }
 
+  // A window whose own values (those beside its components) `setBack` sets back to what they were when
+  // the run was recorded: Restore runs it, then sets the window's components back (as put-back does for
+  // every window) instead of dropping the run when they changed. For a window that ordinary inputs change
+  // (a drawing sets the drawing window's caption, menus and view) and whose every value is known.
+  void KeepWindow(tk::Form& window, std::function<void()> setBack);
+
  private:
   class Watch;
   Program& p_;
@@ -52,6 +59,7 @@ class RunReset {
   tk::FileDialogSpec reportSave_;
   std::unique_ptr<Watch> watch_;
   bool putBack_ = false;
+  std::vector<std::function<void()>> setBacks_;
 };
 
 // Removes every object of the run's lists, with its windows' entries.

@@ -2,7 +2,9 @@
 // what a fresh run holds, or from a fresh run.
 #include <gtest/gtest.h>
 
+#include "drawing/draw.h"
 #include "mainwindow/settings.h"
+#include "model/rangelist.h"
 #include "reading.h"
 
 namespace tulvo::testing {
@@ -87,6 +89,108 @@ TEST(ReusedRun, AnInputSeesNothingThatThePreviousInputLeft) {
   EXPECT_EQ(ReadBoth(second), freshSelectors);
   EXPECT_EQ(second.p.nets.NextNetworkNumber, 2);
   EXPECT_EQ(second.p.Partitions.NextPartitionNumber, 2);
+}
+
+// The drawing window as a user sees it and as its next drawing starts: its own values and its caption,
+// size, menus and recording.
+struct DrawingState {
+  int mark;
+  double vertices, lines, font, factor, viewXMin, viewXMax, maxLineValue;
+  int background, labelStart, edgesTag, mouseDowns, drawTag;
+  char lineValues, startPositions;
+  size_t zoomed, relations, ops;
+  uint8_t partitionColor;
+  std::string caption, bitmapName;
+  int width, height;
+  bool arrowsInTheMiddle, layersVisible, visible;
+  bool operator==(const DrawingState&) const = default;
+};
+
+void PrintTo(const DrawingState& s, std::ostream* o) {
+  *o << "mark " << s.mark << " sizes " << s.vertices << " " << s.lines << " " << s.font << " factor " << s.factor
+     << " view " << s.viewXMin << " " << s.viewXMax << " max line value " << s.maxLineValue << " background "
+     << s.background << " label start " << s.labelStart << " edges tag " << s.edgesTag << " mouse downs "
+     << s.mouseDowns << " draw tag " << s.drawTag << " modes " << s.lineValues << s.startPositions << " zoomed "
+     << s.zoomed << " relations " << s.relations << " ops " << s.ops << " colour " << int(s.partitionColor)
+     << " caption " << s.caption << " bitmap " << s.bitmapName << " size " << s.width << "x" << s.height
+     << " arrows " << s.arrowsInTheMiddle << " layers " << s.layersVisible << " visible " << s.visible;
+}
+
+// The caption names the network's file, in the run's own directory: written with "@" for that.
+DrawingState Drawing(const ReadingRun& r) {
+  const TForm8& d = *r.p.Form8;
+  std::string caption = d.Caption();
+  if (size_t at = caption.find(r.dir.path()); at != std::string::npos) caption.replace(at, r.dir.path().size(), "@");
+  return {d.MarkVerticesUsing, d.SizeofVertices, d.SizeofLines, d.SizeofFont, d.FruchtFaktor, d.ViewXMin,
+          d.ViewXMax, d.MaxAbsLineValue, d.BackGroundColor, d.LabelStart, d.Edges1.Tag, d.MouseDownCount,
+          d.DrawTag, d.LineValueMode, d.StartPositionMode, d.ZoomStack.size(), d.SelectedRelations.size(),
+          const_cast<TForm8&>(d).Recording().canvas.ops.size(), d.Colors.PartitionColors[1], caption,
+          d.BitmapFileName, d.Width(), d.Height(), d.Arrowsinthemiddle1.Checked(), d.Layers1.Visible(),
+          d.Visible()};
+}
+
+// What the drawing window painted: the recorded operations, each with its points, text, pen, brush and font.
+bool SamePaint(TForm8& a, TForm8& b) {
+  const std::vector<tk::CanvasOp>& x = a.Recording().canvas.ops;
+  const std::vector<tk::CanvasOp>& y = b.Recording().canvas.ops;
+  if (x.size() != y.size()) return false;
+  for (size_t i = 0; i < x.size(); ++i)
+    if (x[i].kind != y[i].kind || x[i].points != y[i].points || x[i].text != y[i].text || !(x[i].pen == y[i].pen) ||
+        !(x[i].brush == y[i].brush) || !(x[i].font == y[i].font))
+      return false;
+  return true;
+}
+
+// An input that draws (the drawing sets the window's caption and menus and its view) and changes the
+// drawing window's own values keeps the run: the next input finds the window as made, and its drawing
+// paints what a fresh run paints.
+TEST(ReusedRun, AnInputThatDrawsLeavesNothingOfTheDrawing) {
+  const std::string placed = "*Vertices 3\r\n1 \"a\" 0.2 0.2\r\n2 \"b\" 0.5 0.5\r\n3 \"c\" 0.7 0.2\r\n*Arcs\r\n1 2 1\r\n2 3 2\r\n";
+  auto readAndDraw = [&](ReadingRun& r) {
+    WriteFile(r.dir / "placed.net", placed);
+    ASSERT_EQ(r.Read(ReadKind::Network, r.dir / "placed.net"), "");
+    r.p.Form1->Draw1.Click();
+  };
+  ReadingRun made;
+  const DrawingState asMade = Drawing(made);
+  ReadingRun fresh;
+  readAndDraw(fresh);
+  ASSERT_TRUE(fresh.p.Form8->Visible());
+  ASSERT_FALSE(fresh.p.Form8->Recording().canvas.ops.empty());
+
+  ReusedRun runs;
+  ReadingRun& first = runs.Next();
+  TForm8& d = *first.p.Form8;
+  d.MarkVerticesUsing = 2;
+  d.SizeofVertices = 9;
+  d.SizeofLines = 3;
+  d.SizeofFont = 14;
+  d.FruchtFaktor = 2.5;
+  d.BackGroundColor = 123;
+  d.LabelStart = 4;
+  d.LineValueMode = 's';
+  d.StartPositionMode = 'c';
+  d.MouseDownCount = 3;
+  d.DrawTag = 2;
+  d.Colors.PartitionColors[1] = 17;
+  d.BitmapFileName = "left.bmp";
+  AppendRange(d.SelectedRelations, 1, 2);
+  d.Arrowsinthemiddle1.SetChecked(!d.Arrowsinthemiddle1.Checked());
+  d.Edges1.Tag = 3;
+  d.SetWidth(d.Width() + 40);
+  readAndDraw(first);
+  d.ZoomStack.push_back({0, 0, 1, 1});
+  d.ViewXMin = 0.25;
+  d.ViewXMax = 0.5;
+  ASSERT_FALSE(Drawing(first) == asMade);
+
+  ReadingRun& second = runs.Next();
+  EXPECT_EQ(&second, &first);
+  EXPECT_EQ(runs.FreshRuns(), 1);
+  EXPECT_EQ(Drawing(second), asMade);
+  readAndDraw(second);
+  EXPECT_EQ(Drawing(second), Drawing(fresh));
+  EXPECT_TRUE(SamePaint(*second.p.Form8, *fresh.p.Form8));
 }
 
 // A window component left other than it was made cannot be taken back one by one: the next input gets a
