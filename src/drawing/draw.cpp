@@ -714,8 +714,6 @@ std::function<void()> TForm8::KeepOwnValues() {
     int MouseTarget;
     std::array<double, 4> SavedView;
     int LastMouseX, LastMouseY, Gesture, DragClass;
-    std::function<void(double)> SleepSeconds;
-    std::function<void(const std::string&)> OpenLink;
     tk::RecordingSurface recording;
   };
   auto kept = std::make_shared<const Values>(Values{
@@ -726,7 +724,7 @@ std::function<void()> TForm8::KeepOwnValues() {
       PaintOffScreen, BitmapFileName, MouseDownCount, DrawTag, MaxAbsLineValue, Colors, WindowColor, ViewXMin,
       ViewYMin, ViewXMax, ViewYMax, ZoomStack, SaveDialog1, MouseTarget,
       {SavedView[0], SavedView[1], SavedView[2], SavedView[3]}, LastMouseX, LastMouseY, Gesture, DragClass,
-      SleepSeconds, OpenLink, *recording_});
+      *recording_});
   return [this, kept] {
     const Values& v = *kept;
     MarkVerticesUsing = v.MarkVerticesUsing;
@@ -772,8 +770,6 @@ std::function<void()> TForm8::KeepOwnValues() {
     LastMouseY = v.LastMouseY;
     Gesture = v.Gesture;
     DragClass = v.DragClass;
-    SleepSeconds = v.SleepSeconds;
-    OpenLink = v.OpenLink;
     *recording_ = v.recording;
   };
 }

@@ -134,8 +134,8 @@ class TForm8 : public tk::Form {
   // the resets the reader applies first.
   void ReadDrawWindowSettings(const std::string& fileName);
   // The window's own values, beside its components: each value of this class that a command or a paint
-  // changes (not DecimalPlaces and InterruptSeconds, which are the run's) and what the recording surface
-  // holds. KeepOwnValues takes them as they are now; the function it returns sets the window's values
+  // changes (not DecimalPlaces and InterruptSeconds, which are the run's, nor the hooks that tests
+  // replace) and what the recording surface holds. KeepOwnValues takes them as they are now; the function it returns sets the window's values
   // back to them, running nothing else (a harness that plays input after input on one run: the run's
   // reset). A value the window gains belongs in it too.
   std::function<void()> KeepOwnValues();

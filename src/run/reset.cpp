@@ -345,18 +345,18 @@ class RunReset::Watch {
     if (foreign_) return false;
     // Setting a component back may tell others (a radio item unchecks its group): they are looked at in
     // the next round. Then every component looked at must hold its record.
-    std::vector<Entry*> looked;
+    looked_.clear();
     for (int round = 0; round < 4 && !changed_.empty(); ++round) {
-      std::vector<Entry*> list;
-      list.swap(changed_);
-      for (Entry* e : list) {
+      round_.clear();
+      round_.swap(changed_);
+      for (Entry* e : round_) {
         e->changed = false;
-        looked.push_back(e);
+        looked_.push_back(e);
         if ((putBack || e->putBack) && !e->Same()) PutBack(*e->component, e->facets, e->record);
       }
     }
     for (const RecordedTag& t : putBack ? tags_ : putBackTags_) *t.tag = t.recorded;
-    changed_.insert(changed_.end(), looked.begin(), looked.end());
+    changed_.insert(changed_.end(), looked_.begin(), looked_.end());
     bool same = true;
     for (Entry* e : changed_) {
       e->changed = false;
@@ -416,6 +416,7 @@ class RunReset::Watch {
   std::vector<RecordedTag> tags_;  // every component's free integer as recorded
   std::vector<RecordedTag> putBackTags_;  // those of the windows given to PutBackWindow
   std::vector<Entry*> changed_;
+  std::vector<Entry*> round_, looked_;  // Unchanged's lists, kept for their room
   std::vector<tk::Form*> hidden_;
   const tk::Form* form_ = nullptr;  // whose components are being taken
   bool foreign_ = false;
