@@ -121,6 +121,28 @@ size_t Work(const Op& op) {
   return 0;
 }
 
+// One step of the stroker's rough clip: the ends (a1, b1) and (a2, b2) moved along the line into
+// lo <= a <= hi, a being x or y. False when the line lies wholly on the far side of a bound.
+inline bool ClipEnds(double& a1, double& b1, double& a2, double& b2, double lo, double hi) {
+  if (a1 < lo) {
+    if (a2 <= lo) return false;
+    b1 += (b2 - b1) / (a2 - a1) * (lo - a1);
+    a1 = lo;
+  } else if (a1 > hi) {
+    if (a2 >= hi) return false;
+    b1 += (b2 - b1) / (a2 - a1) * (hi - a1);
+    a1 = hi;
+  }
+  if (a2 < lo) {
+    b2 += (b2 - b1) / (a2 - a1) * (lo - a2);
+    a2 = lo;
+  } else if (a2 > hi) {
+    b2 += (b2 - b1) / (a2 - a1) * (hi - a2);
+    a2 = hi;
+  }
+  return true;
+}
+
 // Below this many pixels a run is painted on the calling thread alone; runs of fewer operations than
 // kParallelOps are counted on it too.
 constexpr size_t kParallelWork = size_t(1) << 18, kParallelOps = 8192;
@@ -142,40 +164,9 @@ bool MakeLine(int X1, int Y1, int X2, int Y2, int width, int height, bool dotted
     return true;
   }
   double x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
-  // The stroker's rough clip, in floating point, one pixel outside the picture.
-  const double xmin = -1, xmax = double(width) + 1, ymin = -1, ymax = double(height) + 1;
-  if (x1 < xmin) {
-    if (x2 <= xmin) return false;
-    y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
-    x1 = xmin;
-  } else if (x1 > xmax) {
-    if (x2 >= xmax) return false;
-    y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
-    x1 = xmax;
-  }
-  if (x2 < xmin) {
-    y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
-    x2 = xmin;
-  } else if (x2 > xmax) {
-    y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
-    x2 = xmax;
-  }
-  if (y1 < ymin) {
-    if (y2 <= ymin) return false;
-    x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
-    y1 = ymin;
-  } else if (y1 > ymax) {
-    if (y2 >= ymax) return false;
-    x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
-    y1 = ymax;
-  }
-  if (y2 < ymin) {
-    x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
-    y2 = ymin;
-  } else if (y2 > ymax) {
-    x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
-    y2 = ymax;
-  }
+  // The stroker's rough clip, in floating point, one pixel outside the picture: the columns, then the rows.
+  if (!ClipEnds(x1, y1, x2, y2, -1, double(width) + 1)) return false;
+  if (!ClipEnds(y1, x1, y2, x2, -1, double(height) + 1)) return false;
   // 26.6 fixed point from here on.
   int fx1 = int(x1 * 64.), fy1 = int(y1 * 64.), fx2 = int(x2 * 64.), fy2 = int(y2 * 64.);
   const int dx = std::abs(fx2 - fx1), dy = std::abs(fy2 - fy1);
