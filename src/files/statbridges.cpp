@@ -1,5 +1,6 @@
 #include "files/statbridges.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -43,7 +44,12 @@ std::string Fixed(double x, int decimals) {
 }
 
 std::string Whole(double x) {
-  std::string s = Fixed(std::trunc(x), 0);
+  const double t = std::trunc(x);
+  if (std::fabs(t) < 1e15) {  // the digits "%.0f" prints, without a "-0"
+    char buf[24];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, int64_t(t)).ptr);
+  }
+  std::string s = Fixed(t, 0);
   return s == "-0" ? "0" : s;
 }
 

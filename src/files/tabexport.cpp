@@ -136,7 +136,10 @@ bool WriteTabNetwork(Program& p, const Network& net, const std::string& fileName
       sums[size_t(OtherLineEnd(L, r))] += L.val;
     }
     line = VertexCell(p, net, r);
-    for (int c = first; c <= n; ++c) line += '\t' + RealToLocaleText(sums[size_t(c)]);
+    for (int c = first; c <= n; ++c) {
+      line += '\t';
+      line += RealToLocaleText(sums[size_t(c)]);
+    }
     WriteOutputLine(p, line);
   }
   if (!FinishTable(p, name)) return false;

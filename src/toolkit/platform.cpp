@@ -484,15 +484,21 @@ std::string CurrentDirectory() {
 }
 
 NumberSeparators LocaleSeparators() {
-  NumberSeparators s;
-  std::setlocale(LC_NUMERIC, "");
-  const std::lconv* lc = std::localeconv();
-  if (lc != nullptr) {
-    if (lc->decimal_point && lc->decimal_point[0]) s.decimal = lc->decimal_point[0];
-    if (lc->thousands_sep && lc->thousands_sep[0]) s.thousands = lc->thousands_sep[0];
-  }
-  std::setlocale(LC_NUMERIC, "C");
-  return s;
+  // Looked up once: the environment's locale does not change while the program runs, and switching the
+  // process's numeric locale for each number (a table export asks for millions) would be slow and would
+  // change, for that moment, how every other thread reads and writes numbers.
+  static const NumberSeparators separators = [] {
+    NumberSeparators s;
+    std::setlocale(LC_NUMERIC, "");
+    const std::lconv* lc = std::localeconv();
+    if (lc != nullptr) {
+      if (lc->decimal_point && lc->decimal_point[0]) s.decimal = lc->decimal_point[0];
+      if (lc->thousands_sep && lc->thousands_sep[0]) s.thousands = lc->thousands_sep[0];
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    return s;
+  }();
+  return separators;
 }
 
 }  // namespace tulvo::tk

@@ -300,6 +300,21 @@ TEST(SpssBridge, OneModeNetworkAsAMatrixWithItsFormat) {
   EXPECT_TRUE(Has(t, "2"));
 }
 
+TEST(SpssBridge, WholeValuesOfEverySizeAndSign) {
+  Bridge b;
+  b.Locate("", "/opt/spss/runsyntx");
+  Network& net = b.Labelled(2, {"a", "b"});
+  AddLine(net, 1, 2, 1, 1, -3, false);
+  AddLine(net, 2, 1, 1, 1, -2e-7, false);  // within a millionth of 0: a whole 0, not "-0"
+  AddLine(net, 1, 1, 1, 1, -1e16, false);
+  AddLine(net, 2, 2, 1, 1, 999999999999999, false);
+  ASSERT_TRUE(SendObjectsToSpss(b.p, &net, nullptr, nullptr, 0, "/opt/spss/runsyntx"));
+  const Strings s = b.File("TulvoSPSS.sps");
+  const auto data = std::find(s.begin(), s.end(), "BEGIN DATA");
+  ASSERT_LE(data + 5, s.end());
+  EXPECT_EQ(Strings(data + 1, data + 5), (Strings{"-10000000000000000", "-3", "0", "999999999999999"}));
+}
+
 TEST(SpssBridge, TwoModeNetworkGivesOneCasePerRowVertex) {
   Bridge b;
   Network& net = b.Labelled(3, {"END DATA.", "c1", "c2"});

@@ -177,6 +177,16 @@ TEST(Utils, RealToLocaleText) {
   EXPECT_EQ(RealToLocaleText(2.5, ','), "2,5000000");
   EXPECT_EQ(RealToLocaleText(-0.25, ','), "-0,2500000");
   EXPECT_EQ(RealToLocaleText(1234.125, '.'), "1234.1250000");
+  // Whole numbers, near whole ones and zeros of either sign, on both sides of 10^15.
+  EXPECT_EQ(RealToLocaleText(0.0, '.'), "0");
+  EXPECT_EQ(RealToLocaleText(-0.0, '.'), "0");
+  EXPECT_EQ(RealToLocaleText(-1e-7, '.'), "0");
+  EXPECT_EQ(RealToLocaleText(-2.0000001, ','), "-2");
+  EXPECT_EQ(RealToLocaleText(2.9999999, ','), "2,9999999");  // a fraction just below the next whole number is kept
+  EXPECT_EQ(RealToLocaleText(-999999999999999.0, '.'), "-999999999999999");
+  EXPECT_EQ(RealToLocaleText(1e15, '.'), "1000000000000000");
+  EXPECT_EQ(RealToLocaleText(-1e16, '.'), "-10000000000000000");
+  EXPECT_EQ(RealToLocaleText(9007199254740993.0, '.'), "9007199254740992");
 }
 
 // Dates of clock readings, checked against Python's datetime from 30 December 1899.
