@@ -35,6 +35,21 @@ int Round(double v) {
   return int(std::nearbyint(v));
 }
 
+// The cosine and sine of arctan(q), q >= 0, within a few units in the last place of what std::cos and
+// std::sin of std::atan give (below 1e-15 apart).
+inline void CosSinOfSlope(double q, double& cs, double& sn) {
+  const double r = 1 / std::sqrt(1 + q * q);
+  cs = r;
+  sn = q * r;
+}
+
+// Whether Round gives v's integer to every value within slack of v: v lies farther than slack from the
+// nearest half (and well inside the range that Round holds values in).
+inline bool RoundsAlike(double v, double slack) {
+  if (!(std::fabs(v) < 1e8)) return false;  // also NaN
+  return std::fabs(v - std::floor(v) - 0.5) > slack;
+}
+
 double ValueOf(const vec* v, int i) {
   if (v == nullptr || i < 1 || i >= int(v->p.size())) return 0;
   return v->p[size_t(i)];
@@ -92,11 +107,13 @@ bool PassesRelations(const TForm8& f, int relation) {
 }
 
 // What a paint works out once for all its vertices and lines: the membership of the current cluster
-// (Mark Cluster Only) and the vertex sizes (see Painter::MakeVertexSizes). Shared by the painters of the
-// threads of one paint, which only read it.
+// (Mark Cluster Only), the vertex sizes (see Painter::MakeVertexSizes) and the vertices' pixels (see
+// Painter::MakePlaces). Shared by the painters of the threads of one paint, which only read it.
 struct PaintData {
   std::vector<char> inCluster;
   std::vector<double> sizeX, sizeY, endSize, endGap;
+  std::vector<tk::Point> places;
+  std::vector<char> beyond;  // x > 1: the vertex is not painted
 };
 
 // What one paint (or one primitive called from outside a paint) draws with.
@@ -133,6 +150,14 @@ struct Painter {
   int Px(double x) const { return WorldToPixelX(f, x); }
   int Py(double y) const { return WorldToPixelY(f, y); }
   const tulvo::Vertex& V(int v) const { return *net.vd[size_t(v)]; }
+  // The pixel of vertex v: worked out once for a whole paint (its lines and arrows read both ends
+  // again and again), else at each call.
+  void MakePlaces();
+  tk::Point Place(int v) const {
+    if (!data->places.empty()) return data->places[size_t(v)];
+    return {Px(V(v).x), Py(V(v).y)};
+  }
+  bool Beyond(int v) const { return !data->beyond.empty() ? data->beyond[size_t(v)] != 0 : V(v).x > 1; }
 
   bool MarkCluster(int v) const {
     if (!f.SelectedGroup1.Checked() || p.Clusters.CurrentCluster == nullptr) return true;
@@ -147,8 +172,8 @@ struct Painter {
   }
 
   // Vertex sizes by axis (VertexSize), and the sizes a line keeps off its ends: before and after the
-  // cut for triangles and empty shapes. Made for all vertices with the first line or arrow painted, so
-  // that no description is searched again for every line end.
+  // cut for triangles and empty shapes. Made for all vertices at the start of a paint (else with the
+  // first line or arrow painted), so that no description is searched again for every line end.
   std::vector<double>&sizeX, &sizeY, &endSize, &endGap;
   void MakeVertexSizes();
   double SizeX(int v) {
@@ -160,6 +185,7 @@ struct Painter {
     return sizeY[size_t(v)];
   }
 
+  std::vector<tk::Point> corners;  // of an arrow head, the room kept from one to the next
   void PaintVertex(int v, int mode, bool erase);
   void PaintLine(int i, int j, int relation, bool erase, int colour, const std::string& desc, int mode, int colourMode,
             double value);
@@ -189,6 +215,17 @@ void Painter::MakeVertexSizes() {
   }
 }
 
+void Painter::MakePlaces() {
+  std::vector<tk::Point>& places = data->places;
+  places.assign(size_t(n) + 1, tk::Point{});
+  data->beyond.assign(size_t(n) + 1, 0);
+  for (int v = 1; v <= n; ++v)
+    if (net.vd[size_t(v)]) {
+      places[size_t(v)] = {Px(V(v).x), Py(V(v).y)};
+      data->beyond[size_t(v)] = V(v).x > 1;
+    }
+}
+
 void Painter::PaintVertex(int v, int mode, bool erase) {
   if (v < 1 || v > n || !net.vd[size_t(v)]) return;
   const tulvo::Vertex& vx = V(v);
@@ -209,9 +246,11 @@ void Painter::PaintVertex(int v, int mode, bool erase) {
     else
       c.brush.color = f.VertexColor;
   }
-  const double sx = VertexSize(p, v, 0), sy = VertexSize(p, v, 1);
+  const bool sized = !sizeX.empty();
+  const double sx = sized ? sizeX[size_t(v)] : VertexSize(p, v, 0), sy = sized ? sizeY[size_t(v)] : VertexSize(p, v, 1);
   if (f.Drawvertex1.Checked() && (sx == 0 || sy == 0)) return;
-  const int px = Px(vx.x), py = Py(vx.y);
+  const tk::Point at = Place(v);
+  const int px = at.x, py = at.y;
   enum { Box, Diamond, Triangle, Empty, Ellipse } shape = Ellipse;
   if (Contains(desc, "box")) shape = Box;
   else if (Contains(desc, "diamond")) shape = Diamond;
@@ -300,7 +339,8 @@ void Painter::PaintLine(int i, int j, int relation, bool erase, int colour, cons
     return;
   }
   const double g = endGap[size_t(i)], fs = endGap[size_t(j)];
-  ShortenedLine(Px(V(i).x), Py(V(i).y), Px(V(j).x), Py(V(j).y), g, fs);
+  const tk::Point a = Place(i), b = Place(j);
+  ShortenedLine(a.x, a.y, b.x, b.y, g, fs);
   c.pen.style = tk::PenStyle::Solid;
 }
 
@@ -308,6 +348,21 @@ void Painter::ShortenedLine(int ax, int ay, int bx, int by, double e, double fs)
   double sx = ax, sy = ay, ex = bx, ey = by;
   const double dirx = bx > ax ? 1 : -1, diry = by > ay ? 1 : -1;
   if (ax != bx && ay != by) {
+    // Mostly without the arctangent, cosine and sine: the ends come out the same whenever no rounding
+    // lies near a half.
+    double cs, sn;
+    CosSinOfSlope(std::fabs(double(by - ay) / double(bx - ax)), cs, sn);
+    const double fsx = sx + dirx * e * cs, fex = ex - dirx * fs * cs;
+    const double fsy = sy + diry * e * sn, fey = ey - diry * fs * sn;
+    const double slack = 1e-12 * (1 + std::fabs(e) + std::fabs(fs) + std::fabs(sx) + std::fabs(sy) + std::fabs(ex) +
+                                  std::fabs(ey));
+    const double dx = fsx - bx, dy = fsy - by, d2 = dx * dx + dy * dy, f2 = fs * fs;
+    const double slack2 = 4 * (std::fabs(dx) + std::fabs(dy) + 1) * slack + 1e-12 * (d2 + f2);
+    if (RoundsAlike(fsx, slack) && RoundsAlike(fsy, slack) && RoundsAlike(fex, slack) && RoundsAlike(fey, slack) &&
+        std::fabs(d2 - f2) > slack2) {
+      if (d2 > f2) c.Line(Round(fsx), Round(fsy), Round(fex), Round(fey));
+      return;
+    }
     const double t = std::atan(std::fabs(double(by - ay) / double(bx - ax)));
     sx += dirx * e * std::cos(t);
     ex -= dirx * fs * std::cos(t);
@@ -338,7 +393,8 @@ void Painter::PaintArrow(int tail, int head, int relation, bool erase, const std
   double L = f.SizeofArrows;
   if (f.DifferentWidths2.Checked()) L *= std::fabs(value);
   c.pen.width = 1;
-  const int xa = Px(V(tail).x), ya = Py(V(tail).y), xb = Px(V(head).x), yb = Py(V(head).y);
+  const tk::Point at = Place(tail), to = Place(head);
+  const int xa = at.x, ya = at.y, xb = to.x, yb = to.y;
   const int rt = Round(std::max(SizeX(tail) + 1, SizeY(tail) + 1));
   int D = Round(std::max(SizeX(head) + 1, SizeY(head) + 1));
   if (f.Arrowsinthemiddle1.Checked()) {
@@ -358,10 +414,20 @@ void Painter::PaintArrow(int tail, int head, int relation, bool erase, const std
     B = {xb + s * (D + RL), yb};
   } else {
     m = double(yb - ya) / double(xb - xa);
-    const double t = std::atan(std::fabs(m));
     const int sx = xa < xb ? -1 : 1, sy = ya < yb ? -1 : 1;
-    T = {xb + sx * Round(std::cos(t) * D), yb + sy * Round(std::sin(t) * D)};
-    B = {xb + sx * Round(std::cos(t) * (RL + D)), yb + sy * Round(std::sin(t) * (RL + D))};
+    // As for a line's ends: the arctangent, cosine and sine only where a rounding lies near a half.
+    double cs, sn;
+    CosSinOfSlope(std::fabs(m), cs, sn);
+    const double slack = 1e-12 * (1 + std::fabs(double(D)) + std::fabs(double(RL + D)));
+    const double tipX = cs * D, tipY = sn * D, baseX = cs * (RL + D), baseY = sn * (RL + D);
+    if (RoundsAlike(tipX, slack) && RoundsAlike(tipY, slack) && RoundsAlike(baseX, slack) && RoundsAlike(baseY, slack)) {
+      T = {xb + sx * Round(tipX), yb + sy * Round(tipY)};
+      B = {xb + sx * Round(baseX), yb + sy * Round(baseY)};
+    } else {
+      const double t = std::atan(std::fabs(m));
+      T = {xb + sx * Round(std::cos(t) * D), yb + sy * Round(std::sin(t) * D)};
+      B = {xb + sx * Round(std::cos(t) * (RL + D)), yb + sy * Round(std::sin(t) * (RL + D))};
+    }
   }
   const double w = L / 3;
   double u, s;
@@ -376,12 +442,14 @@ void Painter::PaintArrow(int tail, int head, int relation, bool erase, const std
     s = Round(u / m);
   }
   const tk::Point P1{B.x + Round(u), B.y - Round(s)}, P2{B.x - Round(u), B.y + Round(s)};
-  c.Polygon({T, P1, P2});
+  corners.assign({T, P1, P2});
+  c.Polygon(corners);
 }
 
 void Painter::PaintLineLabel(const std::string& text, const tulvo::Line& L) {
   const double h = f.SizeofFont * (c.pixelsPerInch / 72.0 + 0.15);
-  const double xi = Px(V(L.i).x), yi = Py(V(L.i).y), xj = Px(V(L.j).x), yj = Py(V(L.j).y);
+  const tk::Point a = Place(L.i), b = Place(L.j);
+  const double xi = a.x, yi = a.y, xj = b.x, yj = b.y;
   const std::vector<std::string> parts = TextParts(text);
   for (size_t k = 0; k < parts.size(); ++k) {
     const double o = double(k) * h;
@@ -667,6 +735,9 @@ void DrawNetwork(Program& p, int mode, bool show) {
     c.FillRect(0, 0, f.ClientWidth(), f.ClientHeight());
   }
   Painter painter(p, c);
+  // What the threads read, made before them.
+  painter.MakePlaces();
+  painter.MakeVertexSizes();
   // 10.
   painter.PaintGrid();
   // 11. Line texts, painted first: the vertices and lines may cover them.
@@ -707,12 +778,11 @@ void DrawNetwork(Program& p, int mode, bool show) {
   const int edgeMode = f.Edges1.Tag, arcMode = f.Lines1.Tag;
   std::vector<LineRef> lines;
   ForEachLine(net, [&](LineRef e, const tulvo::Line&) { lines.push_back(e); });
-  if (!lines.empty() && painter.sizeX.empty()) painter.MakeVertexSizes();  // before the threads read them
   PaintInOrder(painter, bitmap != nullptr, lines.size(), [&](Painter& pt, size_t k) {
     const LineRef e = lines[k];
     const tulvo::Line& L = net.line(e);
     if (!PassesRelations(f, L.nnum)) return;
-    if (net.vd[size_t(L.i)]->x > 1 && net.vd[size_t(L.j)]->x > 1) return;
+    if (pt.Beyond(L.i) && pt.Beyond(L.j)) return;
     const std::string& desc = net.LineLabel(e);
     if (L.edge) {
       if (edges) pt.PaintLine(L.i, L.j, L.nnum, false, f.EdgeColor, desc, mode, edgeMode, L.val);

@@ -301,3 +301,76 @@ TEST(Painting, CoordinatesFarOutsideTheSquareOrNotANumberPaintWithoutOverflow) {
 
 }  // namespace
 }  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+// Lines and arrow heads in many directions from ends at and near the picture's corner, where a
+// shortened end may fall right on a half pixel (3-4-5 directions with sizes of 25/6, 15/6, 35/6, 25/8
+// and 45/8 pixels), against the arctangent, cosine and sine of the drawing rules worked out here.
+TEST(Painting, ShortenedLinesAndArrowHeadsFollowTheArctangentRules) {
+  testing::DrawRun t;
+  const int w = t.f().ClientWidth(), h = t.f().ClientHeight();
+  std::vector<std::pair<int, int>> steps = {{3, 4},   {4, 3},   {-3, 4},  {3, -4},  {-4, -3}, {6, 8},  {-9, 12},
+                                            {12, -9}, {30, 40}, {-40, 30}, {5, 12}, {12, -5}, {-8, 15}, {20, 21},
+                                            {7, 24},  {-24, -7}, {1, 1},  {-1, 2},  {2, -1}};
+  uint32_t seed = 7;
+  auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % uint32_t(2 * range + 1)) - range;
+  };
+  while (steps.size() < 80) {
+    const int dx = next(140), dy = next(140);
+    if (dx != 0 && dy != 0) steps.emplace_back(dx, dy);
+  }
+  const std::vector<std::pair<int, int>> hubs = {{300, 150}, {0, 0}, {1, -1}, {-1, 1}, {-2, 2}, {2, 0}};
+  const std::vector<double> depths = {0.5625, -0.0625, 1.1875, 0.171875, 1.109375, 0.5, 0.3, 0.77};
+  std::vector<std::pair<double, double>> at;
+  for (const auto& [x, y] : hubs) at.emplace_back(double(x) / w, double(y) / h);
+  for (const auto& [x, y] : hubs)
+    for (const auto& [dx, dy] : steps) at.emplace_back(double(x + dx) / w, double(y + dy) / h);
+  const int n = int(at.size());
+  Network& net = t.AddNetwork(n, at);
+  for (int v = 1; v <= n; ++v) t.V(v).z = depths[size_t(v) % depths.size()];
+  for (int k = 0; k < int(hubs.size()); ++k)
+    for (int i = 0; i < int(steps.size()); ++i) {
+      const int hub = k + 1, v = int(hubs.size()) + k * int(steps.size()) + i + 1;
+      if (i % 2 == 0) AddLine(net, hub, v, 1, 1, 1, false);
+      else AddLine(net, v, hub, 1, 1, 1, false);
+    }
+  DrawNetwork(t.p, 0, true);
+
+  auto round = [](double v) { return int(std::nearbyint(v)); };
+  auto size = [&](int v) { return 4 * (t.V(v).z + 1) / 1.5; };  // "Perspective" is checked
+  auto pixel = [&](int v) { return tk::Point{WorldToPixelX(t.f(), t.V(v).x), WorldToPixelY(t.f(), t.V(v).y)}; };
+  std::vector<std::vector<tk::Point>> lines, heads;
+  ForEachLine(net, [&](LineRef, const Line& L) {
+    const tk::Point a = pixel(L.i), b = pixel(L.j);
+    const double e = size(L.i), f = size(L.j);
+    const double dirx = b.x > a.x ? 1 : -1, diry = b.y > a.y ? 1 : -1;
+    const double q = std::atan(std::fabs(double(b.y - a.y) / double(b.x - a.x)));
+    const double sx = a.x + dirx * e * std::cos(q), ex = b.x - dirx * f * std::cos(q);
+    const double sy = a.y + diry * e * std::sin(q), ey = b.y - diry * f * std::sin(q);
+    if ((sx - b.x) * (sx - b.x) + (sy - b.y) * (sy - b.y) > f * f)
+      lines.push_back({{round(sx), round(sy)}, {round(ex), round(ey)}});
+    int tail, head;
+    GetArcEnds(L, tail, head);
+    const tk::Point ta = pixel(tail), hb = pixel(head);
+    const int D = round(size(head) + 1), RL = 7;
+    const double m = double(hb.y - ta.y) / double(hb.x - ta.x), r = std::atan(std::fabs(m));
+    const int sgx = ta.x < hb.x ? -1 : 1, sgy = ta.y < hb.y ? -1 : 1;
+    const tk::Point T{hb.x + sgx * round(std::cos(r) * D), hb.y + sgy * round(std::sin(r) * D)};
+    const tk::Point B{hb.x + sgx * round(std::cos(r) * (RL + D)), hb.y + sgy * round(std::sin(r) * (RL + D))};
+    const double wd = 7.0 / 3, u = std::sqrt(wd * wd / (1 / (m * m) + 1));
+    const int s = round(u / m);
+    heads.push_back({T, {B.x + round(u), B.y - s}, {B.x - round(u), B.y + s}});
+  });
+  std::vector<std::vector<tk::Point>> drawnLines, drawnHeads;
+  for (const tk::CanvasOp* op : t.canvas().OpsOf(Kind::LineTo)) drawnLines.push_back(op->points);
+  for (const tk::CanvasOp* op : t.canvas().OpsOf(Kind::Polygon)) drawnHeads.push_back(op->points);
+  EXPECT_EQ(drawnLines, lines);
+  EXPECT_EQ(drawnHeads, heads);
+}
+
+}  // namespace
+}  // namespace tulvo

@@ -40,7 +40,9 @@ inline int64_t FirstAtLeast(int64_t a, int64_t b, int64_t c) {
 }
 
 // Paints the pixels of the line that fall in rows [r0, r1) and columns [0, w).
-void StrokeRows(const Line& l, int r0, int r1, int w, uchar* bits, qsizetype stride, uint32_t colour) {
+void StrokeRows(const Line& line, int r0, int r1, int w, uchar* bits, qsizetype stride, uint32_t colour) {
+  // A copy: the pixels written could, for all the compiler knows, be the line's own fields.
+  const Line l = line;
   if (l.rows) {
     const int k0 = std::max(0, r0 - l.first), k1 = std::min(l.count, r1 - l.first);
     if (k0 >= k1) return;
@@ -103,7 +105,12 @@ void PaintOp(const Op& op, int r0, int r1, int w, uchar* bits, qsizetype stride)
         for (uint32_t k = s.rows[size_t(y - sy)], end = s.rows[size_t(y - sy) + 1]; k < end; ++k) {
           const int first = int(s.spans[k] >> 16), length = int(s.spans[k] & 0xFFFF);
           const int a = std::max(sx + first, 0), b = std::min(sx + first + length, w);
-          if (a < b) std::memcpy(row + a, from + (a - sx), size_t(b - a) * sizeof(uint32_t));
+          if (b - a > 8) {
+            std::memcpy(row + a, from + (a - sx), size_t(b - a) * sizeof(uint32_t));
+          } else {
+            // The stretches of a vertex or a label are mostly a few pixels: no call for them.
+            for (int x = a; x < b; ++x) row[x] = from[x - sx];
+          }
         }
       }
       return;
@@ -146,6 +153,10 @@ inline bool ClipEnds(double& a1, double& b1, double& a2, double& b2, double lo, 
 // Below this many pixels a run is painted on the calling thread alone; runs of fewer operations than
 // kParallelOps are counted on it too.
 constexpr size_t kParallelWork = size_t(1) << 18, kParallelOps = 8192;
+// The operations are looked at in parts of at least this many (fewer on the calling thread alone), and
+// the bands are painted by a thread for every kWorkPerThread pixels at most: a small run is not worth
+// waiting for many threads, any of which may find its core taken.
+constexpr size_t kOpsPerPart = 8192, kWorkPerThread = size_t(1) << 19;
 // The bands are at least this many rows high.
 constexpr int kBandRows = 8;
 
@@ -236,7 +247,7 @@ void OpRows(const Op& op, int& top, int& bottom) {
 
 void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t count, int threads) {
   if (count == 0 || w <= 0 || h <= 0) return;
-  const int bands = std::min(std::max(1, threads) * 2, std::max(1, h / kBandRows));
+  int bands = std::min(std::max(1, threads) * 2, std::max(1, h / kBandRows));
   if (bands <= 1 || count < kParallelOps) {
     size_t work = 0;
     for (size_t k = 0; k < count && work < kParallelWork; ++k) work += Work(ops[k]);
@@ -249,7 +260,7 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
   // bands go), found in parts on the threads; the bands then cut the rows where each holds as much work
   // as the next; each part lists its operations that reach each band; and each band paints, part after
   // part, the operations listed for it, in their order.
-  const int parts = int(std::min<size_t>(size_t(threads) * 2, (count + 4095) / 4096));
+  const int parts = int(std::min<size_t>(size_t(threads) * 2, (count + kOpsPerPart - 1) / kOpsPerPart));
   std::vector<int> tops(count), bottoms(count);
   std::vector<std::vector<double>> spread(size_t(parts), std::vector<double>(size_t(h) + 1, 0.0));
   std::vector<size_t> partWork(size_t(parts), 0);
@@ -271,7 +282,9 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
   });
   size_t work = 0;
   for (size_t p : partWork) work += p;
-  if (work < kParallelWork) {
+  const int painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(std::max(1, threads))));
+  bands = std::min(painters * 2, bands);
+  if (work < kParallelWork || bands <= 1) {
     for (size_t k = 0; k < count; ++k) PaintOp(ops[k], 0, h, w, bits, stride);
     return;
   }
@@ -304,7 +317,7 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
       for (int b = bandOf[size_t(top)], last = bandOf[size_t(bottom)]; b <= last; ++b) mine[b].push_back(uint32_t(k));
     }
   });
-  RunTasksPulled(bands, threads, [&](int b) {
+  RunTasksPulled(bands, painters, [&](int b) {
     const int r0 = cut[size_t(b)], r1 = cut[size_t(b) + 1];
     if (r0 >= r1) return;
     for (int c = 0; c < parts; ++c)
