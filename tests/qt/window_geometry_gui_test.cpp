@@ -207,7 +207,9 @@ TEST(WindowGeometry, EveryGroupOfTheOptionsWindowIsLaidOut) {
         EXPECT_EQ(w->parentWidget(), group) << child->Name();
         ++shown;
       }
-    if (c.group != &o.RadioGroup1) EXPECT_GT(shown, 0);
+    if (c.group != &o.RadioGroup1) {
+      EXPECT_GT(shown, 0);
+    }
   }
 }
 
