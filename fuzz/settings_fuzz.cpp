@@ -56,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string names[3] = {run.dir / "first.ini", run.dir / "second.ini", run.dir / "third.ini"};
   for (const std::string& name : names) {
     if (!tulvo::SaveSettingsFile(run.p, name)) tulvo::fuzzing::Stop("the settings could not be written");
+    // The third file is only compared with the second: it holds the bytes that were read last.
+    if (&name == &names[2]) break;
     tulvo::LoadSettingsFile(run.p, name);
     Check(run.p);
   }

@@ -416,11 +416,8 @@ std::optional<MainKey> MainWindowKey(const std::string& word) {
   return it->second;
 }
 
-}  // namespace
-
-void ReadMainWindowSettings(Program& p, const std::string& fileName) {
-  ObjectFile in;
-  if (p.Form1 == nullptr || !in.OpenRead(fileName, false)) return;
+// The main window's keys from a settings file just opened (plain mode).
+void ReadMainWindowLines(Program& p, ObjectFile& in) {
   in.LimitLineLength(kSettingsLineLimit);
   MainWindow& m = *p.Form1;
   RunState& s = p.state;
@@ -560,6 +557,14 @@ void ReadMainWindowSettings(Program& p, const std::string& fileName) {
   m.LayoutListPanels();
 }
 
+}  // namespace
+
+void ReadMainWindowSettings(Program& p, const std::string& fileName) {
+  ObjectFile in;
+  if (p.Form1 == nullptr || !in.OpenRead(fileName, false)) return;
+  ReadMainWindowLines(p, in);
+}
+
 bool SaveSettingsFile(Program& p, const std::string& fileName) {
   ObjectFile f;
   if (!f.Create(fileName, false)) {
@@ -575,12 +580,16 @@ bool SaveSettingsFile(Program& p, const std::string& fileName) {
 }
 
 bool LoadSettingsFile(Program& p, const std::string& fileName) {
-  ObjectFile probe;
-  if (!probe.OpenRead(fileName, false)) return false;
-  probe.Abandon();
-  // Set first: the Tools menu then leaves the file's programs unconfirmed.
-  if (p.Form1 != nullptr) p.Form1->Settings.PathsFromLoadedFile = true;
-  ReadMainWindowSettings(p, fileName);
+  // The opening that tells whether the file can be read serves the main window's reader.
+  {
+    ObjectFile in;
+    if (!in.OpenRead(fileName, false)) return false;
+    if (p.Form1 != nullptr) {
+      // Set first: the Tools menu then leaves the file's programs unconfirmed.
+      p.Form1->Settings.PathsFromLoadedFile = true;
+      ReadMainWindowLines(p, in);
+    }
+  }
   if (p.Form9 != nullptr) p.Form9->ReadOptionsSettings(fileName);
   if (p.Form8 != nullptr) p.Form8->ReadDrawWindowSettings(fileName);
   if (p.ExportDefaults != nullptr) p.ExportDefaults->ReadExportDefaultsSettings(fileName);

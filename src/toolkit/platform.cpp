@@ -211,9 +211,48 @@ std::optional<uint64_t> FileNumber(const std::string& path) {
   return v;
 }
 
-}  // namespace
+// The page faults this process has taken, minor and major; empty when the system does not tell.
+std::optional<uint64_t> PageFaults() {
+  rusage use{};
+  if (getrusage(RUSAGE_SELF, &use) != 0) return std::nullopt;
+  return uint64_t(use.ru_minflt) + uint64_t(use.ru_majflt);
+}
 
-std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace) {
+// A reading of figures that fall as memory is taken (the system's available memory, what the control
+// group may still take), which the memory checks make before every large allocation. The last reading is
+// given again while it is younger than kRecent and this process has taken no page since (its count of
+// page faults stands): the process then holds no more memory than when the figures were read, so they
+// leave it no room that a new reading would not. Else, and in a child after a fork, it is read again.
+template <class T>
+class RecentReading {
+ public:
+  template <class Read>
+  T Get(Read read) {
+    std::lock_guard<std::mutex> hold(lock_);
+    const auto now = std::chrono::steady_clock::now();
+    const uint32_t generation = forkGeneration.load();
+    if (!valid_ || generation != generation_ || now - at_ >= kRecent || !faults_ || PageFaults() != faults_) {
+      value_ = read();
+      // Counted after the reading: a page that the reading itself took is no memory the program holds.
+      faults_ = PageFaults();
+      at_ = std::chrono::steady_clock::now();
+      generation_ = generation;
+      valid_ = true;
+    }
+    return value_;
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kRecent{50};
+  std::mutex lock_;
+  T value_{};
+  bool valid_ = false;
+  uint32_t generation_ = 0;
+  std::optional<uint64_t> faults_;
+  std::chrono::steady_clock::time_point at_;
+};
+
+std::optional<MemoryStatus> ReadSystemMemory() {
   static KeptSystemFile& meminfo = Kept("/proc/meminfo");
   char buf[16384];
   const std::string_view info = meminfo.Read(buf, sizeof buf);
@@ -226,14 +265,47 @@ std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace) {
   m.availableSwap = kb[3].value_or(0) * 1024;
   if (m.totalPhysical > 0)
     m.memoryLoad = int(100 - (m.availablePhysical * 100) / m.totalPhysical);
-  if (!withAddressSpace) return m;
+  return m;
+}
+
+// The control group (version 2): its memory.max less what it uses now; empty when it sets no limit.
+std::optional<uint64_t> GroupMemoryRoom() {
+  std::optional<uint64_t> room;
+  static KeptSystemFile& cgroup = Kept("/proc/self/cgroup");
+  char buf[4096];
+  std::string_view groups = cgroup.Read(buf, sizeof buf);
+  while (!groups.empty()) {
+    const size_t end = std::min(groups.find('\n'), groups.size());
+    const std::string_view line = groups.substr(0, end);
+    groups.remove_prefix(std::min(end + 1, groups.size()));
+    if (line.substr(0, 3) != "0::") continue;
+    const std::string dir = "/sys/fs/cgroup" + std::string(line.substr(3));
+    auto max = FileNumber(dir + "/memory.max");
+    auto current = FileNumber(dir + "/memory.current");
+    if (max) {
+      const uint64_t r = current && *current < *max ? *max - *current : 0;
+      room = room ? std::min(*room, r) : r;
+    }
+  }
+  return room;
+}
+
+}  // namespace
+
+std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace) {
+  // The full status (Info > Memory) is always read anew; the checks before allocations take a recent one.
+  // Kept while the process ends, as the files are.
+  static auto& recent = *new RecentReading<std::optional<MemoryStatus>>;
+  std::optional<MemoryStatus> read = withAddressSpace ? ReadSystemMemory() : recent.Get(ReadSystemMemory);
+  if (!read || !withAddressSpace) return read;
+  MemoryStatus& m = *read;
   m.totalVirtual = uint64_t(1) << 47;
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < m.totalVirtual)
     m.totalVirtual = uint64_t(limit.rlim_cur);
   const uint64_t mapped = StatusBytes("VmSize:").value_or(0);
   m.availableVirtual = mapped < m.totalVirtual ? m.totalVirtual - mapped : 0;
-  return m;
+  return read;
 }
 
 std::optional<uint64_t> ProcessMemoryRoom() {
@@ -247,20 +319,8 @@ std::optional<uint64_t> ProcessMemoryRoom() {
   };
   limited(RLIMIT_AS, "VmSize:");
   limited(RLIMIT_DATA, "VmData:");
-  // The control group (version 2): its memory.max less what it uses now.
-  static KeptSystemFile& cgroup = Kept("/proc/self/cgroup");
-  char buf[4096];
-  std::string_view groups = cgroup.Read(buf, sizeof buf);
-  while (!groups.empty()) {
-    const size_t end = std::min(groups.find('\n'), groups.size());
-    const std::string_view line = groups.substr(0, end);
-    groups.remove_prefix(std::min(end + 1, groups.size()));
-    if (line.substr(0, 3) != "0::") continue;
-    const std::string dir = "/sys/fs/cgroup" + std::string(line.substr(3));
-    auto max = FileNumber(dir + "/memory.max");
-    auto current = FileNumber(dir + "/memory.current");
-    if (max) keep(current && *current < *max ? *max - *current : 0);
-  }
+  static auto& recent = *new RecentReading<std::optional<uint64_t>>;
+  if (const std::optional<uint64_t> group = recent.Get(GroupMemoryRoom)) keep(*group);
   return room;
 }
 

@@ -77,10 +77,12 @@ struct MemoryStatus {
   uint64_t totalVirtual = 0, availableVirtual = 0;
 };
 // The system's memory, and with `withAddressSpace` this process's address space too (which takes one
-// more read of the system's files).
+// more read of the system's files). Without it, for the checks before allocations, a reading of the last
+// few milliseconds stands as long as this process has taken no new page of memory since.
 std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace = true);
 // What this process may still allocate under its own limits (the address-space and data-size limits, the
-// memory limit of its control group); empty when none is set.
+// memory limit of its control group); empty when none is set. The limits are read each time; the control
+// group's use as the system's memory is without the address space.
 std::optional<uint64_t> ProcessMemoryRoom();
 // Whether the system is a 64-bit one (the program is built for 64-bit systems only).
 inline bool Is64BitSystem() { return sizeof(void*) == 8; }

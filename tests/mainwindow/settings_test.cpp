@@ -550,6 +550,19 @@ TEST_F(Settings, EachReaderTakesItsKeysLineByLine) {
          EXPECT_EQ(p.Form1->Left(), -8);     // the main window's value keeps it as a sign
          EXPECT_EQ(p.Form4->Width(), -2);    // the report window's as well
        }},
+      // The main window reads the file as the others do, from its one opening: past the byte-order mark,
+      // a line of Latin-1 as such; a line longer than a settings line may be (here over a megabyte) ends
+      // its reading, not that of the drawing window, the export defaults and the report window.
+      {"a marked file with a Latin-1 line, a line too long and no last line end",
+       "\xEF\xBB\xBFNet_Dir /d\xe9j\xe0\r\nForm1.FontSize 9\r\nZ" + std::string(1200000, 'a') +
+           "\r\nForm1.FontSize 11\r\nForm8.LabelStart 42\r\nForm10.lr 5\r\nForm4.Width 300",
+       [](Program& p) {
+         EXPECT_EQ(p.state.NetDir, "/d\xc3\xa9j\xc3\xa0");
+         EXPECT_EQ(p.state.FontSize, 9);
+         EXPECT_EQ(p.Form8->LabelStart, 42);
+         EXPECT_EQ(p.ExportDefaults->lr.Text(), "5");
+         EXPECT_EQ(p.Form4->Width(), 300);
+       }},
       {"missing values", "Form8.LabelStop\r\nForm9.Edit4.Text\r\nForm10.bw\r\nForm1.RepeatLastCommand\r\n"
        "Form9.method.ItemIndex\r\n",
        [](Program& p) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <unistd.h>
+#include <sys/mman.h>
 #include <sys/sysinfo.h>
 #include <fstream>
 
@@ -225,6 +229,39 @@ TEST(Platform, MemoryStatusAndTempFiles) {
   std::remove(a.c_str());
   std::remove(b.c_str());
   EXPECT_TRUE(MakeTempFile("/no/such/dir", "x").empty());
+}
+
+
+// The read calls this process has made so far (the system's count in /proc/self/io); -1 when unknown.
+long long ReadCalls() {
+  const int fd = open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char buf[1024];
+  const ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  if (n <= 0) return -1;
+  buf[n] = 0;
+  const char* at = std::strstr(buf, "syscr:");
+  return at != nullptr ? std::atoll(at + 6) : -1;
+}
+
+// The checks before allocations may take a reading of a moment ago, but not across memory the process
+// took since: after 16 MiB are written, the next check reads the system's figures again (the figures
+// themselves may well come out the same, as the system counts free pages in batches).
+TEST(Platform, TheMemoryCheckReadsAgainAfterTheProcessTookMemory) {
+  ASSERT_TRUE(ReadMemoryStatus(false).has_value());
+  const long long idle0 = ReadCalls(), idle1 = ReadCalls();
+  if (idle0 < 0 || idle1 < 0) GTEST_SKIP() << "the system does not count read calls";
+  constexpr size_t kTaken = size_t(16) << 20;
+  void* block = mmap(nullptr, kTaken, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(block, MAP_FAILED);
+  std::memset(block, 1, kTaken);
+  const long long before = ReadCalls();
+  const auto after = ReadMemoryStatus(false);
+  const long long calls = ReadCalls() - before;
+  munmap(block, kTaken);
+  ASSERT_TRUE(after.has_value());
+  EXPECT_GT(calls, idle1 - idle0) << "the reading from before the memory was taken was given again";
 }
 
 }  // namespace
