@@ -908,7 +908,7 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
     double inv;
   };
   struct End {
-    uint32_t spring;
+    size_t spring;
     bool first;  // the vertex is the line's first end: the term is taken away
   };
   std::vector<Spring> springs;
@@ -918,15 +918,15 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
     else if (f.LineValueMode == 's') w = 1 / w;
     springs.push_back({L.i - 1, L.j - 1, k * w * w});
   });
-  std::vector<uint32_t> endsFrom(N + 1, 0);
+  std::vector<size_t> endsFrom(N + 1, 0);
   for (const Spring& s : springs) ++endsFrom[size_t(s.b) + 1], ++endsFrom[size_t(s.a) + 1];
   for (size_t v = 0; v < N; ++v) endsFrom[v + 1] += endsFrom[v];
   std::vector<End> ends(endsFrom[N]);
   {
-    std::vector<uint32_t> at(endsFrom.begin(), endsFrom.end() - 1);
+    std::vector<size_t> at(endsFrom.begin(), endsFrom.end() - 1);
     for (size_t s = 0; s < springs.size(); ++s) {
-      ends[at[size_t(springs[s].b)]++] = {uint32_t(s), false};
-      ends[at[size_t(springs[s].a)]++] = {uint32_t(s), true};
+      ends[at[size_t(springs[s].b)]++] = {s, false};
+      ends[at[size_t(springs[s].a)]++] = {s, true};
     }
   }
   // Each axis into the unit cube by itself, as FitLayoutPerAxis does it to the vertex records.
@@ -980,7 +980,7 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
         for (int i = b; i < e; ++i) {
           const size_t v = size_t(i);
           double dx = dX[v], dy = dY[v], dz = flat ? 0.0 : dZ[v];
-          for (uint32_t r = endsFrom[v]; r < endsFrom[v + 1]; ++r) {
+          for (size_t r = endsFrom[v]; r < endsFrom[v + 1]; ++r) {
             const Spring& s = springs[ends[r].spring];
             const double ex = X[size_t(s.a)] - X[size_t(s.b)], ey = Y[size_t(s.a)] - Y[size_t(s.b)],
                          ez = Z[size_t(s.a)] - Z[size_t(s.b)];
