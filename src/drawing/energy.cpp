@@ -875,27 +875,41 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
   }
   SetStartingPositions(p, f.StartPositionMode, " ", threeD, f.Givenz1.Checked());
   double t = 1.0 / 30;
-  // Positions and displacements as contiguous arrays (index v - 1).
+  // Three sets of contiguous arrays (index v - 1) take turns as the positions, the positions before the
+  // last move (at the start all 1) and those before the move before it (all 0): the moves write the new
+  // positions into the set that is no longer needed while the other vertices still read the old ones.
   const size_t N = size_t(n);
-  std::vector<double> X(N), Y(N), Z(N), dX(N), dY(N), dZ(N);
-  std::vector<double> pX(N, 1.0), pY(N, 1.0), pZ(N, 1.0);
-  std::vector<double> oX(N, 0.0), oY(N, 0.0), oZ(N, 0.0);
+  struct Points {
+    std::vector<double> x, y, z;
+  };
+  Points sets[3] = {{std::vector<double>(N), std::vector<double>(N), std::vector<double>(N)},
+                    {std::vector<double>(N, 1.0), std::vector<double>(N, 1.0), std::vector<double>(N, 1.0)},
+                    {std::vector<double>(N, 0.0), std::vector<double>(N, 0.0), std::vector<double>(N, 0.0)}};
+  Points* pos = &sets[0];
+  Points* prev = &sets[1];
+  Points* older = &sets[2];
+  std::vector<double> dX(N), dY(N), dZ(N);
   auto load = [&] {
     for (int v = 0; v < n; ++v) {
       const Vertex& x = *net->vd[size_t(v) + 1];
-      X[size_t(v)] = x.x, Y[size_t(v)] = x.y, Z[size_t(v)] = x.z;
+      pos->x[size_t(v)] = x.x, pos->y[size_t(v)] = x.y, pos->z[size_t(v)] = x.z;
     }
   };
   auto store = [&] {
     for (int v = 0; v < n; ++v) {
       Vertex& x = *net->vd[size_t(v) + 1];
-      x.x = X[size_t(v)], x.y = Y[size_t(v)], x.z = Z[size_t(v)];
+      x.x = pos->x[size_t(v)], x.y = pos->y[size_t(v)], x.z = pos->z[size_t(v)];
     }
   };
-  // The lines once: ends and 1/(k w^2).
+  // The lines once: ends and 1/(k w^2); and at each vertex its ends in the order of the lines (a line
+  // adds its term to its second end, then takes it from its first; a loop does both at one vertex).
   struct Spring {
     int a, b;
     double inv;
+  };
+  struct End {
+    size_t spring;
+    bool first;  // the vertex is the line's first end: the term is taken away
   };
   std::vector<Spring> springs;
   ForEachLine(*net, [&](LineRef, const Line& L) {
@@ -904,10 +918,21 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
     else if (f.LineValueMode == 's') w = 1 / w;
     springs.push_back({L.i - 1, L.j - 1, k * w * w});
   });
+  std::vector<size_t> endsFrom(N + 1, 0);
+  for (const Spring& s : springs) ++endsFrom[size_t(s.b) + 1], ++endsFrom[size_t(s.a) + 1];
+  for (size_t v = 0; v < N; ++v) endsFrom[v + 1] += endsFrom[v];
+  std::vector<End> ends(endsFrom[N]);
+  {
+    std::vector<size_t> at(endsFrom.begin(), endsFrom.end() - 1);
+    for (size_t s = 0; s < springs.size(); ++s) {
+      ends[at[size_t(springs[s].b)]++] = {s, false};
+      ends[at[size_t(springs[s].a)]++] = {s, true};
+    }
+  }
   // Each axis into the unit cube by itself, as FitLayoutPerAxis does it to the vertex records.
   auto fit = [&] {
     double lo[3] = {InfiniteInt, InfiniteInt, InfiniteInt}, hi[3] = {-InfiniteInt, -InfiniteInt, -InfiniteInt};
-    std::vector<double>* axes[3] = {&X, &Y, &Z};
+    std::vector<double>* axes[3] = {&pos->x, &pos->y, &pos->z};
     for (size_t v = 0; v < N; ++v)
       for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], (*axes[a])[v]), hi[a] = std::max(hi[a], (*axes[a])[v]);
     for (size_t v = 0; v < N; ++v)
@@ -922,6 +947,9 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
   // Eight chunks or more a member, so that one member held up holds up little; 8 vertices at least.
   const int kChunk = std::max(8, (n / (8 * team.Size()) + 7) / 8 * 8);
   const int chunks = (n + kChunk - 1) / kChunk;
+  // Per chunk: whether its vertices moved by at most the limit from the positions two moves ago, and
+  // from the last ones.
+  std::vector<char> stillOlder(static_cast<size_t>(chunks)), stillPrev(static_cast<size_t>(chunks));
   p.LastProgressTime = p.clock.Now();
   int iteration = 0;
   bool stop = false;
@@ -933,54 +961,57 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
   auto iterate = [&] {
     while (iteration < 1000 && !stop) {
       ++iteration;
-      std::fill(dX.begin(), dX.end(), 0.0);
-      std::fill(dY.begin(), dY.end(), 0.0);
-      std::fill(dZ.begin(), dZ.end(), 0.0);
-      // Repulsion of every pair i < j: disp(i) gains the term of j and disp(j) loses it, which is to say
-      // that each vertex adds up the terms of all others seen from itself, in increasing order of the
-      // other vertex. Each vertex's sum is its own, so the vertices spread over the cores.
-      {
-        const bool flat = std::isfinite(Z[0]) && std::all_of(Z.begin(), Z.end(), [&](double z) { return z == Z[0]; });
-        team.Run(chunks, [&](int c) {
-          const int b = c * kChunk, e = std::min(n, b + kChunk);
-          if (flat)
-            Repulsion<false>(X.data(), Y.data(), Z.data(), n, k2, b, e, dX.data(), dY.data(), dZ.data());
-          else
-            Repulsion<true>(X.data(), Y.data(), Z.data(), n, k2, b, e, dX.data(), dY.data(), dZ.data());
-        });
-      }
-      // Attraction along the lines.
-      for (const Spring& s : springs) {
-        const double ex = X[size_t(s.a)] - X[size_t(s.b)], ey = Y[size_t(s.a)] - Y[size_t(s.b)],
-                     ez = Z[size_t(s.a)] - Z[size_t(s.b)];
-        const double q = (ex * ex + ey * ey + ez * ez + 0.01) / s.inv;
-        dX[size_t(s.b)] += ex * q, dY[size_t(s.b)] += ey * q, dZ[size_t(s.b)] += ez * q;
-        dX[size_t(s.a)] -= ex * q, dY[size_t(s.a)] -= ey * q, dZ[size_t(s.a)] -= ez * q;
-      }
-      // The moves.
+      // Each vertex's displacement is its own: the repulsion of every pair i < j (disp(i) gains the term
+      // of j and disp(j) loses it, which is to say that each vertex adds up the terms of all others seen
+      // from itself, in increasing order of the other vertex), then the attraction along its lines in
+      // their order, then its move. So the vertices spread over the cores, a chunk to a task, and an
+      // iteration is one step of the team.
+      const bool flat =
+          std::isfinite(pos->z[0]) && std::all_of(pos->z.begin(), pos->z.end(), [&](double z) { return z == pos->z[0]; });
       const double temp = std::sqrt(3 * t * t + 0.01);
-      for (int i = 0; i < n; ++i) {
-        oX[size_t(i)] = pX[size_t(i)], oY[size_t(i)] = pY[size_t(i)], oZ[size_t(i)] = pZ[size_t(i)];
-        pX[size_t(i)] = X[size_t(i)], pY[size_t(i)] = Y[size_t(i)], pZ[size_t(i)] = Z[size_t(i)];
-        const double len = std::sqrt(dX[size_t(i)] * dX[size_t(i)] + dY[size_t(i)] * dY[size_t(i)] +
-                                     dZ[size_t(i)] * dZ[size_t(i)] + 0.01);
-        double step = std::min(len, temp) * 0.5;
-        if (iteration > 30) step /= 5;
-        if (step > 0) {
-          X[size_t(i)] += dX[size_t(i)] * step / len;
-          Y[size_t(i)] += dY[size_t(i)] * step / len;
-          if (threeD) Z[size_t(i)] += dZ[size_t(i)] * step / len;
+      team.Run(chunks, [&](int c) {
+        const int b = c * kChunk, e = std::min(n, b + kChunk);
+        const double *X = pos->x.data(), *Y = pos->y.data(), *Z = pos->z.data();
+        if (flat)
+          Repulsion<false>(X, Y, Z, n, k2, b, e, dX.data(), dY.data(), dZ.data());
+        else
+          Repulsion<true>(X, Y, Z, n, k2, b, e, dX.data(), dY.data(), dZ.data());
+        bool sameAsOlder = true, sameAsPrev = true;
+        for (int i = b; i < e; ++i) {
+          const size_t v = size_t(i);
+          double dx = dX[v], dy = dY[v], dz = flat ? 0.0 : dZ[v];
+          for (size_t r = endsFrom[v]; r < endsFrom[v + 1]; ++r) {
+            const Spring& s = springs[ends[r].spring];
+            const double ex = X[size_t(s.a)] - X[size_t(s.b)], ey = Y[size_t(s.a)] - Y[size_t(s.b)],
+                         ez = Z[size_t(s.a)] - Z[size_t(s.b)];
+            const double q = (ex * ex + ey * ey + ez * ez + 0.01) / s.inv;
+            if (ends[r].first)
+              dx -= ex * q, dy -= ey * q, dz -= ez * q;
+            else
+              dx += ex * q, dy += ey * q, dz += ez * q;
+          }
+          const double len = std::sqrt(dx * dx + dy * dy + dz * dz + 0.01);
+          double step = std::min(len, temp) * 0.5;
+          if (iteration > 30) step /= 5;
+          double x = X[v], y = Y[v], z = Z[v];
+          if (step > 0) {
+            x += dx * step / len;
+            y += dy * step / len;
+            if (threeD) z += dz * step / len;
+          }
+          older->x[v] = x, older->y[v] = y, older->z[v] = z;
+          // Against the positions two moves ago (a swing), and against the last ones.
+          if (std::fabs(x - prev->x[v]) > limit || std::fabs(y - prev->y[v]) > limit || std::fabs(z - prev->z[v]) > limit)
+            sameAsOlder = false;
+          if (std::fabs(x - X[v]) > limit || std::fabs(y - Y[v]) > limit || std::fabs(z - Z[v]) > limit)
+            sameAsPrev = false;
         }
-      }
-      // Convergence: against the positions two moves ago (a swing), else against the last ones.
-      auto still = [&](const std::vector<double>& a, const std::vector<double>& b, const std::vector<double>& c) {
-        for (int i = 0; i < n; ++i)
-          if (std::fabs(X[size_t(i)] - a[size_t(i)]) > limit || std::fabs(Y[size_t(i)] - b[size_t(i)]) > limit ||
-              std::fabs(Z[size_t(i)] - c[size_t(i)]) > limit)
-            return false;
-        return true;
-      };
-      stop = still(oX, oY, oZ) || still(pX, pY, pZ);
+        stillOlder[size_t(c)] = sameAsOlder, stillPrev[size_t(c)] = sameAsPrev;
+      });
+      std::swap(older, prev);  // the positions before the last move are now two moves old
+      std::swap(prev, pos);    // the new positions, and before them those of this iteration
+      auto all = [](const std::vector<char>& v) { return std::all_of(v.begin(), v.end(), [](char s) { return s != 0; }); };
+      stop = all(stillOlder) || all(stillPrev);
       t = (1 - iteration / 1000.0) / 30;
       if (iteration % 30 == 0 || iteration == 10 || iteration == 20) {
         fit();
@@ -1017,9 +1048,9 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
         prompt, false);
     auto frame = [&] {
       BesidePaints::Frame fr(3 * N);
-      std::copy(X.begin(), X.end(), fr.begin());
-      std::copy(Y.begin(), Y.end(), fr.begin() + std::ptrdiff_t(N));
-      std::copy(Z.begin(), Z.end(), fr.begin() + std::ptrdiff_t(2 * N));
+      std::copy(pos->x.begin(), pos->x.end(), fr.begin());
+      std::copy(pos->y.begin(), pos->y.end(), fr.begin() + std::ptrdiff_t(N));
+      std::copy(pos->z.begin(), pos->z.end(), fr.begin() + std::ptrdiff_t(2 * N));
       return fr;
     };
     repaint = [&] { paints.Repaint(frame()); };

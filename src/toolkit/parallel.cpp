@@ -194,14 +194,24 @@ inline void Relax() {
 #endif
 }
 
-// Watches until done() holds or the watch is over; whether done() held.
+// Spins of the watch before it yields the core between its looks.
+constexpr int kTeamSpins = 256;
+
+// Watches until done() holds or the watch is over; whether done() held. After its first few
+// microseconds the watch yields the core between its looks: on a machine busier than its cores, a
+// member that waits then leaves its core to the member whose task the step waits for, or to other
+// programs, instead of spending its time slice on the watch.
 template <class Done>
 bool Watch(const Done& done) {
   const auto until = std::chrono::steady_clock::now() + kTeamWatch;
   for (int spin = 1;; ++spin) {
     if (done()) return true;
-    Relax();
-    if (spin % 32 == 0 && std::chrono::steady_clock::now() > until) return done();
+    if (spin <= kTeamSpins) {
+      Relax();
+      continue;
+    }
+    std::this_thread::yield();
+    if (std::chrono::steady_clock::now() > until) return done();
   }
 }
 

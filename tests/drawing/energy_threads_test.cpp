@@ -78,8 +78,8 @@ std::vector<Place> Places(DrawRun& t) {
 // Fruchterman-Reingold as written down: the pairs i < j, the lines, the moves, the two stop tests and
 // the fits, one vertex after the other.
 // Frames: the positions of every repaint (after the fits of iterations 10, 20 and every 30th), when
-// given.
-void PlainFruchtermanReingold(DrawRun& t, bool threeD, std::vector<std::vector<Place>>* frames = nullptr) {
+// given. Returns the number of iterations.
+int PlainFruchtermanReingold(DrawRun& t, bool threeD, std::vector<std::vector<Place>>* frames = nullptr) {
   Program& p = t.p;
   TForm8& f = t.f();
   Network& net = *p.nets.CurrentNetwork;
@@ -140,6 +140,7 @@ void PlainFruchtermanReingold(DrawRun& t, bool threeD, std::vector<std::vector<P
     }
   }
   FitLayoutPerAxis(p, false);
+  return it;
 }
 
 // Kamada-Kawai "Free" under "n" as written down: breadth-first distances, every vertex's gradient, the
@@ -269,6 +270,37 @@ TEST(EnergyLayoutThreads, FruchtermanReingoldIsTheSameOnAnyThreadsAndAsThePlainS
       const auto got = LaidOut(k.c, threads, [&](DrawRun& t) { EXPECT_GT(LayoutFruchtermanReingold(t.p, k.threeD), 30u); });
       EXPECT_TRUE(SameBits(got, plain));
     }
+  }
+}
+
+TEST(EnergyLayoutThreads, FruchtermanReingoldStopsAtTheIterationOfThePlainStopTests) {
+  // Small networks that come to rest before the 1000th iteration: one line, a path of three, a
+  // triangle with a loop and a doubled line; in 2D and in 3D.
+  const struct {
+    int n;
+    std::vector<std::pair<int, int>> lines;
+    bool threeD;
+  } cases[] = {{2, {{1, 2}}, false}, {3, {{1, 2}, {3, 2}}, true}, {3, {{1, 2}, {2, 3}, {3, 1}, {2, 2}, {2, 1}}, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.lines.size());
+    auto build = [&](DrawRun& t) {
+      Network& net = t.AddNetwork(k.n, {{0.2, 0.3}, {0.7, 0.4}, {0.5, 0.9}});
+      for (int v = 1; v <= k.n; ++v) net.vd[size_t(v)]->z = 0.1 * v;
+      for (const auto& [a, b] : k.lines) AddLine(net, a, b, 1, 1, 1, false);
+      t.p.state.DrawWindowOff = true;
+      t.p.state.LogFile.clear();
+      t.f().Donotstop1.SetChecked(true);
+      t.f().Stopevery30sek1.SetChecked(false);
+      t.f().StartPositionMode = 'g';
+      t.f().LineValueMode = 'n';
+    };
+    DrawRun plain, got;
+    build(plain);
+    build(got);
+    const int stopped = PlainFruchtermanReingold(plain, k.threeD);
+    ASSERT_LT(stopped, 1000);
+    EXPECT_EQ(LayoutFruchtermanReingold(got.p, k.threeD), uint64_t(stopped));
+    EXPECT_TRUE(SameBits(Places(got), Places(plain)));
   }
 }
 
