@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_read.h"
 #include "reading.h"
 
 namespace tulvo::fuzzing {
@@ -58,7 +59,5 @@ Fault RoundTrip(ReadingRun& run, ReadKind kind);
 // Reads the bytes as `name` (in the working directory) through the entry of `kind`; what was read must
 // survive being written and read again.
 void ReadBytes(ReadingRun& run, ReadKind kind, const std::string& name, const uint8_t* data, size_t size);
-
-int FuzzRead(ReadKind kind, const char* name, const uint8_t* data, size_t size);
 
 }  // namespace tulvo::fuzzing

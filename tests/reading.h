@@ -16,6 +16,7 @@
 #include "drawing/draw.h"
 #include "fixture.h"
 #include "network_checks.h"
+#include "read_kind.h"
 #include "files/netwrite.h"
 #include "files/project.h"
 #include "files/recognize.h"
@@ -29,8 +30,6 @@
 #include "run/reset.h"
 
 namespace tulvo::testing {
-
-enum class ReadKind { Network, Partition, Permutation, Vector, Cluster, Hierarchy, Project, VertexLabels };
 
 // ---- Soundness of the objects in the lists (networks: network_checks.h) ----
 
