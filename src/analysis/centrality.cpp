@@ -19,11 +19,10 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 std::string SizeTail(const Network& net) {
   std::string tail = "N";
-  tail += Num(net.oznaka_tabele);
-  return tail + " (" + Num(net.dimen) + ")";
+  tail += IntToText(net.oznaka_tabele);
+  return tail + " (" + IntToText(net.dimen) + ")";
 }
 
 // The progress line of the searches that count sources: every 200th (or 2000th) source.
@@ -507,8 +506,9 @@ void ComputeBetweenness(Program& p) {
     ReportLine(p, rule);
   }
   EndReport(p);
-  result->vsebina = Num(result->oznaka_tabele) + ". Betweenness centrality in " + SizeTail(net);
-  AppendToLog(p, "V " + Num(result->oznaka_tabele) + " BETWEEN " + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
+  result->vsebina = IntToText(result->oznaka_tabele) + ". Betweenness centrality in " + SizeTail(net);
+  AppendToLog(p, "V " + IntToText(result->oznaka_tabele) + " BETWEEN " + IntToText(net.oznaka_tabele) + " (" +
+                     IntToText(n) + ")");
 }
 
 // ---------------------------------------------------------------- closeness
@@ -563,9 +563,9 @@ void ComputeCloseness(Program& p, int direction) {
     }
   }
   EndReport(p);
-  result->vsebina = Num(result->oznaka_tabele) + ". " + name + " closeness centrality in " + SizeTail(net);
-  AppendToLog(p, "V " + Num(result->oznaka_tabele) + " CLOSE " + Num(net.oznaka_tabele) + " [" + Num(direction) +
-                     "] (" + Num(n) + ")");
+  result->vsebina = IntToText(result->oznaka_tabele) + ". " + name + " closeness centrality in " + SizeTail(net);
+  AppendToLog(p, "V " + IntToText(result->oznaka_tabele) + " CLOSE " + IntToText(net.oznaka_tabele) + " [" +
+                     IntToText(direction) + "] (" + IntToText(n) + ")");
 }
 
 // ---------------------------------------------------------------- influence domains
@@ -574,7 +574,7 @@ void ComputeInfluenceDomains(Program& p, int direction, int maxDistance) {
   const Network& net = *p.nets.CurrentNetwork;
   const int n = net.dimen;
   std::string label = DirectionName(direction);
-  if (maxDistance > 0) label += " [" + Num(maxDistance) + "]";
+  if (maxDistance > 0) label += " [" + IntToText(maxDistance) + "]";
   BeginReport(p, label + " influence domain");
   const double start = p.clock.Now();
   kazclu sizes = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
@@ -595,11 +595,11 @@ void ComputeInfluenceDomains(Program& p, int direction, int maxDistance) {
   }
   EndReport(p);
   const std::string tail = " domain in " + SizeTail(net);
-  sizes->vsebina = Num(sizes->oznaka_tabele) + ". Size of " + label + tail;
-  normalised->vsebina = Num(normalised->oznaka_tabele) + ". Normalized Size of " + label + tail;
-  average->vsebina = Num(average->oznaka_tabele) + ". Average distance from " + label + tail;
-  AppendToLog(p, "C " + Num(sizes->oznaka_tabele) + " INFLDOM " + Num(net.oznaka_tabele) + " [" + Num(maxDistance) +
-                     "," + Num(direction) + "] (" + Num(n) + ")");
+  sizes->vsebina = IntToText(sizes->oznaka_tabele) + ". Size of " + label + tail;
+  normalised->vsebina = IntToText(normalised->oznaka_tabele) + ". Normalized Size of " + label + tail;
+  average->vsebina = IntToText(average->oznaka_tabele) + ". Average distance from " + label + tail;
+  AppendToLog(p, "C " + IntToText(sizes->oznaka_tabele) + " INFLDOM " + IntToText(net.oznaka_tabele) + " [" +
+                     IntToText(maxDistance) + "," + IntToText(direction) + "] (" + IntToText(n) + ")");
 }
 
 }  // namespace tulvo

@@ -20,7 +20,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 // The progress line of the passes: the share with 2 decimals, the time since the start, cut to 50.
 void ProgressLine(Program& p, double share, double start) {
@@ -235,13 +234,13 @@ CitationResult ComputeCitationWeights(Program& p, int method, int normalisation,
   DeleteMarkedLines(*mainPath, 2);
 
   const std::string method_ = CitationMethodText(method);
-  AppendToLog(p, "V " + Num(weights->oznaka_tabele) + " CIT" + method_ + " " + Num(N) + " " + Num(normalisation) + " " +
-                     (makeCopy ? "1" : "0") + " (" + Num(n) + ")");
-  const std::string tail = method_ + CitationSuffix(normalisation) + " of N" + Num(N) + " (";
-  weights->vsebina = Num(weights->oznaka_tabele) + ". Citation weights " + tail + Num(n) + ")";
-  path->vsebina = Num(path->oznaka_tabele) + ". Vertices on Main path " + tail + Num(n) + ")";
-  net.vsebina = Num(net.oznaka_tabele) + ". Citation weights " + tail + Num(n) + ")";
-  mainPath->vsebina = Num(mainPath->oznaka_tabele) + ". Main path " + tail + Num(mainPath->dimen) + ")";
+  AppendToLog(p, "V " + IntToText(weights->oznaka_tabele) + " CIT" + method_ + " " + IntToText(N) + " " +
+                     IntToText(normalisation) + " " + (makeCopy ? "1" : "0") + " (" + IntToText(n) + ")");
+  const std::string tail = method_ + CitationSuffix(normalisation) + " of N" + IntToText(N) + " (";
+  weights->vsebina = IntToText(weights->oznaka_tabele) + ". Citation weights " + tail + IntToText(n) + ")";
+  path->vsebina = IntToText(path->oznaka_tabele) + ". Vertices on Main path " + tail + IntToText(n) + ")";
+  net.vsebina = IntToText(net.oznaka_tabele) + ". Citation weights " + tail + IntToText(n) + ")";
+  mainPath->vsebina = IntToText(mainPath->oznaka_tabele) + ". Main path " + tail + IntToText(mainPath->dimen) + ")";
   return CitationResult::Done;
 }
 

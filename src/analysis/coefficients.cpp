@@ -19,7 +19,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 std::string TrueFalse(bool b) { return b ? "TRUE" : "FALSE"; }
 
 // The distinct neighbours of every vertex over lines of every direction, loops left out, in increasing
@@ -267,12 +266,12 @@ bool ComputeClusteringCoefficients(Program& p, bool two) {
     }
   }
   const std::string which = two ? "CC2" : "CC1";
-  const std::string tail = Num(net.oznaka_tabele) + " (" + Num(n) + ")";
-  cc->vsebina = Num(cc->oznaka_tabele) + ". Clustering Coefficients " + which + " in N" + tail;
-  scaled->vsebina = Num(scaled->oznaka_tabele) + ". Clustering Coefficients " + which + "' in N" + tail;
-  part->vsebina = Num(part->oznaka_tabele) + ". Number of lines among vertices in " + (two ? "2" : "1") +
+  const std::string tail = IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
+  cc->vsebina = IntToText(cc->oznaka_tabele) + ". Clustering Coefficients " + which + " in N" + tail;
+  scaled->vsebina = IntToText(scaled->oznaka_tabele) + ". Clustering Coefficients " + which + "' in N" + tail;
+  part->vsebina = IntToText(part->oznaka_tabele) + ". Number of lines among vertices in " + (two ? "2" : "1") +
                   "-neighbourhood of N" + tail;
-  AppendToLog(p, "V " + Num(scaled->oznaka_tabele) + (two ? " CLUSTC2 " : " CLUSTCOEFF ") + tail);
+  AppendToLog(p, "V " + IntToText(scaled->oznaka_tabele) + (two ? " CLUSTC2 " : " CLUSTCOEFF ") + tail);
   EndReport(p);
   return true;
 }
@@ -330,19 +329,20 @@ bool ComputeHarmonicFunction(Program& p, bool once, bool oldValues) {
           old[size_t(v)] = r[size_t(v)];
           changed = true;
         }
-    if (count % 200 == 0) ReportLine(p, Num(count) + " iterations done!");
-    if (count % 1000 == 0) changed = p.dialogs.YesNo(Num(count) + " iterations done. Still want to continue?");
+    if (count % 200 == 0) ReportLine(p, IntToText(count) + " iterations done!");
+    if (count % 1000 == 0) changed = p.dialogs.YesNo(IntToText(count) + " iterations done. Still want to continue?");
   } while (!once && changed);
-  ReportLine(p, Num(count) + " iterations done!");
+  ReportLine(p, IntToText(count) + " iterations done!");
   EndReport(p);
   const char* word = dir == DirIn ? " in" : dir == DirOut ? " out" : " all";
-  result->vsebina = Num(result->oznaka_tabele) + ". Harmonic of V" + Num(startNumber) + " acc. to " +
+  result->vsebina = IntToText(result->oznaka_tabele) + ". Harmonic of V" + IntToText(startNumber) + " acc. to " +
                     (once ? " (1," : " (it.,") + (oldValues ? " old)" : " new)") + word + " neighbours in N" +
-                    Num(net->oznaka_tabele) + ", using P" + Num(perm->oznaka_tabele) + " and C" +
-                    Num(fixed->oznaka_tabele) + " (" + Num(n) + ")";
-  AppendToLog(p, "V " + Num(result->oznaka_tabele) + " HARMFUNC " + Num(net->oznaka_tabele) + " " + Num(startNumber) +
-                     " " + Num(perm->oznaka_tabele) + " " + Num(fixed->oznaka_tabele) + " [" + Num(dir) + "] " +
-                     TrueFalse(once) + " " + TrueFalse(oldValues) + " (" + Num(n) + ")");
+                    IntToText(net->oznaka_tabele) + ", using P" + IntToText(perm->oznaka_tabele) + " and C" +
+                    IntToText(fixed->oznaka_tabele) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "V " + IntToText(result->oznaka_tabele) + " HARMFUNC " + IntToText(net->oznaka_tabele) + " " +
+                     IntToText(startNumber) + " " + IntToText(perm->oznaka_tabele) + " " +
+                     IntToText(fixed->oznaka_tabele) + " [" + IntToText(dir) + "] " + TrueFalse(once) + " " +
+                     TrueFalse(oldValues) + " (" + IntToText(n) + ")");
   return true;
 }
 
@@ -396,9 +396,10 @@ void ComputeCenters(Program& p, char startMode, char passingMode) {
   }
   ReportLine(p, RealToText(100, 7, 2) + "% finished.");
   const std::string a(1, weightedStart ? 'w' : 'u'), b(1, weightedPassing ? 'w' : 'u');
-  result->vsebina = Num(result->oznaka_tabele) + ". Centers in N" + Num(net.oznaka_tabele) + " [" + a + "," + b +
-                    " ] (" + Num(n) + ")";
-  AppendToLog(p, "V " + Num(result->oznaka_tabele) + " CENTERS " + Num(net.oznaka_tabele) + " " + a + " " + b);
+  result->vsebina = IntToText(result->oznaka_tabele) + ". Centers in N" + IntToText(net.oznaka_tabele) + " [" + a +
+                    "," + b + " ] (" + IntToText(n) + ")";
+  AppendToLog(p,
+              "V " + IntToText(result->oznaka_tabele) + " CENTERS " + IntToText(net.oznaka_tabele) + " " + a + " " + b);
   EndReport(p);
 }
 
@@ -418,7 +419,7 @@ bool ComputeDiffusionPartition(Program& p) {
   do {
     e = e->nasl;
     if (e->id < 1 || e->id > n) {
-      p.dialogs.Information("Value in Cluster: " + Num(e->id) + " larger than dimension of network!");
+      p.dialogs.Information("Value in Cluster: " + IntToText(e->id) + " larger than dimension of network!");
       return false;
     }
     members.push_back(e->id);
@@ -467,11 +468,12 @@ bool ComputeDiffusionPartition(Program& p) {
       for (int x : touched) test(x);
     frontier.swap(next);
   }
-  part->vsebina = Num(part->oznaka_tabele) + ". Diffusion partition of N" + Num(net->oznaka_tabele) +
-                  " according to V" + Num(thresholds->oznaka_tabele) + " and Cluster" + Num(seed->oznaka_tabele) +
-                  " (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(part->oznaka_tabele) + " DIFFUS " + Num(net->oznaka_tabele) + " " +
-                     Num(thresholds->oznaka_tabele) + " " + Num(seed->oznaka_tabele) + " (" + Num(n) + ")");
+  part->vsebina = IntToText(part->oznaka_tabele) + ". Diffusion partition of N" + IntToText(net->oznaka_tabele) +
+                  " according to V" + IntToText(thresholds->oznaka_tabele) + " and Cluster" +
+                  IntToText(seed->oznaka_tabele) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(part->oznaka_tabele) + " DIFFUS " + IntToText(net->oznaka_tabele) + " " +
+                     IntToText(thresholds->oznaka_tabele) + " " + IntToText(seed->oznaka_tabele) + " (" + IntToText(n) +
+                     ")");
   EndReport(p);
   return true;
 }

@@ -19,7 +19,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 double Percent(int i, int n) { return n > 0 ? double(i) / double(n) * 100.0 : 0.0; }
 
@@ -289,15 +288,15 @@ int ComputeComponentPartition(Program& p, kazclu& partition, int kind, int minSi
   p.CommandResults[1] = count;
   p.CommandResults[2] = largest;
   p.CommandResults[3] = share;
-  ReportLine(p, " Number of components: " + Num(count));
-  ReportLine(p, " Size of the largest component: " + Num(largest) + " vertices (" +
+  ReportLine(p, " Number of components: " + IntToText(count));
+  ReportLine(p, " Size of the largest component: " + IntToText(largest) + " vertices (" +
                     RealToText(n > 0 ? share * 100.0 : share, 0, 3) + "%).");
-  partition->vsebina = Num(partition->oznaka_tabele) + (strong ? ". Strong" : ". Weak") + " Components of N" +
-                       Num(net.oznaka_tabele) + " [>=" + Num(minSize) + "] (" + Num(n) + ", comp.=" + Num(count) +
-                       ")";
+  partition->vsebina = IntToText(partition->oznaka_tabele) + (strong ? ". Strong" : ". Weak") + " Components of N" +
+                       IntToText(net.oznaka_tabele) + " [>=" + IntToText(minSize) + "] (" + IntToText(n) +
+                       ", comp.=" + IntToText(count) + ")";
   if (writeMacroLine)
-    AppendToLog(p, "C " + Num(partition->oznaka_tabele) + " COMP " + Num(net.oznaka_tabele) + " [" +
-                       (strong ? "1" : "2") + "] [" + Num(minSize) + "] (" + Num(n) + ")");
+    AppendToLog(p, "C " + IntToText(partition->oznaka_tabele) + " COMP " + IntToText(net.oznaka_tabele) + " [" +
+                       (strong ? "1" : "2") + "] [" + IntToText(minSize) + "] (" + IntToText(n) + ")");
   EndReport(p);
   return count;
 }
@@ -346,10 +345,10 @@ int ComputePeriodicComponents(Program& p, int minSize) {
   });
   const int count = next - 1;
   p.CommandResults[1] = count;
-  part->vsebina = Num(part->oznaka_tabele) + ". Periodic Strong Components of N" + Num(net.oznaka_tabele) + " [>=" +
-                  Num(minSize) + "] (" + Num(n) + ", comp.=" + Num(count) + ")";
-  AppendToLog(p, "C " + Num(part->oznaka_tabele) + " COMPPER " + Num(net.oznaka_tabele) + " [" + Num(minSize) +
-                     "] (" + Num(n) + ")");
+  part->vsebina = IntToText(part->oznaka_tabele) + ". Periodic Strong Components of N" + IntToText(net.oznaka_tabele) +
+                  " [>=" + IntToText(minSize) + "] (" + IntToText(n) + ", comp.=" + IntToText(count) + ")";
+  AppendToLog(p, "C " + IntToText(part->oznaka_tabele) + " COMPPER " + IntToText(net.oznaka_tabele) + " [" +
+                     IntToText(minSize) + "] (" + IntToText(n) + ")");
   EndReport(p);
   return count;
 }
@@ -401,7 +400,7 @@ void ComputeBiComponents(Program& p, kazhi& hierarchy, bool writeMacroLine, bool
     kaza node = nullptr;
     if (counted) {
       ++b;
-      node = lastNode = AddChildNode(hierarchy->k, Num(b), "", b, 1.0, kNodePlain, 0, lastNode);
+      node = lastNode = AddChildNode(hierarchy->k, IntToText(b), "", b, 1.0, kNodePlain, 0, lastNode);
     }
     while (lineStack.size() > bottom) {
       Line& L = net.line(lineStack.back());
@@ -481,20 +480,22 @@ void ComputeBiComponents(Program& p, kazhi& hierarchy, bool writeMacroLine, bool
   }
 
   p.CommandResults[1] = b;
-  hierarchy->vsebina = Num(hierarchy->oznaka_tabele) + ". Biconnected Components of N" + Num(m0) + " [>=" +
-                       Num(minSize) + "] (" + Num(n) + ", comp.=" + Num(b) + ")";
+  hierarchy->vsebina = IntToText(hierarchy->oznaka_tabele) + ". Biconnected Components of N" + IntToText(m0) + " [>=" +
+                       IntToText(minSize) + "] (" + IntToText(n) + ", comp.=" + IntToText(b) + ")";
   if (makeVertexPartitions) {
     for (int v = 1; v <= n; ++v)
       if (articulation->p[size_t(v)] > 1) exactlyOne->p[size_t(v)] = kMissingClass;
-    exactlyOne->vsebina = Num(exactlyOne->oznaka_tabele) + ". Vertices belonging to exactly one bicomponent of N" +
-                          Num(m0) + " (" + Num(n) + ")";
-    articulation->vsebina =
-        Num(articulation->oznaka_tabele) + ". Articulation points in N" + Num(m0) + " (" + Num(n) + ")";
-    net.vsebina = Num(net.oznaka_tabele) + ". Biconnected Components of N" + Num(m0) + " [>=" + Num(minSize) +
-                  "] (" + Num(n) + ")";
+    exactlyOne->vsebina = IntToText(exactlyOne->oznaka_tabele) +
+                          ". Vertices belonging to exactly one bicomponent of N" + IntToText(m0) + " (" + IntToText(n) +
+                          ")";
+    articulation->vsebina = IntToText(articulation->oznaka_tabele) + ". Articulation points in N" + IntToText(m0) +
+                            " (" + IntToText(n) + ")";
+    net.vsebina = IntToText(net.oznaka_tabele) + ". Biconnected Components of N" + IntToText(m0) +
+                  " [>=" + IntToText(minSize) + "] (" + IntToText(n) + ")";
   }
   if (writeMacroLine)
-    AppendToLog(p, "N " + Num(net.oznaka_tabele) + " BIC " + Num(m0) + " [" + Num(minSize) + "] (" + Num(n) + ")");
+    AppendToLog(p, "N " + IntToText(net.oznaka_tabele) + " BIC " + IntToText(m0) + " [" + IntToText(minSize) + "] (" +
+                       IntToText(n) + ")");
   EndReport(p);
 }
 

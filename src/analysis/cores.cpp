@@ -21,7 +21,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 std::string W9(int64_t v) { return IntToTextWidth(v, 9); }
 std::string R3(double x) { return RealToText(x, 0, 3); }
 
@@ -172,10 +171,10 @@ void ComputeDegreePartition(Program& p, kazclu& partition, int direction) {
   BeginReport(p, word + "degree centrality of " + net.vsebina);
   const std::vector<int>& deg = partition->p;
   const bool arcs = CountDegrees(net, partition->p, direction);
-  AppendToLog(p, "C " + Num(partition->oznaka_tabele) + " DEGC " + Num(net.oznaka_tabele) + " [" + Num(direction) +
-                     "] (" + Num(n) + ")");
-  partition->vsebina = Num(partition->oznaka_tabele) + ". " + word + "Degree partition of N" +
-                       Num(net.oznaka_tabele) + " (" + Num(n) + ")";
+  AppendToLog(p, "C " + IntToText(partition->oznaka_tabele) + " DEGC " + IntToText(net.oznaka_tabele) + " [" +
+                     IntToText(direction) + "] (" + IntToText(n) + ")");
+  partition->vsebina = IntToText(partition->oznaka_tabele) + ". " + word + "Degree partition of N" +
+                       IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
 
   kazvec normalised = NewVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, n);
   double largest = 0, sum = 0;
@@ -190,8 +189,8 @@ void ComputeDegreePartition(Program& p, kazclu& partition, int direction) {
     }
     normalised->p[size_t(v)] = x;
   }
-  normalised->vsebina = Num(normalised->oznaka_tabele) + ". Normalized " + word + "Degree partition of N" +
-                        Num(net.oznaka_tabele) + " (" + Num(n) + ")";
+  normalised->vsebina = IntToText(normalised->oznaka_tabele) + ". Normalized " + word + "Degree partition of N" +
+                        IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
 
   if (rows == 0 && n > 2) {
     // Loops and multiple lines, in the order of the vertices and of their output lines.
@@ -272,10 +271,10 @@ void ComputeCorePartition(Program& p, kazclu& partition) {
   p.CommandResults[1] = top;
   EndReport(p);
   const int dir = p.nets.DirectionMode;
-  partition->vsebina = Num(partition->oznaka_tabele) + ". " + DirectionWord(dir) + "core partition of N" +
-                       Num(net.oznaka_tabele) + " (" + Num(n) + ", core=" + Num(top) + ")";
-  AppendToLog(p, "C " + Num(partition->oznaka_tabele) + " CORE " + Num(net.oznaka_tabele) + " [" + Num(dir) + "] (" +
-                     Num(n) + ")");
+  partition->vsebina = IntToText(partition->oznaka_tabele) + ". " + DirectionWord(dir) + "core partition of N" +
+                       IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ", core=" + IntToText(top) + ")";
+  AppendToLog(p, "C " + IntToText(partition->oznaka_tabele) + " CORE " + IntToText(net.oznaka_tabele) + " [" +
+                     IntToText(dir) + "] (" + IntToText(n) + ")");
 }
 
 // Raises the threshold c by the step, counting the classes in i, until it reaches e (the smallest value
@@ -400,17 +399,17 @@ bool ComputeValuedCorePartition(Program& p, bool fromVector, bool useMax, double
 
   const std::string kind = DirectionWord(dir) + (useMax ? "max " : "sum ");
   const std::string word = useMax ? "max" : "sum";
-  const std::string number = Num(part->oznaka_tabele), network = Num(net.oznaka_tabele);
+  const std::string number = IntToText(part->oznaka_tabele), network = IntToText(net.oznaka_tabele);
   if (fromVector) {
     part->vsebina = number + ". " + kind + "valued core partition of N" + network + " according to V" +
-                    Num(thresholds->oznaka_tabele) + " (" + Num(n) + ")";
-    AppendToLog(p, "C " + number + " VALCORET " + network + " " + Num(thresholds->oznaka_tabele) + " " + word + " [" +
-                       Num(dir) + "] (" + Num(n) + ")");
+                    IntToText(thresholds->oznaka_tabele) + " (" + IntToText(n) + ")";
+    AppendToLog(p, "C " + number + " VALCORET " + network + " " + IntToText(thresholds->oznaka_tabele) + " " + word +
+                       " [" + IntToText(dir) + "] (" + IntToText(n) + ")");
   } else {
     part->vsebina = number + ". " + kind + "valued core partition of N" + network + " [" + R3(first) + "," +
-                    R3(step) + "] (" + Num(n) + ")";
+                    R3(step) + "] (" + IntToText(n) + ")";
     AppendToLog(p, "C " + number + " VALCORES " + network + " " + LogReal(first, 0, 3) + " " + LogReal(step, 0, 3) + " " + word + " [" +
-                       Num(dir) + "] (" + Num(n) + ")");
+                       IntToText(dir) + "] (" + IntToText(n) + ")");
   }
   return true;
 }
@@ -432,12 +431,13 @@ bool CountNeighbourColors(Program& p, int direction) {
   for (int c : colours) {
     part = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
     CountNeighboursOfColor(net, part->p, *colouring, c, direction);
-    part->vsebina = Num(part->oznaka_tabele) + ". " + word + " Count colors in N" + Num(net.oznaka_tabele) +
-                    " according to C" + Num(colouring->oznaka_tabele) + " [color=" + Num(c) + "] (" + Num(n) + ")";
+    part->vsebina = IntToText(part->oznaka_tabele) + ". " + word + " Count colors in N" + IntToText(net.oznaka_tabele) +
+                    " according to C" + IntToText(colouring->oznaka_tabele) + " [color=" + IntToText(c) + "] (" +
+                    IntToText(n) + ")";
   }
-  AppendToLog(p, "C " + Num(part->oznaka_tabele) + " DEGCOL " + Num(net.oznaka_tabele) + " " +
-                     Num(colouring->oznaka_tabele) + " " + Num(cluster->oznaka_tabele) + " [" + Num(direction) +
-                     "] (" + Num(n) + ")");
+  AppendToLog(p, "C " + IntToText(part->oznaka_tabele) + " DEGCOL " + IntToText(net.oznaka_tabele) + " " +
+                     IntToText(colouring->oznaka_tabele) + " " + IntToText(cluster->oznaka_tabele) + " [" +
+                     IntToText(direction) + "] (" + IntToText(n) + ")");
   return true;
 }
 

@@ -20,7 +20,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 double ActivityLength(const Line& L, bool useValues) {
   if (useValues) return L.val;
@@ -124,7 +123,8 @@ bool ComputeCriticalPath(Program& p, Network*& netVar, bool useValues, bool crit
     });
   }
   kazclu P = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
-  P->vsebina = Num(P->oznaka_tabele) + ". Vertices on Critical Path in N" + Num(N) + " (" + Num(n) + ")";
+  P->vsebina =
+      IntToText(P->oznaka_tabele) + ". Vertices on Critical Path in N" + IntToText(N) + " (" + IntToText(n) + ")";
   for (int v = 1; v <= n; ++v) P->p[size_t(v)] = P0[size_t(v)];
   {
     size_t k = 0;
@@ -146,7 +146,7 @@ bool ComputeCriticalPath(Program& p, Network*& netVar, bool useValues, bool crit
     if (P->p[size_t(v)]) P->p[size_t(v)] = 1;
   if (!criticalOnly) {
     auto title = [&](int number, const std::string& text) {
-      return Num(number) + ". " + text + " in N" + Num(N) + " (" + Num(n) + ")";
+      return IntToText(number) + ". " + text + " in N" + IntToText(N) + " (" + IntToText(n) + ")";
     };
     C2->vsebina = title(C2->oznaka_tabele, "Free delay times of activities");
     C1->vsebina = title(C1->oznaka_tabele, "Total delay times of activities");
@@ -170,10 +170,11 @@ bool ComputeCriticalPath(Program& p, Network*& netVar, bool useValues, bool crit
       pl->vsebina = title(pl->oznaka_tabele, "The latest feasible times (1) of coming into states");
     }
   }
-  K->vsebina = Num(K->oznaka_tabele) + (useValues ? ". Critical Path (lengths) in N" : ". Critical Path (1) in N") +
-               Num(N) + " (" + Num(m) + ")";
-  AppendToLog(p, "N " + Num(K->oznaka_tabele) + " CPM " + Num(N) + (useValues ? " L" : " 1") +
-                     (criticalOnly ? " S " : " D ") + "(" + Num(m) + ")");
+  K->vsebina = IntToText(K->oznaka_tabele) +
+               (useValues ? ". Critical Path (lengths) in N" : ". Critical Path (1) in N") + IntToText(N) + " (" +
+               IntToText(m) + ")";
+  AppendToLog(p, "N " + IntToText(K->oznaka_tabele) + " CPM " + IntToText(N) + (useValues ? " L" : " 1") +
+                     (criticalOnly ? " S " : " D ") + "(" + IntToText(m) + ")");
   p.nets.CurrentNetwork = K;
   netVar = K;
   return true;

@@ -23,7 +23,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 constexpr int kUnreached = InfiniteInt - 1;
 
@@ -36,7 +35,7 @@ std::string Elapsed(Program& p, double start) { return FormatElapsed(p.clock.Now
 
 // A percentage as an integer, halves to the even neighbour.
 std::string RoundedPercent(double done, double total) {
-  return Num(int64_t(std::nearbyint(total > 0 ? done / total * 100.0 : 0.0)));
+  return IntToText(int64_t(std::nearbyint(total > 0 ? done / total * 100.0 : 0.0)));
 }
 
 // "37% finished. Time spent: 0:00:10" when more than 10 seconds passed since the last progress line.
@@ -84,22 +83,23 @@ bool ComputeKNeighbours(Program& p, int vertex, int maxDistance, bool asVectors)
   const int dir = p.nets.DirectionMode;
   if (vertex > n) return false;
   if (vertex <= 0 && p.Clusters.CurrentCluster == nullptr) return false;
-  const std::string K = (maxDistance > 0 ? Num(maxDistance) : std::string("Complete")) +
+  const std::string K = (maxDistance > 0 ? IntToText(maxDistance) : std::string("Complete")) +
                         (dir == DirIn ? "-Input " : dir == DirOut ? "-Output " : "-All ");
   LineWalks w;
   CollectNeighbours(net, dir, w);
   std::vector<int> queue;
   auto title = [&](int number, int s) {
-    return Num(number) + ". " + K + "neighbours of vertex " + Num(s) + " in N" + Num(net.oznaka_tabele) + " (" +
-           Num(n) + ")";
+    return IntToText(number) + ". " + K + "neighbours of vertex " + IntToText(s) + " in N" +
+           IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
   };
   if (vertex >= 1) {
     kazclu part = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
     FillIntArrayWithInfinity(part->p, n);
     Breadth(w, vertex, maxDistance, part->p, queue, [](int) {});
     part->vsebina = title(part->oznaka_tabele, vertex);
-    AppendToLog(p, "C " + Num(part->oznaka_tabele) + " NEIG " + Num(net.oznaka_tabele) + " [" + Num(vertex) + "," +
-                       Num(maxDistance) + "," + Num(dir) + "]" + " (" + Num(n) + ")");
+    AppendToLog(p, "C " + IntToText(part->oznaka_tabele) + " NEIG " + IntToText(net.oznaka_tabele) + " [" +
+                       IntToText(vertex) + "," + IntToText(maxDistance) + "," + IntToText(dir) + "]" + " (" +
+                       IntToText(n) + ")");
     return true;
   }
   const skupina& cluster = *p.Clusters.CurrentCluster;
@@ -131,9 +131,9 @@ bool ComputeKNeighbours(Program& p, int vertex, int maxDistance, bool asVectors)
     TimedProgress(p, double(k + 1), double(members.size()), start);
   }
   if (last)
-    AppendToLog(p, std::string(asVectors ? "V " : "C ") + Num(last) + " NEIS " + Num(net.oznaka_tabele) + " " +
-                       Num(cluster.oznaka_tabele) + " [" + Num(maxDistance) + "," + Num(dir) + "]" + " (" + Num(n) +
-                       ")");
+    AppendToLog(p, std::string(asVectors ? "V " : "C ") + IntToText(last) + " NEIS " + IntToText(net.oznaka_tabele) +
+                       " " + IntToText(cluster.oznaka_tabele) + " [" + IntToText(maxDistance) + "," + IntToText(dir) +
+                       "]" + " (" + IntToText(n) + ")");
   return true;
 }
 
@@ -142,9 +142,8 @@ void ComputeDiameter(Program& p) {
   const Network& net = *p.nets.CurrentNetwork;
   const int n = net.dimen;
   const int limit = p.state.LargeNetworkLimit;
-  if (n > limit &&
-      AskYesNo(p.dialogs,
-               "Network has more than " + Num(limit) + " vertices - Operation may take some time. Cancel operation?"))
+  if (n > limit && AskYesNo(p.dialogs, "Network has more than " + IntToText(limit) +
+                                           " vertices - Operation may take some time. Cancel operation?"))
     return;
   BeginReport(p, "Searching the longest shortest path in " + net.vsebina);
   const double start = p.clock.Now();
@@ -154,8 +153,8 @@ void ComputeDiameter(Program& p) {
   int best = -InfiniteInt, from = 0, to = 0;
   for (int i = 1; i <= n; ++i) {
     if (i % 1000 == 0) {
-      ReportLine(p, RoundedPercent(i, n) + "% finished. From " + Label(net, from) + "(" + Num(from) + ") to " +
-                        Label(net, to) + "(" + Num(to) + ") is distance " + Num(best) + ".");
+      ReportLine(p, RoundedPercent(i, n) + "% finished. From " + Label(net, from) + "(" + IntToText(from) + ") to " +
+                        Label(net, to) + "(" + IntToText(to) + ") is distance " + IntToText(best) + ".");
       ReportLine(p, " Time spent:  " + Elapsed(p, start));
     }
     const int a = Breadth(w, i, 0, dist, queue, [](int) {});
@@ -169,10 +168,11 @@ void ComputeDiameter(Program& p) {
   p.CommandResults[1] = best;
   ReportLine(p, " ");
   ReportLine(p, "           Result:   ");
-  ReportLine(p, " The longest shortest path from " + Label(net, from) + " (" + Num(from) + ") to " + Label(net, to) +
-                    " (" + Num(to) + "). Diameter is " + Num(best) + ".");
+  ReportLine(p, " The longest shortest path from " + Label(net, from) + " (" + IntToText(from) + ") to " +
+                    Label(net, to) + " (" + IntToText(to) + "). Diameter is " + IntToText(best) + ".");
   ReportLine(p, " Time spent:  " + Elapsed(p, start));
-  AppendToLog(p, "N " + Num(net.oznaka_tabele) + " DIAMETER " + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
+  AppendToLog(
+      p, "N " + IntToText(net.oznaka_tabele) + " DIAMETER " + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")");
   EndReport(p);
 }
 
@@ -223,23 +223,24 @@ void ComputeDistanceDistribution(Program& p, bool fromCluster) {
   // No reachable pair: the average 0 / 0 is the missing value.
   const double average = total > 0 ? double(sum) / double(total) : kMissingValue;
   ReportLine(p, " Average distance among reachable pairs: " +
-                    (total > 0 ? RealToText(average, 0, 5) : Num(int64_t(kMissingValue))));
+                    (total > 0 ? RealToText(average, 0, 5) : IntToText(int64_t(kMissingValue))));
   p.CommandResults[1] = average;
   p.CommandResults[2] = D;
   if (net.HasVertexData())
-    ReportLine(p, " The most distant vertices: " + Label(net, from) + " (" + Num(from) + ") and " + Label(net, to) +
-                      " (" + Num(to) + "). Distance is " + Num(D) + ".");
+    ReportLine(p, " The most distant vertices: " + Label(net, from) + " (" + IntToText(from) + ") and " +
+                      Label(net, to) + " (" + IntToText(to) + "). Distance is " + IntToText(D) + ".");
   else
-    ReportLine(p, " The most distant vertices: " + Num(from) + " and " + Num(to) + ". Distance is " + Num(D) + ".");
-  const std::string number = Num(v->oznaka_tabele), network = Num(net.oznaka_tabele);
+    ReportLine(p, " The most distant vertices: " + IntToText(from) + " and " + IntToText(to) + ". Distance is " +
+                      IntToText(D) + ".");
+  const std::string number = IntToText(v->oznaka_tabele), network = IntToText(net.oznaka_tabele);
   if (fromCluster) {
-    const std::string cluster = Num(p.Clusters.CurrentCluster ? p.Clusters.CurrentCluster->oznaka_tabele : 0);
+    const std::string cluster = IntToText(p.Clusters.CurrentCluster ? p.Clusters.CurrentCluster->oznaka_tabele : 0);
     v->vsebina = number + ". Distribution of Distances in N" + network + " for vertices in S" + cluster + " (" +
-                 Num(D) + ")";
-    AppendToLog(p, "V " + number + " DISTRDISTCLS " + network + " " + cluster + " (" + Num(n) + ")");
+                 IntToText(D) + ")";
+    AppendToLog(p, "V " + number + " DISTRDISTCLS " + network + " " + cluster + " (" + IntToText(n) + ")");
   } else {
-    v->vsebina = number + ". Distribution of Distances in N" + network + " (" + Num(D) + ")";
-    AppendToLog(p, "V " + number + " DISTRDISTALL " + network + " (" + Num(n) + ")");
+    v->vsebina = number + ". Distribution of Distances in N" + network + " (" + IntToText(D) + ")";
+    AppendToLog(p, "V " + number + " DISTRDISTALL " + network + " (" + IntToText(n) + ")");
   }
 }
 
@@ -410,12 +411,13 @@ bool ComputeGeodesicsMatrices(Program& p) {
   }
   LinkVertexListsInListOrder(*lengths);
   LinkVertexListsInListOrder(*counts);
-  lengths->vsebina =
-      Num(lengths->oznaka_tabele) + ". Shortest Path Length Matrix of N" + Num(net.oznaka_tabele) + " (" + Num(n) + ")";
-  counts->vsebina =
-      Num(counts->oznaka_tabele) + ". Geodesics Count Matrix of N" + Num(net.oznaka_tabele) + " (" + Num(n) + ")";
+  lengths->vsebina = IntToText(lengths->oznaka_tabele) + ". Shortest Path Length Matrix of N" +
+                     IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
+  counts->vsebina = IntToText(counts->oznaka_tabele) + ". Geodesics Count Matrix of N" + IntToText(net.oznaka_tabele) +
+                    " (" + IntToText(n) + ")";
   p.nets.CurrentNetwork = counts;
-  AppendToLog(p, "N " + Num(counts->oznaka_tabele) + " GEODES " + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
+  AppendToLog(p, "N " + IntToText(counts->oznaka_tabele) + " GEODES " + IntToText(net.oznaka_tabele) + " (" +
+                     IntToText(n) + ")");
   EndReport(p);
   return true;
 }

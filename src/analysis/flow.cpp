@@ -21,7 +21,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 constexpr uint32_t kNone = UINT32_MAX;
 
@@ -254,13 +253,13 @@ bool ComputeMaximumFlow(Program& p, Network*& netVar, int source, int sink, bool
     vertices.push_back(sink);
     const int K = int(vertices.size()) - 1;
     number[size_t(sink)] = K;
-    const std::string what = "Maximum flow (" + kind + ") in N" + Num(net.oznaka_tabele) + " from " + Num(source) +
-                             " to " + Num(sink);
+    const std::string what = "Maximum flow (" + kind + ") in N" + IntToText(net.oznaka_tabele) + " from " +
+                             IntToText(source) + " to " + IntToText(sink);
     if (identify) {
       kazclu part = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
       for (size_t k = 1; k < vertices.size(); ++k) part->p[size_t(vertices[k])] = 1;
       part->vsebina =
-          Num(part->oznaka_tabele) + ". " + what + " (" + Num(n) + ", Flow=" + RealToText(flow, 0, 4) + ")";
+          IntToText(part->oznaka_tabele) + ". " + what + " (" + IntToText(n) + ", Flow=" + RealToText(flow, 0, 4) + ")";
     }
     Network* result = NewNetworkOnVertices(p, net, vertices);
     for (uint32_t a = 0; a < r.CapacityArcs(); ++a) {
@@ -272,9 +271,9 @@ bool ComputeMaximumFlow(Program& p, Network*& netVar, int source, int sink, bool
       AddLine(*result, t, h, L.k, L.nnum, f, false, {}, L.opis);
     }
     result->vsebina =
-        Num(result->oznaka_tabele) + ". " + what + " (" + Num(K) + ", Flow=" + RealToText(flow, 0, 4) + ")";
-    AppendToLog(p, "N " + Num(result->oznaka_tabele) + " MAXF" + code + " " + Num(net.oznaka_tabele) + " [" +
-                       Num(source) + "," + Num(sink) + "] (" + Num(K) + ")");
+        IntToText(result->oznaka_tabele) + ". " + what + " (" + IntToText(K) + ", Flow=" + RealToText(flow, 0, 4) + ")";
+    AppendToLog(p, "N " + IntToText(result->oznaka_tabele) + " MAXF" + code + " " + IntToText(net.oznaka_tabele) +
+                       " [" + IntToText(source) + "," + IntToText(sink) + "] (" + IntToText(K) + ")");
     netVar = result;
     return true;
   }
@@ -301,7 +300,7 @@ bool ComputeMaximumFlow(Program& p, Network*& netVar, int source, int sink, bool
     if (allEdges && i + 1 == m.size()) break;
     const double now = p.clock.Now();
     if (now - p.LastProgressTime > 10.0 / 86400.0) {
-      ReportLine(p, Num(int64_t(std::nearbyint(double(i) / double(K) * 100.0))) + "% finished. Time spent: " +
+      ReportLine(p, IntToText(int64_t(std::nearbyint(double(i) / double(K) * 100.0))) + "% finished. Time spent: " +
                         FormatElapsed(now - start).substr(0, 50));
       p.LastProgressTime = now;
     }
@@ -314,10 +313,11 @@ bool ComputeMaximumFlow(Program& p, Network*& netVar, int source, int sink, bool
       r.Restore();
     }
   }
-  result->vsebina = Num(result->oznaka_tabele) + ". Maximum flow (" + kind + ") in N" + Num(net.oznaka_tabele) +
-                    " among vertices in Cluster" + Num(clusterNumber) + " (" + Num(K) + ")";
-  AppendToLog(p, "N " + Num(result->oznaka_tabele) + " MAFL" + code + " " + Num(net.oznaka_tabele) + " " +
-                     Num(clusterNumber) + "  (" + Num(K) + ")");
+  result->vsebina = IntToText(result->oznaka_tabele) + ". Maximum flow (" + kind + ") in N" +
+                    IntToText(net.oznaka_tabele) + " among vertices in Cluster" + IntToText(clusterNumber) + " (" +
+                    IntToText(K) + ")";
+  AppendToLog(p, "N " + IntToText(result->oznaka_tabele) + " MAFL" + code + " " + IntToText(net.oznaka_tabele) + " " +
+                     IntToText(clusterNumber) + "  (" + IntToText(K) + ")");
   netVar = result;
   return true;
 }

@@ -28,7 +28,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 const char* Bool(bool b) { return b ? "TRUE" : "FALSE"; }
 
 // A line of the fragment in the order of the breadth-first walk, with the end it was met at.
@@ -245,12 +244,12 @@ class FragmentSearch {
     ++count_;
     for (int v : list_) ++marking_.p[size_t(v)];
     if (h_) {
-      lastChild_ = AddChildNode(h_->k, Num(count_), "", int(count_), 1.0, kNodePlain, 0, lastChild_);
+      lastChild_ = AddChildNode(h_->k, IntToText(count_), "", int(count_), 1.0, kNodePlain, 0, lastChild_);
       for (int v : list_) AppendCircular(lastChild_->cluster, v);
       lastChild_->num = F_.dimen;
       h_->k->num += F_.dimen;
     }
-    if (count_ % 100 == 0) ReportLine(p_, " " + Num(count_) + " fragments found.");
+    if (count_ % 100 == 0) ReportLine(p_, " " + IntToText(count_) + " fragments found.");
     if (vector_) vector_->p[size_t(map_[size_t(vectorVertex_)])] += 1;
   }
 
@@ -343,30 +342,33 @@ bool FindFragments(Program& p, Network& fragment, Network& second, clu1* c1, clu
   const bool complete = search.Run();
   const int64_t count = search.Count();
   if (complete) p.CommandResults[1] = double(count);
-  ReportLine(p, Num(count) + " fragments found.");
+  ReportLine(p, IntToText(count) + " fragments found.");
   if (!complete) ReportLine(p, "Search stopped before its end.");
 
   const std::string O = FragmentOptionText(o);
-  const std::string like = O + "fragments like N" + Num(F.oznaka_tabele) + " in N" + Num(G.oznaka_tabele);
+  const std::string like = O + "fragments like N" + IntToText(F.oznaka_tabele) + " in N" + IntToText(G.oznaka_tabele);
   if (o.extract) {
     Network* sub = nullptr;
     ExtractClustersToNetwork(p.nets, G, sub, marking->p, o.retain ? "[0-2000000]" : "[1-2000000]", true);
     DeleteMarkedLines(*sub, LineCountLimit);
     ResetLineMarks(*sub);
     p.nets.CurrentNetwork = sub;
-    sub->vsebina = Num(sub->oznaka_tabele) + ". Subnetwork induced by " + like + " (" + Num(sub->dimen) + ")";
+    sub->vsebina =
+        IntToText(sub->oznaka_tabele) + ". Subnetwork induced by " + like + " (" + IntToText(sub->dimen) + ")";
   }
   ResetLineMarks(G);
-  if (h) h->vsebina = Num(h->oznaka_tabele) + ". " + like + " (" + Num(h->dimen) + ")";
-  if (newMarking) marking->vsebina = Num(marking->oznaka_tabele) + ". " + like + " (" + Num(marking->dimen) + ")";
-  if (vector) vector->vsebina = Num(vector->oznaka_tabele) + ". " + like + " [Marking] (" + Num(vector->dimen) + ")";
+  if (h) h->vsebina = IntToText(h->oznaka_tabele) + ". " + like + " (" + IntToText(h->dimen) + ")";
+  if (newMarking)
+    marking->vsebina = IntToText(marking->oznaka_tabele) + ". " + like + " (" + IntToText(marking->dimen) + ")";
+  if (vector)
+    vector->vsebina = IntToText(vector->oznaka_tabele) + ". " + like + " [Marking] (" + IntToText(vector->dimen) + ")";
   const std::string keyword = o.sub ? (o.labeled ? "FRAGSL" : "FRAGSNL") : (o.labeled ? "FRAGNSL" : "FRAGNSNL");
-  std::string line = "C " + Num(P.CurrentPartition->oznaka_tabele) + " " + keyword + "  " +
-                     Num(F.oznaka_tabele) + " " + Num(G.oznaka_tabele);
-  if (o.labeled) line += " " + Num(c1->oznaka_tabele) + " " + Num(c2->oznaka_tabele);
+  std::string line = "C " + IntToText(P.CurrentPartition->oznaka_tabele) + " " + keyword + "  " +
+                     IntToText(F.oznaka_tabele) + " " + IntToText(G.oznaka_tabele);
+  if (o.labeled) line += " " + IntToText(c1->oznaka_tabele) + " " + IntToText(c2->oznaka_tabele);
   line += std::string(" ") + Bool(o.values) + " " + Bool(o.clusterOnly) + " " + Bool(o.extract) + " " +
-          Bool(o.sameVertices) + " " + Bool(o.retain) + " " + Bool(o.repeating) + " " + Num(mode) + " " +
-          Bool(o.relations) + " " + Bool(o.hierarchy) + " (" + Num(P.CurrentPartition->dimen) + ")";
+          Bool(o.sameVertices) + " " + Bool(o.retain) + " " + Bool(o.repeating) + " " + IntToText(mode) + " " +
+          Bool(o.relations) + " " + Bool(o.hierarchy) + " (" + IntToText(P.CurrentPartition->dimen) + ")";
   AppendToLog(p, line);
   EndReport(p);
   return true;

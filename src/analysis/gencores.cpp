@@ -18,7 +18,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 enum class Kind { Count, InPlusOut, Sum, Max, MaxCount, MaxSum };
 
@@ -81,7 +80,7 @@ void BuildWalk(const Network& net, int dir, bool values, bool flags, Walk& w) {
 
 // The lines counted at every vertex: input and output (a loop once in each, an edge in both at both
 // ends) and all (a loop once).
-void CountLines(const Network& net, BigArray<int32_t>& in, BigArray<int32_t>& out, BigArray<int32_t>& all) {
+void CountLinesPerVertex(const Network& net, BigArray<int32_t>& in, BigArray<int32_t>& out, BigArray<int32_t>& all) {
   const size_t n = size_t(net.dimen);
   in.assign(n + 1, 0);
   out.assign(n + 1, 0);
@@ -305,7 +304,7 @@ void PeelGeneralizedCores(const Network& net, int f, std::vector<double>& h, Pro
     case Kind::Count:
     case Kind::InPlusOut:
     case Kind::MaxCount: {
-      CountLines(net, inCount, outCount, allCount);
+      CountLinesPerVertex(net, inCount, outCount, allCount);
       for (int v = 1; v <= n; ++v) {
         const size_t x = size_t(v);
         if (spec.kind == Kind::InPlusOut)
@@ -467,10 +466,10 @@ bool ComputePCores(Program& p, int f) {
   }
   kazvec result = NewVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, n);
   std::copy(h.begin() + 1, h.end(), result->p.begin() + 1);
-  result->vsebina = Num(result->oznaka_tabele) + ". " + PCoreFunctionName(f) + " Pcore of N" +
-                    Num(net.oznaka_tabele) + " (" + Num(n) + ")";
-  AppendToLog(p, "V " + Num(result->oznaka_tabele) + " PCORE " + Num(net.oznaka_tabele) + " " + Num(f) + " (" +
-                     Num(n) + ")");
+  result->vsebina = IntToText(result->oznaka_tabele) + ". " + PCoreFunctionName(f) + " Pcore of N" +
+                    IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "V " + IntToText(result->oznaka_tabele) + " PCORE " + IntToText(net.oznaka_tabele) + " " +
+                     IntToText(f) + " (" + IntToText(n) + ")");
   EndReport(p);
   return true;
 }

@@ -17,10 +17,6 @@
 
 namespace tulvo {
 
-namespace {
-std::string Num(int64_t v) { return IntToText(v); }
-}  // namespace
-
 bool ComputeGeneticStructure(Program& p) {
   Network* netp = p.nets.CurrentNetwork;
   clu1* genes = p.Partitions.CurrentPartition;
@@ -69,16 +65,16 @@ bool ComputeGeneticStructure(Program& p) {
   // Every gene vector holds a value per vertex: refuse what would not fit.
   const uint64_t values = (uint64_t(firstFounders.size()) + 1) * (uint64_t(n) + 1);
   if (!FitsInMemory(p, values * sizeof(double) + uint64_t(n + 1) * sizeof(int))) {
-    ShowWarning(p.dialogs, "Not enough memory for " + Num(int64_t(firstFounders.size())) +
-                               " gene vectors of " + Num(n) + " vertices!");
+    ShowWarning(p.dialogs, "Not enough memory for " + IntToText(int64_t(firstFounders.size())) +
+                               " gene vectors of " + IntToText(n) + " vertices!");
     return false;
   }
   std::vector<kazvec> geneVectors;
   for (int f : firstFounders) {
     const int g = genes->p[size_t(f)];
     kazvec G = NewVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, n);
-    G->vsebina = Num(G->oznaka_tabele) + ". Gene Influence of cluster containing vertex " + Num(f) + " according to C" +
-                 Num(C) + " in N" + Num(N) + " (" + Num(n) + ")";
+    G->vsebina = IntToText(G->oznaka_tabele) + ". Gene Influence of cluster containing vertex " + IntToText(f) +
+                 " according to C" + IntToText(C) + " in N" + IntToText(N) + " (" + IntToText(n) + ")";
     for (int i = 1; i <= n; ++i) {
       const int v = order[size_t(i)];
       if (founder[size_t(v)] == g) {
@@ -95,11 +91,11 @@ bool ComputeGeneticStructure(Program& p) {
     geneVectors.push_back(G);
   }
   kazclu D = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
-  D->vsebina = Num(D->oznaka_tabele) + ". Dominant Gene Partition according to C" + Num(C) + " in N" + Num(N) + " (" +
-               Num(n) + ")";
+  D->vsebina = IntToText(D->oznaka_tabele) + ". Dominant Gene Partition according to C" + IntToText(C) + " in N" +
+               IntToText(N) + " (" + IntToText(n) + ")";
   kazvec W = NewVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, n);
-  W->vsebina = Num(W->oznaka_tabele) + ". Dominant Gene Vector according to C" + Num(D->oznaka_tabele) + " in N" +
-               Num(N) + " (" + Num(n) + ")";
+  W->vsebina = IntToText(W->oznaka_tabele) + ". Dominant Gene Vector according to C" + IntToText(D->oznaka_tabele) +
+               " in N" + IntToText(N) + " (" + IntToText(n) + ")";
   for (int i = 1; i <= n; ++i) {
     size_t best = 0;
     for (size_t k = 1; k < geneVectors.size(); ++k)
@@ -110,7 +106,8 @@ bool ComputeGeneticStructure(Program& p) {
       W->p[size_t(i)] = value;
     }
   }
-  AppendToLog(p, "V " + Num(W->oznaka_tabele) + " GENETIC " + Num(N) + " " + Num(C) + " (" + Num(n) + ")");
+  AppendToLog(p, "V " + IntToText(W->oznaka_tabele) + " GENETIC " + IntToText(N) + " " + IntToText(C) + " (" +
+                     IntToText(n) + ")");
   return true;
 }
 

@@ -15,7 +15,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 uint64_t PairKey(int tail, int head) { return (uint64_t(uint32_t(tail)) << 32) | uint32_t(head); }
 
@@ -190,11 +189,12 @@ void ComputeStructuralHoles(Program& p) {
     if (undefined[size_t(v)]) total[size_t(v)] = kMissingValue;
     if (!hasLine[size_t(v)]) total[size_t(v)] = 1;
   }
-  const std::string tail = Num(inputNumber) + " (" + Num(n) + ")";
-  prop->vsebina = Num(prop->oznaka_tabele) + ". Proportional strength network of N" + tail;
-  dyadic->vsebina = Num(dyadic->oznaka_tabele) + ". Dyadic constraint in N" + tail;
-  result->vsebina = Num(result->oznaka_tabele) + ". Aggregate constraint in N" + tail;
-  AppendToLog(p, "V " + Num(result->oznaka_tabele) + " STRHOLES " + Num(inputNumber) + " (" + Num(n) + ")");
+  const std::string tail = IntToText(inputNumber) + " (" + IntToText(n) + ")";
+  prop->vsebina = IntToText(prop->oznaka_tabele) + ". Proportional strength network of N" + tail;
+  dyadic->vsebina = IntToText(dyadic->oznaka_tabele) + ". Dyadic constraint in N" + tail;
+  result->vsebina = IntToText(result->oznaka_tabele) + ". Aggregate constraint in N" + tail;
+  AppendToLog(
+      p, "V " + IntToText(result->oznaka_tabele) + " STRHOLES " + IntToText(inputNumber) + " (" + IntToText(n) + ")");
   EndReport(p);
 }
 

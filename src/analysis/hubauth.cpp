@@ -21,7 +21,6 @@ namespace {
 // asks "Still want to continue?" instead).
 constexpr int64_t kUnattendedIterations = 10000;
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 // work[j] := the sum over the entries of j of weight(other end) * line value, in walk order.
 void WeightedSums(const ValuedWalks& w, const std::vector<double>& weight, std::vector<double>& work, int from,
@@ -165,13 +164,13 @@ void ComputeHubsAuthorities(Program& p, int hubCount, int authorityCount) {
   const int count = IterateHubsAuthorities(p, net, Epsilon, true, hubs, authorities);
   ReportLine(p, IntToTextWidth(count, 10) + " iterations.");
 
-  const std::string tail = Num(net.oznaka_tabele) + " (" + Num(n) + ")";
+  const std::string tail = IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
   kazvec hv = NewVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, n);
   hv->p = hubs;
-  hv->vsebina = Num(hv->oznaka_tabele) + ". Hub Weights of N" + tail;
+  hv->vsebina = IntToText(hv->oznaka_tabele) + ". Hub Weights of N" + tail;
   kazvec av = NewVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, n);
   av->p = authorities;
-  av->vsebina = Num(av->oznaka_tabele) + ". Authority Weights of N" + tail;
+  av->vsebina = IntToText(av->oznaka_tabele) + ". Authority Weights of N" + tail;
 
   p.CommandResults[1] = -InfiniteInt;
   bool unitEdges = net.l != NoLine;
@@ -203,10 +202,10 @@ void ComputeHubsAuthorities(Program& p, int hubCount, int authorityCount) {
     else if (c == 3)
       c = 2;
   }
-  part->vsebina = Num(part->oznaka_tabele) + ". Hubs and Authorities of N" + Num(net.oznaka_tabele) + " (" + Num(n) +
-                  ", hubs=" + Num(hubCount) + ", auth=" + Num(authorityCount) + ")";
-  AppendToLog(p, "C " + Num(part->oznaka_tabele) + " HUBSAUTH " + Num(net.oznaka_tabele) + " [" + Num(hubCount) +
-                     "," + Num(authorityCount) + "] (" + Num(n) + ")");
+  part->vsebina = IntToText(part->oznaka_tabele) + ". Hubs and Authorities of N" + IntToText(net.oznaka_tabele) + " (" +
+                  IntToText(n) + ", hubs=" + IntToText(hubCount) + ", auth=" + IntToText(authorityCount) + ")";
+  AppendToLog(p, "C " + IntToText(part->oznaka_tabele) + " HUBSAUTH " + IntToText(net.oznaka_tabele) + " [" +
+                     IntToText(hubCount) + "," + IntToText(authorityCount) + "] (" + IntToText(n) + ")");
   EndReport(p);
 }
 
@@ -223,17 +222,18 @@ bool ComputeImportantVertices(Program& p, int first, int second) {
   ReportLine(p, IntToTextWidth(count, 10) + " iterations.");
   kazvec wv = NewVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, n);
   wv->p = weights;
-  wv->vsebina = Num(wv->oznaka_tabele) + ". Weights of N" + Num(net.oznaka_tabele) + " (" + Num(n) + ")";
+  wv->vsebina =
+      IntToText(wv->oznaka_tabele) + ". Weights of N" + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
   kazclu part = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   std::vector<uint8_t> marks(size_t(n) + 1, 0);
   MarkTopValues(weights, 1, r, first, marks);
   MarkTopValues(weights, r + 1, n, second, marks);
   for (int v = 1; v <= n; ++v)
     if (marks[size_t(v)]) part->p[size_t(v)] = v <= r ? 1 : 2;
-  part->vsebina = Num(part->oznaka_tabele) + ". Important vertices of N" + Num(net.oznaka_tabele) + " (" + Num(n) +
-                  ", hubs=" + Num(first) + ", auth=" + Num(second) + ")";
-  AppendToLog(p, "C " + Num(part->oznaka_tabele) + " IMPVERT " + Num(net.oznaka_tabele) + " [" + Num(first) + "," +
-                     Num(second) + "] (" + Num(n) + ")");
+  part->vsebina = IntToText(part->oznaka_tabele) + ". Important vertices of N" + IntToText(net.oznaka_tabele) + " (" +
+                  IntToText(n) + ", hubs=" + IntToText(first) + ", auth=" + IntToText(second) + ")";
+  AppendToLog(p, "C " + IntToText(part->oznaka_tabele) + " IMPVERT " + IntToText(net.oznaka_tabele) + " [" +
+                     IntToText(first) + "," + IntToText(second) + "] (" + IntToText(n) + ")");
   EndReport(p);
   return true;
 }

@@ -21,7 +21,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 // Whether a root of the merge tree becomes an island: its size within the bounds, valid and, in the
 // simple variant, with a single peak.
@@ -189,14 +188,15 @@ void ComputeLineIslands(Program& p, int minSize, int maxSize, bool simple, int n
   }
 
   const std::string S = simple ? " /Simple" : "";
-  const std::string T = "] in N" + Num(input->oznaka_tabele) + " [" + Num(minSize) + "," + Num(maxSize) + "] (" +
-                        Num(n) + ", Islands=" + Num(k) + ")";
-  part->vsebina = Num(part->oznaka_tabele) + ". Islands [Line Weights" + S + T;
-  height->vsebina = Num(height->oznaka_tabele) + ". Height of Islands [Line Weights" + S + T;
-  if (networkMode != 2) net->vsebina = Num(net->oznaka_tabele) + ". Islands [Line Weights" + S + T;
+  const std::string T = "] in N" + IntToText(input->oznaka_tabele) + " [" + IntToText(minSize) + "," +
+                        IntToText(maxSize) + "] (" + IntToText(n) + ", Islands=" + IntToText(k) + ")";
+  part->vsebina = IntToText(part->oznaka_tabele) + ". Islands [Line Weights" + S + T;
+  height->vsebina = IntToText(height->oznaka_tabele) + ". Height of Islands [Line Weights" + S + T;
+  if (networkMode != 2) net->vsebina = IntToText(net->oznaka_tabele) + ". Islands [Line Weights" + S + T;
   p.CommandResults[1] = k;
-  AppendToLog(p, "C " + Num(part->oznaka_tabele) + " ISLANDSLW" + (simple ? "1 " : "2 ") + Num(input->oznaka_tabele) +
-                     " [" + Num(minSize) + "," + Num(maxSize) + "," + Num(networkMode) + "] (" + Num(n) + ")");
+  AppendToLog(p, "C " + IntToText(part->oznaka_tabele) + " ISLANDSLW" + (simple ? "1 " : "2 ") +
+                     IntToText(input->oznaka_tabele) + " [" + IntToText(minSize) + "," + IntToText(maxSize) + "," +
+                     IntToText(networkMode) + "] (" + IntToText(n) + ")");
   EndReport(p);
 }
 
@@ -280,13 +280,14 @@ bool ComputeVertexIslands(Program& p, int minSize, int maxSize, bool simple) {
   }
 
   const std::string S = simple ? " /Simple" : "";
-  part->vsebina = Num(part->oznaka_tabele) + ". Islands [Vertex Weights" + S + "] in N" + Num(net.oznaka_tabele) +
-                  " according to V" + Num(weights->oznaka_tabele) + " [" + Num(minSize) + "," + Num(maxSize) +
-                  "] (" + Num(n) + ", Islands=" + Num(k) + ")";
+  part->vsebina = IntToText(part->oznaka_tabele) + ". Islands [Vertex Weights" + S + "] in N" +
+                  IntToText(net.oznaka_tabele) + " according to V" + IntToText(weights->oznaka_tabele) + " [" +
+                  IntToText(minSize) + "," + IntToText(maxSize) + "] (" + IntToText(n) + ", Islands=" + IntToText(k) +
+                  ")";
   p.CommandResults[1] = k;
-  AppendToLog(p, "C " + Num(part->oznaka_tabele) + " ISLANDSVW" + (simple ? "1 " : "2 ") + Num(net.oznaka_tabele) +
-                     " " + Num(weights->oznaka_tabele) + " [" + Num(minSize) + "," + Num(maxSize) + "] (" + Num(n) +
-                     ")");
+  AppendToLog(p, "C " + IntToText(part->oznaka_tabele) + " ISLANDSVW" + (simple ? "1 " : "2 ") +
+                     IntToText(net.oznaka_tabele) + " " + IntToText(weights->oznaka_tabele) + " [" +
+                     IntToText(minSize) + "," + IntToText(maxSize) + "] (" + IntToText(n) + ")");
   EndReport(p);
   return true;
 }

@@ -13,7 +13,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 // The set of unnumbered vertices 1..n, with the k-th smallest of them found in log n steps (a binary
 // indexed tree of counts).
@@ -110,10 +109,11 @@ void ComputeNumbering(Program& p, int method, int connectivity) {
       }
     }
   }
-  perm->vsebina = Num(perm->oznaka_tabele) + ". " + (strong ? "Strong " : "Weak ") + (depth ? "depth " : "breadth ") +
-                  "first numbering of N" + Num(net.oznaka_tabele) + " (" + Num(n) + ")";
-  AppendToLog(p, "P " + Num(perm->oznaka_tabele) + " NUMB " + Num(net.oznaka_tabele) + " [" + (depth ? "1" : "2") +
-                     " " + (strong ? "1" : "2") + "] (" + Num(n) + ")");
+  perm->vsebina = IntToText(perm->oznaka_tabele) + ". " + (strong ? "Strong " : "Weak ") +
+                  (depth ? "depth " : "breadth ") + "first numbering of N" + IntToText(net.oznaka_tabele) + " (" +
+                  IntToText(n) + ")";
+  AppendToLog(p, "P " + IntToText(perm->oznaka_tabele) + " NUMB " + IntToText(net.oznaka_tabele) + " [" +
+                     (depth ? "1" : "2") + " " + (strong ? "1" : "2") + "] (" + IntToText(n) + ")");
 }
 
 void ComputeRcmNumbering(Program& p, int start) {
@@ -166,10 +166,10 @@ void ComputeRcmNumbering(Program& p, int start) {
   }
   kazclu perm = NewPartition(p, p.Partitions.PermutationList, p.Partitions.CurrentPermutation, n, false);
   perm->p = std::move(order);
-  perm->vsebina = Num(perm->oznaka_tabele) + ". RCM numbering of N" + Num(net.oznaka_tabele) + " [" + Num(start) +
-                  "] (" + Num(n) + ")";
-  AppendToLog(p, "P " + Num(perm->oznaka_tabele) + " RCM " + Num(net.oznaka_tabele) + " " + Num(start) + " (" +
-                     Num(n) + ")");
+  perm->vsebina = IntToText(perm->oznaka_tabele) + ". RCM numbering of N" + IntToText(net.oznaka_tabele) + " [" +
+                  IntToText(start) + "] (" + IntToText(n) + ")";
+  AppendToLog(p, "P " + IntToText(perm->oznaka_tabele) + " RCM " + IntToText(net.oznaka_tabele) + " " +
+                     IntToText(start) + " (" + IntToText(n) + ")");
 }
 
 bool SortTopologically(const Network& net, std::vector<int>& order) {
@@ -219,9 +219,10 @@ int ComputeDepthPartition(Program& p, kazclu& partition) {
   partition = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   const int depth = ComputeTopologicalLevels(net, order, partition->p);
   p.CommandResults[1] = depth;
-  partition->vsebina = Num(partition->oznaka_tabele) + ". Depth partition of N" + Num(net.oznaka_tabele) +
-                       ", depth=" + Num(depth) + " (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(partition->oznaka_tabele) + " DEP " + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
+  partition->vsebina = IntToText(partition->oznaka_tabele) + ". Depth partition of N" + IntToText(net.oznaka_tabele) +
+                       ", depth=" + IntToText(depth) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(partition->oznaka_tabele) + " DEP " + IntToText(net.oznaka_tabele) + " (" +
+                     IntToText(n) + ")");
   return depth;
 }
 

@@ -96,7 +96,6 @@ Network* NewNetworkOnVertices(Program& p, const Network& source, const std::vect
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 // The length of every walk entry: 1, or the value of its line. The values are first copied out of
 // the line records in the order of the pool, so that the lookups in walk order read a compact array.
@@ -120,7 +119,7 @@ bool VertexInNetwork(const Network& net, int v) { return v >= 1 && v <= net.dime
 void MarkingPartition(Program& p, const std::vector<int>& vertices, int n, const std::string& title) {
   kazclu part = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   for (size_t k = 1; k < vertices.size(); ++k) part->p[size_t(vertices[k])] = 1;
-  part->vsebina = Num(part->oznaka_tabele) + ". " + title + " (" + Num(n) + ")";
+  part->vsebina = IntToText(part->oznaka_tabele) + ". " + title + " (" + IntToText(n) + ")";
 }
 
 // The search of all shortest paths and walks: distances D from s (0 = not reached) over the walks,
@@ -236,7 +235,7 @@ bool FindShortestPath(Program& p, Network*& netVar, int a, int b, bool useValues
     c = SearchOnePath(w, n, a, b, false, [](uint64_t) { return 1.0; }, r);
   }
   if (c == 0) {
-    ReportLine(p, "Cannot reach " + Num(b) + " from " + Num(a));
+    ReportLine(p, "Cannot reach " + IntToText(b) + " from " + IntToText(a));
     p.CommandResults[1] = -InfiniteInt;
     return false;
   }
@@ -247,7 +246,8 @@ bool FindShortestPath(Program& p, Network*& netVar, int a, int b, bool useValues
   for (int x = b; x != a;) {
     x = r[size_t(x)].from;
     if (x == 0 || onPath[size_t(x)]) {
-      ShowWarning(p.dialogs, "Negative line values: no shortest path from " + Num(a) + " to " + Num(b) + "!");
+      ShowWarning(p.dialogs,
+                  "Negative line values: no shortest path from " + IntToText(a) + " to " + IntToText(b) + "!");
       p.CommandResults[1] = -InfiniteInt;
       return false;
     }
@@ -262,7 +262,7 @@ bool FindShortestPath(Program& p, Network*& netVar, int a, int b, bool useValues
   ReportLine(p, "  Distance is: " + RealToText(r[size_t(b)].dist, 0, 4));
   const std::string code = std::string(useValues ? "L" : "1") + (identify ? "C" : "N");
   const std::string kind = useValues ? "Shortest Path (lengths)in N" : "Shortest Path (lines) in N";
-  const std::string what = kind + Num(net.oznaka_tabele) + " from " + Num(a) + " to " + Num(b);
+  const std::string what = kind + IntToText(net.oznaka_tabele) + " from " + IntToText(a) + " to " + IntToText(b);
   if (identify) MarkingPartition(p, vertices, n, what);
   Network* result = NewNetworkOnVertices(p, net, vertices);
   for (int k = 1; k < L; ++k) {
@@ -271,9 +271,9 @@ bool FindShortestPath(Program& p, Network*& netVar, int a, int b, bool useValues
     const Line& S = net.line(line);
     AddLine(*result, k, k + 1, S.k, S.nnum, S.val, S.edge, {}, S.opis);
   }
-  result->vsebina = Num(result->oznaka_tabele) + ". " + what + " (" + Num(L) + ")";
-  AppendToLog(p, "N " + Num(result->oznaka_tabele) + " SHP" + code + " " + Num(net.oznaka_tabele) + " [" + Num(a) +
-                     "," + Num(b) + "] (" + Num(L) + ")");
+  result->vsebina = IntToText(result->oznaka_tabele) + ". " + what + " (" + IntToText(L) + ")";
+  AppendToLog(p, "N " + IntToText(result->oznaka_tabele) + " SHP" + code + " " + IntToText(net.oznaka_tabele) + " [" +
+                     IntToText(a) + "," + IntToText(b) + "] (" + IntToText(L) + ")");
   netVar = result;
   return true;
 }
@@ -300,7 +300,7 @@ bool FindAllShortestPaths(Program& p, Network*& netVar, int a, int b, bool useVa
   double M = given ? maximum : F[size_t(b)];
   p.CommandResults[1] = -InfiniteInt;
   if (!found) {
-    ReportLine(p, "Cannot reach " + Num(b) + " from " + Num(a) + X + ".");
+    ReportLine(p, "Cannot reach " + IntToText(b) + " from " + IntToText(a) + X + ".");
     return false;
   }
   p.CommandResults[1] = F[size_t(b)];
@@ -325,7 +325,7 @@ bool FindAllShortestPaths(Program& p, Network*& netVar, int a, int b, bool useVa
                              ? "Walks" + K1 + " <=" + RealToText(M, 0, decimals) + ")"
                              : "Paths" + K1 + ")";
   const std::string what =
-      "All shortest " + K2 + " in N" + Num(net.oznaka_tabele) + " from " + Num(a) + " to " + Num(b);
+      "All shortest " + K2 + " in N" + IntToText(net.oznaka_tabele) + " from " + IntToText(a) + " to " + IntToText(b);
   if (identify) MarkingPartition(p, vertices, n, what);
   Network* result = NewNetworkOnVertices(p, net, vertices);
   ForEachLine(net, [&](LineRef, const Line& L) {
@@ -342,9 +342,9 @@ bool FindAllShortestPaths(Program& p, Network*& netVar, int a, int b, bool useVa
     if (take) AddLine(*result, map[size_t(u)], map[size_t(x)], L.k, L.nnum, L.val, L.edge, {}, L.opis);
   });
   const std::string code = std::string(useValues ? "L" : "1") + (identify ? "C" : "N");
-  result->vsebina = Num(result->oznaka_tabele) + ". " + what + " (" + Num(K) + ")";
-  AppendToLog(p, "N " + Num(result->oznaka_tabele) + " SHPA" + code + " " + Num(net.oznaka_tabele) + " [" +
-                     Num(a) + "," + Num(b) + "," + LogReal(M, 0, 4) + "] (" + Num(K) + ")");
+  result->vsebina = IntToText(result->oznaka_tabele) + ". " + what + " (" + IntToText(K) + ")";
+  AppendToLog(p, "N " + IntToText(result->oznaka_tabele) + " SHPA" + code + " " + IntToText(net.oznaka_tabele) + " [" +
+                     IntToText(a) + "," + IntToText(b) + "," + LogReal(M, 0, 4) + "] (" + IntToText(K) + ")");
   netVar = result;
   return true;
 }

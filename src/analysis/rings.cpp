@@ -18,7 +18,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 // One vertex's line list: other ends (ascending) and lines.
 struct Run {
@@ -459,9 +458,10 @@ bool RingCommand(Program& p, bool makeNew, bool undirected, const std::string& w
   ReportLine(p, " Now counting....");
   const double start = p.clock.Now();
   count(net, start);
-  net.vsebina = Num(net.oznaka_tabele) + ". " + word + " " + what + " count of N" + Num(N) + " (" + Num(net.dimen) + ")";
-  AppendToLog(p, "N " + Num(net.oznaka_tabele) + " " + keyword + " " + Num(N) + " [" + Num(kind) + "," +
-                     (makeNew ? "1" : "0") + "] (" + Num(net.dimen) + ")");
+  net.vsebina = IntToText(net.oznaka_tabele) + ". " + word + " " + what + " count of N" + IntToText(N) + " (" +
+                IntToText(net.dimen) + ")";
+  AppendToLog(p, "N " + IntToText(net.oznaka_tabele) + " " + keyword + " " + IntToText(N) + " [" + IntToText(kind) +
+                     "," + (makeNew ? "1" : "0") + "] (" + IntToText(net.dimen) + ")");
   EndReport(p);
   return true;
 }

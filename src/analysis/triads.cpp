@@ -45,7 +45,6 @@ const ModelRow kModelRows[16] = {
     {7, "Forbidden", false},         {8, "Forbidden", false},       {10, "Forbidden", false},
     {11, "Forbidden", false}};
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 std::string U64Text(uint64_t v) { return std::to_string(v); }
 
@@ -214,10 +213,10 @@ void CensusCommand(Program& p, bool withModels) {
 
   kazvec observed = NewVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, 16);
   for (int t = 1; t <= 16; ++t) observed->p[size_t(t)] = double(census[size_t(t)]);
-  observed->vsebina = Num(observed->oznaka_tabele) + ". Triadic Census of N" + Num(N) + " (16)";
+  observed->vsebina = IntToText(observed->oznaka_tabele) + ". Triadic Census of N" + IntToText(N) + " (16)";
   kazvec exp = NewVector(p, p.Vectors.VectorList, p.Vectors.CurrentVector, 16);
   for (int t = 1; t <= 16; ++t) exp->p[size_t(t)] = expected[t];
-  exp->vsebina = Num(exp->oznaka_tabele) + ". Expected Triadic Census of N" + Num(N) + " (16)";
+  exp->vsebina = IntToText(exp->oznaka_tabele) + ". Expected Triadic Census of N" + IntToText(N) + " (16)";
 
   const std::string rule(withModels ? 106 : 80, '-');
   ReportLine(p, rule);
@@ -250,13 +249,14 @@ void CensusCommand(Program& p, bool withModels) {
   if (chiDefined) {
     std::string stars = chi > 37.7 ? "***" : chi > 30.6 ? "**" : chi > 25 ? "*" : "";
     ReportLine(p, " Chi-Square: " + RealToText(chi, 0, 4) + stars);
-    ReportLine(p, " " + Num(smallCells) + " cells (" + RealToText(smallCells / 16.0 * 100, 0, 2) +
+    ReportLine(p, " " + IntToText(smallCells) + " cells (" + RealToText(smallCells / 16.0 * 100, 0, 2) +
                       "%) have expected frequencies less than 5.");
     ReportLine(p, " The minimum expected cell frequency is " + RealToText(smallest, 0, 2) + ".");
   }
   if (large) ReportLine(p, " Number of triads: 1 - 003 cannot be computed since the number is too large.");
   ReportLine(p, "");
-  AppendToLog(p, "N " + Num(N) + " TRIADS " + Num(N) + " " + (withModels ? "1" : "2") + " (" + Num(n) + ")");
+  AppendToLog(
+      p, "N " + IntToText(N) + " TRIADS " + IntToText(N) + " " + (withModels ? "1" : "2") + " (" + IntToText(n) + ")");
   EndReport(p);
 }
 
@@ -271,7 +271,7 @@ void BrokerageCommand(Program& p) {
   for (const auto& role : counts.role)
     for (int v = 1; v <= n; ++v)
       if (role[size_t(v)] >= kMissingClass) {
-        ShowWarning(p.dialogs, "Vertex " + Num(v) + " has too many brokerage roles to be stored in a partition!");
+        ShowWarning(p.dialogs, "Vertex " + IntToText(v) + " has too many brokerage roles to be stored in a partition!");
         EndReport(p);
         return;
       }
@@ -281,11 +281,12 @@ void BrokerageCommand(Program& p) {
   for (int r = 0; r < 5; ++r) {
     kazclu part = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
     for (int v = 1; v <= n; ++v) part->p[size_t(v)] = int(counts.role[size_t(r)][size_t(v)]);
-    part->vsebina = Num(part->oznaka_tabele) + ". " + names[r] + Num(N) + " according to C" + Num(C) + " (" +
-                    Num(n) + ")";
+    part->vsebina = IntToText(part->oznaka_tabele) + ". " + names[r] + IntToText(N) + " according to C" + IntToText(C) +
+                    " (" + IntToText(n) + ")";
     last = part;
   }
-  AppendToLog(p, "C " + Num(last->oznaka_tabele) + " BROKERAGE " + Num(N) + " " + Num(C) + " (" + Num(n) + ")");
+  AppendToLog(p, "C " + IntToText(last->oznaka_tabele) + " BROKERAGE " + IntToText(N) + " " + IntToText(C) + " (" +
+                     IntToText(n) + ")");
   EndReport(p);
 }
 

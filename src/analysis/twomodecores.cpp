@@ -21,7 +21,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 std::string W8(int64_t v) { return IntToTextWidth(v, 8); }
 
 using MinQueue = std::priority_queue<int, std::vector<int>, std::greater<int>>;
@@ -167,12 +166,12 @@ void ComputeTwoModeCores(Program& p, int k1, int k2) {
   const int n = net.dimen;
   kazclu part = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   const int passes = PeelTwoModeCore(p, part->p, k1, k2);
-  ReportLine(p, "Number of repetitions: " + Num(passes));
+  ReportLine(p, "Number of repetitions: " + IntToText(passes));
   for (int v = 1; v <= n; ++v) part->p[size_t(v)] = part->p[size_t(v)] >= 0 ? 1 : 0;
-  part->vsebina = Num(part->oznaka_tabele) + ". 2-Mode Core Partition [" + Num(k1) + "," + Num(k2) + "] of N" +
-                  Num(net.oznaka_tabele) + " (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(part->oznaka_tabele) + " CORE2M " + Num(net.oznaka_tabele) + " " + Num(k1) + " " +
-                     Num(k2) + " (" + Num(n) + ")");
+  part->vsebina = IntToText(part->oznaka_tabele) + ". 2-Mode Core Partition [" + IntToText(k1) + "," + IntToText(k2) +
+                  "] of N" + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(part->oznaka_tabele) + " CORE2M " + IntToText(net.oznaka_tabele) + " " +
+                     IntToText(k1) + " " + IntToText(k2) + " (" + IntToText(n) + ")");
   EndReport(p);
 }
 
@@ -182,12 +181,12 @@ void ComputeTwoModeValuedCores(Program& p, double a, double b) {
   const int n = net.dimen;
   kazclu part = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   const int passes = PeelTwoModeValuedCore(p, part->p, a, b);
-  ReportLine(p, "Number of repetitions: " + Num(passes));
+  ReportLine(p, "Number of repetitions: " + IntToText(passes));
   const std::string ta = RealToText(a, 0, 2), tb = RealToText(b, 0, 2);
-  part->vsebina = Num(part->oznaka_tabele) + ". 2-Mode valued core partition [" + ta + "," + tb + "] of N" +
-                  Num(net.oznaka_tabele) + " (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(part->oznaka_tabele) + " CORE2MS " + Num(net.oznaka_tabele) + " " + LogReal(a, 0, 2) + " " + LogReal(b, 0, 2) + " (" +
-                     Num(n) + ")");
+  part->vsebina = IntToText(part->oznaka_tabele) + ". 2-Mode valued core partition [" + ta + "," + tb + "] of N" +
+                  IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(part->oznaka_tabele) + " CORE2MS " + IntToText(net.oznaka_tabele) + " " +
+                     LogReal(a, 0, 2) + " " + LogReal(b, 0, 2) + " (" + IntToText(n) + ")");
   EndReport(p);
 }
 
@@ -217,8 +216,8 @@ void ReviewTwoModeCores(Program& p, int k1Start, int k2Start) {
     DisposeTemporary(p, sub, input);
     if (k2 == k2Start || k1 == INT32_MAX) break;
   }
-  AppendToLog(p, "N " + Num(input.oznaka_tabele) + " CORE2MOVER " + Num(input.oznaka_tabele) + " " + Num(k1Start) +
-                     " " + Num(k2Start) + " (" + Num(n) + ")");
+  AppendToLog(p, "N " + IntToText(input.oznaka_tabele) + " CORE2MOVER " + IntToText(input.oznaka_tabele) + " " +
+                     IntToText(k1Start) + " " + IntToText(k2Start) + " (" + IntToText(n) + ")");
   ReportLine(p, dashes);
   EndReport(p);
 }
@@ -311,7 +310,7 @@ void ComputeTwoModeCoreBorder(Program& p) {
   ReportLine(p, dashes);
 
   const int count = int(table.size());
-  const std::string tail = " of N" + Num(input.oznaka_tabele) + " (" + Num(count) + ")";
+  const std::string tail = " of N" + IntToText(input.oznaka_tabele) + " (" + IntToText(count) + ")";
   const char* names[4] = {"k1", "k2", "#Rows", "#Cols"};
   kazvec last = nullptr;
   for (int k = 0; k < 4; ++k) {
@@ -321,7 +320,7 @@ void ComputeTwoModeCoreBorder(Program& p) {
       const int value = k == 0 ? r.k1 : k == 1 ? r.k2 : k == 2 ? r.rows : r.cols;
       last->p[size_t(i) + 1] = value;
     }
-    last->vsebina = Num(last->oznaka_tabele) + ". 2-Mode Core Border [" + names[k] + "]" + tail;
+    last->vsebina = IntToText(last->oznaka_tabele) + ". 2-Mode Core Border [" + names[k] + "]" + tail;
   }
   ReportLine(p, " ...and table sorted on k1       ");
   ReportLine(p, dashes);
@@ -330,8 +329,8 @@ void ComputeTwoModeCoreBorder(Program& p) {
   for (const Record& r : table) ReportLine(p, r.text);
   ReportLine(p, dashes);
   p.nets.CurrentNetwork = &input;
-  AppendToLog(p, "V " + Num(last->oznaka_tabele) + " CORE2MBORDER " + Num(input.oznaka_tabele) + " (" + Num(count) +
-                     ")");
+  AppendToLog(p, "V " + IntToText(last->oznaka_tabele) + " CORE2MBORDER " + IntToText(input.oznaka_tabele) + " (" +
+                     IntToText(count) + ")");
   EndReport(p);
 }
 

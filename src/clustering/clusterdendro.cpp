@@ -14,7 +14,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 std::string W3(int v) { return IntToTextWidth(v, 3); }
 
 
@@ -67,23 +66,23 @@ std::vector<int> WriteClusteringDendrogram(Core& p, const Network& net, const Cl
   out("%%Title: " + exportesc::DscText(net.vsebina));
   out("%%Creator: Tulvo: https://tulvo.example.org");
   out("%%CreationDate: " + ClockDateText(p.clock.Now(), true));
-  out("%%BoundingBox: 0 0 " + Num(W + 20) + " " + Num(ns + 80));
-  out("% height = " + Num(ns + 30));
+  out("%%BoundingBox: 0 0 " + IntToText(W + 20) + " " + IntToText(ns + 80));
+  out("% height = " + IntToText(ns + 30));
   out(" ");
-  out("% step = " + Num(s));
-  out("% h = " + Num(h));
-  out("% y0 = " + Num(x0));
-  out("% width = " + Num(W));
-  out("% line width = " + Num(l.lineWidth));
+  out("% step = " + IntToText(s));
+  out("% h = " + IntToText(h));
+  out("% y0 = " + IntToText(x0));
+  out("% width = " + IntToText(W));
+  out("% line width = " + IntToText(l.lineWidth));
   out("% dmin = " + RealToText(l.dmin, 0, 2));
   out("% dmax = " + RealToText(l.dmax, 0, 2));
   out(" ");
   out("/Helvetica 20 selectfont");
-  out(IntToTextWidth(0, 5) + " " + Num(ns + 60) + " moveto");
+  out(IntToTextWidth(0, 5) + " " + IntToText(ns + 60) + " moveto");
   out("(Tulvo - " + exportesc::PsString(methodText) + " [" + RealToText(l.dmin, 4, 2) + "," +
       RealToText(l.dmax, 4, 2) + "]) show");
-  out(Num(W - 120) + " " + Num(ns + 60) + " moveto");
-  out("    0 " + Num(ns + 35) + " moveto");
+  out(IntToText(W - 120) + " " + IntToText(ns + 60) + " moveto");
+  out("    0 " + IntToText(ns + 35) + " moveto");
   out("/Helvetica " + IntToTextWidth(h, 2) + " selectfont");
   out(IntToTextWidth(l.lineWidth, 5) + " setlinewidth");
 
@@ -100,7 +99,7 @@ std::vector<int> WriteClusteringDendrogram(Core& p, const Network& net, const Cl
       std::replace(text.begin(), text.end(), '(', '{');
       std::replace(text.begin(), text.end(), ')', '}');
     } else {
-      text = Num(v);
+      text = IntToText(v);
     }
     WriteDendrogramLabel(p, y - h / 3, text);
     order[size_t(leaves)] = v;
@@ -133,8 +132,8 @@ std::vector<int> WriteClusteringDendrogram(Core& p, const Network& net, const Cl
     const auto [xR, yR] = f.rightPoint;
     const auto [xL, yL] = f.leftPoint;
     const std::pair<int, int> point{xP, (yR + yL) / 2};
-    out(Num(xR) + " " + Num(yR) + " moveto " + Num(xP) + " " + Num(yR) + " lineto " + Num(xP) + " " + Num(yL) +
-        " lineto " + Num(xL) + " " + Num(yL) + " lineto stroke");
+    out(IntToText(xR) + " " + IntToText(yR) + " moveto " + IntToText(xP) + " " + IntToText(yR) + " lineto " +
+        IntToText(xP) + " " + IntToText(yL) + " lineto " + IntToText(xL) + " " + IntToText(yL) + " lineto stroke");
     stack.pop_back();
     if (stack.empty()) {
       root = point;

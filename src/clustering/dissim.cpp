@@ -21,7 +21,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 const char* Word(bool b) { return b ? "TRUE" : "FALSE"; }
 
 // The lines of every vertex by direction, in the order of the walks around it: the other end and the
@@ -221,11 +220,11 @@ class Measurer {
   std::vector<int> touched_;
 };
 
-const char* DirectionWord(int d) { return d == DirIn ? "Input" : d == DirOut ? "Output" : "All"; }
+const char* DissimDirectionWord(int d) { return d == DirIn ? "Input" : d == DirOut ? "Output" : "All"; }
 
 std::string DirectionText(int measure, int direction, bool normalize, int pp) {
-  if (measure <= 4) return std::string(" [") + DirectionWord(direction) + "] ";
-  return std::string(normalize ? " [norm, " : " [") + "p=" + Num(pp) + "] ";
+  if (measure <= 4) return std::string(" [") + DissimDirectionWord(direction) + "] ";
+  return std::string(normalize ? " [norm, " : " [") + "p=" + IntToText(pp) + "] ";
 }
 
 // The measures on neighbour sets (d1 to d4) count by direction: input, output or all; d5 and d6 always
@@ -247,7 +246,7 @@ void ReportHeader(Core& p, int measure, int direction) {
   BeginReport(p, "Dissimilarities");
   ReportLine(p, "");
   if (measure <= 4) {
-    ReportLine(p, std::string(" N(v) are ") + DirectionWord(direction) + " neighbours of vertex v.");
+    ReportLine(p, std::string(" N(v) are ") + DissimDirectionWord(direction) + " neighbours of vertex v.");
     ReportLine(p, " | stands for set cardinality.");
   }
   std::vector<std::string> text;
@@ -351,14 +350,14 @@ bool ComputeDissimilarityNetwork(Core& p, int measure, bool undirected, bool inc
     }
     if (reportMatrix) ReportLine(p, row);
   }
-  result->vsebina = Num(result->oznaka_tabele) + ". Dissimilarity d" + Num(measure) +
+  result->vsebina = IntToText(result->oznaka_tabele) + ". Dissimilarity d" + IntToText(measure) +
                     DirectionText(measure, direction, normalize, pp) + "among vertices in Cluster" +
-                    Num(cluster->oznaka_tabele) + " according to N" + Num(net.oznaka_tabele) + " (" +
-                    Num(result->dimen) + ")";
-  AppendToLog(p, "N " + Num(result->oznaka_tabele) + " DISS " + Num(net.oznaka_tabele) + " " +
-                     Num(cluster->oznaka_tabele) + " [" + Num(measure) + " " + Num(direction) + " " +
+                    IntToText(cluster->oznaka_tabele) + " according to N" + IntToText(net.oznaka_tabele) + " (" +
+                    IntToText(result->dimen) + ")";
+  AppendToLog(p, "N " + IntToText(result->oznaka_tabele) + " DISS " + IntToText(net.oznaka_tabele) + " " +
+                     IntToText(cluster->oznaka_tabele) + " [" + IntToText(measure) + " " + IntToText(direction) + " " +
                      Word(undirected) + " " + Word(includeVertex) + " " + Word(reportMatrix) + " " +
-                     Word(normalize) + " " + Num(pp) + "] (" + Num(n) + ")");
+                     Word(normalize) + " " + IntToText(pp) + "] (" + IntToText(n) + ")");
   nets.CurrentNetwork = result;
   ReportLine(p, "");
   EndReport(p);
@@ -396,12 +395,12 @@ bool ComputeDissimilarityLineValues(Core& p, int measure, bool includeVertex, bo
     }
   }
   for (const auto& [e, value] : values) target.line(e).val = value;
-  target.vsebina = Num(target.oznaka_tabele) + ". Dissimilarity d" + Num(measure) +
-                   DirectionText(measure, direction, normalize, pp) + " in N" + Num(source.oznaka_tabele) + " (" +
-                   Num(n) + ")";
-  AppendToLog(p, "N " + Num(target.oznaka_tabele) + " DISSIMLINE " + Num(source.oznaka_tabele) + " [" +
-                     Num(measure) + " " + Num(direction) + " " + Word(includeVertex) + " " + Word(normalize) + " " +
-                     Num(pp) + " " + Num(makeNew) + "] (" + Num(n) + ")");
+  target.vsebina = IntToText(target.oznaka_tabele) + ". Dissimilarity d" + IntToText(measure) +
+                   DirectionText(measure, direction, normalize, pp) + " in N" + IntToText(source.oznaka_tabele) + " (" +
+                   IntToText(n) + ")";
+  AppendToLog(p, "N " + IntToText(target.oznaka_tabele) + " DISSIMLINE " + IntToText(source.oznaka_tabele) + " [" +
+                     IntToText(measure) + " " + IntToText(direction) + " " + Word(includeVertex) + " " +
+                     Word(normalize) + " " + IntToText(pp) + " " + IntToText(makeNew) + "] (" + IntToText(n) + ")");
   EndReport(p);
   return true;
 }
@@ -457,10 +456,12 @@ bool ComputeVectorDissimilarities(Core& p, int measure, int makeNew) {
     if (measure == 10) sum = y > Epsilon * Epsilon && z > Epsilon * Epsilon ? (1 - x / std::sqrt(y * z)) / 2 : 1;
     L.val = sum;
   });
-  target.vsebina = Num(target.oznaka_tabele) + ". " + name + " dissimilarity among Vectors determined by Cluster" +
-                   Num(cluster->oznaka_tabele) + " in N" + Num(source.oznaka_tabele) + " (" + Num(n) + ")";
-  AppendToLog(p, "N " + Num(target.oznaka_tabele) + " DISSVEC " + Num(source.oznaka_tabele) + " " +
-                     Num(cluster->oznaka_tabele) + " [" + Num(measure) + "," + Num(makeNew) + "] (" + Num(n) + ")");
+  target.vsebina = IntToText(target.oznaka_tabele) + ". " + name +
+                   " dissimilarity among Vectors determined by Cluster" + IntToText(cluster->oznaka_tabele) + " in N" +
+                   IntToText(source.oznaka_tabele) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "N " + IntToText(target.oznaka_tabele) + " DISSVEC " + IntToText(source.oznaka_tabele) + " " +
+                     IntToText(cluster->oznaka_tabele) + " [" + IntToText(measure) + "," + IntToText(makeNew) + "] (" +
+                     IntToText(n) + ")");
   EndReport(p);
   return true;
 }

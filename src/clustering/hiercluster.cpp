@@ -15,7 +15,6 @@ namespace {
 
 constexpr double kFar = 1e30;
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 }  // namespace
 
@@ -146,10 +145,10 @@ void BuildClusteringHierarchy(Core& p, const ClusterMerges& m, int n) {
     kaza last = nullptr;
     for (int child : {m.left[size_t(k)], m.right[size_t(k)]}) {
       if (child >= kMergeNameBase) {
-        last = AddChildNode(node, Num(child), "", child, node->nivo + 1, kNodePlain, 1, last);
+        last = AddChildNode(node, IntToText(child), "", child, node->nivo + 1, kNodePlain, 1, last);
         nodeOfStep[size_t(child - kMergeNameBase)] = last;
       } else {
-        std::string label = Num(child);
+        std::string label = IntToText(child);
         label.insert(label.begin(), 'v');
         last = AddChildNode(node, label, "", child, node->nivo + 1, kNodePlain, 1, last);
         last->num = 1;
@@ -184,7 +183,7 @@ bool RunHierarchicalClustering(Core& p, int method, const std::string& fileName,
     return false;
   }
   if (n > kMaxClusteredVertices) {
-    ShowWarning(p.dialogs, "Hierarchical clustering takes at most " + Num(kMaxClusteredVertices) + " vertices!");
+    ShowWarning(p.dialogs, "Hierarchical clustering takes at most " + IntToText(kMaxClusteredVertices) + " vertices!");
     return false;
   }
   if (method < kClusterGeneral || method > kClusterWardSquared) method = kClusterWard;
@@ -230,16 +229,17 @@ bool RunHierarchicalClustering(Core& p, int method, const std::string& fileName,
   PartitionLists& pl = p.Partitions;
   kazclu perm = NewPartition(p, pl.PermutationList, pl.CurrentPermutation, n, false);
   perm->p = order;
-  const std::string of = "] of N" + Num(net.oznaka_tabele) + " (" + Num(n) + ")";
-  perm->vsebina = Num(perm->oznaka_tabele) + ". Hierarchical Clustering Permutation [" + methodText + of;
+  const std::string of = "] of N" + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
+  perm->vsebina = IntToText(perm->oznaka_tabele) + ". Hierarchical Clustering Permutation [" + methodText + of;
   BuildClusteringHierarchy(p, m, n);
   kazhi h = p.Hierarchies.CurrentHierarchy;
-  h->vsebina = Num(h->oznaka_tabele) + ". Hierarchical Clustering [" + methodText + of;
+  h->vsebina = IntToText(h->oznaka_tabele) + ". Hierarchical Clustering [" + methodText + of;
 
-  std::string line = "H " + Num(h->oznaka_tabele) + " HIERCL " + Num(net.oznaka_tabele) + " " + Num(method) + " ";
+  std::string line =
+      "H " + IntToText(h->oznaka_tabele) + " HIERCL " + IntToText(net.oznaka_tabele) + " " + IntToText(method) + " ";
   if (method == kClusterGeneral)
     for (double x : {c.alpha1, c.alpha2, c.beta, c.gamma}) line += LogReal(x, 0, 2) + " ";
-  line += Num(labelMode) + " " + fileName + " (" + Num(n) + ")";
+  line += IntToText(labelMode) + " " + fileName + " (" + IntToText(n) + ")";
   AppendToLog(p, line);
   return true;
 }

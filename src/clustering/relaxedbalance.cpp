@@ -30,7 +30,7 @@ struct Settings {
   bool diagonalPositive = false;
 };
 
-uint64_t HashPartition(const std::vector<int>& a, int n) {
+uint64_t RelaxedHashPartition(const std::vector<int>& a, int n) {
   uint64_t h = 1469598103934665603ULL;
   for (int v = 1; v <= n; ++v) {
     h ^= uint32_t(a[size_t(v)]);
@@ -600,7 +600,7 @@ void RelaxedBalance::Run() {
       else CopyIntArray(part_, scratch_, n_);
       const std::vector<int>& mine = canonical_ ? resultCanon_ : result_->p;
       bool isNew = PartitionsDiffer(scratch_, mine, n_);
-      const uint64_t h = HashPartition(scratch_, n_);
+      const uint64_t h = RelaxedHashPartition(scratch_, n_);
       if (isNew) {
         auto range = extraByHash_.equal_range(h);
         for (auto it = range.first; it != range.second && isNew; ++it)

@@ -23,8 +23,8 @@ namespace tulvo {
 
 namespace {
 
-std::string I(long long v) { return IntToText(v); }
-std::string IW(long long v, int w) { return IntToTextWidth(v, w); }
+std::string DendroI(long long v) { return IntToText(v); }
+std::string DendroIW(long long v, int w) { return IntToTextWidth(v, w); }
 
 // A field of the Options window as an integer ("Default" and other non-numbers read as 0).
 int FieldInt(const tk::Edit* e) {
@@ -155,22 +155,22 @@ bool ExportDendrogramToEps(Program& p, const std::string& fileName, int kind) {
   out.Line("%%Title: " + exportesc::DscText(h->vsebina));
   out.Line("%%Creator: Tulvo: https://tulvo.example.org");
   out.Line("%%CreationDate: " + ClockDateText(p.clock.Now(), true));
-  out.Line("%%BoundingBox: 0 0 " + I(W + 20) + " " + I((long long)H + 50));
-  out.Line("% height = " + I(H));
+  out.Line("%%BoundingBox: 0 0 " + DendroI(W + 20) + " " + DendroI((long long)H + 50));
+  out.Line("% height = " + DendroI(H));
   out.Line(" ");
-  out.Line("% step = " + I(step));
-  out.Line("% h = " + I(fs));
-  out.Line("% y0 = " + I(x0));
-  out.Line("% width = " + I(W));
-  out.Line("% line width = " + I(lw));
+  out.Line("% step = " + DendroI(step));
+  out.Line("% h = " + DendroI(fs));
+  out.Line("% y0 = " + DendroI(x0));
+  out.Line("% width = " + DendroI(W));
+  out.Line("% line width = " + DendroI(lw));
   out.Line("% dmin = " + PsReal(dmin, 0, 2));
   out.Line("% dmax = " + PsReal(dmax, 0, 2));
   out.Line(" ");
   out.Line("/Helvetica 20 selectfont");
-  out.Line(IW(0, 5) + " " + I((long long)H + 30) + " moveto");
+  out.Line(DendroIW(0, 5) + " " + DendroI((long long)H + 30) + " moveto");
   out.Line("(Tulvo " + std::string(" [") + PsReal(dmin, 4, 2) + "," + PsReal(dmax, 4, 2) + "]) show");
-  out.Line("/Helvetica " + IW(fs, 2) + " selectfont");
-  out.Line(IW(lw, 5) + " setlinewidth");
+  out.Line("/Helvetica " + DendroIW(fs, 2) + " selectfont");
+  out.Line(DendroIW(lw, 5) + " setlinewidth");
 
   auto xOf = [&](int k) {
     const double x = std::nearbyint((merges[size_t(k)].height - dmin) * F) + x0;
@@ -192,11 +192,11 @@ bool ExportDendrogramToEps(Program& p, const std::string& fileName, int kind) {
         else if (c == ')') c = '}';
       }
     } else {
-      text = I(v);
+      text = DendroI(v);
     }
     const std::string cut = FirstCharacters(text, L);
     const int pad = L + 1 - CharacterCount(cut);
-    out.Line(IW(0, 5) + " " + I(baseline) + " moveto  (" + std::string(size_t(std::max(pad, 0)), ' ') +
+    out.Line(DendroIW(0, 5) + " " + DendroI(baseline) + " moveto  (" + std::string(size_t(std::max(pad, 0)), ' ') +
              exportesc::PsString(cut) + ") show ");
   };
   auto leaf = [&](int v) {
@@ -239,13 +239,13 @@ bool ExportDendrogramToEps(Program& p, const std::string& fileName, int kind) {
       points.pop_back();
       const Point p1 = points.back();
       points.pop_back();
-      out.Line(I(p2.x) + " " + I(p2.y) + " moveto " + I(xk) + " " + I(p2.y) + " lineto " + I(xk) + " " + I(p1.y) +
-               " lineto " + I(p1.x) + " " + I(p1.y) + " lineto stroke");
+      out.Line(DendroI(p2.x) + " " + DendroI(p2.y) + " moveto " + DendroI(xk) + " " + DendroI(p2.y) + " lineto " +
+               DendroI(xk) + " " + DendroI(p1.y) + " lineto " + DendroI(p1.x) + " " + DendroI(p1.y) + " lineto stroke");
       points.push_back({xk, (p1.y + p2.y) / 2});
     } else if (mg.first.kind != ChildRef::None) {
       const Point p1 = points.back();
       points.pop_back();
-      out.Line(I(p1.x) + " " + I(p1.y) + " moveto " + I(xk) + " " + I(p1.y) + " lineto stroke");
+      out.Line(DendroI(p1.x) + " " + DendroI(p1.y) + " moveto " + DendroI(xk) + " " + DendroI(p1.y) + " lineto stroke");
       points.push_back({xk, p1.y});
     } else {
       y -= step;
@@ -254,7 +254,8 @@ bool ExportDendrogramToEps(Program& p, const std::string& fileName, int kind) {
   }
   if (!points.empty()) {
     const Point r = points.back();
-    out.Line(IW(r.x, 3) + " " + IW(r.y, 3) + " moveto " + IW(W, 3) + " " + IW(r.y, 3) + " lineto stroke ");
+    out.Line(DendroIW(r.x, 3) + " " + DendroIW(r.y, 3) + " moveto " + DendroIW(W, 3) + " " + DendroIW(r.y, 3) +
+             " lineto stroke ");
   }
   out.Line(" showpage");
   out.Line("% end end");
@@ -263,8 +264,8 @@ bool ExportDendrogramToEps(Program& p, const std::string& fileName, int kind) {
     FailWithMessage(p, "It is not possible to write to file " + name, ok);
     return false;
   }
-  AppendToLog(p, "H " + I(h->oznaka_tabele) + " HIERDENDRO " + I(net != nullptr ? net->oznaka_tabele : 0) + " \"" +
-                     name + "\" " + I(kind) + " (" + I(n) + ")");
+  AppendToLog(p, "H " + DendroI(h->oznaka_tabele) + " HIERDENDRO " + DendroI(net != nullptr ? net->oznaka_tabele : 0) +
+                     " \"" + name + "\" " + DendroI(kind) + " (" + DendroI(n) + ")");
   EndReport(p);
   return true;
 }

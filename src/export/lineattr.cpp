@@ -17,17 +17,17 @@ namespace tulvo {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kAttrPi = std::numbers::pi;
 
-std::string Upper(std::string_view s) {
+std::string AttrUpper(std::string_view s) {
   std::string out(s);
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return out;
 }
 
-int FromOf(const Line& L) { return L.smer ? L.i : L.j; }
-int ToOf(const Line& L) { return L.smer ? L.j : L.i; }
+int AttrFromOf(const Line& L) { return L.smer ? L.i : L.j; }
+int AttrToOf(const Line& L) { return L.smer ? L.j : L.i; }
 
 }  // namespace
 
@@ -53,12 +53,12 @@ void ComputeParallelLines(ExportState& s) {
         count[size_t(w)] = same[size_t(w)] = 0;
       }
       ++count[size_t(w)];
-      if (FromOf(L) == v) s.parallel_position[e] = ++same[size_t(w)];
+      if (AttrFromOf(L) == v) s.parallel_position[e] = ++same[size_t(w)];
     }
     for (LineRef e = FirstLineAt(net, t, v, DirAll); e; e = NextLineAt(net, t, e, v, DirAll)) {
       const Line& L = net.line(e);
       const int w = OtherLineEnd(L, v);
-      if (w == v || FromOf(L) != v) continue;
+      if (w == v || AttrFromOf(L) != v) continue;
       const int c = count[size_t(w)], m = same[size_t(w)];
       s.parallel_count[e] = c;
       int& k = s.parallel_position[e];
@@ -89,8 +89,8 @@ void ParseLineDescription(ExportState& s, uint32_t e, int& from, int& to, std::s
   const Line& L = net.line(e);
   const ExportDefaults& d = s.d;
   LineExportAttributes& a = s.line;
-  from = FromOf(L);
-  to = ToOf(L);
+  from = AttrFromOf(L);
+  to = AttrToOf(L);
   const std::string& desc = net.LineLabel(e);
   const std::string basePattern = d.pattern == 1 ? "Dots" : "Solid";
   a.pattern = L.val < 0 ? "Dots" : basePattern;
@@ -133,7 +133,7 @@ void ParseLineDescription(ExportState& s, uint32_t e, int& from, int& to, std::s
       if (edge && place == 12) place = 13;
       if (place <= 20) key = kOrder[place - 1];
     } else {
-      key = Upper(word);
+      key = AttrUpper(word);
       value = ScanQuotedSignedToken(desc, pos);
     }
     const double v = LeadingNumber(value);
@@ -229,7 +229,7 @@ void PrepareVertexAttributes(ExportState& s, int i, PsOut* out) {
   s.y = s.page_height - r.y;
   if (s.label_angle >= 360) {
     const Vertex& vx = *s.net->vd[size_t(i)];
-    s.label_angle = PolarAngle(0.5 - vx.y, vx.x - 0.5) * 180 / kPi + s.label_angle - 360;
+    s.label_angle = PolarAngle(0.5 - vx.y, vx.x - 0.5) * 180 / kAttrPi + s.label_angle - 360;
     s.label_phi = s.label_angle;
   }
   s.xsize = r.xsize;

@@ -12,8 +12,8 @@ namespace tulvo {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = 180 / kPi;
+constexpr double kGeomPi = std::numbers::pi;
+constexpr double kGeomDeg = 180 / kGeomPi;
 
 double Simpson9(double a, double b, const Bezier& z) {
   const double h = (b - a) / 8;
@@ -48,13 +48,13 @@ double AdaptiveStep(double a, double m, double b, double estimate, double eps, c
   return sum;
 }
 
-std::string I5(int v) { return IntToTextWidth(v, 5); }
+std::string GeomI5(int v) { return IntToTextWidth(v, 5); }
 
 }  // namespace
 
 int Sign(double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
 
-double DegreesToRadiansMod360(double a) { return (a - std::trunc(a / 360) * 360) * kPi / 180; }
+double DegreesToRadiansMod360(double a) { return (a - std::trunc(a / 360) * 360) * kGeomPi / 180; }
 
 void PolarPoint(double x0, double y0, double r, double phi, double& x, double& y) {
   x = x0 + r * std::cos(phi);
@@ -122,7 +122,7 @@ void CurrentLineLengthAngle(const LineExportAttributes& a, double& length, doubl
 Bezier LineBezier(const LineExportAttributes& a, double length, double angle, double& x1, double& y1, double& x2,
                   double& y2) {
   PolarPoint(a.start_x, a.start_y, a.k1 * length / 2, angle - DegreesToRadiansMod360(a.a1), x1, y1);
-  PolarPoint(a.end_x, a.end_y, a.k2 * length / 2, angle + DegreesToRadiansMod360(a.a2) + kPi, x2, y2);
+  PolarPoint(a.end_x, a.end_y, a.k2 * length / 2, angle + DegreesToRadiansMod360(a.a2) + kGeomPi, x2, y2);
   return BezierCoefficients(a.start_x, a.start_y, a.end_x, a.end_y, x1, y1, x2, y2);
 }
 
@@ -134,7 +134,7 @@ void PlaceOnStraightLine(LineExportAttributes& a, double x, double& arrowAngle, 
   a.start_y += (1 - x) * length * std::sin(alpha);
   a.end_x = a.start_x;
   a.end_y = a.start_y;
-  arrowAngle = NormalizeDegrees((alpha + kPi) * kDeg);
+  arrowAngle = NormalizeDegrees((alpha + kGeomPi) * kGeomDeg);
   direction = alpha;
 }
 
@@ -153,16 +153,16 @@ void PlaceOnBezier(LineExportAttributes& a, double x, double& arrowAngle, double
   CurrentLineLengthAngle(piece, pieceLength, direction);
   a.start_x = a.end_x = piece.start_x;
   a.start_y = a.end_y = piece.start_y;
-  arrowAngle = NormalizeDegrees((direction + kPi) * kDeg);
+  arrowAngle = NormalizeDegrees((direction + kGeomPi) * kGeomDeg);
 }
 
 void PullBackArcEnd(LineExportAttributes& a, bool svg, double& arrowAngle, double& length, double& angle) {
   const double o = ArrowEndOffset(a.target_border, a.arrow_size, svg);
   CurrentLineLengthAngle(a, length, angle);
-  const double beta = angle + a.a2 * kPi / 180 + kPi;
+  const double beta = angle + a.a2 * kGeomPi / 180 + kGeomPi;
   a.end_x += o * std::cos(beta);
   a.end_y += o * std::sin(beta);
-  arrowAngle = NormalizeDegrees(beta * kDeg);
+  arrowAngle = NormalizeDegrees(beta * kGeomDeg);
 }
 
 CircleGeometry CircularLineGeometry(const LineExportAttributes& a) {
@@ -174,8 +174,8 @@ CircleGeometry CircularLineGeometry(const LineExportAttributes& a) {
   const double e = std::sqrt(std::max(0.0, g.radius * g.radius - (length / 2) * (length / 2)));
   g.cx = mx + Sign(a.k2) * e * -std::sin(alpha);
   g.cy = my + Sign(a.k2) * e * std::cos(alpha);
-  g.theta1 = NormalizeDegrees(PolarAngle(a.start_y - g.cy, a.start_x - g.cx) * kDeg);
-  g.theta2 = NormalizeDegrees(PolarAngle(a.end_y - g.cy, a.end_x - g.cx) * kDeg);
+  g.theta1 = NormalizeDegrees(PolarAngle(a.start_y - g.cy, a.start_x - g.cx) * kGeomDeg);
+  g.theta2 = NormalizeDegrees(PolarAngle(a.end_y - g.cy, a.end_x - g.cx) * kGeomDeg);
   if (a.k1 == -3) std::swap(g.theta1, g.theta2);
   return g;
 }
@@ -184,8 +184,8 @@ void PlaceOnCircularLine(LineExportAttributes& a, const CircleGeometry& g, doubl
                          double& arrowAngle) {
   double t1 = g.theta1, t2 = g.theta2;
   if (t1 > t2) t2 += 360;
-  t1 /= kDeg;
-  t2 /= kDeg;
+  t1 /= kGeomDeg;
+  t2 /= kGeomDeg;
   const double R = g.radius;
   const double lambda = R * (t2 - t1);
   if (atPosition) {
@@ -199,7 +199,7 @@ void PlaceOnCircularLine(LineExportAttributes& a, const CircleGeometry& g, doubl
   const double at = a.k1 == -3 ? t2 - turn : t1 + turn;
   a.end_x = g.cx + R * std::cos(at);
   a.end_y = g.cy + R * std::sin(at);
-  arrowAngle = NormalizeDegrees((at + (a.k1 == -3 ? kPi / 2 : 3 * kPi / 2)) * kDeg);
+  arrowAngle = NormalizeDegrees((at + (a.k1 == -3 ? kGeomPi / 2 : 3 * kGeomPi / 2)) * kGeomDeg);
 }
 
 namespace {
@@ -242,7 +242,7 @@ struct LineWriter {
   LineExportAttributes& a;
   int from, to;
 
-  void Comment(const char* what) { out.Line(std::string(what) + I5(from) + I5(to)); }
+  void Comment(const char* what) { out.Line(std::string(what) + GeomI5(from) + GeomI5(to)); }
   void Widen(double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     s.xmin = std::min(s.xmin, x);
@@ -383,7 +383,7 @@ struct LineWriter {
     const double cx = l.k2 > 0 ? l.end_x : l.start_x, cy = l.k2 > 0 ? l.start_y : l.end_y;
     const double sx = l.start_x, sy = l.start_y, ex = l.end_x, ey = l.end_y;
     const double u = std::fabs(cx - sx) + std::fabs(cy - sy) - g;
-    const double v = g * kPi / 2;
+    const double v = g * kGeomPi / 2;
     const double w = std::fabs(cx - ex) + std::fabs(cy - ey) - g;
     const double total = u + v + w;
     if (x < 1) x = x * total;
@@ -418,24 +418,24 @@ struct LineWriter {
     const bool atStart = cx == sx;
     bool applies = true;
     if (right && above) {
-      if (atStart) x0 = B + g - g * c, y0 = F + g * sn, delta = kPi / 2 - beta;
+      if (atStart) x0 = B + g - g * c, y0 = F + g * sn, delta = kGeomPi / 2 - beta;
       else x0 = B + g * sn, y0 = F + g - g * c, delta = beta;
     } else if (left && below) {
-      if (atStart) x0 = B - (g - g * c), y0 = F - g * sn, delta = 3 * kPi / 2 - beta;
-      else x0 = B - g * sn, y0 = F - (g - g * c), delta = beta + kPi;
+      if (atStart) x0 = B - (g - g * c), y0 = F - g * sn, delta = 3 * kGeomPi / 2 - beta;
+      else x0 = B - g * sn, y0 = F - (g - g * c), delta = beta + kGeomPi;
     } else if (right && below) {
-      if (atStart) x0 = B + g - g * c, y0 = F - g * sn, delta = beta + 3 * kPi / 2;
-      else x0 = B + g * sn, y0 = F - (g - g * c), delta = 2 * kPi - beta;
+      if (atStart) x0 = B + g - g * c, y0 = F - g * sn, delta = beta + 3 * kGeomPi / 2;
+      else x0 = B + g * sn, y0 = F - (g - g * c), delta = 2 * kGeomPi - beta;
     } else if (left && above) {
-      if (atStart) x0 = B - (g - g * c), y0 = F + g * sn, delta = beta + kPi / 2;
-      else x0 = B - g * sn, y0 = F + (g - g * c), delta = kPi - beta;
+      if (atStart) x0 = B - (g - g * c), y0 = F + g * sn, delta = beta + kGeomPi / 2;
+      else x0 = B - g * sn, y0 = F + (g - g * c), delta = kGeomPi - beta;
     } else {
       applies = false;
     }
     l.start_x = l.end_x = x0;
     l.start_y = l.end_y = y0;
     direction = applies ? delta : 0;
-    arrowAngle = NormalizeDegrees((direction + kPi) * kDeg);
+    arrowAngle = NormalizeDegrees((direction + kGeomPi) * kGeomDeg);
     if (write) {
       Arrow(arrowAngle);
       Path(true, total, 0);
@@ -532,7 +532,7 @@ void PlaceLabelOnLine(ExportState& s, double fraction, double& x, double& y, dou
     PlaceOnCircularLine(l, CircularLineGeometry(l), fraction, true, s.svg_kind > 0, arrowAngle);
     l.start_x = l.end_x;
     l.start_y = l.end_y;
-    direction = arrowAngle / kDeg - kPi;
+    direction = arrowAngle / kGeomDeg - kGeomPi;
   } else if (l.a1 != 0 || l.a2 != 0) {
     PlaceOnBezier(l, fraction, arrowAngle, direction);
   } else {

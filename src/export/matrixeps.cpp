@@ -22,8 +22,8 @@ namespace tulvo {
 
 namespace {
 
-std::string I(long long v) { return IntToText(v); }
-std::string IW(long long v, int w) { return IntToTextWidth(v, w); }
+std::string MatrixI(long long v) { return IntToText(v); }
+std::string MatrixIW(long long v, int w) { return IntToTextWidth(v, w); }
 std::string R(double v, int w, int d) { return PsReal(v, w, d); }
 
 const clu1* PartitionOfSize(const Program& p, int size) {
@@ -129,7 +129,8 @@ int LongestLabel(const Network& net, int from, int to) {
 }
 
 std::string SquarePath(int S) {
-  return "moveto 0 " + I(S) + " rlineto " + I(S) + " 0 rlineto 0 " + I(-S) + " rlineto " + I(-S) + " 0 rlineto";
+  return "moveto 0 " + MatrixI(S) + " rlineto " + MatrixI(S) + " 0 rlineto 0 " + MatrixI(-S) + " rlineto " +
+         MatrixI(-S) + " 0 rlineto";
 }
 
 }  // namespace
@@ -157,7 +158,7 @@ bool WriteMatrixEpsProlog(Program& p, EpsPictureFile& file, int kind, std::strin
   o.Line("%%Creator: Tulvo: https://tulvo.example.org");
   o.Line("%%CreationDate: " + ClockDateText(p.clock.Now(), true));
   if (!labelsTopRight) {
-    o.Line("%%BoundingBox: 0 0 " + I(W + 20) + " " + I(H + 50));
+    o.Line("%%BoundingBox: 0 0 " + MatrixI(W + 20) + " " + MatrixI(H + 50));
   } else {
     int Lr = 4, Lc = 4;
     if (kind == 1 && net != nullptr) {
@@ -170,10 +171,10 @@ bool WriteMatrixEpsProlog(Program& p, EpsPictureFile& file, int kind, std::strin
       }
     }
     const int a = int(std::nearbyint(0.75 * Lr)), b = int(std::nearbyint(0.75 * Lc));
-    o.Line("%%BoundingBox: " + I(m) + " " + I(m - 15) + " " + I(W + fs + a * (fs - 2)) + " " +
-           I(H + fs + b * (fs - 2)));
+    o.Line("%%BoundingBox: " + MatrixI(m) + " " + MatrixI(m - 15) + " " + MatrixI(W + fs + a * (fs - 2)) + " " +
+           MatrixI(H + fs + b * (fs - 2)));
   }
-  o.Line("% height = " + I(H));
+  o.Line("% height = " + MatrixI(H));
   o.Line("/Red           {0    1    1    0    }def");
   o.Line("/Blue          {1    1    0    0    }def");
   o.Line("/White         {0    0    0    0    }def");
@@ -210,20 +211,20 @@ bool WriteMatrixEpsProlog(Program& p, EpsPictureFile& file, int kind, std::strin
   o.Line("/Solid { [ ] 0 } def");
   o.Line("/Dots { [3 3] 2 } def");
   o.Line("/se {moveto lineto setdash stroke} def");
-  o.Line("/Helvetica " + I(fs) + " selectfont");
-  if (!labelsTopRight) o.Line(IW(5, 5) + " " + I(H + 20) + " moveto");
-  else o.Line(IW(m + cs, 5) + " " + I(m) + " moveto");
+  o.Line("/Helvetica " + MatrixI(fs) + " selectfont");
+  if (!labelsTopRight) o.Line(MatrixIW(5, 5) + " " + MatrixI(H + 20) + " moveto");
+  else o.Line(MatrixIW(m + cs, 5) + " " + MatrixI(m) + " moveto");
   o.Line("(Tulvo - shadow [" + R(vmin, 4, 2) + "," + R(vmax, 4, 2) + "]) show");
-  o.Line("/Helvetica " + IW(fs, 2) + " selectfont");
+  o.Line("/Helvetica " + MatrixIW(fs, 2) + " selectfont");
   o.Line(R(0.5, 5, 1) + " setlinewidth");
   o.Line("Gray setcmykcolor");
   for (int j = 0; j <= rows; ++j) {
     const int y = H - j * cs;
-    o.Line("Solid " + I(W) + " " + I(y) + " " + I(m + cs) + " " + I(y) + " se");
+    o.Line("Solid " + MatrixI(W) + " " + MatrixI(y) + " " + MatrixI(m + cs) + " " + MatrixI(y) + " se");
   }
   for (int j = 0; j <= cols; ++j) {
     const int x = m + cs + j * cs;
-    o.Line("Solid " + I(x) + " " + I(m + cs) + " " + I(x) + " " + I(H) + " se");
+    o.Line("Solid " + MatrixI(x) + " " + MatrixI(m + cs) + " " + MatrixI(x) + " " + MatrixI(H) + " se");
   }
   o.Line("Black setcmykcolor");
   return true;
@@ -276,7 +277,7 @@ bool ExportMatrixEps(Program& p, const std::string& fileName, int kind, bool use
       const std::string& id = net.vd[size_t(v)] ? net.vd[size_t(v)]->id : std::string();
       return PictureLabel(left ? FirstCharacters(id, g.L) : id);
     }
-    return left ? IW(v, numberWidth) : I(v);
+    return left ? MatrixIW(v, numberWidth) : MatrixI(v);
   };
   // The colour lines of a run of labels: at the first the partition colour or black, at every change
   // of class the partition colour or grey and black in turn.
@@ -307,7 +308,7 @@ bool ExportMatrixEps(Program& p, const std::string& fileName, int kind, bool use
     y -= cs;
     const int yb = y + (cs - fs) / 2;
     colourLine(rowColours, v, i == 1);
-    const std::string at = labelsTopRight ? I(W + 5) + " " + IW(yb, 3) : I(5) + " " + IW(yb, 3);
+    const std::string at = labelsTopRight ? MatrixI(W + 5) + " " + MatrixIW(yb, 3) : MatrixI(5) + " " + MatrixIW(yb, 3);
     o.Line(at + " moveto (" + labelText(v, !labelsTopRight, 10) + ") show");
   }
   o.Line("Black setcmykcolor");
@@ -325,9 +326,9 @@ bool ExportMatrixEps(Program& p, const std::string& fileName, int kind, bool use
       const int j = r > 0 ? place[size_t(w)] - r : place[size_t(w)];
       const int x = m + j * cs;
       const double t = L.val;
-      const std::string xy = I(x) + " " + I(y);
+      const std::string xy = MatrixI(x) + " " + MatrixI(y);
       const int cx = x + cs / 2, cy = y + cs / 2, rad = largeShapes ? cs / 2 - 2 : cs / 3 - 1;
-      const std::string disc = I(cx) + " " + I(cy) + " " + I(rad) + " 0 360 sqnull";
+      const std::string disc = MatrixI(cx) + " " + MatrixI(cy) + " " + MatrixI(rad) + " 0 360 sqnull";
       if (t > 0) {
         const double gr = std::clamp(1 - t / vmax, 0.0, 1.0);
         o.Line(R(gr, 4, 2) + " " + xy + (!onlyBlackBorders && gr < 0.5 ? " sqw" : " sqb"));
@@ -354,7 +355,7 @@ bool ExportMatrixEps(Program& p, const std::string& fileName, int kind, bool use
     const int v = order[size_t(i)];
     colourLine(colColours, v, i == c0);
     xc += cs;
-    const std::string at = labelsTopRight ? I(xc) + " " + I(H + 5) : I(xc) + IW(5, 3);
+    const std::string at = labelsTopRight ? MatrixI(xc) + " " + MatrixI(H + 5) : MatrixI(xc) + MatrixIW(5, 3);
     o.Line(at + " moveto gsave 90 rotate (" + labelText(v, !labelsTopRight, 11) + ") show grestore");
   }
   o.Line("Black setcmykcolor");
@@ -362,21 +363,23 @@ bool ExportMatrixEps(Program& p, const std::string& fileName, int kind, bool use
   // Separators between the classes of the partition.
   if (part != nullptr && AskYesNo(p.dialogs, "Draw lines according to partition?")) {
     const std::string style = greyScale ? "Dots " : "Solid ";
-    o.Line(IW(thickBoundary ? 2 : 1, 5) + " setlinewidth");
+    o.Line(MatrixIW(thickBoundary ? 2 : 1, 5) + " setlinewidth");
     o.Line(greyScale ? "Black setcmykcolor" : "Blue setcmykcolor");
     auto vertical = [&](int xb, int shown) {
       if (!labelsTopRight)
-        o.Line(style + I(xb) + " " + I(H - (shown + 1) * cs) + " " + I(xb) + " " + I(H + cs / 2) + " se");
+        o.Line(style + MatrixI(xb) + " " + MatrixI(H - (shown + 1) * cs) + " " + MatrixI(xb) + " " +
+               MatrixI(H + cs / 2) + " se");
       else
-        o.Line(style + I(xb) + " " + I(H - shown * cs - cs / 2) + " " + I(xb) + " " + I(H + cs) + " se");
+        o.Line(style + MatrixI(xb) + " " + MatrixI(H - shown * cs - cs / 2) + " " + MatrixI(xb) + " " +
+               MatrixI(H + cs) + " se");
     };
     for (int i = 2; i <= rows; ++i) {
       if (ClassOf(part, order[size_t(i)]) == ClassOf(part, order[size_t(i - 1)])) continue;
       const int yb = H - (i - 1) * cs;
       if (!labelsTopRight)
-        o.Line(style + I(m) + " " + I(yb) + " " + I(W + cs / 2) + " " + I(yb) + " se");
+        o.Line(style + MatrixI(m) + " " + MatrixI(yb) + " " + MatrixI(W + cs / 2) + " " + MatrixI(yb) + " se");
       else
-        o.Line(style + I(m + cs / 2) + " " + I(yb) + " " + I(W + cs) + " " + I(yb) + " se");
+        o.Line(style + MatrixI(m + cs / 2) + " " + MatrixI(yb) + " " + MatrixI(W + cs) + " " + MatrixI(yb) + " se");
       if (r == 0) vertical(m + i * cs, n);
     }
     if (r > 0)

@@ -19,7 +19,7 @@ namespace tulvo {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kShapePi = std::numbers::pi;
 
 std::string Cut30(std::string_view s) { return std::string(s.substr(0, 30)); }
 
@@ -234,7 +234,7 @@ ShapeDefinition MakeBuiltInShape(const ExportState& s, int kind) {
       else add(S * (l - 270) / 90, S * (l - 360) / 90);
     }
   } else {
-    for (int l = 1; l <= 360; ++l) sh.hooks.push_back({sh.s_size, l * kPi / 180});
+    for (int l = 1; l <= 360; ++l) sh.hooks.push_back({sh.s_size, l * kShapePi / 180});
   }
   return sh;
 }
@@ -349,7 +349,7 @@ void LoadShapeFromFile(ExportState& s, std::string& name) {
       if (key == "S_SIZE") sh.s_size = v * k;
       else if (key == "X_FACT") sh.x_fact = v;
       else if (key == "Y_FACT") sh.y_fact = v;
-      else if (key == "PHI") sh.phi = v * kPi / 180;
+      else if (key == "PHI") sh.phi = v * kShapePi / 180;
       else if (key == "R") sh.r = v;
       else if (key == "Q") sh.q = v;
       else if (key == "IC") sh.ic = IsWholeNumber(value) ? "White" : Cut30(value);
@@ -387,7 +387,7 @@ void LoadShapeFromFile(ExportState& s, std::string& name) {
               if (step >= 0.001)
                 for (double a = 0; a < 360;) {
                   a += step;
-                  sh.hooks.push_back({r * k, a * kPi / 180});
+                  sh.hooks.push_back({r * k, a * kShapePi / 180});
                 }
               ++i;
             }
@@ -405,7 +405,7 @@ void LoadShapeFromFile(ExportState& s, std::string& name) {
           const double x = u * k, y = w * k;
           sh.hooks.push_back({std::sqrt(x * x + y * y), PolarAngle(y, x)});
         } else {
-          sh.hooks.push_back({u * k, w * kPi / 180});
+          sh.hooks.push_back({u * k, w * kShapePi / 180});
         }
       }
       ++i;
@@ -455,7 +455,7 @@ void ResolveVertexShape(ExportState& s, int i, std::string_view desc) {
     const double v = LeadingNumber(value);
     if (key == "X_FACT") r.xsize = v * size;
     else if (key == "Y_FACT") r.ysize = v * size;
-    else if (key == "PHI") r.phi = v * kPi / 180;
+    else if (key == "PHI") r.phi = v * kShapePi / 180;
     else if (key == "R") r.r = v;
     else if (key == "Q") r.q = v;
     else if (key == "IC") r.ic = IsWholeNumber(value) ? "White" : Cut30(value);

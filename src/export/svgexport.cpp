@@ -34,9 +34,9 @@ namespace tulvo {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = 180 / kPi;
-constexpr int kWhite = 0xFFFFFF, kBlack = 0, kGrey = 0x7F7F7F;
+constexpr double kSvgPi = std::numbers::pi;
+constexpr double kSvgDeg = 180 / kSvgPi;
+constexpr int kSvgWhite = 0xFFFFFF, kBlack = 0, kGrey = 0x7F7F7F;
 
 void AppendReference(std::string& out, uint32_t code) {
   out += "&#";
@@ -61,14 +61,14 @@ bool IsXmlChar(uint32_t c) {
          (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-std::string Upper(std::string_view s) {
+std::string SvgUpper(std::string_view s) {
   std::string out(s);
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return out;
 }
 
-bool IsUnset(std::string_view colour) { return Upper(colour) == "NO"; }
+bool IsUnset(std::string_view colour) { return SvgUpper(colour) == "NO"; }
 
 }  // namespace
 
@@ -115,7 +115,7 @@ std::string SafeSvgLink(std::string_view token) {
   const size_t colon = t.find(':');
   const size_t stop = t.find_first_of("/?#");
   if (colon != std::string_view::npos && (stop == std::string_view::npos || colon < stop)) {
-    const std::string scheme = Upper(t.substr(0, colon));
+    const std::string scheme = SvgUpper(t.substr(0, colon));
     if (scheme != "HTTP" && scheme != "HTTPS" && scheme != "MAILTO") return {};
   }
   return std::string(t);
@@ -185,7 +185,7 @@ int RoundEven(double x) {
 
 std::string DarkerSvgRgb(std::string_view colour) {
   int ch[3];
-  ReadRgb(SvgRgb(colour, kWhite), ch);
+  ReadRgb(SvgRgb(colour, kSvgWhite), ch);
   return RgbOf(RoundEven(ch[0] / 2.0), RoundEven(ch[1] / 2.0), RoundEven(ch[2] / 2.0));
 }
 
@@ -249,7 +249,7 @@ std::string HtmlFrameName(const std::string& svgName, int k) {
 namespace {
 
 std::string R2(double v) { return RealToText(std::isfinite(v) ? v : 0.0, 0, 2); }
-std::string I5(int v) { return IntToTextWidth(v, 5); }
+std::string SvgI5(int v) { return IntToTextWidth(v, 5); }
 
 // A file name for SRC or href: the name without its directory, escaped; a name that would read as an
 // address with a scheme gets "./" in front, so it stays a file beside the page.
@@ -273,15 +273,12 @@ std::vector<std::string> Pieces(const std::string& text) {
   return out;
 }
 
-bool IsDarkClassColor(std::string_view name) {
+bool SvgIsDarkClassColor(std::string_view name) {
   for (std::string_view d : {"Blue", "Purple", "CadetBlue", "Gray", "Black", "Maroon", "MidnightBlue", "Gray60",
                              "Gray75", "Gray85", "Gray65"})
     if (name == d) return true;
   return false;
 }
-
-int FromOf(const Line& L) { return L.smer ? L.i : L.j; }
-int ToOf(const Line& L) { return L.smer ? L.j : L.i; }
 
 // The line attributes that a description word changes for the following lines of a pass too (W, C, A,
 // S, LR, LA, LC, FOS, FONT and the drawing window's options). Between two passes they are what the
@@ -505,12 +502,12 @@ void SvgWriter::Background() {
     svg_.Line(radial ? " <radialGradient id=\"MyGradient\" gradientUnits=\"objectBoundingBox\">"
                      : "  <linearGradient id=\"MyGradient\" x1=\"0%\" x2=\"0%\" y1=\"0%\" y2=\"100%\" "
                        "gradientUnits=\"objectBoundingBox\">");
-    svg_.Line("   <stop offset=\"0%\" style=\"stop-color:" + SvgRgb(c1, kWhite) + "\"/>");
+    svg_.Line("   <stop offset=\"0%\" style=\"stop-color:" + SvgRgb(c1, kSvgWhite) + "\"/>");
     if (!IsUnset(c3)) {
-      svg_.Line("   <stop offset=\"50%\" style=\"stop-color:" + SvgRgb(c2, kWhite) + "\"/>");
-      svg_.Line("   <stop offset=\"100%\" style=\"stop-color:" + SvgRgb(c3, kWhite) + "\"/>");
+      svg_.Line("   <stop offset=\"50%\" style=\"stop-color:" + SvgRgb(c2, kSvgWhite) + "\"/>");
+      svg_.Line("   <stop offset=\"100%\" style=\"stop-color:" + SvgRgb(c3, kSvgWhite) + "\"/>");
     } else {
-      svg_.Line("   <stop offset=\"100%\" style=\"stop-color:" + SvgRgb(c2, kWhite) + "\"/>");
+      svg_.Line("   <stop offset=\"100%\" style=\"stop-color:" + SvgRgb(c2, kSvgWhite) + "\"/>");
     }
     svg_.Line(radial ? " </radialGradient>" : " </linearGradient>");
     svg_.Line("</defs>");
@@ -522,7 +519,7 @@ void SvgWriter::Background() {
   }
   if (IsUnset(c2) && IsUnset(c1) && IsUnset(b)) return;
   svg_.Line("<g inkscape:groupmode=\"layer\" id=\"TulvoBack\" inkscape:label=\"TulvoBackground\">");
-  svg_.Line("<rect width=\"" + W + "\" height=\"" + H + "\" style=\"fill:" + SvgRgb(c1, kWhite) +
+  svg_.Line("<rect width=\"" + W + "\" height=\"" + H + "\" style=\"fill:" + SvgRgb(c1, kSvgWhite) +
             ";stroke:" + SvgRgb(b, kGrey) + ";\" />");
   svg_.Line("</g>    <!-- Layer Background -->");
 }
@@ -535,14 +532,14 @@ void SvgWriter::Gradients3D() {
     if (!seen.insert(ic).second) continue;
     svg_.Line(" <radialGradient id=\"" + SvgGradientId(ic) +
               "\" cx=\"30%\" cy=\"30%\" fx=\"30%\" fy=\"30%\" r=\"50%\" gradientUnits=\"objectBoundingBox\">");
-    const int c = ColorNameToColor(ic, kWhite);
+    const int c = ColorNameToColor(ic, kSvgWhite);
     const int r = c & 255, g = (c >> 8) & 255, b = (c >> 16) & 255;
     if (r / 255.0 > 0.3 || g / 255.0 > 0.3 || b / 255.0 > 0.3) {
-      svg_.Line("  <stop offset=\"0\" style=\"stop-color:" + SvgRgb(ic, kWhite) + "\"/>");
+      svg_.Line("  <stop offset=\"0\" style=\"stop-color:" + SvgRgb(ic, kSvgWhite) + "\"/>");
       svg_.Line("  <stop offset=\"1\" style=\"stop-color:" + DarkerSvgRgb(ic) + "\"/>");
     } else {
       svg_.Line("  <stop offset=\"0\" style=\"stop-color:rgb(160,160,160)\"/>");
-      svg_.Line("  <stop offset=\"1\" style=\"stop-color:" + SvgRgb(ic, kWhite) + "\"/>");
+      svg_.Line("  <stop offset=\"1\" style=\"stop-color:" + SvgRgb(ic, kSvgWhite) + "\"/>");
     }
     svg_.Line(" </radialGradient>");
   }
@@ -593,7 +590,7 @@ void SvgWriter::VertexLink(int v, bool& opened) {
 }
 
 void SvgWriter::VertexEntry(int v, bool withLabel) {
-  svg_.Line("<!-- Vertex: " + I5(v) + " -->");
+  svg_.Line("<!-- Vertex: " + SvgI5(v) + " -->");
   bool link;
   VertexLink(v, link);
   VertexShape(v);
@@ -604,12 +601,12 @@ void SvgWriter::VertexEntry(int v, bool withLabel) {
 void SvgWriter::VertexShape(int v) {
   const EpsGraphicsState& g = s_.gs;
   const std::string F =
-      effect3d_ ? "url(#" + SvgGradientId(g.fill_color) + ")" : SvgRgb(g.fill_color, kWhite);
+      effect3d_ ? "url(#" + SvgGradientId(g.fill_color) + ")" : SvgRgb(g.fill_color, kSvgWhite);
   const std::string K = SvgRgb(g.border_color, kBlack);
   const std::string d = R2(g.border_width);
   const double X = s_.x, Y = s_.y, a = s_.xsize, b = s_.ysize, q = g.diamond_q;
   const bool rotated = std::fabs(s_.phi) > 0.0001;
-  const std::string angle = R2(-s_.phi * 180 / kPi);
+  const std::string angle = R2(-s_.phi * 180 / kSvgPi);
   const std::string T = "<g transform=\"translate(" + R2(X) + " " + R2(Y) + ")\">";
   const std::string Rot = "<g transform=\"rotate(" + angle + ")\">";
   const std::string S = " z\" style=\"fill:" + F + ";stroke:" + K + ";stroke-width:" + d + ";\"/>";
@@ -680,20 +677,20 @@ void SvgWriter::VertexLabel(int v) {
   }
   if (!text.empty()) {
     const double fos = s_.line.font_size;
-    double x = s_.x + s_.label_radius * std::cos(-s_.label_phi / kDeg);
-    double y = s_.y + s_.label_radius * std::sin(-s_.label_phi / kDeg);
+    double x = s_.x + s_.label_radius * std::cos(-s_.label_phi / kSvgDeg);
+    double y = s_.y + s_.label_radius * std::sin(-s_.label_phi / kSvgDeg);
     if (s_.label_radius == 0) y += fos / 3;
     for (const std::string& piece : Pieces(text)) {
       VertexLabelLine(piece, x, y);
-      y += fos * std::cos(-s_.label_angle / kDeg);
-      x -= fos * std::sin(-s_.label_angle / kDeg);
+      y += fos * std::cos(-s_.label_angle / kSvgDeg);
+      x -= fos * std::sin(-s_.label_angle / kSvgDeg);
     }
   }
   const clu1* c = s_.cluster_partition;
   if (s_.partition_classes_marked && c != nullptr && c->dimen == n_) {
     const int k = ClassOf(v);
     const std::string name =
-        IsDarkClassColor(GetClassColor(k, f_.Colors.PartitionColors).s) ? std::string("White") : s_.label_color;
+        SvgIsDarkClassColor(GetClassColor(k, f_.Colors.PartitionColors).s) ? std::string("White") : s_.label_color;
     svg_.Line("<text x=\"" + R2(s_.x) + "\" y=\"" + R2(s_.y + s_.line.font_size / 3) +
               "\" style=\"font-family:" + SvgFontFamily(s_.line.font) +
               ";font-size:" + IntToText(RoundEven(s_.line.font_size)) + "px;fill:" + SvgRgb(name, kBlack) +
@@ -720,19 +717,19 @@ void SvgWriter::LineLabel() {
   double arrowAngle = 0, phi = 0;
   if (a.a1 != 0 || a.a2 != 0) PlaceOnBezier(a, a.label_position, arrowAngle, phi);
   else PlaceOnStraightLine(a, a.label_position, arrowAngle, phi);
-  double x = a.start_x + a.label_radius * std::cos(phi - a.label_phi / kDeg);
-  double y = a.start_y + a.label_radius * std::sin(phi - a.label_phi / kDeg);
-  const double rho = a.label_angle < 360 ? phi * kDeg - a.label_angle : 360 - a.label_angle;
+  double x = a.start_x + a.label_radius * std::cos(phi - a.label_phi / kSvgDeg);
+  double y = a.start_y + a.label_radius * std::sin(phi - a.label_phi / kSvgDeg);
+  const double rho = a.label_angle < 360 ? phi * kSvgDeg - a.label_angle : 360 - a.label_angle;
   for (const std::string& piece : Pieces(text)) {
     LineLabelLine(piece, x, y, rho);
-    y += a.font_size * std::cos(rho / kDeg);
-    x -= a.font_size * std::sin(rho / kDeg);
+    y += a.font_size * std::cos(rho / kSvgDeg);
+    x -= a.font_size * std::sin(rho / kSvgDeg);
   }
   a.start_x = sx, a.start_y = sy, a.end_x = ex, a.end_y = ey;
 }
 
 void SvgWriter::CurrentLine(int a, int b, bool edge, int c) {
-  svg_.Line(std::string(edge ? "<!-- Edge: " : "<!-- Arc: ") + I5(a) + I5(b) + " -->");
+  svg_.Line(std::string(edge ? "<!-- Edge: " : "<!-- Arc: ") + SvgI5(a) + SvgI5(b) + " -->");
   double length, theta;
   CurrentLineLengthAngle(s_.line, length, theta);
   DrawLine(edge, length, theta, c, a, b);
@@ -825,9 +822,9 @@ void SvgWriter::OpenLayer(const std::string& text, long long value, bool partiti
     C = "rgb(102,0,0)";
   } else if (partitionColours) {
     const std::string name(GetClassColor(value, f_.Colors.PartitionColors).s);
-    C = effect3d_ ? "url(#" + SvgGradientId(name) + ")" : SvgRgb(name, kWhite);
+    C = effect3d_ ? "url(#" + SvgGradientId(name) + ")" : SvgRgb(name, kSvgWhite);
   } else {
-    C = SvgRgb(GetClassColor(value, f_.Colors.RelationColors).s, kWhite);
+    C = SvgRgb(GetClassColor(value, f_.Colors.RelationColors).s, kSvgWhite);
   }
   const bool white = C == "rgb(255,255,255)";
   const std::string y = IntToText(13 * r + 10);
@@ -929,7 +926,7 @@ void SvgWriter::VerticesAndLabelLayer() {
     if (!opened) OpenLayer("VerticesLabels", kSvgNoClass, true);
     opened = true;
     if (s_.cluster_only && !InCluster(v)) continue;
-    svg_.Line("<!-- Vertex: " + I5(v) + " -->");
+    svg_.Line("<!-- Vertex: " + SvgI5(v) + " -->");
     bool link;
     VertexLink(v, link);
     VertexLabel(v);

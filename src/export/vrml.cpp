@@ -21,16 +21,16 @@ using threed::Fix;
 using threed::Fw;
 using threed::Point3;
 
-constexpr int kWhite = 16777215;
+constexpr int kVrmlWhite = 16777215;
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
+std::string VrmlBlanks(size_t n) { return std::string(n, ' '); }
 
 void Material(PsOut& out, int colour) {
   out.Line("  Material { ambientColor  0.2 0.2 0.2");
-  out.Line(Blanks(11) + "diffuseColor " + ColorToRgbFractions(colour));
-  out.Line(Blanks(11) + "specularColor 0 0 0");
-  out.Line(Blanks(11) + "shininess 0.2");
-  out.Line(Blanks(11) + "transparency 0}");
+  out.Line(VrmlBlanks(11) + "diffuseColor " + ColorToRgbFractions(colour));
+  out.Line(VrmlBlanks(11) + "specularColor 0 0 0");
+  out.Line(VrmlBlanks(11) + "shininess 0.2");
+  out.Line(VrmlBlanks(11) + "transparency 0}");
 }
 
 // The description of an anchor: a word as it stands, or a quoted string when the text has characters
@@ -67,7 +67,8 @@ bool ExportVrml(Program& p, const std::string& file_name, bool with_partition, b
 
   // ---- header
   out.Line("#VRML V1.0 ascii");
-  out.Line("DEF BackgroundColor Info {string \"" + ColorToRgbFractions(ColorNameToColor(background, kWhite)) + "\"}");
+  out.Line("DEF BackgroundColor Info {string \"" + ColorToRgbFractions(ColorNameToColor(background, kVrmlWhite)) +
+           "\"}");
   out.Line("");
   out.Line("  Info { string \"");
   out.Line("         File: " + exportesc::VrmlString(threed::OneLine(net.vsebina)));
@@ -75,9 +76,9 @@ bool ExportVrml(Program& p, const std::string& file_name, bool with_partition, b
   out.Line("         Tulvo: network analysis and drawing");
   out.Line("         Written by the Tulvo developers");
   out.Line("         " + std::string(threed::kProductAddress));
-  out.Line(Blanks(48) + "\" }");
+  out.Line(VrmlBlanks(48) + "\" }");
   out.Line("");
-  out.Line("  PointLight { location 0 0 0 }" + Blanks(7));
+  out.Line("  PointLight { location 0 0 0 }" + VrmlBlanks(7));
   out.Line("");
 
   // ---- lines
@@ -108,10 +109,10 @@ bool ExportVrml(Program& p, const std::string& file_name, bool with_partition, b
         Material(out, fallback);
         current = fallback;
       }
-      out.Line("  Separator {" + Blanks(48) + "# Line " + IntToTextWidth(L.i, 7) + "." + IntToText(L.j));
+      out.Line("  Separator {" + VrmlBlanks(48) + "# Line " + IntToTextWidth(L.i, 7) + "." + IntToText(L.j));
       out.Line("    Transform {");
-      out.Line(Blanks(7) + "translation " + Fix(m.x, 5) + " " + Fix(m.y, 5) + " " + Fix(m.z, 5));
-      out.Line(Blanks(7) + "rotation " + Fix(axis[0], 5) + " " + Fix(axis[1], 5) + " " + Fix(axis[2], 5) + " " +
+      out.Line(VrmlBlanks(7) + "translation " + Fix(m.x, 5) + " " + Fix(m.y, 5) + " " + Fix(m.z, 5));
+      out.Line(VrmlBlanks(7) + "rotation " + Fix(axis[0], 5) + " " + Fix(axis[1], 5) + " " + Fix(axis[2], 5) + " " +
                Fix(theta, 5) + " }");
       if (!label.empty()) {
         bool found;
@@ -124,7 +125,7 @@ bool ExportVrml(Program& p, const std::string& file_name, bool with_partition, b
       }
       const double r = w * size;
       if (!edges)
-        out.Line("    Cone { bottomRadius " + Fw(3 * r, 7, 4) + " height " + Fw(5 * r, 7, 4) + " }" + Blanks(13) +
+        out.Line("    Cone { bottomRadius " + Fw(3 * r, 7, 4) + " height " + Fw(5 * r, 7, 4) + " }" + VrmlBlanks(13) +
                  "# Arrow");
       if (cube)
         out.Line("    Cube {  width " + Fw(2 * r, 7, 4) + " depth " + Fw(2 * r, 7, 4) + " height " + Fix(len, 5) +
@@ -172,7 +173,7 @@ bool ExportVrml(Program& p, const std::string& file_name, bool with_partition, b
       text += IntToText(i);
     }
     out.Line("  WWWAnchor{name " + address + " description " + AnchorDescription(text));
-    out.Line("  Separator {" + Blanks(48) + "# Vertex " + IntToTextWidth(i, 7));
+    out.Line("  Separator {" + VrmlBlanks(48) + "# Vertex " + IntToTextWidth(i, 7));
     double k = threed::RealAfterKeywordToken(desc, "x_fact", found);
     if (found) xf = k;
     k = threed::RealAfterKeywordToken(desc, "y_fact", found);
@@ -197,7 +198,7 @@ bool ExportVrml(Program& p, const std::string& file_name, bool with_partition, b
       out.Line("    Cube { width " + Fw(2 * r1, 7, 4) + " depth " + Fw(2 * r1, 7, 4) + " height " + Fw(2 * r2, 7, 4) +
                "}");
     } else if (second != nullptr) {
-      out.Line("    Transform { scaleFactor" + Blanks(7) + Fw(r1, 7, 4) + Fw(r2, 7, 4) + Fw(r1, 7, 4) + " }");
+      out.Line("    Transform { scaleFactor" + VrmlBlanks(7) + Fw(r1, 7, 4) + Fw(r2, 7, 4) + Fw(r1, 7, 4) + " }");
       out.Line("    Sphere { radius 1 }");
     } else {
       out.Line("    Sphere { radius " + Fw(r1, 7, 4) + "}");

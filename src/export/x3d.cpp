@@ -23,9 +23,9 @@ namespace {
 using threed::Fix;
 using threed::Point3;
 
-constexpr int kWhite = 16777215;
+constexpr int kX3dWhite = 16777215;
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
+std::string X3dBlanks(size_t n) { return std::string(n, ' '); }
 std::string X(std::string_view text) { return exportesc::XmlText(text); }
 // An MFString field of one string (Text string, FontStyle family, Anchor url): the string in double
 // quotes, its backslashes and double quotes escaped, inside the attribute's apostrophes.
@@ -132,10 +132,11 @@ bool ExportX3d(Program& p, const std::string& file_name, bool with_partition, bo
   out.Line("");
   out.Line("<Scene>");
   out.Line("");
-  const std::string bg = Colour(ColorNameToColor(background, kWhite));
+  const std::string bg = Colour(ColorNameToColor(background, kX3dWhite));
   if (w10 != nullptr && w10->Gradients.ItemIndex() > 0) {
-    out.Line("  <Background skyAngle='0.786, 1.571' skyColor='" + Colour(ColorNameToColor(w10->bck_col2.Text(), kWhite)) +
-             ", " + Colour(ColorNameToColor(w10->bck_col1.Text(), kWhite)) + ", " + bg + "'/>");
+    out.Line("  <Background skyAngle='0.786, 1.571' skyColor='" +
+             Colour(ColorNameToColor(w10->bck_col2.Text(), kX3dWhite)) + ", " +
+             Colour(ColorNameToColor(w10->bck_col1.Text(), kX3dWhite)) + ", " + bg + "'/>");
   } else {
     out.Line("  <Background skyColor='" + bg + "'/>");
   }
@@ -183,7 +184,7 @@ bool ExportX3d(Program& p, const std::string& file_name, bool with_partition, bo
         wf = threed::RealAfterKeywordToken(label, " w ", found);
       }
       const double r = wf * line_size * 0.5;
-      out.Line("  <Shape>" + Blanks(14) + "<!-- " + (edges ? "Edge " : "Arc ") + IntToText(tail) +
+      out.Line("  <Shape>" + X3dBlanks(14) + "<!-- " + (edges ? "Edge " : "Arc ") + IntToText(tail) +
                (edges ? "-" : ".") + IntToText(head) + " -->");
       Appearance(out, colour);
       out.Line("    <Cylinder radius='" + Fix(std::fabs(r), 5) + "' height='" + Fix(len, 5) + "'/>");
@@ -258,7 +259,7 @@ bool ExportX3d(Program& p, const std::string& file_name, bool with_partition, bo
     const bool scaled = round && second != nullptr;
     if (scaled)
       out.Line("  <Transform  scale='" + Fix(r.rx, 4) + " " + Fix(r.ry, 4) + " " + Fix(r.rx, 4) + "'>");
-    out.Line("  <Shape>" + Blanks(14) + "<!-- Vertex " + IntToText(i) + " -->");
+    out.Line("  <Shape>" + X3dBlanks(14) + "<!-- Vertex " + IntToText(i) + " -->");
     Appearance(out, colour);
     if (scaled)
       out.Line("    <Sphere radius='1'/>");

@@ -21,12 +21,12 @@ namespace tulvo {
 
 namespace {
 
-constexpr int kMissingYear = InfiniteInt - 1;
+constexpr int kPgraphMissingYear = InfiniteInt - 1;
 const std::string kSolid = " p Solid ", kDots = " p Dots ";
 
-std::string_view TagValue(std::string_view line, int pos) { return GedcomTagValue(line, pos); }
+std::string_view PgraphTagValue(std::string_view line, int pos) { return GedcomTagValue(line, pos); }
 
-std::string FirstToken(std::string_view s) {
+std::string PgraphFirstToken(std::string_view s) {
   int pos = 1;
   return ScanSpaceToken(s, pos);
 }
@@ -160,7 +160,7 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
   st.linesRead = 1;
   struct Person {
     bool open = false;
-    int key = 0, number = 0, sex = 0, birth = kMissingYear, death = kMissingYear, famc = kMissingYear;
+    int key = 0, number = 0, sex = 0, birth = kPgraphMissingYear, death = kPgraphMissingYear, famc = kPgraphMissingYear;
     std::string name, style = kSolid;
     std::vector<int> families, parents;  // FAMS keys; vertices of the parents' families
   } person;
@@ -175,10 +175,10 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
     const bool woman = person.sex == 2;
     for (int v : own) {
       size_t k = size_t(v);
-      if (person.birth != kMissingYear) vec[woman ? kBirthW : kBirthM][k] = person.birth;
-      if (person.death != kMissingYear) vec[woman ? kDeathW : kDeathM][k] = person.death;
+      if (person.birth != kPgraphMissingYear) vec[woman ? kBirthW : kBirthM][k] = person.birth;
+      if (person.death != kPgraphMissingYear) vec[woman ? kDeathW : kDeathM][k] = person.death;
       vec[woman ? kIndiW : kIndiM][k] = person.number;
-      if (person.famc != kMissingYear) vec[woman ? kFamcW : kFamcM][k] = person.famc;
+      if (person.famc != kPgraphMissingYear) vec[woman ? kFamcW : kFamcM][k] = person.famc;
     }
     for (int f : person.families)
       if (family[size_t(f)]) vec[kFams][size_t(family[size_t(f)])] = shown(f);
@@ -214,13 +214,13 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
       }
     } else if (person.open) {
       std::string tag = ReadGedcomTag(line, pos);
-      std::string_view value = TagValue(line, pos);
+      std::string_view value = PgraphTagValue(line, pos);
       if (tag == "NAME") {
         person.name = InLabel(p, ReplaceChar(value, '"', '-'));
         int v = single[size_t(person.key)];
         if (v && records) net.vd[size_t(v)]->id = person.name;
       } else if (tag == "SEX") {
-        bool f = FirstToken(value) == "F";
+        bool f = PgraphFirstToken(value) == "F";
         person.sex = f ? 2 : 1;
         person.style = f ? kDots : kSolid;
       } else if (tag == "FAMS") {
@@ -249,7 +249,7 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
       if (ReadGedcomTag(line, tpos) == "MARR") {
         int y = year(held);
         int v = family[size_t(currentFamily)];
-        if (y != kMissingYear && v) vec[kMarriage][size_t(v)] = y;
+        if (y != kPgraphMissingYear && v) vec[kMarriage][size_t(v)] = y;
       }
     }
     if (bad) return fail(line);
@@ -303,14 +303,14 @@ void ReadGedcomBipartitePgraph(Program& p, NetworkReadState& st) {
       }
     } else if (record == kIndividual) {
       std::string tag = ReadGedcomTag(line, pos);
-      std::string_view value = TagValue(line, pos);
+      std::string_view value = PgraphTagValue(line, pos);
       if (tag == "NAME") {
         if (records) net.vd[size_t(v)]->id = InLabel(p, ReplaceChar(value, '"', '-'));
       } else if (tag == "SEX") {
-        if (records) net.vd[size_t(v)]->opis = FirstToken(value) == "F" ? female : male;
+        if (records) net.vd[size_t(v)]->opis = PgraphFirstToken(value) == "F" ? female : male;
       } else if (tag == "BIRT" || tag == "DEAT") {
         int y = year(held);
-        if (y != kMissingYear) vec[tag == "BIRT" ? 0 : 2][size_t(v)] = y;
+        if (y != kPgraphMissingYear) vec[tag == "BIRT" ? 0 : 2][size_t(v)] = y;
       }
     } else if (record == kFamily) {
       std::string tag = ReadGedcomTag(line, pos);
@@ -341,7 +341,7 @@ void ReadGedcomBipartitePgraph(Program& p, NetworkReadState& st) {
         member = true;
       } else if (tag == "MARR") {
         int y = year(held);
-        if (y != kMissingYear && member) vec[1][size_t(fv)] = y;
+        if (y != kPgraphMissingYear && member) vec[1][size_t(fv)] = y;
       }
     }
     if (bad) {

@@ -37,7 +37,7 @@ std::string TitleText(const std::string& title, size_t limit) {
   return ReplaceChar(t, '\\', '/');
 }
 
-std::string Fixed(double x, int decimals) {
+std::string BridgesFixed(double x, int decimals) {
   char buf[512];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
   return buf;
@@ -49,7 +49,7 @@ std::string Whole(double x) {
     char buf[24];
     return std::string(buf, std::to_chars(buf, buf + sizeof buf, int64_t(t)).ptr);
   }
-  std::string s = Fixed(t, 0);
+  std::string s = BridgesFixed(t, 0);
   return s == "-0" ? "0" : s;
 }
 
@@ -57,7 +57,7 @@ std::string Whole(double x) {
 std::string RValue(double x) {
   if (std::isnan(x)) return "NA";
   if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";
-  return std::fabs(x - std::trunc(x)) <= 1e-6 ? Whole(x) : Fixed(x, 8);
+  return std::fabs(x - std::trunc(x)) <= 1e-6 ? Whole(x) : BridgesFixed(x, 8);
 }
 
 // A vector value in R: NA for a missing value unless missing values are ignored; whole when closer than
@@ -66,7 +66,7 @@ std::string RVectorValue(const Program& p, double x) {
   const bool ignore = p.Form9 != nullptr && p.Form9->IgnoreMissing.Checked();
   if (std::isnan(x) || (!ignore && x >= InfiniteInt - 1)) return "NA";
   if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";
-  return std::fabs(x - std::trunc(x)) < 1e-6 ? Whole(x) : Fixed(x, 7);
+  return std::fabs(x - std::trunc(x)) < 1e-6 ? Whole(x) : BridgesFixed(x, 7);
 }
 
 bool Selected(const Program& p, int mode, int number) {

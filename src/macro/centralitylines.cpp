@@ -14,7 +14,7 @@ namespace tulvo {
 namespace {
 
 // Directions are bytes: the low eight bits of what the line holds.
-int ReadDirection(MacroLine& m) { return m.Integer() & 0xFF; }
+int CentralityReadDirection(MacroLine& m) { return m.Integer() & 0xFF; }
 
 // "TRUE" in any case means true.
 bool ReadTrue(MacroLine& m) {
@@ -39,7 +39,7 @@ bool MacroBetweenness(MacroLine& m) {
 
 bool MacroCloseness(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
-  m.p.nets.DirectionMode = ReadDirection(m);
+  m.p.nets.DirectionMode = CentralityReadDirection(m);
   ComputeCloseness(m.p, m.p.nets.DirectionMode);
   return true;
 }
@@ -57,7 +57,7 @@ bool MacroHarmonicFunction(MacroLine& m) {
   if (!m.Map('V', m.Integer(), m.run.VectorStart)) return false;
   if (!m.Map('P', m.Integer(), m.run.PermutationStart)) return false;
   if (!m.MapPartitionOperand()) return false;
-  m.p.nets.DirectionMode = ReadDirection(m);
+  m.p.nets.DirectionMode = CentralityReadDirection(m);
   const bool once = ReadTrue(m);
   const bool oldValues = ReadTrue(m);
   return ComputeHarmonicFunction(m.p, once, oldValues);
@@ -83,7 +83,7 @@ bool MacroInfluenceDomains(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
   const int maxDistance = m.Integer();
   // Passed as an argument: DirectionMode stays as it was.
-  ComputeInfluenceDomains(m.p, ReadDirection(m), maxDistance);
+  ComputeInfluenceDomains(m.p, CentralityReadDirection(m), maxDistance);
   return true;
 }
 

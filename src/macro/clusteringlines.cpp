@@ -12,9 +12,9 @@ namespace tulvo {
 
 namespace {
 
-int LowByte(int v) { return v & 0xFF; }
-bool Word(MacroLine& m) { return m.Token() == "TRUE"; }
-bool MapCluster(MacroLine& m) { return m.Map('S', m.Integer(), m.run.ClusterStart) != 0; }
+int ClusteringLowByte(int v) { return v & 0xFF; }
+bool ClusteringWord(MacroLine& m) { return m.Token() == "TRUE"; }
+bool ClusteringMapCluster(MacroLine& m) { return m.Map('S', m.Integer(), m.run.ClusterStart) != 0; }
 
 // The rest of the line up to the "(" of the size at its end, without the blanks around it: a file name that
 // holds blanks, dashes or slashes replays whole.
@@ -30,10 +30,11 @@ std::string FileOperand(const MacroLine& m) {
 }  // namespace
 
 bool MacroDissimilarityNetwork(MacroLine& m) {
-  if (!m.MapNetworkOperand() || !MapCluster(m)) return false;
-  const int measure = LowByte(m.Integer());
+  if (!m.MapNetworkOperand() || !ClusteringMapCluster(m)) return false;
+  const int measure = ClusteringLowByte(m.Integer());
   m.p.nets.DirectionMode = m.Integer();
-  const bool undirected = Word(m), includeVertex = Word(m), reportMatrix = Word(m), normalize = Word(m);
+  const bool undirected = ClusteringWord(m), includeVertex = ClusteringWord(m), reportMatrix = ClusteringWord(m),
+             normalize = ClusteringWord(m);
   const int pp = m.Integer();
   // The row is true: a refusal (a direction beyond 0..2, a measure the routine does not know) shows its
   // reason and the run goes on.
@@ -43,9 +44,9 @@ bool MacroDissimilarityNetwork(MacroLine& m) {
 
 bool MacroDissimilarityLineValues(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
-  const int measure = LowByte(m.Integer());
+  const int measure = ClusteringLowByte(m.Integer());
   m.p.nets.DirectionMode = m.Integer();
-  const bool includeVertex = Word(m), normalize = Word(m);
+  const bool includeVertex = ClusteringWord(m), normalize = ClusteringWord(m);
   const int pp = m.Integer();
   const int makeNew = m.Integer();
   // The row is true, as DISS's.
@@ -54,9 +55,9 @@ bool MacroDissimilarityLineValues(MacroLine& m) {
 }
 
 bool MacroVectorDissimilarities(MacroLine& m) {
-  if (!m.MapNetworkOperand() || !MapCluster(m)) return false;
-  const int measure = LowByte(m.Integer());
-  const int makeNew = LowByte(m.Integer());
+  if (!m.MapNetworkOperand() || !ClusteringMapCluster(m)) return false;
+  const int measure = ClusteringLowByte(m.Integer());
+  const int makeNew = ClusteringLowByte(m.Integer());
   // The row is true: a refusal (no cluster of vector numbers, a measure outside 7..10, vectors of
   // another size) shows its reason and the run goes on.
   ComputeVectorDissimilarities(m.p, measure, makeNew);

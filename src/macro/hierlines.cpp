@@ -26,14 +26,14 @@ bool WriteHierarchy(MacroLine& m) {
   return WriteHierarchyFile(m.p, *m.p.Hierarchies.CurrentHierarchy, m.FileName(), true);
 }
 
-bool Dispose(MacroLine& m, bool giveBack) {
+bool HierDispose(MacroLine& m, bool giveBack) {
   if (!m.MapHead('H', m.run.HierarchyStart)) return false;
   HierarchyLists& l = m.p.Hierarchies;
   DisposeHierarchy(m.p, l.HierarchyList, l.CurrentHierarchy, true, giveBack);
   return true;
 }
-bool DisposeKeep(MacroLine& m) { return Dispose(m, false); }
-bool DisposeGiveBack(MacroLine& m) { return Dispose(m, true); }
+bool HierDisposeKeep(MacroLine& m) { return HierDispose(m, false); }
+bool HierDisposeGiveBack(MacroLine& m) { return HierDispose(m, true); }
 
 // A bracketed name field: the separators before it skipped, then every character up to `end` (not
 // included); the scan position moves past `end`. Without `end` the field runs to the end of the line.
@@ -64,7 +64,7 @@ bool ChangeName(MacroLine& m) {
   return true;
 }
 
-bool Rename(MacroLine& m) {
+bool HierRename(MacroLine& m) {
   const int number = m.MapHead('H', m.run.HierarchyStart);
   if (number == 0) return false;
   hier& h = *m.p.Hierarchies.CurrentHierarchy;
@@ -74,15 +74,15 @@ bool Rename(MacroLine& m) {
   return true;
 }
 
-bool MakeFromPartition(MacroLine& m, bool nested, bool up) {
+bool HierMakeFromPartition(MacroLine& m, bool nested, bool up) {
   if (m.MapPartitionOperand() == 0) return false;
   const bool vertexNodes = m.Token() == "1";
   MakeHierarchyFromPartition(m.p, m.p.Hierarchies.CurrentHierarchy, nested, up, vertexNodes);
   return true;
 }
-bool MakePlain(MacroLine& m) { return MakeFromPartition(m, false, false); }
-bool MakeUp(MacroLine& m) { return MakeFromPartition(m, true, true); }
-bool MakeDown(MacroLine& m) { return MakeFromPartition(m, true, false); }
+bool MakePlain(MacroLine& m) { return HierMakeFromPartition(m, false, false); }
+bool MakeUp(MacroLine& m) { return HierMakeFromPartition(m, true, true); }
+bool MakeDown(MacroLine& m) { return HierMakeFromPartition(m, true, false); }
 
 // The dendrogram of the hierarchy with the vertices of the network, into the file of the line.
 bool ExportDendrogram(MacroLine& m) {
@@ -100,12 +100,12 @@ const KeywordRow kHierarchyRows[] = {
     {"MHIEDN", 0, MakeDown},
     {"RDH", 0, ReadHierarchy},
     {"WH", 0, WriteHierarchy},
-    {"DH", 0, DisposeKeep},
-    {"DH1", 0, DisposeGiveBack},
+    {"DH", 0, HierDisposeKeep},
+    {"DH1", 0, HierDisposeGiveBack},
     {"CHTYPE", 0, ChangeType},
     {"CHNAME", 0, ChangeName},
     {"INFOHIE", 7, MacroHierarchyInfo},
-    {"HIENAME", 0, Rename},
+    {"HIENAME", 0, HierRename},
     // Dendrograms in EPS.
     {"HIERDENDRO", 0, ExportDendrogram},
     // Hierarchical clustering (clusteringlines.cpp).

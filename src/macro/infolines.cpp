@@ -15,7 +15,7 @@ namespace tulvo {
 
 namespace {
 
-int SignedInteger(MacroLine& m) { return MacroInteger(m.SignedToken()); }
+int InfoSignedInteger(MacroLine& m) { return MacroInteger(m.SignedToken()); }
 
 // The network operand of INFOCLU1 and INFOVEC1 (the keyword's eighth character is "1"): one that does
 // not map fails the line after the message.
@@ -30,8 +30,8 @@ bool MapLabelNetwork(MacroLine& m, const char* message) {
 
 bool MacroNetworkInfo(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
-  const int k = SignedInteger(m);
-  const int s = SignedInteger(m);
+  const int k = InfoSignedInteger(m);
+  const int s = InfoSignedInteger(m);
   ReportNetworkInfo(m.p, k, s);
   return true;
 }
@@ -72,9 +72,9 @@ bool MacroRecodeLineValues(MacroLine& m) {
 bool MacroPartitionInfo(MacroLine& m) {
   if (!m.MapPartitionOperand()) return false;
   if (!MapLabelNetwork(m, "Network of same dimension as partition must be selected!")) return false;
-  const int count = SignedInteger(m);
-  const int first = SignedInteger(m);
-  const int minimum = SignedInteger(m);
+  const int count = InfoSignedInteger(m);
+  const int first = InfoSignedInteger(m);
+  const int minimum = InfoSignedInteger(m);
   ReportPartitionInfo(m.p, &m.p.Partitions.CurrentPartition->p, count, first, minimum);
   return true;
 }
@@ -83,7 +83,7 @@ bool MacroPartitionInfo(MacroLine& m) {
 // eleventh child (when there is one) besides the distribution, as the menu's report never shows it.
 bool MacroHierarchyInfo(MacroLine& m) {
   if (!m.Map('H', m.Integer(), m.run.HierarchyStart)) return false;
-  const int minimum = SignedInteger(m);
+  const int minimum = InfoSignedInteger(m);
   ReportPartitionInfo(m.p, nullptr, 11, 11, minimum);
   return true;
 }
@@ -91,8 +91,8 @@ bool MacroHierarchyInfo(MacroLine& m) {
 bool MacroVectorInfo(MacroLine& m) {
   if (!m.Map('V', m.Integer(), m.run.VectorStart)) return false;
   if (!MapLabelNetwork(m, "Network of same dimension as vector must be selected!")) return false;
-  const int count = SignedInteger(m);
-  const int first = SignedInteger(m);
+  const int count = InfoSignedInteger(m);
+  const int first = InfoSignedInteger(m);
   std::string answer = m.RestAfterBlanks(300);
   m.p.InputLine = answer.empty() ? "#1" : answer;
   ReportVectorInfo(m.p, m.p.Vectors.CurrentVector->p, count, first);

@@ -36,7 +36,7 @@ namespace tulvo {
 
 namespace {
 
-Network& Current(MacroLine& m) { return *m.p.nets.CurrentNetwork; }
+Network& NetCurrent(MacroLine& m) { return *m.p.nets.CurrentNetwork; }
 
 bool ReadNetwork(MacroLine& m) {
   std::string name = m.FileName();
@@ -57,7 +57,7 @@ bool WriteNetwork(MacroLine& m) {
   if (!m.MapHead('N', m.run.NetworkStart)) return false;
   std::string name = m.FileName();
   int code = m.Integer();
-  return WriteNetworkFile(m.p, Current(m), name, code, true);
+  return WriteNetworkFile(m.p, NetCurrent(m), name, code, true);
 }
 
 // As WN, with a cluster operand that stays current; the drawing window draws nothing meanwhile.
@@ -69,7 +69,7 @@ bool WriteNetworkWithCluster(MacroLine& m) {
   int& limit = m.p.state.MaxVerticesToDraw;
   const int kept = limit;
   limit = -kept;
-  const bool ok = WriteNetworkFile(m.p, Current(m), name, code, true);
+  const bool ok = WriteNetworkFile(m.p, NetCurrent(m), name, code, true);
   limit = kept;
   return ok;
 }
@@ -88,19 +88,19 @@ bool AddLabels(MacroLine& m) {
   return AddVertexLabelsFromFile(m.p, name, makeNew);
 }
 
-bool Dispose(MacroLine& m, bool giveBack) {
+bool NetDispose(MacroLine& m, bool giveBack) {
   if (!m.MapHead('N', m.run.NetworkStart)) return false;
   DisposeNetwork(m.p, m.p.nets.CurrentNetwork, true, giveBack);
   return true;
 }
-bool DisposeKeep(MacroLine& m) { return Dispose(m, false); }
-bool DisposeGiveBack(MacroLine& m) { return Dispose(m, true); }
+bool NetDisposeKeep(MacroLine& m) { return NetDispose(m, false); }
+bool NetDisposeGiveBack(MacroLine& m) { return NetDispose(m, true); }
 
-bool Rename(MacroLine& m) {
+bool NetRename(MacroLine& m) {
   const int number = m.MapHead('N', m.run.NetworkStart);
   if (!number) return false;
   std::string raw = m.RestAfterBlanks(300);
-  Network& net = Current(m);
+  Network& net = NetCurrent(m);
   net.vsebina = IntToText(number) + ". " + UnescapeLabel(raw) + " (" + IntToText(net.dimen) + ")";
   AppendToLog(m.p, "N " + IntToText(number) + " NETNAME " + raw);
   return true;
@@ -110,7 +110,7 @@ bool Rename(MacroLine& m) {
 bool MarkTwoMode(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
   if (!m.MapPartitionOperand()) return false;
-  Network& net = Current(m);
+  Network& net = NetCurrent(m);
   const clu1& part = *m.p.Partitions.CurrentPartition;
   const int limit = std::min(net.dimen, part.dimen);
   int rows = 0;
@@ -122,7 +122,7 @@ bool MarkTwoMode(MacroLine& m) {
 bool SizeCheck(MacroLine& m) {
   if (!m.MapHead('N', m.run.NetworkStart)) return false;
   const int limit = m.Integer();
-  const int n = Current(m).dimen;
+  const int n = NetCurrent(m).dimen;
   if (n > limit && AskYesNo(m.p.dialogs, "Network has " + IntToText(n) + " vertices. Stop macro execution?"))
     return false;
   return true;
@@ -136,9 +136,9 @@ const KeywordRow kNetworkRows[] = {
     {"WNC", 0, WriteNetworkWithCluster},
     {"WRTUV", 0, WriteProject},
     {"ADDLABNET", 0, AddLabels},
-    {"DN", 0, DisposeKeep},
-    {"DN1", 0, DisposeGiveBack},
-    {"NETNAME", 0, Rename},
+    {"DN", 0, NetDisposeKeep},
+    {"DN1", 0, NetDisposeGiveBack},
+    {"NETNAME", 0, NetRename},
     {"2MODE", 0, MarkTwoMode},
     {"WARN", 0, SizeCheck},
     // The statistics bridges and the tab-delimited matrix (bridgelines.cpp).

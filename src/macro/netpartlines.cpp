@@ -13,7 +13,7 @@ namespace tulvo {
 
 namespace {
 
-int LowByte(int v) { return v & 0xFF; }
+int NetPartLowByte(int v) { return v & 0xFF; }
 
 bool SizesMatch(MacroLine& m, const clu1* object, const std::string& message) {
   const Network* net = m.p.nets.CurrentNetwork;
@@ -52,7 +52,7 @@ bool MacroTwoModePartition(MacroLine& m) {
 bool MacroRefinePartition(MacroLine& m) {
   if (!m.MapPartitionOperand()) return false;
   if (!m.MapNetworkOperand()) return false;
-  m.p.nets.DirectionMode = LowByte(m.Integer());
+  m.p.nets.DirectionMode = NetPartLowByte(m.Integer());
   if (!SizesMatch(m, m.p.Partitions.CurrentPartition, "Cannot Refine Partition!")) return false;
   RefinePartitionByComponents(m.p);
   return true;
@@ -61,7 +61,7 @@ bool MacroRefinePartition(MacroLine& m) {
 bool MacroInfluencePartition(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
   if (!m.MapPartitionOperand()) return false;
-  m.p.nets.DirectionMode = LowByte(m.Integer());
+  m.p.nets.DirectionMode = NetPartLowByte(m.Integer());
   if (!SizesMatch(m, m.p.Partitions.CurrentPartition, "Network and Partition of equal size needed!")) return false;
   MakeInfluencePartition(m.p);
   return true;
@@ -70,7 +70,7 @@ bool MacroInfluencePartition(MacroLine& m) {
 bool MacroGreedyPartition(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
   if (!m.MapPartitionOperand()) return false;
-  m.p.nets.DirectionMode = LowByte(m.Integer());
+  m.p.nets.DirectionMode = NetPartLowByte(m.Integer());
   const int depth = m.Integer();
   if (!SizesMatch(m, m.p.Partitions.CurrentPartition, "Network and Partition of equal size needed!")) return false;
   MakeGreedyPartition(m.p, depth);

@@ -29,19 +29,19 @@ bool MapOperands(MacroLine& m, bool needVertices, const std::string& message) {
 const char* const kNotTwoMode = "Selected network is not a 2-Mode network!";
 
 // A number of the bracket, with its sign.
-int Signed(MacroLine& m) { return MacroInteger(ScanSignedToken(m.line, m.pos)); }
+int OrderingSigned(MacroLine& m) { return MacroInteger(ScanSignedToken(m.line, m.pos)); }
 
 }  // namespace
 
 bool MacroSeriationOneMode(MacroLine& m) {
   if (!MapOperands(m, true, "Network and initial Permutation needed!")) return false;
-  SeriateOneModeNetwork(m.p, Signed(m));
+  SeriateOneModeNetwork(m.p, OrderingSigned(m));
   return true;
 }
 
 bool MacroSeriationTwoMode(MacroLine& m) {
   if (!MapOperands(m, true, "2-Mode Network and initial Permutation needed!")) return false;
-  if (SeriateTwoModeNetwork(m.p, Signed(m))) return true;
+  if (SeriateTwoModeNetwork(m.p, OrderingSigned(m))) return true;
   ShowWarning(m.p.dialogs, kNotTwoMode);
   return false;
 }
@@ -61,11 +61,11 @@ bool MacroClumpingTwoMode(MacroLine& m) {
 bool MacroTravellingSalesman(MacroLine& m) {
   if (!MapOperands(m, false, "Network and Permutation of equal size needed!")) return false;
   TspOptions o;
-  o.repetitions = Signed(m);
-  o.diagonalValue = Signed(m);
-  o.additionalVertices = Signed(m);
-  o.additionalLineValue = Signed(m);
-  o.zeroReplacement = Signed(m);
+  o.repetitions = OrderingSigned(m);
+  o.diagonalValue = OrderingSigned(m);
+  o.additionalVertices = OrderingSigned(m);
+  o.additionalLineValue = OrderingSigned(m);
+  o.zeroReplacement = OrderingSigned(m);
   return RunTravellingSalesman(m.p, o);
 }
 

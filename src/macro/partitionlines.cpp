@@ -13,7 +13,7 @@ namespace tulvo {
 
 namespace {
 
-bool Playing(const MacroLine& m) { return m.p.state.MacroPlaying; }
+bool PartitionPlaying(const MacroLine& m) { return m.p.state.MacroPlaying; }
 
 // A whole bracketed list: from the character after the one at the scan position up to and including the
 // first "]" at or after it; the scan position moves past the "]". A line whose list is not closed fails.
@@ -33,7 +33,7 @@ bool WholeList(MacroLine& m, std::string& list) {
 // While playing, a list with a "?" is asked for; a cancel fails the line.
 bool AskListWhilePlaying(MacroLine& m, std::string& list, bool& asked) {
   asked = false;
-  if (!Playing(m) || list.find('?') == std::string::npos) return true;
+  if (!PartitionPlaying(m) || list.find('?') == std::string::npos) return true;
   std::string answer = list.size() >= 2 ? list.substr(1, list.size() - 2) : std::string();
   if (!InputCommaList(m.p.dialogs, "Select clusters", "Example: 1-3,6,10-15", answer)) return false;
   list = "[" + answer + "]";
@@ -47,16 +47,16 @@ bool ReadList(MacroLine& m, std::string& list) {
 }
 
 // A whole number that may be negative (classes and constants).
-int SignedInteger(MacroLine& m) { return MacroInteger(m.SignedToken()); }
+int PartitionSignedInteger(MacroLine& m) { return MacroInteger(m.SignedToken()); }
 
 // While playing, the value read is offered as the answer; false when the question is cancelled.
-bool AskWhilePlaying(MacroLine& m, const std::string& caption, const std::string& prompt, int& value) {
-  return !Playing(m) || InputInteger(m.p.dialogs, caption, prompt, value);
+bool PartitionAskWhilePlaying(MacroLine& m, const std::string& caption, const std::string& prompt, int& value) {
+  return !PartitionPlaying(m) || InputInteger(m.p.dialogs, caption, prompt, value);
 }
 
 // A size token: one of the row's letters names the current object's dimension (read as it stands); any
 // other token is a number, and `number` says so.
-int SizeToken(MacroLine& m, const std::string& letters, bool& number) {
+int PartitionSizeToken(MacroLine& m, const std::string& letters, bool& number) {
   const std::string t = m.Token();
   number = t.empty() || letters.find(t[0]) == std::string::npos;
   if (number) return MacroInteger(t);
@@ -99,7 +99,7 @@ bool TwoPermutations(MacroLine& m, clu1*& p1, clu1*& p2) {
   return true;
 }
 
-bool MapPermutation(MacroLine& m) { return m.Map('P', m.Integer(), m.run.PermutationStart) != 0; }
+bool PartitionMapPermutation(MacroLine& m) { return m.Map('P', m.Integer(), m.run.PermutationStart) != 0; }
 
 }  // namespace
 
@@ -126,7 +126,7 @@ bool MacroDefaultLabelsPartition(MacroLine& m) {
     if (t[0] == 'V') size = m.p.Vectors.CurrentVector ? m.p.Vectors.CurrentVector->dimen : 0;
   } else {
     size = MacroInteger(t);
-    ask = Playing(m);
+    ask = PartitionPlaying(m);
   }
   if (ask && !InputInteger(m.p.dialogs, "Dimension of Partition", "", size)) return false;
   return MakeDefaultLabelsPartition(m.p, size);
@@ -142,7 +142,7 @@ bool MacroBinarize(MacroLine& m) {
 
 bool MacroFuseClusters(MacroLine& m) {
   if (!m.MapPartitionOperand()) return false;
-  int k = SignedInteger(m);
+  int k = PartitionSignedInteger(m);
   std::string list;
   bool asked = false;
   if (!WholeList(m, list) || !AskListWhilePlaying(m, list, asked)) return false;
@@ -177,9 +177,9 @@ bool MacroMaxPartitions(MacroLine& m) {
 bool MacroCoverPartition(MacroLine& m) {
   clu1 *c1, *c2;
   if (!TwoPartitions(m, c1, c2)) return false;
-  int k = SignedInteger(m);
+  int k = PartitionSignedInteger(m);
   if (!SameDimensions(m, *c1, *c2, kSameDimensions)) return false;
-  if (!AskWhilePlaying(m, "Select cluster number", "", k)) return false;
+  if (!PartitionAskWhilePlaying(m, "Select cluster number", "", k)) return false;
   return CoverPartition(m.p, *c1, *c2, k);
 }
 
@@ -219,7 +219,7 @@ bool MacroInsertPartition(MacroLine& m) {
 bool MacroExpandPartition(MacroLine& m) {
   clu1 *c1, *c2;
   if (!TwoPartitions(m, c1, c2)) return false;
-  const int k = SignedInteger(m);
+  const int k = PartitionSignedInteger(m);
   if (c1->dimen > c2->dimen) {
     ShowWarning(m.p.dialogs, "First partition must be of lower (or equal) dimension!");
     return false;
@@ -229,31 +229,33 @@ bool MacroExpandPartition(MacroLine& m) {
 
 bool MacroNullPartition(MacroLine& m) {
   bool number;
-  int size = SizeToken(m, "NCV", number);
-  if (number && !AskWhilePlaying(m, "Dimension of null partition", "", size)) return false;
+  int size = PartitionSizeToken(m, "NCV", number);
+  if (number && !PartitionAskWhilePlaying(m, "Dimension of null partition", "", size)) return false;
   return MakeConstantPartition(m.p, size, 0);
 }
 
 bool MacroConstantPartition(MacroLine& m) {
-  const int value = SignedInteger(m);
+  const int value = PartitionSignedInteger(m);
   bool number;
-  int size = SizeToken(m, "NCV", number);
-  if (number && !AskWhilePlaying(m, "Dimension of constant partition", "", size)) return false;
+  int size = PartitionSizeToken(m, "NCV", number);
+  if (number && !PartitionAskWhilePlaying(m, "Dimension of constant partition", "", size)) return false;
   return MakeConstantPartition(m.p, size, value);
 }
 
 bool MacroRandomTwoModePartition(MacroLine& m) {
   int rows = m.Integer(), cols = m.Integer(), k1 = m.Integer(), k2 = m.Integer();
-  if (!AskWhilePlaying(m, "Number of Rows", "Input number of vertices in the first mode", rows) ||
-      !AskWhilePlaying(m, "Number of Cols", "Input number of vertices in the second mode", cols) ||
-      !AskWhilePlaying(m, "Number of Row clusters", "", k1) || !AskWhilePlaying(m, "Number of Col clusters", "", k2))
+  if (!PartitionAskWhilePlaying(m, "Number of Rows", "Input number of vertices in the first mode", rows) ||
+      !PartitionAskWhilePlaying(m, "Number of Cols", "Input number of vertices in the second mode", cols) ||
+      !PartitionAskWhilePlaying(m, "Number of Row clusters", "", k1) ||
+      !PartitionAskWhilePlaying(m, "Number of Col clusters", "", k2))
     return false;
   return MakeRandomTwoModePartition(m.p, rows, cols, k1, k2);
 }
 
 bool MacroRandomPartition(MacroLine& m) {
   int k = m.Integer(), n = m.Integer();
-  if (!AskWhilePlaying(m, "Number of clusters", "", k) || !AskWhilePlaying(m, "Dimension of random partition", "", n))
+  if (!PartitionAskWhilePlaying(m, "Number of clusters", "", k) ||
+      !PartitionAskWhilePlaying(m, "Dimension of random partition", "", n))
     return false;
   return MakeRandomPartition(m.p, n, k);
 }
@@ -271,7 +273,7 @@ bool MacroCanonicalByFrequencies(MacroLine& m) {
 }
 
 bool MacroReorderPartition(MacroLine& m) {
-  if (!m.MapPartitionOperand() || !MapPermutation(m)) return false;
+  if (!m.MapPartitionOperand() || !PartitionMapPermutation(m)) return false;
   const PartitionLists& l = m.p.Partitions;
   if (l.CurrentPartition->dimen != l.CurrentPermutation->dimen) {
     ShowWarning(m.p.dialogs, "Cannot reorder partition!");
@@ -281,19 +283,19 @@ bool MacroReorderPartition(MacroLine& m) {
 }
 
 bool MacroPartitionFromPermutation(MacroLine& m) {
-  if (!MapPermutation(m)) return false;
+  if (!PartitionMapPermutation(m)) return false;
   int k = m.Integer();
   const std::string prompt = "between 1 and " + IntToText(m.p.Partitions.CurrentPermutation->dimen);
-  if (!AskWhilePlaying(m, "Number of clusters", prompt, k)) return false;
+  if (!PartitionAskWhilePlaying(m, "Number of clusters", prompt, k)) return false;
   return MakePartitionFromPermutation(m.p, k);
 }
 
 bool MacroComposePartitionPermutation(MacroLine& m) {
-  return m.MapPartitionOperand() && MapPermutation(m) && ComposePartitionPermutation(m.p);
+  return m.MapPartitionOperand() && PartitionMapPermutation(m) && ComposePartitionPermutation(m.p);
 }
 
 bool MacroComposePermutationPartition(MacroLine& m) {
-  return MapPermutation(m) && m.MapPartitionOperand() && ComposePermutationPartition(m.p);
+  return PartitionMapPermutation(m) && m.MapPartitionOperand() && ComposePermutationPartition(m.p);
 }
 
 bool MacroComposePartitionPartition(MacroLine& m) {
@@ -318,15 +320,15 @@ bool MacroPermutationFromPartition(MacroLine& m) {
 
 bool MacroIdentityPermutation(MacroLine& m) {
   bool number;
-  int size = SizeToken(m, "NCV", number);
-  if (number && !AskWhilePlaying(m, "Dimension of identity permutation", "", size)) return false;
+  int size = PartitionSizeToken(m, "NCV", number);
+  if (number && !PartitionAskWhilePlaying(m, "Dimension of identity permutation", "", size)) return false;
   return MakeIdentityPermutation(m.p, size);
 }
 
 bool MacroRandomPermutation(MacroLine& m) {
   bool number;
-  int size = SizeToken(m, "NCV", number);
-  if (number && !AskWhilePlaying(m, "Dimension of random permutation", "", size)) return false;
+  int size = PartitionSizeToken(m, "NCV", number);
+  if (number && !PartitionAskWhilePlaying(m, "Dimension of random permutation", "", size)) return false;
   return MakeRandomPermutation(m.p, size);
 }
 
@@ -341,17 +343,17 @@ bool MacroRandomTwoModePermutation(MacroLine& m) {
   else
     rows = MacroInteger(r);
   bool number;
-  int size = SizeToken(m, "NCV", number);
-  if (number && (!AskWhilePlaying(m, "Dimension of random permutation", "", size) ||
-                 !AskWhilePlaying(m, "Number of vertices in the first subset", "", rows)))
+  int size = PartitionSizeToken(m, "NCV", number);
+  if (number && (!PartitionAskWhilePlaying(m, "Dimension of random permutation", "", size) ||
+                 !PartitionAskWhilePlaying(m, "Number of vertices in the first subset", "", rows)))
     return false;
   return MakeRandomTwoModePermutation(m.p, size, rows);
 }
 
-bool MacroInversePermutation(MacroLine& m) { return MapPermutation(m) && MakeInversePermutation(m.p); }
+bool MacroInversePermutation(MacroLine& m) { return PartitionMapPermutation(m) && MakeInversePermutation(m.p); }
 
 bool MacroMirrorPermutation(MacroLine& m) {
-  if (!MapPermutation(m)) return false;
+  if (!PartitionMapPermutation(m)) return false;
   MakeMirrorPermutation(m.p);
   return true;
 }

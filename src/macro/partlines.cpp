@@ -40,14 +40,14 @@ bool WritePartition(MacroLine& m) {
   return WritePartitionFile(m.p, *m.p.Partitions.CurrentPartition, m.FileName(), true, true);
 }
 
-bool Dispose(MacroLine& m, bool giveBack) {
+bool PartDispose(MacroLine& m, bool giveBack) {
   if (!m.MapHead('C', m.run.PartitionStart)) return false;
   PartitionLists& l = m.p.Partitions;
   DisposePartition(m.p, l.PartitionList, l.CurrentPartition, kPartitionKind, true, giveBack);
   return true;
 }
-bool DisposeKeep(MacroLine& m) { return Dispose(m, false); }
-bool DisposeGiveBack(MacroLine& m) { return Dispose(m, true); }
+bool PartDisposeKeep(MacroLine& m) { return PartDispose(m, false); }
+bool PartDisposeGiveBack(MacroLine& m) { return PartDispose(m, true); }
 
 // PUT: one vertex's class, as the partition editor and the class clicks of the drawing window set it;
 // the line is logged again as it came. A vertex outside the partition fails the line.
@@ -66,7 +66,7 @@ bool PutClass(MacroLine& m) {
 }
 
 // CLUNAME: the title from the rest of the line, its references decoded; the line is logged as it came.
-bool Rename(MacroLine& m) {
+bool PartRename(MacroLine& m) {
   const int number = m.MapHead('C', m.run.PartitionStart);
   if (number == 0) return false;
   clu1& c = *m.p.Partitions.CurrentPartition;
@@ -89,8 +89,8 @@ const KeywordRow kPartitionRows[] = {
     {"WDEFL", 0, MacroWriteVerticesAsLabels},
     // The tab-delimited table of partitions and vectors (bridgelines.cpp).
     {"WTABCLUVEC", 0, MacroWriteTabPartitionsVectors},
-    {"DC", 0, DisposeKeep},
-    {"DC1", 0, DisposeGiveBack},
+    {"DC", 0, PartDisposeKeep},
+    {"DC1", 0, PartDisposeGiveBack},
     {"DEGC", 0, MacroDegreePartition},
     {"INFLDOM", 0, MacroInfluenceDomains},
     {"DEGCOL", 0, MacroNeighbourColours},
@@ -145,7 +145,7 @@ const KeywordRow kPartitionRows[] = {
     {"MAKETRUNCPAR", 0, MacroPartitionByTruncating},
     {"INFPARVEC", 0, MacroCountMinMaxVector},
     {"INFPAR", 0, MacroCountByClusters},
-    {"CLUNAME", 0, Rename},
+    {"CLUNAME", 0, PartRename},
     // Brokerage roles (structurelines.cpp).
     {"BROKERAGE", 0, MacroBrokerageRoles},
     // Partitions computed from a network (netpartlines.cpp).

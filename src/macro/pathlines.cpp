@@ -19,15 +19,15 @@ namespace tulvo {
 
 namespace {
 
-int LowByte(int v) { return v & 0xFF; }
+int PathLowByte(int v) { return v & 0xFF; }
 
-Network& Current(MacroLine& m) { return *m.p.nets.CurrentNetwork; }
+Network& PathCurrent(MacroLine& m) { return *m.p.nets.CurrentNetwork; }
 
 // The two vertices of a path or flow line: asked again while playing from Macro > Play (the numbers
 // read are offered); otherwise they must be two different vertices of the network.
 bool VertexPair(MacroLine& m, int kind, int& from, int& to) {
   if (m.p.state.MacroPlaying) return InputVertexPair(m.p, kind, from, to);
-  const int n = Current(m).dimen;
+  const int n = PathCurrent(m).dimen;
   if (from >= 1 && from <= n && to >= 1 && to <= n && from != to) return true;
   ShowWarning(m.p.dialogs, "Two different vertices between 1 and " + IntToText(n) + " needed: " + IntToText(from) +
                                " and " + IntToText(to) + "!");
@@ -64,7 +64,7 @@ bool MaximumFlow(MacroLine& m, bool forgetValues, bool identify) {
   return ComputeMaximumFlow(m.p, m.p.nets.CurrentNetwork, from, to, forgetValues, identify, nullptr, 0);
 }
 
-bool ReadCluster(MacroLine& m) { return m.Map('S', m.Integer(), m.run.ClusterStart) != 0; }
+bool PathReadCluster(MacroLine& m) { return m.Map('S', m.Integer(), m.run.ClusterStart) != 0; }
 
 }  // namespace
 
@@ -84,11 +84,11 @@ bool MacroMaximumFlowLC(MacroLine& m) { return MaximumFlow(m, true, true); }
 bool MacroFlowsInCluster(MacroLine& m) {
   const bool forgetValues = m.keyword.size() > 4 && m.keyword[4] == 'L';
   if (!m.MapNetworkOperand()) return false;
-  if (!ReadCluster(m)) return false;
+  if (!PathReadCluster(m)) return false;
   const skupina& cluster = *m.p.Clusters.CurrentCluster;
   std::vector<int> members;
   for (int v : CircularMembers(cluster.k)) members.push_back(v);
-  const int n = Current(m).dimen;
+  const int n = PathCurrent(m).dimen;
   for (int v : members)
     if (v < 1 || v > n) {
       ShowWarning(m.p.dialogs, "Value in cluster: " + IntToText(v) + " larger than dimension of network!");
@@ -122,8 +122,8 @@ bool MacroKNeighbours(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
   int vertex = m.Integer();
   const int maxDistance = m.Integer();
-  m.p.nets.DirectionMode = LowByte(m.Integer());
-  const int n = Current(m).dimen;
+  m.p.nets.DirectionMode = PathLowByte(m.Integer());
+  const int n = PathCurrent(m).dimen;
   if (m.p.state.MacroPlaying) {
     if (!InputVertex(m.p, vertex, "Select vertex")) return false;
   } else if (vertex < 1 || vertex > n) {
@@ -138,9 +138,9 @@ namespace {
 
 bool KNeighboursOfCluster(MacroLine& m, bool asVectors) {
   if (!m.MapNetworkOperand()) return false;
-  if (!ReadCluster(m)) return false;
+  if (!PathReadCluster(m)) return false;
   const int maxDistance = m.Integer();
-  m.p.nets.DirectionMode = LowByte(m.Integer());
+  m.p.nets.DirectionMode = PathLowByte(m.Integer());
   return ComputeKNeighbours(m.p, 0, maxDistance, asVectors);
 }
 
@@ -151,7 +151,7 @@ bool MacroKNeighbourVectorsOfCluster(MacroLine& m) { return KNeighboursOfCluster
 
 bool MacroDistancesFromCluster(MacroLine& m) {
   if (!m.MapNetworkOperand()) return false;
-  if (!ReadCluster(m)) return false;
+  if (!PathReadCluster(m)) return false;
   ComputeDistanceDistribution(m.p, true);
   return true;
 }

@@ -31,18 +31,18 @@ bool WritePermutation(MacroLine& m) {
   return WritePartitionFile(m.p, *m.p.Partitions.CurrentPermutation, m.FileName(), false, true);
 }
 
-bool Dispose(MacroLine& m, bool giveBack) {
+bool PermDispose(MacroLine& m, bool giveBack) {
   if (!m.MapHead('P', m.run.PermutationStart)) return false;
   PartitionLists& l = m.p.Partitions;
   DisposePartition(m.p, l.PermutationList, l.CurrentPermutation, kPermutationKind, true, giveBack);
   return true;
 }
-bool DisposeKeep(MacroLine& m) { return Dispose(m, false); }
-bool DisposeGiveBack(MacroLine& m) { return Dispose(m, true); }
+bool PermDisposeKeep(MacroLine& m) { return PermDispose(m, false); }
+bool PermDisposeGiveBack(MacroLine& m) { return PermDispose(m, true); }
 
 // PUT: one position's value, as the permutation window interchanges them; logged again as it came. A
 // position outside the permutation is refused.
-bool PutValue(MacroLine& m) {
+bool PermPutValue(MacroLine& m) {
   if (!m.MapHead('P', m.run.PermutationStart)) return false;
   clu1& c = *m.p.Partitions.CurrentPermutation;
   const int i = m.Integer();
@@ -56,7 +56,7 @@ bool PutValue(MacroLine& m) {
   return true;
 }
 
-bool Rename(MacroLine& m) {
+bool PermRename(MacroLine& m) {
   const int number = m.MapHead('P', m.run.PermutationStart);
   if (number == 0) return false;
   clu1& c = *m.p.Partitions.CurrentPermutation;
@@ -76,8 +76,8 @@ bool PermutationFromHierarchy(MacroLine& m) {
 const KeywordRow kPermutationRows[] = {
     {"RDP", 0, ReadPermutation},
     {"WP", 0, WritePermutation},
-    {"DP", 0, DisposeKeep},
-    {"DP1", 0, DisposeGiveBack},
+    {"DP", 0, PermDisposeKeep},
+    {"DP1", 0, PermDisposeGiveBack},
     {"MPER", 0, MacroPermutationFromPartition},
     {"IDPERM", 0, MacroIdentityPermutation},
     {"RNDP", 0, MacroRandomPermutation},
@@ -86,9 +86,9 @@ const KeywordRow kPermutationRows[] = {
     {"MIRRORPERM", 0, MacroMirrorPermutation},
     {"NUMB", 0, MacroNumbering},
     {"RCM", 0, MacroRcmNumbering},
-    {"PUT", 0, PutValue},
+    {"PUT", 0, PermPutValue},
     {"FUNCCOMPPERMPERM", 0, MacroComposePermutations},
-    {"PERNAME", 0, Rename},
+    {"PERNAME", 0, PermRename},
     {"HIEPERM", 0, PermutationFromHierarchy},
     {"FUSEPERM", 0, MacroFusePermutations},
     {"MAKEVECPERM", 0, MacroPermutationFromVector},  // vecpartlines.cpp

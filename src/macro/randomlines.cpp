@@ -12,13 +12,13 @@ namespace tulvo {
 
 namespace {
 
-bool Playing(MacroLine& m) { return m.p.state.MacroPlaying; }
+bool RandomPlaying(MacroLine& m) { return m.p.state.MacroPlaying; }
 
 bool ByOutDegree(MacroLine& m, bool simple) {
   const int min = m.Integer();
   const int max = m.Integer();
   const int n = m.Integer();
-  if (Playing(m)) return AskRandomByOutDegree(m.p, n, min, max);
+  if (RandomPlaying(m)) return AskRandomByOutDegree(m.p, n, min, max);
   return GenerateRandomByOutDegree(m.p, n, min, max, simple);
 }
 
@@ -34,7 +34,7 @@ bool ByArcCount(MacroLine& m, bool simple) {
     return GenerateRandomByArcCount(m.p, m.p.nets.CurrentNetwork->dimen, arcs, simple);
   }
   const int n = MacroInteger(count);
-  if (Playing(m)) return AskRandomByArcCount(m.p, n, arcs);
+  if (RandomPlaying(m)) return AskRandomByArcCount(m.p, n, arcs);
   return GenerateRandomByArcCount(m.p, n, arcs, simple);
 }
 
@@ -50,7 +50,7 @@ bool MacroBernoulliNetwork(MacroLine& m) {
   const double d = m.Real();
   const int kind = m.Integer();
   const int c = m.Integer();
-  if (Playing(m)) return AskBernoulliRandomNetwork(m.p, n, d, kind, c);
+  if (RandomPlaying(m)) return AskBernoulliRandomNetwork(m.p, n, d, kind, c);
   return GenerateBernoulliRandomNetwork(m.p, n, d, kind, c);
 }
 

@@ -14,10 +14,10 @@ namespace tulvo {
 
 namespace {
 
-Network*& Current(MacroLine& m) { return m.p.nets.CurrentNetwork; }
+Network*& RelationCurrent(MacroLine& m) { return m.p.nets.CurrentNetwork; }
 
 // Reads and maps the network operand; makeNew: the head number differs from the operand as written.
-bool MapWithNewTest(MacroLine& m, bool& makeNew) {
+bool RelationMapWithNewTest(MacroLine& m, bool& makeNew) {
   const int written = m.Integer();
   makeNew = m.HeadNumber() != written;
   return m.Map('N', written, m.run.NetworkStart) != 0;
@@ -55,29 +55,29 @@ bool MacroExtractRelations(MacroLine& m) {
 
 bool MacroCanonicalRelations(MacroLine& m) {
   bool makeNew;
-  if (!MapWithNewTest(m, makeNew)) return false;
+  if (!RelationMapWithNewTest(m, makeNew)) return false;
   const bool zeroLegal = m.Integer() == 0;
-  CanonicalRelationNumbering(m.p, Current(m), makeNew, zeroLegal);
+  CanonicalRelationNumbering(m.p, RelationCurrent(m), makeNew, zeroLegal);
   return true;
 }
 
 bool MacroValuesToRelations(MacroLine& m) {
   bool makeNew;
-  if (!MapWithNewTest(m, makeNew)) return false;
+  if (!RelationMapWithNewTest(m, makeNew)) return false;
   LineValuesToRelationNumbers(m.p, makeNew);
   return true;
 }
 
 bool MacroRelationsToValues(MacroLine& m) {
   bool makeNew;
-  if (!MapWithNewTest(m, makeNew)) return false;
+  if (!RelationMapWithNewTest(m, makeNew)) return false;
   RelationNumbersToLineValues(m.p, makeNew);
   return true;
 }
 
 bool MacroChangeRelations(MacroLine& m) {
   bool makeNew;
-  if (!MapWithNewTest(m, makeNew)) return false;
+  if (!RelationMapWithNewTest(m, makeNew)) return false;
   std::string list;
   if (!BracketedList(m, list)) return false;
   const int r = m.Integer();
@@ -87,10 +87,10 @@ bool MacroChangeRelations(MacroLine& m) {
 
 bool MacroPartitionToRelations(MacroLine& m) {
   bool makeNew;
-  if (!MapWithNewTest(m, makeNew)) return false;
+  if (!RelationMapWithNewTest(m, makeNew)) return false;
   if (m.MapPartitionOperand() == 0) return false;
   const clu1* part = m.p.Partitions.CurrentPartition;
-  if (!part || part->dimen != Current(m)->dimen) {
+  if (!part || part->dimen != RelationCurrent(m)->dimen) {
     ShowWarning(m.p.dialogs, "Network and Partition of equal size needed!");
     return false;
   }

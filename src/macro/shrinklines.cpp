@@ -16,10 +16,10 @@ namespace tulvo {
 
 namespace {
 
-Network*& Current(MacroLine& m) { return m.p.nets.CurrentNetwork; }
+Network*& ShrinkCurrent(MacroLine& m) { return m.p.nets.CurrentNetwork; }
 
-bool MapNetwork(MacroLine& m) { return m.MapNetworkOperand() != 0; }
-bool MapPartition(MacroLine& m) { return m.MapPartitionOperand() != 0; }
+bool ShrinkMapNetwork(MacroLine& m) { return m.MapNetworkOperand() != 0; }
+bool ShrinkMapPartition(MacroLine& m) { return m.MapPartitionOperand() != 0; }
 
 // A number read with the range scanner, negative when a "-" stands right before it (the range scanner
 // takes a minus for a separator).
@@ -29,14 +29,14 @@ std::string SignedRangeToken(MacroLine& m) {
   if (!t.empty() && start >= 1 && m.line[size_t(start) - 1] == '-') t.insert(t.begin(), '-');
   return t;
 }
-int SignedInteger(MacroLine& m) { return MacroInteger(SignedRangeToken(m)); }
+int ShrinkSignedInteger(MacroLine& m) { return MacroInteger(SignedRangeToken(m)); }
 
 // The new-network flag: the low byte of the operand, 1 for a new network.
 int Flag(MacroLine& m) { return m.Integer() & 0xFF; }
 
 // A whole bracketed list: from the character after the one at the scan position up to and including the
 // first "]"; the scan goes on after it. A list that is not closed fails the line.
-bool BracketedList(MacroLine& m, std::string& list) {
+bool ShrinkBracketedList(MacroLine& m, std::string& list) {
   const size_t at = m.pos > 0 ? size_t(m.pos - 1) : 0;
   const size_t close = at < m.line.size() ? m.line.find(']', at) : std::string::npos;
   if (close == std::string::npos) {
@@ -52,16 +52,16 @@ bool BracketedList(MacroLine& m, std::string& list) {
 // The partition must give a class to every vertex of the network.
 bool SizesFit(MacroLine& m) {
   const clu1* part = m.p.Partitions.CurrentPartition;
-  if (part && Current(m) && part->dimen == Current(m)->dimen) return true;
+  if (part && ShrinkCurrent(m) && part->dimen == ShrinkCurrent(m)->dimen) return true;
   ShowWarning(m.p.dialogs, "Network and Partition of equal size needed!");
   return false;
 }
 
-bool NetworkAndPartition(MacroLine& m) { return MapNetwork(m) && MapPartition(m) && SizesFit(m); }
+bool NetworkAndPartition(MacroLine& m) { return ShrinkMapNetwork(m) && ShrinkMapPartition(m) && SizesFit(m); }
 
 // The shrinking code and, for -10, the density that follows it.
 void Code(MacroLine& m, int& code, double& density) {
-  code = SignedInteger(m);
+  code = ShrinkSignedInteger(m);
   density = code == -10 ? m.Real() : 0;
 }
 
@@ -77,14 +77,14 @@ bool Direct(MacroLine& m, bool increasing) {
 
 bool BetweenTwo(MacroLine& m, bool edges) {
   if (!NetworkAndPartition(m)) return false;
-  const int a = SignedInteger(m);
-  const int b = SignedInteger(m);
+  const int a = ShrinkSignedInteger(m);
+  const int b = ShrinkSignedInteger(m);
   RemoveLinesBetweenTwoClusters(m.p, edges, a, b, Flag(m));
   return true;
 }
 
 bool VertexCluster(MacroLine& m, bool toCluster) {
-  if (!MapNetwork(m)) return false;
+  if (!ShrinkMapNetwork(m)) return false;
   if (!m.Map('S', m.Integer(), m.run.ClusterStart)) return false;
   int v = m.Integer();
   if (m.p.state.MacroPlaying && !InputVertex(m.p, v, "Select vertex")) return false;
@@ -94,51 +94,51 @@ bool VertexCluster(MacroLine& m, bool toCluster) {
 }  // namespace
 
 bool MacroShrinkByPartition(MacroLine& m) {
-  if (!MapNetwork(m) || !MapPartition(m)) return false;
+  if (!ShrinkMapNetwork(m) || !ShrinkMapPartition(m)) return false;
   int code;
   double density;
   Code(m, code, density);
-  const int unshrunk = SignedInteger(m);
+  const int unshrunk = ShrinkSignedInteger(m);
   const bool makePartition = m.Integer() == 1;
-  return ShrinkNetworkByPartition(m.p, Current(m), code, density, unshrunk, makePartition, true);
+  return ShrinkNetworkByPartition(m.p, ShrinkCurrent(m), code, density, unshrunk, makePartition, true);
 }
 
 bool MacroShrinkByHierarchy(MacroLine& m) {
-  if (!MapNetwork(m)) return false;
+  if (!ShrinkMapNetwork(m)) return false;
   if (!m.Map('H', m.Integer(), m.run.HierarchyStart)) return false;
   int code;
   double density;
   Code(m, code, density);
-  return ShrinkNetworkByHierarchy(m.p, Current(m), code, density);
+  return ShrinkNetworkByHierarchy(m.p, ShrinkCurrent(m), code, density);
 }
 
 bool MacroExtractByPartition(MacroLine& m) {
-  if (!MapNetwork(m) || !MapPartition(m)) return false;
+  if (!ShrinkMapNetwork(m) || !ShrinkMapPartition(m)) return false;
   std::string list;
-  if (!BracketedList(m, list)) return false;
+  if (!ShrinkBracketedList(m, list)) return false;
   const int flag = Flag(m);
-  return ExtractSubnetwork(m.p, Current(m), m.p.Partitions.CurrentPartition, list, flag == 1);
+  return ExtractSubnetwork(m.p, ShrinkCurrent(m), m.p.Partitions.CurrentPartition, list, flag == 1);
 }
 
 bool MacroExtractTwoMode(MacroLine& m) {
-  if (!MapNetwork(m) || !MapPartition(m)) return false;
+  if (!ShrinkMapNetwork(m) || !ShrinkMapPartition(m)) return false;
   std::string rows, cols;
-  if (!BracketedList(m, rows) || !BracketedList(m, cols)) return false;
+  if (!ShrinkBracketedList(m, rows) || !ShrinkBracketedList(m, cols)) return false;
   return ExtractTwoModeNetwork(m.p, rows, cols);
 }
 
 bool MacroRemoveVertices(MacroLine& m) {
-  if (!MapNetwork(m)) return false;
+  if (!ShrinkMapNetwork(m)) return false;
   std::string list;
-  if (!BracketedList(m, list)) return false;
+  if (!ShrinkBracketedList(m, list)) return false;
   RemoveSelectedVertices(m.p, list, Flag(m) == 1);
   return true;
 }
 
 bool MacroExtractByCluster(MacroLine& m) {
-  if (!MapNetwork(m)) return false;
+  if (!ShrinkMapNetwork(m)) return false;
   if (!m.Map('S', m.Integer(), m.run.ClusterStart)) return false;
-  if (ExtractSubnetworkByCluster(m.p, Current(m), Flag(m) == 1)) return true;
+  if (ExtractSubnetworkByCluster(m.p, ShrinkCurrent(m), Flag(m) == 1)) return true;
   ShowWarning(m.p.dialogs, "Vertex number in Cluster too big!");
   return false;
 }
@@ -146,7 +146,7 @@ bool MacroExtractByCluster(MacroLine& m) {
 bool MacroRemoveInsideClusters(MacroLine& m) {
   if (!NetworkAndPartition(m)) return false;
   std::string list;
-  if (!BracketedList(m, list)) return false;
+  if (!ShrinkBracketedList(m, list)) return false;
   RemoveLinesInsideClusters(m.p, list, Flag(m));
   return true;
 }
@@ -163,21 +163,21 @@ bool MacroDirectIncreasing(MacroLine& m) { return Direct(m, true); }
 bool MacroDirectDecreasing(MacroLine& m) { return Direct(m, false); }
 
 bool MacroReorderNetwork(MacroLine& m) {
-  if (!MapNetwork(m)) return false;
+  if (!ShrinkMapNetwork(m)) return false;
   if (!m.Map('P', m.Integer(), m.run.PermutationStart)) return false;
-  return ReorderNetwork(m.p, Current(m));
+  return ReorderNetwork(m.p, ShrinkCurrent(m));
 }
 
 bool MacroArcsVertexToCluster(MacroLine& m) { return VertexCluster(m, true); }
 bool MacroArcsClusterToVertex(MacroLine& m) { return VertexCluster(m, false); }
 
 bool MacroTwoModeFromPartition(MacroLine& m) {
-  if (!MapPartition(m)) return false;
+  if (!ShrinkMapPartition(m)) return false;
   return MakeTwoModeNetworkFromPartition(m.p, Flag(m) == 1);
 }
 
 bool MacroTwoModeFromPartitionNet(MacroLine& m) {
-  if (!MapPartition(m) || !MapNetwork(m)) return false;
+  if (!ShrinkMapPartition(m) || !ShrinkMapNetwork(m)) return false;
   return MakeTwoModeNetworkFromPartition(m.p, Flag(m) == 1);
 }
 

@@ -12,14 +12,14 @@ namespace tulvo {
 
 namespace {
 
-int LowByte(int v) { return v & 0xFF; }
+int StructureLowByte(int v) { return v & 0xFF; }
 
 // The rows are true: a refused ring count (a kind outside the list, lines of the wrong kind) shows its
 // reason and the run goes on.
 bool Rings(MacroLine& m, bool three) {
   if (!m.MapNetworkOperand()) return false;
-  const int kind = LowByte(m.Integer());
-  const bool makeNew = LowByte(m.Integer()) != 0;
+  const int kind = StructureLowByte(m.Integer());
+  const bool makeNew = StructureLowByte(m.Integer()) != 0;
   if (three)
     CountThreeRings(m.p, kind, makeNew);
   else

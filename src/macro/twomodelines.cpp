@@ -12,12 +12,12 @@ namespace tulvo {
 
 namespace {
 
-bool MapNetwork(MacroLine& m) { return m.MapNetworkOperand() != 0; }
+bool TwoModeMapNetwork(MacroLine& m) { return m.MapNetworkOperand() != 0; }
 // A flag word as written: only "TRUE" is true.
 bool Word(MacroLine& m) { return m.Token() == "TRUE"; }
 
 bool Affiliation(MacroLine& m, bool relations) {
-  if (!MapNetwork(m)) return false;
+  if (!TwoModeMapNetwork(m)) return false;
   if (relations && m.MapPartitionOperand() == 0) return false;
   const bool rows = Word(m), loops = Word(m), multiple = Word(m);
   if (!TwoModeToOneModeNetwork(m.p, rows, loops, multiple, relations))
@@ -31,7 +31,7 @@ bool MacroAffiliation(MacroLine& m) { return Affiliation(m, false); }
 bool MacroAffiliationRelations(MacroLine& m) { return Affiliation(m, true); }
 
 bool MacroAffiliationProduct(MacroLine& m) {
-  if (!MapNetwork(m)) return false;
+  if (!TwoModeMapNetwork(m)) return false;
   const bool rows = Word(m), loops = Word(m);
   if (!TwoModeToOneModeByMultiplication(m.p, rows, loops))
     ShowWarning(m.p.dialogs, "Selected network is not a 2-Mode network!");
@@ -39,25 +39,25 @@ bool MacroAffiliationProduct(MacroLine& m) {
 }
 
 bool MacroOneModeToTwoMode(MacroLine& m) {
-  if (!MapNetwork(m)) return false;
+  if (!TwoModeMapNetwork(m)) return false;
   OneModeToTwoModeNetwork(m.p);
   return true;
 }
 
 bool MacroTwoModeToOneMode(MacroLine& m) {
-  if (!MapNetwork(m)) return false;
+  if (!TwoModeMapNetwork(m)) return false;
   TwoModeToOneModeRowsCols(m.p);
   return true;
 }
 
 bool MacroTwoModeColsZero(MacroLine& m) {
-  if (!MapNetwork(m)) return false;
+  if (!TwoModeMapNetwork(m)) return false;
   TwoModeToOneModeColsZero(m.p, MacroInteger(ScanQuotedToken(m.line, m.pos)) & 0xFF);
   return true;
 }
 
 bool MacroNormalizeOneMode(MacroLine& m) {
-  if (!MapNetwork(m)) return false;
+  if (!TwoModeMapNetwork(m)) return false;
   const int type = m.Integer() & 0xFF;
   if (type < 1 || type > 7) {
     ShowWarning(m.p.dialogs, "Unknown normalisation type " + IntToText(type) + " in line: " + m.line);
@@ -68,9 +68,9 @@ bool MacroNormalizeOneMode(MacroLine& m) {
 }
 
 bool MacroMultiplyNetworks(MacroLine& m) {
-  if (!MapNetwork(m)) return false;
+  if (!TwoModeMapNetwork(m)) return false;
   Network* first = m.p.nets.CurrentNetwork;
-  if (!MapNetwork(m)) return false;
+  if (!TwoModeMapNetwork(m)) return false;
   Network* second = m.p.nets.CurrentNetwork;
   const int code = m.Integer() & 0xFF;
   if (code != 1 && code != 21 && code != 22) {

@@ -38,14 +38,14 @@ bool WriteVector(MacroLine& m) {
   return WriteVectorFile(m.p, *m.p.Vectors.CurrentVector, name, rows, true);
 }
 
-bool Dispose(MacroLine& m, bool giveBack) {
+bool VecDispose(MacroLine& m, bool giveBack) {
   if (!m.MapHead('V', m.run.VectorStart)) return false;
   VectorLists& l = m.p.Vectors;
   DisposeVector(m.p, l.VectorList, l.CurrentVector, true, giveBack);
   return true;
 }
-bool DisposeKeep(MacroLine& m) { return Dispose(m, false); }
-bool DisposeGiveBack(MacroLine& m) { return Dispose(m, true); }
+bool VecDisposeKeep(MacroLine& m) { return VecDispose(m, false); }
+bool VecDisposeGiveBack(MacroLine& m) { return VecDispose(m, true); }
 
 // PUT: one element, as the vector editor sets it; logged again as it came. An index outside the vector
 // is refused.
@@ -63,7 +63,7 @@ bool PutValue(MacroLine& m) {
   return true;
 }
 
-bool Rename(MacroLine& m) {
+bool VecRename(MacroLine& m) {
   const int number = m.MapHead('V', m.run.VectorStart);
   if (number == 0) return false;
   vec& v = *m.p.Vectors.CurrentVector;
@@ -77,10 +77,10 @@ bool Rename(MacroLine& m) {
 const KeywordRow kVectorRows[] = {
     {"RDV", 0, ReadVector},
     {"WV", 0, WriteVector},
-    {"DV", 0, DisposeKeep},
-    {"DV1", 0, DisposeGiveBack},
+    {"DV", 0, VecDisposeKeep},
+    {"DV1", 0, VecDisposeGiveBack},
     {"PUT", 0, PutValue},
-    {"VECNAME", 0, Rename},
+    {"VECNAME", 0, VecRename},
     // The tab-delimited table and the SPSS bridge (bridgelines.cpp).
     {"WTABCLUVEC", 0, MacroWriteTabPartitionsVectors},
     {"WRITESPSSVECPAR", 0, MacroWriteSpssVecPar},

@@ -12,8 +12,8 @@ namespace tulvo {
 
 namespace {
 
-bool MapVector(MacroLine& m) { return m.Map('V', m.Integer(), m.run.VectorStart) != 0; }
-bool MapPermutation(MacroLine& m) { return m.Map('P', m.Integer(), m.run.PermutationStart) != 0; }
+bool VecPartMapVector(MacroLine& m) { return m.Map('V', m.Integer(), m.run.VectorStart) != 0; }
+bool VecPartMapPermutation(MacroLine& m) { return m.Map('P', m.Integer(), m.run.PermutationStart) != 0; }
 
 // The text between the next "[" from the scan position and the following "]" (to the end without one);
 // the scan position moves past it.
@@ -49,12 +49,12 @@ bool MacroComparePartitions(MacroLine& m) {
 }
 
 bool MacroPartitionFromVector(MacroLine& m) {
-  if (!MapVector(m)) return false;
+  if (!VecPartMapVector(m)) return false;
   return MakePartitionFromVector(m.p, Bracketed(m));
 }
 
 bool MacroPartitionByStep(MacroLine& m) {
-  if (!MapVector(m)) return false;
+  if (!VecPartMapVector(m)) return false;
   const std::string text = Bracketed(m);
   const size_t comma = text.find(',');
   const double first = MacroReal(text.substr(0, comma));
@@ -64,10 +64,10 @@ bool MacroPartitionByStep(MacroLine& m) {
   return true;
 }
 
-bool MacroPartitionByTruncating(MacroLine& m) { return MapVector(m) && MakePartitionByTruncating(m.p); }
+bool MacroPartitionByTruncating(MacroLine& m) { return VecPartMapVector(m) && MakePartitionByTruncating(m.p); }
 
 bool MacroCountMinMaxVector(MacroLine& m) {
-  if (!m.MapPartitionOperand() || !MapVector(m)) return false;
+  if (!m.MapPartitionOperand() || !VecPartMapVector(m)) return false;
   return CountMinMaxByClusters(m.p);
 }
 
@@ -82,13 +82,13 @@ bool MacroCountByClusters(MacroLine& m) {
 }
 
 bool MacroPermutationFromVector(MacroLine& m) {
-  if (!MapVector(m)) return false;
+  if (!VecPartMapVector(m)) return false;
   MakePermutationFromVector(m.p);
   return true;
 }
 
 bool MacroShrinkVector(MacroLine& m) {
-  if (!MapVector(m) || !m.MapPartitionOperand()) return false;
+  if (!VecPartMapVector(m) || !m.MapPartitionOperand()) return false;
   const std::string text = Bracketed(m);
   const size_t comma = text.find(',');
   const int s = MacroInteger(text.substr(0, comma));
@@ -102,7 +102,7 @@ bool MacroShrinkVector(MacroLine& m) {
 }
 
 bool MacroExtractSubvector(MacroLine& m) {
-  if (!MapVector(m) || !m.MapPartitionOperand()) return false;
+  if (!VecPartMapVector(m) || !m.MapPartitionOperand()) return false;
   const size_t from = m.line.find_first_not_of(' ', size_t(m.pos - 1));
   std::string list;
   if (from != std::string::npos) {
@@ -121,19 +121,19 @@ bool MacroVectorFromPartition(MacroLine& m) {
 }
 
 bool MacroVectorFromPermutation(MacroLine& m) {
-  if (!MapPermutation(m)) return false;
+  if (!VecPartMapPermutation(m)) return false;
   MakeVectorFromPermutation(m.p);
   return true;
 }
 
 bool MacroComposePartitionVector(MacroLine& m) {
-  if (!m.MapPartitionOperand() || !MapVector(m)) return false;
+  if (!m.MapPartitionOperand() || !VecPartMapVector(m)) return false;
   ComposePartitionWithVector(m.p);
   return true;
 }
 
 bool MacroComposePermutationVector(MacroLine& m) {
-  if (!MapPermutation(m) || !MapVector(m)) return false;
+  if (!VecPartMapPermutation(m) || !VecPartMapVector(m)) return false;
   ComposePermutationWithVector(m.p);
   return true;
 }

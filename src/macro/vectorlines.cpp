@@ -13,31 +13,31 @@ namespace tulvo {
 
 namespace {
 
-bool Playing(const MacroLine& m) { return m.p.state.MacroPlaying; }
-vec* Current(MacroLine& m) { return m.p.Vectors.CurrentVector; }
+bool VectorPlaying(const MacroLine& m) { return m.p.state.MacroPlaying; }
+vec* VectorCurrent(MacroLine& m) { return m.p.Vectors.CurrentVector; }
 
-bool MapVector(MacroLine& m) { return m.Map('V', m.Integer(), m.run.VectorStart) != 0; }
-bool MapNetwork(MacroLine& m) { return m.MapNetworkOperand() != 0; }
-int LowByte(int v) { return v & 0xFF; }
+bool VectorMapVector(MacroLine& m) { return m.Map('V', m.Integer(), m.run.VectorStart) != 0; }
+bool VectorMapNetwork(MacroLine& m) { return m.MapNetworkOperand() != 0; }
+int VectorLowByte(int v) { return v & 0xFF; }
 bool IsTrue(const std::string& token) {
   std::string t = token;
   for (char& ch : t) ch = char(std::toupper(static_cast<unsigned char>(ch)));
   return t == "TRUE";
 }
-double SignedReal(MacroLine& m) { return MacroReal(m.SignedToken()); }
+double VectorSignedReal(MacroLine& m) { return MacroReal(m.SignedToken()); }
 
 // While playing, the value read is offered; false when the question is cancelled.
 bool AskReal(MacroLine& m, const std::string& caption, const std::string& prompt, double& value) {
-  return !Playing(m) || InputReal(m.p.dialogs, caption, prompt, value);
+  return !VectorPlaying(m) || InputReal(m.p.dialogs, caption, prompt, value);
 }
 
 // The first vector (remembered) and the second of the two-vector lines; with sized, their sizes must
 // be equal.
 bool TwoVectors(MacroLine& m, vec*& first, vec*& second, bool sized) {
-  if (!MapVector(m)) return false;
-  first = Current(m);
+  if (!VectorMapVector(m)) return false;
+  first = VectorCurrent(m);
   if (!m.Map('V', m.Integer(), m.run.SecondVectorStart)) return false;
-  second = Current(m);
+  second = VectorCurrent(m);
   if (sized && first->dimen != second->dimen) {
     ShowWarning(m.p.dialogs, "Vectors must be of same dimensions!");
     return false;
@@ -53,7 +53,7 @@ bool SizeToken(MacroLine& m, const std::string& caption, int& n) {
   if (c == 'N' || c == 'C' || c == 'V') {
     const Network* net = m.p.nets.CurrentNetwork;
     const clu1* part = m.p.Partitions.CurrentPartition;
-    const vec* v = Current(m);
+    const vec* v = VectorCurrent(m);
     if ((c == 'N' && !net) || (c == 'C' && !part) || (c == 'V' && !v)) {
       ShowWarning(m.p.dialogs, c == 'N' ? "Network needed!" : c == 'C' ? "Partition needed!" : "Vector needed!");
       return false;
@@ -62,26 +62,26 @@ bool SizeToken(MacroLine& m, const std::string& caption, int& n) {
     return true;
   }
   n = MacroInteger(t);
-  return !Playing(m) || InputInteger(m.p.dialogs, caption, "", n);
+  return !VectorPlaying(m) || InputInteger(m.p.dialogs, caption, "", n);
 }
 
 bool OneVector(MacroLine& m, void (*run)(Program&)) {
-  if (!MapVector(m)) return false;
+  if (!VectorMapVector(m)) return false;
   run(m.p);
   return true;
 }
 
 bool Neighbours(MacroLine& m, int kind) {  // 0 sum, 1 min, 2 max
-  if (!MapNetwork(m) || !MapVector(m)) return false;
-  m.p.nets.DirectionMode = LowByte(m.Integer());
+  if (!VectorMapNetwork(m) || !VectorMapVector(m)) return false;
+  m.p.nets.DirectionMode = VectorLowByte(m.Integer());
   const bool include = IsTrue(m.Token());
   if (kind == 0) return SumNeighbourValues(m.p, include, true);
   return MinMaxNeighbourValues(m.p, include, kind == 1 ? "Min" : "Max", true);
 }
 
 bool LineValues(MacroLine& m, int kind) {
-  if (!MapNetwork(m)) return false;
-  m.p.nets.DirectionMode = LowByte(m.Integer());
+  if (!VectorMapNetwork(m)) return false;
+  m.p.nets.DirectionMode = VectorLowByte(m.Integer());
   if (kind == 0) return SumNeighbourValues(m.p, false, false);
   return MinMaxNeighbourValues(m.p, false, kind == 1 ? "Min" : "Max", false);
 }
@@ -98,52 +98,52 @@ int DigitAt(const MacroLine& m, size_t index) {
 // ---------------------------------------------------------------- one vector
 
 bool MacroMultiplyVector(MacroLine& m) {
-  if (!MapVector(m)) return false;
+  if (!VectorMapVector(m)) return false;
   m.Token();  // "by"
-  double c = SignedReal(m);
+  double c = VectorSignedReal(m);
   if (!AskReal(m, "Multiply vector by", "", c)) return false;
   MultiplyVectorByConstant(m.p, c);
   return true;
 }
 
 bool MacroAddConstantVector(MacroLine& m) {
-  if (!MapVector(m)) return false;
-  double c = SignedReal(m);
+  if (!VectorMapVector(m)) return false;
+  double c = VectorSignedReal(m);
   if (!AskReal(m, "Constant to add to vector values", "", c)) return false;
   AddConstantToVector(m.p, c);
   return true;
 }
 
 bool MacroPowerVector(MacroLine& m) {
-  if (!MapVector(m)) return false;
+  if (!VectorMapVector(m)) return false;
   m.Token();  // "to"
-  double e = SignedReal(m);
+  double e = VectorSignedReal(m);
   if (!AskReal(m, "Power", "Exponent ", e)) return false;
   return PowerOfVector(m.p, e);
 }
 
 bool MacroAbsoluteVector(MacroLine& m) { return OneVector(m, AbsoluteOfVector); }
 bool MacroInverseVector(MacroLine& m) { return OneVector(m, InverseOfVector); }
-bool MacroExpVector(MacroLine& m) { return MapVector(m) && ExponentialOfVector(m.p); }
-bool MacroLnVector(MacroLine& m) { return MapVector(m) && LogarithmOfVector(m.p); }
+bool MacroExpVector(MacroLine& m) { return VectorMapVector(m) && ExponentialOfVector(m.p); }
+bool MacroLnVector(MacroLine& m) { return VectorMapVector(m) && LogarithmOfVector(m.p); }
 bool MacroSqrtVector(MacroLine& m) { return OneVector(m, SquareRootOfVector); }
 bool MacroTruncateVector(MacroLine& m) { return OneVector(m, TruncateVector); }
 bool MacroNormalizeSumVector(MacroLine& m) {
-  if (!MapVector(m)) return false;
+  if (!VectorMapVector(m)) return false;
   NormalizeVector(m.p, "Sum");
   return true;
 }
 bool MacroNormalizeMaxVector(MacroLine& m) {
-  if (!MapVector(m)) return false;
+  if (!VectorMapVector(m)) return false;
   NormalizeVector(m.p, "Max");
   return true;
 }
 bool MacroStandardizeVector(MacroLine& m) { return OneVector(m, StandardizeVector); }
 
 bool MacroReorderVector(MacroLine& m) {
-  if (!MapVector(m)) return false;
+  if (!VectorMapVector(m)) return false;
   if (!m.Map('P', m.Integer(), m.run.PermutationStart)) return false;
-  if (Current(m)->dimen != m.p.Partitions.CurrentPermutation->dimen) {
+  if (VectorCurrent(m)->dimen != m.p.Partitions.CurrentPermutation->dimen) {
     ShowWarning(m.p.dialogs, "Cannot reorder vector!");
     return false;
   }
@@ -230,7 +230,7 @@ bool MacroIdentityVector(MacroLine& m) {
 }
 
 bool MacroConstantVector(MacroLine& m) {
-  const double c = SignedReal(m);
+  const double c = VectorSignedReal(m);
   int n = 0;
   return SizeToken(m, "Dimension of constant vector", n) && MakeConstantVector(m.p, n, c);
 }
@@ -243,63 +243,63 @@ bool MacroMaxNeighbours(MacroLine& m) { return Neighbours(m, 2); }
 bool MacroSumLineValues(MacroLine& m) { return LineValues(m, 0); }
 bool MacroMinLineValues(MacroLine& m) { return LineValues(m, 1); }
 bool MacroMaxLineValues(MacroLine& m) { return LineValues(m, 2); }
-bool MacroGetLoops(MacroLine& m) { return MapNetwork(m) && GetLoopsVector(m.p); }
+bool MacroGetLoops(MacroLine& m) { return VectorMapNetwork(m) && GetLoopsVector(m.p); }
 bool MacroGetCoordinate(MacroLine& m) {
-  if (!MapNetwork(m)) return false;
+  if (!VectorMapNetwork(m)) return false;
   return GetCoordinateVector(m.p, m.Integer());
 }
 bool MacroGetAllCoordinates(MacroLine& m) {
-  if (!MapNetwork(m)) return false;
+  if (!VectorMapNetwork(m)) return false;
   m.Token();  // read and not used
   return GetAllCoordinateVectors(m.p);
 }
 bool MacroNetworkTimesVector(MacroLine& m) {
-  if (!MapNetwork(m) || !MapVector(m)) return false;
+  if (!VectorMapNetwork(m) || !VectorMapVector(m)) return false;
   return MultiplyNetworkByVector(m.p, m.Integer());
 }
 
 // ---------------------------------------------------------------- N lines
 
 bool MacroPutCoordinate(MacroLine& m) {
-  if (!MapVector(m) || !MapNetwork(m)) return false;
-  const int kind = LowByte(m.Integer());
-  const bool makeNew = LowByte(m.Integer()) != 0;
+  if (!VectorMapVector(m) || !VectorMapNetwork(m)) return false;
+  const int kind = VectorLowByte(m.Integer());
+  const bool makeNew = VectorLowByte(m.Integer()) != 0;
   return PutCoordinateFromVector(m.p, kind, makeNew);
 }
 
 bool MacroPutLoops(MacroLine& m) {
-  if (!MapVector(m) || !MapNetwork(m)) return false;
+  if (!VectorMapVector(m) || !VectorMapNetwork(m)) return false;
   const bool makeNew = (MacroInteger(ScanQuotedToken(m.line, m.pos)) & 0xFF) != 0;
   return PutLoopsFromVector(m.p, makeNew, OptionAt(m, 8) == 'E');
 }
 
 bool MacroVectorTimesNetwork(MacroLine& m) {
-  if (!MapVector(m) || !MapNetwork(m)) return false;
+  if (!VectorMapVector(m) || !VectorMapNetwork(m)) return false;
   return MultiplyLineValuesByVector(m.p, DigitAt(m, 6));
 }
 
 bool MacroVectorTimesTwoMode(MacroLine& m) {
-  if (!MapVector(m) || !MapNetwork(m)) return false;
+  if (!VectorMapVector(m) || !VectorMapNetwork(m)) return false;
   return MultiplyTwoModeLinesByVector(m.p, DigitAt(m, 8));
 }
 
 bool MacroLineValuesFromVectors(MacroLine& m) {
-  if (!MapNetwork(m) || !MapVector(m)) return false;
-  vec* first = Current(m);
-  if (!MapVector(m)) return false;
-  vec* second = Current(m);
-  const int op = LowByte(m.Integer());
-  const bool makeNew = LowByte(m.Integer()) != 0;
+  if (!VectorMapNetwork(m) || !VectorMapVector(m)) return false;
+  vec* first = VectorCurrent(m);
+  if (!VectorMapVector(m)) return false;
+  vec* second = VectorCurrent(m);
+  const int op = VectorLowByte(m.Integer());
+  const bool makeNew = VectorLowByte(m.Integer()) != 0;
   return SetLineValuesFromVectors(m.p, *first, *second, op, makeNew);
 }
 
 bool MacroRemoveInsideByVector(MacroLine& m) {
-  if (!MapNetwork(m) || !m.MapPartitionOperand() || !MapVector(m)) return false;
-  const bool makeNew = LowByte(m.Integer()) != 0;
+  if (!VectorMapNetwork(m) || !m.MapPartitionOperand() || !VectorMapVector(m)) return false;
+  const bool makeNew = VectorLowByte(m.Integer()) != 0;
   return RemoveInsideLinesByVector(m.p, makeNew, OptionAt(m, 10) == 'L');
 }
 
-bool MacroTwoModeRow(MacroLine& m) { return MapVector(m) && MakeTwoModeNetworkFromVector(m.p, true); }
-bool MacroTwoModeCol(MacroLine& m) { return MapVector(m) && MakeTwoModeNetworkFromVector(m.p, false); }
+bool MacroTwoModeRow(MacroLine& m) { return VectorMapVector(m) && MakeTwoModeNetworkFromVector(m.p, true); }
+bool MacroTwoModeCol(MacroLine& m) { return VectorMapVector(m) && MakeTwoModeNetworkFromVector(m.p, false); }
 
 }  // namespace tulvo

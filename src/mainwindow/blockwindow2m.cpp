@@ -12,7 +12,7 @@
 namespace tulvo {
 
 namespace {
-enum Choice { kUserDefined = 2, kLoadFile = 3 };
+enum TwoModeChoice { kTwoModeUserDefined = 2, kTwoModeLoadFile = 3 };
 }
 
 Tform2m::Tform2m(Program& p) : BlockmodelWindow(p, "Form2m", "2-Mode BlockModeling", true) {
@@ -91,14 +91,14 @@ void Tform2m::SetupTwoModeBlockmodelWindow(bool randomStart, bool loadFile) {
   }
   Button1.SetHint(IntToText(m.columnClusters));
   bool fileRead = false;
-  if (ComboBox1.ItemIndex() == kLoadFile && loadFile) {
+  if (ComboBox1.ItemIndex() == kTwoModeLoadFile && loadFile) {
     fileRead = LoadModelFile(true);
     // A model read while the window optimises the current partition keeps the partition's clusters.
     if (fileRead && !randomStart) fromPartition();
   }
   StringGrid1.SetSize(std::clamp(m.columnClusters, 0, kImageLimit), std::clamp(m.rowClusters, 0, kImageLimit));
   ApplyChoice();
-  if (ComboBox1.ItemIndex() == kUserDefined) {
+  if (ComboBox1.ItemIndex() == kTwoModeUserDefined) {
     FillGrid(m.rowClusters, m.columnClusters);
     StringGrid1.SetVisible(true);
     Button2.SetVisible(true);

@@ -18,7 +18,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(long long v) { return IntToText(v); }
 
 // sum / count rounded to the nearest integer, a half to the even one (count > 0).
 int64_t RoundedMean(int64_t sum, int64_t count) {
@@ -37,8 +36,8 @@ void MakePartitionFromCluster(Program& p, kazclu& current, int n) {
   for (int m : CircularMembers(c.k))
     if (m >= 1 && m <= n) result->p[size_t(m)] = 1;
   const int k = result->oznaka_tabele;
-  result->vsebina = Num(k) + ". From cluster " + Num(c.oznaka_tabele) + " (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(k) + " MPAR " + Num(c.oznaka_tabele) + " (" + Num(n) + ")");
+  result->vsebina = IntToText(k) + ". From cluster " + IntToText(c.oznaka_tabele) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(k) + " MPAR " + IntToText(c.oznaka_tabele) + " (" + IntToText(n) + ")");
 }
 
 bool AskMakePartitionFromCluster(Program& p, kazclu& current) {
@@ -66,9 +65,10 @@ void BinarizePartitionByCluster(Program& p) {
   for (int v = 1; v <= n; ++v)
     if (std::binary_search(members.begin(), members.end(), classes[size_t(v)])) result->p[size_t(v)] = 1;
   const int k = result->oznaka_tabele;
-  result->vsebina = Num(k) + ". Binarized C" + Num(inputNumber) + " according to Cluster" + Num(c.oznaka_tabele) +
-                    " (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(k) + " BINCLS " + Num(inputNumber) + " " + Num(c.oznaka_tabele) + " (" + Num(n) + ")");
+  result->vsebina = IntToText(k) + ". Binarized C" + IntToText(inputNumber) + " according to Cluster" +
+                    IntToText(c.oznaka_tabele) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(k) + " BINCLS " + IntToText(inputNumber) + " " + IntToText(c.oznaka_tabele) + " (" +
+                     IntToText(n) + ")");
 }
 
 void AdjustClusterToPartition(Program& p, const clu1& partition, const std::string& ranges) {
@@ -84,10 +84,11 @@ void AdjustClusterToPartition(Program& p, const clu1& partition, const std::stri
     AppendCircular(c->k, members[i - 1]);
     ++c->dimen;
   }
-  const std::string tail = " " + ranges + " (" + Num(c->dimen) + ")";
-  c->vsebina = Num(c->oznaka_tabele) + ". Cluster S" + Num(oldNumber) + " adjusted to Partition C" +
-               Num(partition.oznaka_tabele) + tail;
-  AppendToLog(p, "S " + Num(c->oznaka_tabele) + " CLSADJ " + Num(oldNumber) + " " + Num(partition.oznaka_tabele) + tail);
+  const std::string tail = " " + ranges + " (" + IntToText(c->dimen) + ")";
+  c->vsebina = IntToText(c->oznaka_tabele) + ". Cluster S" + IntToText(oldNumber) + " adjusted to Partition C" +
+               IntToText(partition.oznaka_tabele) + tail;
+  AppendToLog(p, "S " + IntToText(c->oznaka_tabele) + " CLSADJ " + IntToText(oldNumber) + " " +
+                     IntToText(partition.oznaka_tabele) + tail);
 }
 
 void ComputeLeaderPartition(Program& p) {
@@ -134,12 +135,13 @@ void ComputeLeaderPartition(Program& p) {
       P[size_t(v)] = int(P[size_t(v)] - lo + 1);
     }
   }
-  ReportLine(p, "Number of clusters: " + Num(n > 0 ? hi - lo + 1 : 0));
-  ReportLine(p, "Number of repetitions: " + Num(sweeps));
+  ReportLine(p, "Number of clusters: " + IntToText(n > 0 ? hi - lo + 1 : 0));
+  ReportLine(p, "Number of repetitions: " + IntToText(sweeps));
   const int k = result->oznaka_tabele;
-  result->vsebina = Num(k) + ". Leader partition starting with C" + Num(startNumber) + " according to N" +
-                    Num(net.oznaka_tabele) + " (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(k) + " LEADERC " + Num(startNumber) + " " + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
+  result->vsebina = IntToText(k) + ". Leader partition starting with C" + IntToText(startNumber) + " according to N" +
+                    IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(k) + " LEADERC " + IntToText(startNumber) + " " + IntToText(net.oznaka_tabele) +
+                     " (" + IntToText(n) + ")");
   EndReport(p);
 }
 

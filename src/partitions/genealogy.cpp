@@ -24,7 +24,6 @@ namespace {
 // Placed vertices carry levels around this value until the final shift to 1.
 constexpr int kBase = InfiniteInt / 2;
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 // The arcs among the core vertices as adjacency arrays: out[outStart[v] .. outStart[v + 1]) the heads of
 // v's arcs, in[inStart[v] ..) the tails of the arcs into v.
@@ -366,8 +365,8 @@ void MakeGenealogyLayers(Program& p) {
   for (int v = 1; v <= n; ++v)
     if (level[size_t(v)] > 0) level[size_t(v)] = level[size_t(v)] - lowest + 1;
   const int k = result->oznaka_tabele;
-  result->vsebina = Num(k) + ". Genealogy layers in N" + Num(net.oznaka_tabele) + " (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(k) + " GENLAYER " + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
+  result->vsebina = IntToText(k) + ". Genealogy layers in N" + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(k) + " GENLAYER " + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")");
 }
 
 bool MakeGenealogicalDepthLayers(Program& p) {
@@ -376,9 +375,9 @@ bool MakeGenealogicalDepthLayers(Program& p) {
   const Network& net = *p.nets.CurrentNetwork;
   clu1& result = *p.Partitions.CurrentPartition;
   const int k = result.oznaka_tabele, n = net.dimen;
-  result.vsebina = Num(k) + ". Genealogical layers in N" + Num(net.oznaka_tabele) + ", depth=" + Num(depth) + " (" +
-                   Num(n) + ")";
-  AppendToLog(p, "C " + Num(k) + " GENLAYER " + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
+  result.vsebina = IntToText(k) + ". Genealogical layers in N" + IntToText(net.oznaka_tabele) +
+                   ", depth=" + IntToText(depth) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(k) + " GENLAYER " + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")");
   return true;
 }
 
@@ -434,9 +433,9 @@ bool MakeGenerationalDepthLayers(Program& p) {
   }
   const int depth = LargestLevel(D, n);
   const int k = result.oznaka_tabele;
-  result.vsebina = Num(k) + ". Generational layers in N" + Num(net.oznaka_tabele) + ", depth=" + Num(depth) + " (" +
-                   Num(n) + ")";
-  AppendToLog(p, "C " + Num(k) + " GENERATION " + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
+  result.vsebina = IntToText(k) + ". Generational layers in N" + IntToText(net.oznaka_tabele) +
+                   ", depth=" + IntToText(depth) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(k) + " GENERATION " + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")");
   return true;
 }
 

@@ -24,7 +24,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 // The vertices 1..n sorted by class, equal classes in increasing vertex order; starts[k] is the first
 // position of the k-th class value that occurs (with one end entry). Only values that occur are visited.
@@ -413,9 +412,10 @@ void MakeVertexLabelsPartition(Program& p, bool descriptions) {
     result->p[size_t(order[size_t(k)])] = c;
   }
   const int k = result->oznaka_tabele;
-  AppendToLog(p, "C " + Num(k) + (descriptions ? " SHAPEC " : " NAMEC ") + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
-  result->vsebina = Num(k) + (descriptions ? ". Shapes partition of N" : ". Name partition of N") +
-                    Num(net.oznaka_tabele) + " (" + Num(n) + ")";
+  AppendToLog(p, "C " + IntToText(k) + (descriptions ? " SHAPEC " : " NAMEC ") + IntToText(net.oznaka_tabele) + " (" +
+                     IntToText(n) + ")");
+  result->vsebina = IntToText(k) + (descriptions ? ". Shapes partition of N" : ". Name partition of N") +
+                    IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
   EndReport(p);
 }
 
@@ -425,8 +425,8 @@ void MakeTwoModePartition(Program& p) {
   kazclu result = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   for (int v = 1; v <= n; ++v) result->p[size_t(v)] = v <= net.dimen2 ? 1 : 2;
   const int k = result->oznaka_tabele;
-  AppendToLog(p, "C " + Num(k) + " TWOMODEC " + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
-  result->vsebina = Num(k) + ". 2-Mode partition of N" + Num(net.oznaka_tabele) + " (" + Num(n) + ")";
+  AppendToLog(p, "C " + IntToText(k) + " TWOMODEC " + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")");
+  result->vsebina = IntToText(k) + ". 2-Mode partition of N" + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
 }
 
 int RefinePartitionByComponents(Program& p) {
@@ -444,10 +444,11 @@ int RefinePartitionByComponents(Program& p) {
   const int values = RankClasses(cls, n, rank);
   const int classes = strong ? StrongRefinement(net, rank, values, out) : WeakRefinement(net, rank, values, out);
   const int k = result->oznaka_tabele;
-  result->vsebina = Num(k) + ". " + (strong ? "Strong " : "Weak ") + " refinement of C" + Num(inputNumber) +
-                    " according to N" + Num(net.oznaka_tabele) + " (" + Num(n) + ", comp=" + Num(classes) + ")";
-  AppendToLog(p, "C " + Num(k) + " REFINE " + Num(inputNumber) + " " + Num(net.oznaka_tabele) + " [" +
-                     Num(direction) + "] (" + Num(n) + ")");
+  result->vsebina = IntToText(k) + ". " + (strong ? "Strong " : "Weak ") + " refinement of C" + IntToText(inputNumber) +
+                    " according to N" + IntToText(net.oznaka_tabele) + " (" + IntToText(n) +
+                    ", comp=" + IntToText(classes) + ")";
+  AppendToLog(p, "C " + IntToText(k) + " REFINE " + IntToText(inputNumber) + " " + IntToText(net.oznaka_tabele) + " [" +
+                     IntToText(direction) + "] (" + IntToText(n) + ")");
   return classes;
 }
 
@@ -490,10 +491,10 @@ void MakeInfluencePartition(Program& p) {
       });
   const int k = result->oznaka_tabele;
   const std::string word = direction == 0 ? "Input " : direction == 1 ? "Output " : "All ";
-  result->vsebina = Num(k) + ". " + word + " Influence partition of N" + Num(net.oznaka_tabele) + " according to C" +
-                    Num(inputNumber) + " (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(k) + " INFLUENCE " + Num(net.oznaka_tabele) + " " + Num(inputNumber) + " [" +
-                     Num(direction) + "] (" + Num(n) + ")");
+  result->vsebina = IntToText(k) + ". " + word + " Influence partition of N" + IntToText(net.oznaka_tabele) +
+                    " according to C" + IntToText(inputNumber) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(k) + " INFLUENCE " + IntToText(net.oznaka_tabele) + " " + IntToText(inputNumber) +
+                     " [" + IntToText(direction) + "] (" + IntToText(n) + ")");
 }
 
 void MakeGreedyPartition(Program& p, int depth) {
@@ -557,10 +558,10 @@ void MakeGreedyPartition(Program& p, int depth) {
 
   const int k = result->oznaka_tabele;
   const std::string word = direction == 0 ? "Input " : direction == 1 ? "Output " : "All ";
-  result->vsebina = Num(k) + ". " + word + " Greedy partition of N" + Num(net.oznaka_tabele) + " according to C" +
-                    Num(inputNumber) + " [" + Num(depth) + "] (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(k) + " GREEDY " + Num(net.oznaka_tabele) + " " + Num(inputNumber) + " [" +
-                     Num(direction) + "," + Num(depth) + "] (" + Num(n) + ")");
+  result->vsebina = IntToText(k) + ". " + word + " Greedy partition of N" + IntToText(net.oznaka_tabele) +
+                    " according to C" + IntToText(inputNumber) + " [" + IntToText(depth) + "] (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(k) + " GREEDY " + IntToText(net.oznaka_tabele) + " " + IntToText(inputNumber) + " [" +
+                     IntToText(direction) + "," + IntToText(depth) + "] (" + IntToText(n) + ")");
 }
 
 void MakeBowTiePartition(Program& p) {
@@ -667,8 +668,9 @@ void MakeBowTiePartition(Program& p) {
     }
   }
   const int k = result->oznaka_tabele;
-  result->vsebina = Num(k) + ". Bow-tie partition of N" + Num(net.oznaka_tabele) + " (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(k) + " BOWTIE " + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
+  result->vsebina =
+      IntToText(k) + ". Bow-tie partition of N" + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(k) + " BOWTIE " + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")");
 }
 
 bool RefineLayersPartition(Program& p, bool& refused) {
@@ -750,9 +752,10 @@ bool RefineLayersPartition(Program& p, bool& refused) {
   }
   if (!movedAny) p.dialogs.Information("No change!");
   const int k = result->oznaka_tabele;
-  result->vsebina = Num(k) + ". Layers refinement of C" + Num(inputNumber) + " according to N" +
-                    Num(net.oznaka_tabele) + " (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(k) + " REFLAY " + Num(inputNumber) + " " + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
+  result->vsebina = IntToText(k) + ". Layers refinement of C" + IntToText(inputNumber) + " according to N" +
+                    IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(k) + " REFLAY " + IntToText(inputNumber) + " " + IntToText(net.oznaka_tabele) + " (" +
+                     IntToText(n) + ")");
   return movedAny;
 }
 
@@ -816,9 +819,10 @@ void MakeColoringPartition(Program& p) {
   kazclu result = NewPartition(p, p.Partitions.PartitionList, p.Partitions.CurrentPartition, n, true);
   const int colours = GreedyColoring(p, order, result->p);
   const int c = result->oznaka_tabele;
-  result->vsebina = Num(c) + ". Coloring of N" + Num(net.oznaka_tabele) + " according to P" + Num(permNumber) + " (" +
-                    Num(n) + ", col.=" + Num(colours) + ")";
-  AppendToLog(p, "C " + Num(c) + " COLORN " + Num(net.oznaka_tabele) + " " + Num(permNumber) + " (" + Num(n) + ")");
+  result->vsebina = IntToText(c) + ". Coloring of N" + IntToText(net.oznaka_tabele) + " according to P" +
+                    IntToText(permNumber) + " (" + IntToText(n) + ", col.=" + IntToText(colours) + ")";
+  AppendToLog(p, "C " + IntToText(c) + " COLORN " + IntToText(net.oznaka_tabele) + " " + IntToText(permNumber) + " (" +
+                     IntToText(n) + ")");
 }
 
 bool CompleteColoringPartition(Program& p) {
@@ -850,8 +854,8 @@ bool CompleteColoringPartition(Program& p) {
     for (LineRef e = FirstLineAt(net, t, i, DirAll); e; e = NextLineAt(net, t, e, i, DirAll)) {
       const int u = OtherLineEnd(net.line(e), i);
       if (cls[u] == cls[i]) {
-        p.dialogs.Information("Partition does not represent coloring - vertices " + Num(i) + " and " + Num(u) +
-                              " have the same color!");
+        p.dialogs.Information("Partition does not represent coloring - vertices " + IntToText(i) + " and " +
+                              IntToText(u) + " have the same color!");
         return false;
       }
     }
@@ -870,10 +874,11 @@ bool CompleteColoringPartition(Program& p) {
   CopyIntArray(classes, result->p, n);
   const int colours = GreedyColoring(p, order, result->p);
   const int c = result->oznaka_tabele;
-  result->vsebina = Num(c) + ". Completed coloring C" + Num(oldNumber) + " of N" + Num(net.oznaka_tabele) +
-                    " according to P" + Num(permNumber) + " (" + Num(n) + ", col.=" + Num(colours) + ")";
-  AppendToLog(p, "C " + Num(c) + " COLORE " + Num(net.oznaka_tabele) + " " + Num(permNumber) + " " + Num(oldNumber) +
-                     " (" + Num(n) + ")");
+  result->vsebina = IntToText(c) + ". Completed coloring C" + IntToText(oldNumber) + " of N" +
+                    IntToText(net.oznaka_tabele) + " according to P" + IntToText(permNumber) + " (" + IntToText(n) +
+                    ", col.=" + IntToText(colours) + ")";
+  AppendToLog(p, "C " + IntToText(c) + " COLORE " + IntToText(net.oznaka_tabele) + " " + IntToText(permNumber) + " " +
+                     IntToText(oldNumber) + " (" + IntToText(n) + ")");
   return true;
 }
 
@@ -902,8 +907,9 @@ void MakeCoreDegreeNumbering(Program& p) {
   for (int i = 1; i <= n; ++i) keys[size_t(i)] = double(top + 1) * core[size_t(i)] + double(d[size_t(i)]);
   SortRealsDescending(keys, result->p, n);
   const int k = result->oznaka_tabele;
-  result->vsebina = Num(k) + ".  Core + Degree Numbering of N" + Num(net.oznaka_tabele) + " (" + Num(n) + ")";
-  AppendToLog(p, "P " + Num(k) + " NUMBCD " + Num(net.oznaka_tabele) + " (" + Num(n) + ")");
+  result->vsebina =
+      IntToText(k) + ".  Core + Degree Numbering of N" + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")";
+  AppendToLog(p, "P " + IntToText(k) + " NUMBCD " + IntToText(net.oznaka_tabele) + " (" + IntToText(n) + ")");
 }
 
 }  // namespace tulvo

@@ -21,7 +21,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 constexpr int kLinked = 6, kFirstClique = 7;
 
@@ -280,10 +279,10 @@ void MakePCliquesPartition(Program& p, double proportion) {
 
   const int k = result->oznaka_tabele;
   const std::string q = RealToText(proportion, 5, 2);
-  result->vsebina = Num(k) + ". " + (mode == 1 ? "Strong" : "Weak") + "  P-Cliques partition of N" +
-                    Num(net.oznaka_tabele) + " [" + q + "] (" + Num(n) + ")";
-  AppendToLog(p, "C " + Num(k) + " PCLIQUES " + Num(net.oznaka_tabele) + "  [" + Num(mode) + "," +
-                     LogReal(proportion, 5, 2) + "] (" + Num(n) + ")");
+  result->vsebina = IntToText(k) + ". " + (mode == 1 ? "Strong" : "Weak") + "  P-Cliques partition of N" +
+                    IntToText(net.oznaka_tabele) + " [" + q + "] (" + IntToText(n) + ")";
+  AppendToLog(p, "C " + IntToText(k) + " PCLIQUES " + IntToText(net.oznaka_tabele) + "  [" + IntToText(mode) + "," +
+                     LogReal(proportion, 5, 2) + "] (" + IntToText(n) + ")");
 }
 
 }  // namespace tulvo

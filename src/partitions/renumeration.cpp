@@ -17,7 +17,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(long long v) { return IntToText(v); }
 
 // The sum over the list of all lines, in its order, of the squared position differences of the ends.
 double Criterion(const Network& net, const std::vector<int>& position) {
@@ -86,11 +85,11 @@ void MakeREnumerationPermutation(Program& p, int maxSteps, bool weighted) {
   ReportLine(p, " ");
   ReportLine(p, StepLine(step, s));
   const int k = result->oznaka_tabele;
-  const std::string tail = Num(net.oznaka_tabele) + " according to P" + Num(startNumber) + " [" + Num(maxSteps) +
-                           "] (" + Num(n) + ")";
-  result->vsebina = Num(k) + ". R-Enum (" + (weighted ? "weighted" : "unweighted") + ") of N" + tail;
-  AppendToLog(p, "P " + Num(k) + (weighted ? " RENUMW " : " RENUM ") + Num(net.oznaka_tabele) + " " +
-                     Num(startNumber) + " [" + Num(maxSteps) + "] (" + Num(n) + ")");
+  const std::string tail = IntToText(net.oznaka_tabele) + " according to P" + IntToText(startNumber) + " [" +
+                           IntToText(maxSteps) + "] (" + IntToText(n) + ")";
+  result->vsebina = IntToText(k) + ". R-Enum (" + (weighted ? "weighted" : "unweighted") + ") of N" + tail;
+  AppendToLog(p, "P " + IntToText(k) + (weighted ? " RENUMW " : " RENUM ") + IntToText(net.oznaka_tabele) + " " +
+                     IntToText(startNumber) + " [" + IntToText(maxSteps) + "] (" + IntToText(n) + ")");
 }
 
 bool IdentifyByPartition(Program& p) {
@@ -127,10 +126,10 @@ bool IdentifyByPartition(Program& p) {
     }
   }
   const int k = t.oznaka_tabele;
-  t.vsebina = Num(k) + ". Identifying N" + Num(old.oznaka_tabele) + " according to C" + Num(part.oznaka_tabele) +
-              " (" + Num(largest) + ")";
-  AppendToLog(p, "N " + Num(k) + " IDENT " + Num(old.oznaka_tabele) + " " + Num(part.oznaka_tabele) + " (" +
-                     Num(largest) + ")");
+  t.vsebina = IntToText(k) + ". Identifying N" + IntToText(old.oznaka_tabele) + " according to C" +
+              IntToText(part.oznaka_tabele) + " (" + IntToText(largest) + ")";
+  AppendToLog(p, "N " + IntToText(k) + " IDENT " + IntToText(old.oznaka_tabele) + " " + IntToText(part.oznaka_tabele) +
+                     " (" + IntToText(largest) + ")");
   p.nets.CurrentNetwork = &t;
   return true;
 }

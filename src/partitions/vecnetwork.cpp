@@ -21,7 +21,7 @@ namespace tulvo {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kVecNetworkPi = 3.141592653589793;
 const char kEqualSize[] = "Network and Vector of equal size needed!";
 const char kCompatibleSizes[] = "Network and Vector of compatible sizes needed!";
 
@@ -359,7 +359,7 @@ bool PutCoordinateFromVector(Program& p, int kind, bool makeNew) {
       Vertex& r = *net.vd[size_t(v)];
       // All values equal: the spread is 0/0, and the angle is the missing value.
       const double degrees = top == bottom ? kMissingValue : c * (V.p[size_t(v)] - bottom) / (top - bottom);
-      const double a = degrees * kPi / 180;
+      const double a = degrees * kVecNetworkPi / 180;
       const double dx = (r.x - 0.5) / 0.4, dy = (r.y - 0.5) / 0.4;
       const double h = std::sqrt(dx * dx + dy * dy);
       r.x = NotNaN(h * 0.4 * std::cos(a) + 0.5);

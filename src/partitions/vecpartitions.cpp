@@ -33,7 +33,7 @@ const char* const kKindText[] = {"", " [Sum] ", " [Mean] ", " [Min] ", " [Max] "
 
 // map[v] := the result class of vertex v for shrinking with s kept apart (0: no class); returns the
 // number of classes, singletons included. The classes other than s get 1..k by their first vertex.
-int ShrinkClasses(const clu1& c, int s, std::vector<int>& map) {
+int VecShrinkClasses(const clu1& c, int s, std::vector<int>& map) {
   const int n = c.dimen;
   map.assign(size_t(n) + 1, 0);
   int hi = -1;
@@ -107,7 +107,7 @@ bool ShrinkVector(Program& p, int s, int kind) {
       return false;
     }
   std::vector<int> map;
-  const int m = ShrinkClasses(c, s, map);
+  const int m = VecShrinkClasses(c, s, map);
   const int vNum = v.oznaka_tabele, cNum = c.oznaka_tabele;
   const std::vector<double>& values = v.p;  // list nodes stay in place when the result is appended
   vec& w = NewResultVector(p, m);

@@ -19,7 +19,7 @@ namespace {
 std::string Constant(double c) { return RealToText(c, 0, 4); }
 // The constant as the logged line carries it.
 std::string Logged(double c) { return LogReal(c, 0, 4); }
-std::string Flag(int f) { return IntToText(f); }
+std::string ValuesFlag(int f) { return IntToText(f); }
 
 // Copies the current network when f = 1 and applies fn to every value; returns the old number.
 template <class F>
@@ -49,53 +49,53 @@ void Finish(Program& p, int a, const std::string& before, const std::string& aft
 
 void MultiplyLineValues(Program& p, double c, int f) {
   const int a = ChangeValues(p, f, [c](double v) { return v * c; });
-  Finish(p, a, "Multiplying lines of N", " by " + Constant(c), "MULLINVAL", " by " + Logged(c) + " " + Flag(f));
+  Finish(p, a, "Multiplying lines of N", " by " + Constant(c), "MULLINVAL", " by " + Logged(c) + " " + ValuesFlag(f));
 }
 
 void AddConstantToLineValues(Program& p, double c, int f) {
   const int a = ChangeValues(p, f, [c](double v) { return v + c; });
   Finish(p, a, "Adding constant " + Constant(c) + " to line values of N", "", "ADDLINVAL",
-         " " + Logged(c) + " " + Flag(f));
+         " " + Logged(c) + " " + ValuesFlag(f));
 }
 
 void MinConstantLineValues(Program& p, double c, int f) {
   const int a = ChangeValues(p, f, [c](double v) { return v > c ? c : v; });
   Finish(p, a, "Minimum of line value and constant " + Constant(c) + " of N", "", "MINCONSTLINVAL",
-         " " + Logged(c) + " " + Flag(f));
+         " " + Logged(c) + " " + ValuesFlag(f));
 }
 
 void MaxConstantLineValues(Program& p, double c, int f) {
   const int a = ChangeValues(p, f, [c](double v) { return c > v ? c : v; });
   Finish(p, a, "Maximum of line value and constant " + Constant(c) + " of N", "", "MAXCONSTLINVAL",
-         " " + Logged(c) + " " + Flag(f));
+         " " + Logged(c) + " " + ValuesFlag(f));
 }
 
 void AbsLineValues(Program& p, int f) {
   const int a = ChangeValues(p, f, [](double v) { return std::fabs(v); });
-  Finish(p, a, "Absolute line values of N", "", "ABSLINVAL", " " + Flag(f));
+  Finish(p, a, "Absolute line values of N", "", "ABSLINVAL", " " + ValuesFlag(f));
 }
 
 void SqrtAbsLineValues(Program& p, int f) {
   const int a = ChangeValues(p, f, [](double v) { return std::sqrt(std::fabs(v)); });
-  Finish(p, a, "Square root of absolute line values of N", "", "ABSSQRTLINVAL", " " + Flag(f));
+  Finish(p, a, "Square root of absolute line values of N", "", "ABSSQRTLINVAL", " " + ValuesFlag(f));
 }
 
 void TruncateLineValues(Program& p, int f) {
   const int a = ChangeValues(p, f, [](double v) { return std::trunc(v); });
-  Finish(p, a, "Truncating line values of N", "", "TRUNCLINVAL", " " + Flag(f));
+  Finish(p, a, "Truncating line values of N", "", "TRUNCLINVAL", " " + ValuesFlag(f));
 }
 
 bool ExpLineValues(Program& p, int f) {
   if (!AllValues(p, [](double v) { return v <= 25; }, "Line values must be smaller than 25!")) return false;
   const int a = ChangeValues(p, f, [](double v) { return std::exp(v); });
-  Finish(p, a, "Exponential line values of N", "", "EXPLINVAL", " " + Flag(f));
+  Finish(p, a, "Exponential line values of N", "", "EXPLINVAL", " " + ValuesFlag(f));
   return true;
 }
 
 bool LnLineValues(Program& p, int f) {
   if (!AllValues(p, [](double v) { return v > 0; }, "Line values must be positive!")) return false;
   const int a = ChangeValues(p, f, [](double v) { return std::log(v); });
-  Finish(p, a, "Natural Logarithm of line values of N", "", "LNLINVAL", " " + Flag(f));
+  Finish(p, a, "Natural Logarithm of line values of N", "", "LNLINVAL", " " + ValuesFlag(f));
   return true;
 }
 
@@ -106,7 +106,7 @@ bool PowerLineValues(Program& p, double exponent, int f) {
     return false;
   const int a = ChangeValues(p, f, [exponent](double v) { return std::exp(exponent * std::log(v)); });
   Finish(p, a, "Power (" + RealToText(exponent, 0, 3) + ") of line values of N", "", "POWERLINVAL",
-         " to " + Logged(exponent) + " " + Flag(f));
+         " to " + Logged(exponent) + " " + ValuesFlag(f));
   return true;
 }
 
@@ -134,7 +134,8 @@ void NormalizeLineValues(Program& p, const std::string& kind, int f) {
   });
   std::string upper = kind;
   for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-  Finish(p, a, "Normalize line values of N", " according to their " + kind, "NOR" + upper + "LINVAL", " " + Flag(f));
+  Finish(p, a, "Normalize line values of N", " according to their " + kind, "NOR" + upper + "LINVAL",
+         " " + ValuesFlag(f));
 }
 
 std::string LabelWithValue(const std::string& label, const std::string& value) {

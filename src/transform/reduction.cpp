@@ -26,7 +26,6 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 // The numbers and members of a subtree count the members below each node: one bottom-up walk instead of
 // counting every member up to the root.
@@ -283,7 +282,7 @@ void ReduceToHierarchy(Program& p) {
   kaza root = h->k;
   kaza rootLast = nullptr;
   auto label = [&](int v) -> std::string {
-    if (!net.HasVertexData() || !net.vd[size_t(v)]) return "v" + Num(v);
+    if (!net.HasVertexData() || !net.vd[size_t(v)]) return "v" + IntToText(v);
     return net.vd[size_t(v)]->id;
   };
   auto makeNode = [&](kaza parent, kaza& last, int v) {
@@ -327,7 +326,8 @@ void ReduceToHierarchy(Program& p) {
   SetTransformTitle(*reduced, m, "Reduction (hierarchy) of N");
   LogTransform(p, *reduced, "RED", m, " ");
   p.nets.CurrentNetwork = reduced;
-  h->vsebina = Num(h->oznaka_tabele) + ". Tree in N" + Num(reduced->oznaka_tabele) + " (" + Num(n) + ")";
+  h->vsebina =
+      IntToText(h->oznaka_tabele) + ". Tree in N" + IntToText(reduced->oznaka_tabele) + " (" + IntToText(n) + ")";
 }
 
 bool ExpandReduction(Program& p) {
@@ -414,9 +414,9 @@ bool ExpandReduction(Program& p) {
   // A vertex that neither the network nor the hierarchy places still gets a record of its own.
   if (records)
     for (int v = 1; v <= size; ++v)
-      if (!E->vd[size_t(v)]) E->vd[size_t(v)] = NewVertexRecord("v" + Num(v), NewDescCell(" "));
+      if (!E->vd[size_t(v)]) E->vd[size_t(v)] = NewVertexRecord("v" + IntToText(v), NewDescCell(" "));
 
-  const std::string hnum = Num(H.oznaka_tabele);
+  const std::string hnum = IntToText(H.oznaka_tabele);
   SetTransformTitle(*E, m, "Expand Reduction of N", " [" + hnum + "]");
   LogTransform(p, *E, "INVRED", m, " " + hnum + " ");
   p.nets.CurrentNetwork = E;
@@ -455,8 +455,8 @@ void ReduceMcCabe(Program& p) {
     DeleteMarkedLines(*work, 1);
   } while (changed);
   Network* result = KeepVerticesWithLines(p, work);
-  SetTransformTitle(*result, m, "Reduction (McCabe) of N", " according to C" + Num(c));
-  LogTransform(p, *result, "MCCABE", m, " " + Num(c));
+  SetTransformTitle(*result, m, "Reduction (McCabe) of N", " according to C" + IntToText(c));
+  LogTransform(p, *result, "MCCABE", m, " " + IntToText(c));
 }
 
 // ---------------------------------------------------------------- degree
@@ -512,17 +512,18 @@ void ReduceByDegree(Program& p, int minimum, bool recursive, bool makeNew, bool 
   std::string operand;
   if (clusterOnly) {
     const int s = cluster ? cluster->oznaka_tabele : 0;
-    body = " degree reduction of N" + Num(m) + " according to S" + Num(s) + " [" + Num(minimum) + "] (";
+    body =
+        " degree reduction of N" + IntToText(m) + " according to S" + IntToText(s) + " [" + IntToText(minimum) + "] (";
     keyword = "DEGREDCLS";
-    operand = " " + Num(s);
+    operand = " " + IntToText(s);
   } else {
-    body = "degree reduction of N" + Num(m) + " [" + Num(minimum) + "] (";
+    body = "degree reduction of N" + IntToText(m) + " [" + IntToText(minimum) + "] (";
   }
-  result.vsebina = Num(result.oznaka_tabele) + ". " + what + body + Num(result.dimen) + ")";
-  D->vsebina = Num(D->oznaka_tabele) + ". " + what + body + Num(n) + ")";
-  AppendToLog(p, "N " + Num(result.oznaka_tabele) + " " + keyword + " " + Num(m) + operand + " [" + Num(dir) + "," +
-                     Num(minimum) + "," + (recursive ? "0" : "1") + "," + (makeNew ? "1" : "0") + "] (" +
-                     Num(result.dimen) + ")");
+  result.vsebina = IntToText(result.oznaka_tabele) + ". " + what + body + IntToText(result.dimen) + ")";
+  D->vsebina = IntToText(D->oznaka_tabele) + ". " + what + body + IntToText(n) + ")";
+  AppendToLog(p, "N " + IntToText(result.oznaka_tabele) + " " + keyword + " " + IntToText(m) + operand + " [" +
+                     IntToText(dir) + "," + IntToText(minimum) + "," + (recursive ? "0" : "1") + "," +
+                     (makeNew ? "1" : "0") + "] (" + IntToText(result.dimen) + ")");
 }
 
 // ---------------------------------------------------------------- structural flow graphs

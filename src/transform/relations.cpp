@@ -30,7 +30,7 @@ std::string Unquoted(const std::string& label) {
 }
 
 // The first `count` characters of a UTF-8 text.
-std::string FirstCharacters(const std::string& text, int count) {
+std::string RelationFirstCharacters(const std::string& text, int count) {
   size_t i = 0;
   for (int k = 0; k < count && i < text.size(); ++k) i += Utf8CharLength(text, i);
   return text.substr(0, i);
@@ -69,7 +69,7 @@ void ExtractRelations(Program& p, const std::string& rangeText) {
     const std::string label = GetRelationLabel(r, src->mulnet);
     if (!label.empty()) net->mulnet = "*" + IntToText(r) + "* " + label;
     const std::string text = Unquoted(label);
-    const std::string part = text.empty() ? std::string() : " [" + FirstCharacters(text, 15) + "]";
+    const std::string part = text.empty() ? std::string() : " [" + RelationFirstCharacters(text, 15) + "]";
     net->vsebina = IntToText(net->oznaka_tabele) + ". Relation :" + IntToText(r) + part + " of N" + IntToText(a) +
                    " (" + IntToText(net->dimen) + ")";
     p.nets.CurrentNetwork = net;

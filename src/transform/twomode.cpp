@@ -24,7 +24,7 @@ constexpr double kEpsilon = 0.0001;
 // The value Geo gives a line at a vertex whose loop is negative (its square root is not real).
 constexpr double kNoRealRoot = 999999998;
 
-const char* Flag(bool b) { return b ? "TRUE" : "FALSE"; }
+const char* TwoModeFlag(bool b) { return b ? "TRUE" : "FALSE"; }
 
 // The lines at each of a range of vertices, in one direction, as (other end, value) sorted by the other
 // end; lines with the same other end keep the order of the walk around the vertex (newest line first,
@@ -61,14 +61,14 @@ SortedLists ListLines(const Network& net, int first, int count, int dir, Map&& m
 
 // For every result row x, the positions in the sorted lists whose other end is x, by listed vertex in
 // ascending order and, within one vertex, in list order.
-struct Transposed {
+struct TwoModeTransposed {
   std::vector<uint32_t> start;  // per row 1..m (index x - 1), one more at the end
   std::vector<uint32_t> pos;    // positions into SortedLists::ends
   std::vector<int> owner;       // the listed vertex (0-based) of each position
 };
 
-Transposed Transpose(const SortedLists& s, int m) {
-  Transposed t;
+TwoModeTransposed Transpose(const SortedLists& s, int m) {
+  TwoModeTransposed t;
   t.start.assign(size_t(m) + 2, 0);
   for (int x : s.ends) ++t.start[size_t(x) + 1];
   for (size_t x = 1; x < t.start.size(); ++x) t.start[x] += t.start[x - 1];
@@ -118,7 +118,7 @@ void ShareRecords(const Network& from, int offset, Network& to, int first, int c
 
 // The edge of each pair of new vertices, by its two ends: open addressing over 64-bit keys (smaller end
 // in the high half), which keeps the look-ups of millions of pairs to about one cache miss each.
-class PairTable {
+class TwoModePairTable {
  public:
   // The line stored for the key, or a slot to store one in (`fresh` set).
   LineRef& Find(int a, int b, bool& fresh) {
@@ -191,7 +191,7 @@ bool TwoModeToOneModeNetwork(Program& p, bool rows, bool loops, bool multiple, b
   // Without multiple lines: the edge of each pair, found by its ends. Those edges go to the list of all
   // lines only and the vertices' lists are linked at the end, which gives the lists that adding them one
   // by one gives.
-  PairTable pairs;
+  TwoModePairTable pairs;
   std::vector<LineRef> at;
   for (int m = first; m <= last; ++m) {
     at.clear();
@@ -226,7 +226,7 @@ bool TwoModeToOneModeNetwork(Program& p, bool rows, bool loops, bool multiple, b
   std::string title = ". Network from " + s + " in affiliation network N" + IntToText(a);
   if (relations) title += " relations determined by C" + IntToText(part->oznaka_tabele);
   dst->vsebina = IntToText(dst->oznaka_tabele) + title + " (" + IntToText(dst->dimen) + ")";
-  const std::string flags = std::string(Flag(rows)) + " " + Flag(loops) + " " + Flag(multiple);
+  const std::string flags = std::string(TwoModeFlag(rows)) + " " + TwoModeFlag(loops) + " " + TwoModeFlag(multiple);
   if (relations)
     LogTransform(p, *dst, "AFFILMRN", a, " " + IntToText(part->oznaka_tabele) + " " + flags);
   else
@@ -246,7 +246,7 @@ bool TwoModeToOneModeByMultiplication(Program& p, bool rows, bool loops) {
   const int shift = rows ? 0 : r;
   // The middle vertices' lines by their kept ends, ascending.
   const SortedLists mid = ListLines(*src, rows ? r + 1 : 1, n - m, DirAll, [&](int x) { return x - shift; });
-  const Transposed byRow = Transpose(mid, m);
+  const TwoModeTransposed byRow = Transpose(mid, m);
   ReportLine(p, " Generating lines....." + Percent(100) + "% finished. Time spent: " +
                     FormatElapsed(p.clock.Now() - start));
   Network* dst = nullptr;
@@ -277,7 +277,7 @@ bool TwoModeToOneModeByMultiplication(Program& p, bool rows, bool loops) {
                     FormatElapsed(p.clock.Now() - start));
   const int a = src->oznaka_tabele;
   SetTransformTitle(*dst, a, std::string("Network from ") + (rows ? "ROWS" : "COLS") + " in affiliation network N");
-  LogTransform(p, *dst, "AFFILMULT", a, std::string(" ") + Flag(rows) + " " + Flag(loops));
+  LogTransform(p, *dst, "AFFILMULT", a, std::string(" ") + TwoModeFlag(rows) + " " + TwoModeFlag(loops));
   p.nets.CurrentNetwork = dst;
   EndReport(p);
   return true;
@@ -446,7 +446,7 @@ bool MultiplyNetworks(Program& p, Network* a, Network* b, int code) {
   // A's lines into its columns by their rows, B's lines out of its rows by their columns.
   const SortedLists in = ListLines(*a, ra + 1, ca, DirIn, [](int x) { return x; });
   const SortedLists out = ListLines(*b, 1, code == 1 ? b->dimen : rb, DirOut, [&](int x) { return x - shift; });
-  const Transposed byRow = Transpose(in, rowsOut);
+  const TwoModeTransposed byRow = Transpose(in, rowsOut);
   Network* dst = nullptr;
   if (code == 1) {
     dst = a;

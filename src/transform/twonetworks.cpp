@@ -22,16 +22,15 @@ namespace tulvo {
 
 namespace {
 
-std::string Num(int64_t v) { return IntToText(v); }
 
 // The pair of numbers of a title or a macro line: " N<a> and N<b>" and " <a> <b>".
 std::string NamePair(const Network& first, const Network& second) {
-  return "N" + Num(first.oznaka_tabele) + " and N" + Num(second.oznaka_tabele);
+  return "N" + IntToText(first.oznaka_tabele) + " and N" + IntToText(second.oznaka_tabele);
 }
 std::string NumberPair(const Network& first, const Network& second) {
-  return Num(first.oznaka_tabele) + " " + Num(second.oznaka_tabele);
+  return IntToText(first.oznaka_tabele) + " " + IntToText(second.oznaka_tabele);
 }
-std::string Size(const Network& net) { return " (" + Num(net.dimen) + ")"; }
+std::string TwoNetSize(const Network& net) { return " (" + IntToText(net.dimen) + ")"; }
 
 // Appends every line of the source, in the order of its list of all lines, to the target's list of all
 // lines with both ends raised by the offset, keeping direction, mark, relation, value, kind and label; the
@@ -157,15 +156,15 @@ void MergeLineLists(Program& p, Network& first, Network& second, bool relations,
 void TitleAndLogMerge(Program& p, const Network& first, const Network& second, bool intersect, int rule,
                       bool cross) {
   Network& R = *p.nets.CurrentNetwork;
-  const std::string k = Num(R.oznaka_tabele);
+  const std::string k = IntToText(R.oznaka_tabele);
   const std::string kind = cross ? (intersect ? "Cross-Intersection" : "Cross-Difference")
                                  : (intersect ? "Intersection" : "Difference");
   R.vsebina = k + ". " + kind + " of " + NamePair(first, second) +
-              (intersect ? " [" + IntersectionRuleText(rule) + "]" : std::string()) + Size(R);
+              (intersect ? " [" + IntersectionRuleText(rule) + "]" : std::string()) + TwoNetSize(R);
   const std::string keyword = cross ? (intersect ? "CROSSINTERSECT" : "CROSSDIFFERENCE")
                                     : (intersect ? "INTERSECT" : "DIFFERENCE");
   AppendToLog(p, "N " + k + " " + keyword + " " + NumberPair(first, second) +
-                     (intersect ? " " + Num(rule) : std::string()) + Size(R));
+                     (intersect ? " " + IntToText(rule) : std::string()) + TwoNetSize(R));
 }
 
 }  // namespace
@@ -205,9 +204,9 @@ void UniteNetworkLines(Program& p, Network& first, Network& second) {
   }
   LinkVertexListsInListOrder(R);
   p.nets.CurrentNetwork = result;
-  const std::string k = Num(R.oznaka_tabele);
-  R.vsebina = k + ". Fusion of " + NamePair(first, second) + Size(R);
-  AppendToLog(p, "N " + k + " FUSE " + NumberPair(first, second) + Size(R));
+  const std::string k = IntToText(R.oznaka_tabele);
+  R.vsebina = k + ". Fusion of " + NamePair(first, second) + TwoNetSize(R);
+  AppendToLog(p, "N " + k + " FUSE " + NumberPair(first, second) + TwoNetSize(R));
 }
 
 void UniteNetworkVertices(Program& p, Network& first, Network& second) {
@@ -222,9 +221,9 @@ void UniteNetworkVertices(Program& p, Network& first, Network& second) {
   LinkVertexListsInListOrder(R);
   R.dimen2 = 0;
   p.nets.CurrentNetwork = result;
-  const std::string k = Num(R.oznaka_tabele);
-  R.vsebina = k + ". Adding " + NamePair(first, second) + Size(R);
-  AppendToLog(p, "N " + k + " ADDNET " + NumberPair(first, second) + Size(R));
+  const std::string k = IntToText(R.oznaka_tabele);
+  R.vsebina = k + ". Adding " + NamePair(first, second) + TwoNetSize(R);
+  AppendToLog(p, "N " + k + " ADDNET " + NumberPair(first, second) + TwoNetSize(R));
 }
 
 void IntersectNetworks(Program& p, Network& first, Network& second, bool intersect, int rule) {
@@ -313,12 +312,13 @@ bool MakeExtendedNetwork(Program& p, Network& first, Network& second) {
   kazclu part = NewPartition(p, P.PartitionList, P.CurrentPartition, N + M, true);
   for (int v = 1; v <= N; ++v) part->p[size_t(v)] = C->p[size_t(v)];
   for (int k = 1; k <= M; ++k) part->p[size_t(N + k)] = M + k;
-  const std::string tail = "Adding/expanding " + NamePair(first, second) + " according to C" + Num(c) + " (" +
-                           Num(N + M) + ")";
-  part->vsebina = Num(part->oznaka_tabele) + ". " + tail;
+  const std::string tail = "Adding/expanding " + NamePair(first, second) + " according to C" + IntToText(c) + " (" +
+                           IntToText(N + M) + ")";
+  part->vsebina = IntToText(part->oznaka_tabele) + ". " + tail;
   p.nets.CurrentNetwork = result;
-  R.vsebina = Num(R.oznaka_tabele) + ". " + tail;
-  AppendToLog(p, "N " + Num(R.oznaka_tabele) + " ADDEXP " + NumberPair(first, second) + " " + Num(c) + Size(R));
+  R.vsebina = IntToText(R.oznaka_tabele) + ". " + tail;
+  AppendToLog(p, "N " + IntToText(R.oznaka_tabele) + " ADDEXP " + NumberPair(first, second) + " " + IntToText(c) +
+                     TwoNetSize(R));
   return true;
 }
 
@@ -373,11 +373,13 @@ bool ShrinkCoordinates(Program& p, Network& shrunk, Network& large, bool byHiera
       to->z = from->z;
     }
   p.nets.CurrentNetwork = copy;
-  const std::string k = Num(R.oznaka_tabele), a = Num(shrunk.oznaka_tabele), b = Num(large.oznaka_tabele);
-  const std::string how = byHierarchy ? "H" + Num(number) : "C" + Num(number) + " [" + Num(unshrunk) + "]";
-  R.vsebina = k + ". Replace coordinates in N" + b + " using shrinking N" + a + " according to " + how + Size(R);
-  AppendToLog(p, "N " + k + (byHierarchy ? " SHRCOORH " : " SHRCOORC ") + a + " " + b + " " + Num(number) +
-                     (byHierarchy ? std::string() : " " + Num(unshrunk)) + Size(R));
+  const std::string k = IntToText(R.oznaka_tabele), a = IntToText(shrunk.oznaka_tabele),
+                    b = IntToText(large.oznaka_tabele);
+  const std::string how =
+      byHierarchy ? "H" + IntToText(number) : "C" + IntToText(number) + " [" + IntToText(unshrunk) + "]";
+  R.vsebina = k + ". Replace coordinates in N" + b + " using shrinking N" + a + " according to " + how + TwoNetSize(R);
+  AppendToLog(p, "N " + k + (byHierarchy ? " SHRCOORH " : " SHRCOORC ") + a + " " + b + " " + IntToText(number) +
+                     (byHierarchy ? std::string() : " " + IntToText(unshrunk)) + TwoNetSize(R));
   return true;
 }
 

@@ -22,7 +22,7 @@ using testing::TestRun;
 using testing::Values;
 using tk::Answer;
 
-struct Menu : TestRun {
+struct CentralityMenuRun : TestRun {
   MainWindow& w = *p.Form1;
   Network& Net(int n, const std::vector<L>& lines, int rows = 0) {
     Network& net = MakeNetwork(*this, n, lines, rows);
@@ -37,7 +37,7 @@ struct Menu : TestRun {
 std::vector<L> Kite() { return {{1, 2, true}, {2, 3, true}, {1, 3, true}, {3, 4, true}}; }
 
 TEST(CentralityMenu, ItemsStandWhereTheMenuHoldsThem) {
-  Menu m;
+  CentralityMenuRun m;
   struct Item {
     const char* name;
     const char* caption;
@@ -70,7 +70,7 @@ TEST(CentralityMenu, ItemsStandWhereTheMenuHoldsThem) {
 }
 
 TEST(CentralityMenu, WithoutANetworkNothingHappens) {
-  Menu m;
+  CentralityMenuRun m;
   for (tk::MenuItem* item : {&m.w.All22, &m.w.All21, &m.w.Betweenness2, &m.w.HubsAuyhorities1, &m.w.StructuralHoles1,
                              &m.w.C11, &m.w.C21, &m.w.Centers1})
     item->Click();
@@ -83,7 +83,7 @@ TEST(CentralityMenu, WithoutANetworkNothingHappens) {
 }
 
 TEST(CentralityMenu, DomainAsksTheMaximalDistance) {
-  Menu m;
+  CentralityMenuRun m;
   m.Net(4, Kite());
   m.dialogs.Expect(Answer::Typed("1"));
   m.w.Output20.Click();
@@ -102,7 +102,7 @@ TEST(CentralityMenu, DomainAsksTheMaximalDistance) {
 }
 
 TEST(CentralityMenu, HubsOfferTenThenTheHubsGiven) {
-  Menu m;
+  CentralityMenuRun m;
   m.Net(4, Kite());
   m.dialogs.Expect(Answer::Typed("2"));
   m.dialogs.Expect(Answer{Answer::Ok});
@@ -126,7 +126,7 @@ TEST(CentralityMenu, HubsOfferTenThenTheHubsGiven) {
 }
 
 TEST(CentralityMenu, AfterCC1TheSelectedVectorIsCC1AndAfterCC2ItIsCC2Scaled) {
-  Menu m;
+  CentralityMenuRun m;
   m.Net(4, Kite());
   m.w.C11.Click();
   EXPECT_EQ(m.p.Vectors.CurrentVector->vsebina, "1. Clustering Coefficients CC1 in N1 (4)");
@@ -144,7 +144,7 @@ TEST(CentralityMenu, AfterCC1TheSelectedVectorIsCC1AndAfterCC2ItIsCC2Scaled) {
 }
 
 TEST(CentralityMenu, CC2AsksBeforeALargeNetwork) {
-  Menu m;
+  CentralityMenuRun m;
   m.p.state.LargeNetworkLimit = 3;
   m.Net(4, Kite());
   m.w.C21.Click();  // no answer: No
@@ -156,7 +156,7 @@ TEST(CentralityMenu, CC2AsksBeforeALargeNetwork) {
 }
 
 TEST(CentralityMenu, StructuralHolesShowsTheNewNetworksAndTheVector) {
-  Menu m;
+  CentralityMenuRun m;
   m.Net(4, Kite());
   m.w.StructuralHoles1.Click();
   EXPECT_EQ(m.w.Relations.Items().size(), 3u);
@@ -165,7 +165,7 @@ TEST(CentralityMenu, StructuralHolesShowsTheNewNetworksAndTheVector) {
 }
 
 TEST(CentralityMenu, CentersAskBothModes) {
-  Menu m;
+  CentralityMenuRun m;
   m.Net(4, Kite());
   m.dialogs.Expect(Answer{Answer::Yes});
   m.dialogs.Expect(Answer{Answer::No});
@@ -178,7 +178,7 @@ TEST(CentralityMenu, CentersAskBothModes) {
 }
 
 TEST(CentralityMenu, ClosenessAndBetweennessAddTheirVectors) {
-  Menu m;
+  CentralityMenuRun m;
   m.Net(4, Kite());
   m.w.Input17.Click();
   EXPECT_EQ(m.w.Vector.Text(), "1. Input closeness centrality in N1 (4)");
@@ -188,7 +188,7 @@ TEST(CentralityMenu, ClosenessAndBetweennessAddTheirVectors) {
 }
 
 TEST(CentralityMenu, HarmonicAndDiffusionCheckTheirObjects) {
-  Menu m;
+  CentralityMenuRun m;
   m.Net(3, {{1, 2, true}, {2, 3, true}});
   m.w.All11.Click();
   EXPECT_EQ(m.Shown().back().text, "Network, Vector, Partition and Permutation of equal size needed!");
@@ -223,7 +223,7 @@ TEST(CentralityMenu, HarmonicAndDiffusionCheckTheirObjects) {
 
 // ---------------------------------------------------------------- macro lines
 
-struct Replay : TestRun {
+struct CentralityReplay : TestRun {
   bool Run(const std::string& line) {
     MacroRunState s = FileRunState(p);
     s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
@@ -243,7 +243,7 @@ TEST(CentralityLines, EachLineRunsItsCommandAndIsWrittenAgain) {
                         Case{"V 1 CENTERS 1 weighted x", "V 1 CENTERS 1 w u"}, Case{"V 1 STRHOLES 1 (4)", nullptr},
                         Case{"V 2 CLUSTCOEFF 1 (4)", nullptr}, Case{"V 2 CLUSTC2 1 (4)", nullptr},
                         Case{"C 1 INFLDOM 1 [1,2] (4)", nullptr}, Case{"C 1 HUBSAUTH 1 [2,3] (4)", nullptr}}) {
-    Replay r;
+    CentralityReplay r;
     MakeNetwork(r, 4, Kite());
     OpenNewSessionLog(r.p);
     ASSERT_TRUE(r.Run(c.line)) << c.line;
@@ -252,7 +252,7 @@ TEST(CentralityLines, EachLineRunsItsCommandAndIsWrittenAgain) {
 }
 
 TEST(CentralityLines, DirectionsAndObjectOperands) {
-  Replay r;
+  CentralityReplay r;
   MakeNetwork(r, 3, {{1, 2}, {2, 3}});
   OpenNewSessionLog(r.p);
   r.p.nets.DirectionMode = DirIn;

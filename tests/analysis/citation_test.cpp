@@ -25,9 +25,9 @@ std::vector<double> ArcValues(const Network& net) {
   ForEachLine(net, [&](LineRef, const Line& l) { out.push_back(l.val); });
   return out;
 }
-std::vector<double> VectorValues(const vec& v) { return std::vector<double>(v.p.begin() + 1, v.p.end()); }
+std::vector<double> CitationVectorValues(const vec& v) { return std::vector<double>(v.p.begin() + 1, v.p.end()); }
 
-void ExpectNear(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
+void CitationExpectNear(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
   ASSERT_EQ(got.size(), want.size()) << what;
   for (size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-12) << what << " at " << k;
 }
@@ -49,8 +49,8 @@ TEST(CitationWeights, ThePathWithEachMethod) {
     TestRun t;
     MakeNetwork(t, 3, {{1, 2}, {2, 3}});
     ASSERT_EQ(ComputeCitationWeights(t.p, c.method, 0, true), CitationResult::Done);
-    ExpectNear(ArcValues(*t.p.nets.CurrentNetwork), c.arcs, "arcs");
-    ExpectNear(VectorValues(*t.p.Vectors.CurrentVector), c.vertices, "vertices");
+    CitationExpectNear(ArcValues(*t.p.nets.CurrentNetwork), c.arcs, "arcs");
+    CitationExpectNear(CitationVectorValues(*t.p.Vectors.CurrentVector), c.vertices, "vertices");
     EXPECT_TRUE(HasLine(t, std::string("Weights of arcs and weights of vertices normalized by: ") +
                                (c.method == 0 ? "1" : c.method == 1 ? "4" : "7")));
   }
@@ -81,7 +81,7 @@ TEST(CitationWeights, TheMainPathFollowsTheHeaviestArcsAndAllTies) {
   MakeNetwork(t, 7, {{1, 2}, {1, 3}, {2, 4}, {3, 4}, {5, 4}, {5, 6}});
   ASSERT_EQ(ComputeCitationWeights(t.p, 0, 2, true), CitationResult::Done);
   // SPC counts: paths 1-2-4, 1-3-4, 5-4, 5-6.
-  ExpectNear(ArcValues(*t.p.nets.CurrentNetwork), {1, 1, 1, 1, 1, 1}, "arcs");
+  CitationExpectNear(ArcValues(*t.p.nets.CurrentNetwork), {1, 1, 1, 1, 1, 1}, "arcs");
   const clu1& path = *t.p.Partitions.CurrentPartition;
   EXPECT_EQ(testing::Values(path.p), (std::vector<int>{1, 1, 1, 1, 1, 1, 0}));
   // Every start vertex's arcs tie at 1, so all of them are on the path, with their ends.
@@ -102,7 +102,7 @@ TEST(CitationWeights, OneHeavyArcMakesTheMainPath) {
   // 2 all three arcs tie.
   MakeNetwork(t, 6, {{1, 2}, {2, 3}, {2, 4}, {2, 5}, {6, 3}});
   ASSERT_EQ(ComputeCitationWeights(t.p, 0, 3, true), CitationResult::Done);
-  ExpectNear(ArcValues(*t.p.nets.CurrentNetwork), {1, 1.0 / 3, 1.0 / 3, 1.0 / 3, 1.0 / 3}, "arcs");
+  CitationExpectNear(ArcValues(*t.p.nets.CurrentNetwork), {1, 1.0 / 3, 1.0 / 3, 1.0 / 3, 1.0 / 3}, "arcs");
   EXPECT_EQ(testing::Values(t.p.Partitions.CurrentPartition->p), (std::vector<int>{1, 1, 1, 1, 1, 0}));
   EXPECT_TRUE(HasLine(t, "Weights of arcs normalized by: 3"));
   EXPECT_TRUE(HasLine(t, "Weights of vertices normalized by: 3"));
@@ -121,7 +121,7 @@ TEST(CitationWeights, WithoutACopyTheNetworkItselfIsWeighted) {
   ASSERT_EQ(ComputeCitationWeights(t.p, 1, 2, false), CitationResult::Done);
   EXPECT_EQ(t.p.nets.CurrentNetwork, &net);
   EXPECT_EQ(net.vsebina, "1. Citation weights SPLC [counters] of N1 (3)");
-  ExpectNear(ArcValues(net), {1, 2}, "counters");  // F(tail) * B(head)
+  CitationExpectNear(ArcValues(net), {1, 2}, "counters");  // F(tail) * B(head)
   EXPECT_EQ(testing::CommandLines(t).back(), "V 1 CITSPLC 1 2 0 (3)");
 }
 
@@ -130,7 +130,7 @@ TEST(CitationWeights, IsolatedVertexAndRefusals) {
     TestRun t;
     MakeNetwork(t, 3, {{1, 2}});  // 3 isolated: SPC weight 1 / T
     ASSERT_EQ(ComputeCitationWeights(t.p, 0, 0, true), CitationResult::Done);
-    ExpectNear(VectorValues(*t.p.Vectors.CurrentVector), {1, 1, 1}, "vertices");
+    CitationExpectNear(CitationVectorValues(*t.p.Vectors.CurrentVector), {1, 1, 1}, "vertices");
     EXPECT_EQ(t.p.Partitions.CurrentPartition->p[3], 0);
   }
   for (const std::vector<L>& lines : {std::vector<L>{{1, 2, true}}, std::vector<L>{{1, 2}, {2, 1}},
@@ -153,7 +153,7 @@ TEST(CitationWeights, ZeroDivisorsGiveTheMissingValue) {
     MakeNetwork(t, 2, {{1, 2}});
     ASSERT_EQ(ComputeCitationWeights(t.p, 0, 1, true), CitationResult::Done);
     EXPECT_EQ(ArcValues(*t.p.nets.CurrentNetwork), (std::vector<double>{kMissingValue}));
-    EXPECT_EQ(VectorValues(*t.p.Vectors.CurrentVector), (std::vector<double>{kMissingValue, kMissingValue}));
+    EXPECT_EQ(CitationVectorValues(*t.p.Vectors.CurrentVector), (std::vector<double>{kMissingValue, kMissingValue}));
     EXPECT_TRUE(HasLine(t, "Weights of arcs logged and normalized by: 0.00000000000000000000"));
   }
   {
@@ -161,13 +161,13 @@ TEST(CitationWeights, ZeroDivisorsGiveTheMissingValue) {
     TestRun t;
     MakeNetwork(t, 2, {});
     ASSERT_EQ(ComputeCitationWeights(t.p, 0, 0, true), CitationResult::Done);
-    EXPECT_EQ(VectorValues(*t.p.Vectors.CurrentVector), (std::vector<double>{kMissingValue, kMissingValue}));
+    EXPECT_EQ(CitationVectorValues(*t.p.Vectors.CurrentVector), (std::vector<double>{kMissingValue, kMissingValue}));
     EXPECT_TRUE(testing::ReportLines(t).empty());
   }
 }
 
 // A chain of `layers` pairs of vertices, each vertex joined to both of the next pair: 2^layers paths.
-Network& Ladder(TestRun& t, int layers) {
+Network& CitationLadder(TestRun& t, int layers) {
   std::vector<L> lines;
   for (int k = 0; k + 1 < layers; ++k)
     for (int a = 1; a <= 2; ++a)
@@ -177,7 +177,7 @@ Network& Ladder(TestRun& t, int layers) {
 
 TEST(CitationWeights, CountsBeyond64BitsAreNotWrapped) {
   TestRun t;
-  Ladder(t, 71);  // 2^71 paths from the two starts to the two ends
+  CitationLadder(t, 71);  // 2^71 paths from the two starts to the two ends
   ASSERT_EQ(ComputeCitationWeights(t.p, 0, 0, true), CitationResult::Done);
   EXPECT_TRUE(HasLine(t, "Weights of arcs and weights of vertices normalized by: 2361183241434822606848"));
   // Each arc carries a quarter of the paths between its layers... of all paths: 2^69 of 2^71.
@@ -186,7 +186,7 @@ TEST(CitationWeights, CountsBeyond64BitsAreNotWrapped) {
 
 TEST(CitationWeights, CountsBeyondEveryRangeAreRefused) {
   TestRun t;
-  Ladder(t, 17000);  // 2^17000 paths
+  CitationLadder(t, 17000);  // 2^17000 paths
   EXPECT_EQ(ComputeCitationWeights(t.p, 0, 0, true), CitationResult::TooManyPaths);
   EXPECT_EQ(t.p.nets.NetworkList->nasl, nullptr);
   EXPECT_EQ(t.p.Vectors.VectorList, nullptr);
@@ -235,7 +235,7 @@ TEST(CitationWeights, SpcCountsEqualTheSearchPathsOnRandomAcyclicNetworks) {
       if (indeg[size_t(v)] == 0) walk(v);
     ASSERT_EQ(ComputeCitationWeights(t.p, 0, 2, true), CitationResult::Done);
     EXPECT_EQ(ArcValues(*t.p.nets.CurrentNetwork), arcPaths) << "round " << round;
-    EXPECT_EQ(VectorValues(*t.p.Vectors.CurrentVector),
+    EXPECT_EQ(CitationVectorValues(*t.p.Vectors.CurrentVector),
               std::vector<double>(vertexPaths.begin() + 1, vertexPaths.end())) << "round " << round;
     t.p.nets.CurrentNetwork = &net;
     ASSERT_EQ(ComputeCitationWeights(t.p, 0, 0, true), CitationResult::Done);
@@ -255,7 +255,8 @@ struct Pedigree {
   }
   std::vector<std::vector<double>> GeneVectors() {
     std::vector<std::vector<double>> out;
-    for (vec* v = t.p.Vectors.VectorList; v && v != t.p.Vectors.CurrentVector; v = v->nasl) out.push_back(VectorValues(*v));
+    for (vec* v = t.p.Vectors.VectorList; v && v != t.p.Vectors.CurrentVector; v = v->nasl)
+      out.push_back(CitationVectorValues(*v));
     return out;
   }
 };
@@ -266,7 +267,7 @@ TEST(GeneticStructure, TheWorkedPedigree) {
   ASSERT_TRUE(ComputeGeneticStructure(g.t.p));
   EXPECT_EQ(g.GeneVectors(), (std::vector<std::vector<double>>{{1, 0, 0.5, 0.75}, {0, 1, 0.5, 0.25}}));
   EXPECT_EQ(testing::Values(g.t.p.Partitions.CurrentPartition->p), (std::vector<int>{1, 2, 1, 1}));
-  EXPECT_EQ(VectorValues(*g.t.p.Vectors.CurrentVector), (std::vector<double>{1, 1, 0.5, 0.75}));
+  EXPECT_EQ(CitationVectorValues(*g.t.p.Vectors.CurrentVector), (std::vector<double>{1, 1, 0.5, 0.75}));
   EXPECT_EQ(g.t.p.Vectors.VectorList->vsebina, "1. Gene Influence of cluster containing vertex 1 according to C1 in N1 (4)");
   EXPECT_EQ(g.t.p.Partitions.CurrentPartition->vsebina, "2. Dominant Gene Partition according to C1 in N1 (4)");
   EXPECT_EQ(g.t.p.Vectors.CurrentVector->vsebina, "3. Dominant Gene Vector according to C2 in N1 (4)");
@@ -280,7 +281,7 @@ TEST(GeneticStructure, FoundersOfOneGeneShareAVectorAndClassZeroCarriesNone) {
   EXPECT_EQ(g.GeneVectors(), (std::vector<std::vector<double>>{{0, 1, 0, 1, 1}}));
   EXPECT_EQ(g.t.p.Vectors.VectorList->vsebina, "1. Gene Influence of cluster containing vertex 2 according to C1 in N1 (5)");
   EXPECT_EQ(testing::Values(g.t.p.Partitions.CurrentPartition->p), (std::vector<int>{0, 7, 0, 7, 7}));
-  EXPECT_EQ(VectorValues(*g.t.p.Vectors.CurrentVector), (std::vector<double>{0, 1, 0, 1, 1}));
+  EXPECT_EQ(CitationVectorValues(*g.t.p.Vectors.CurrentVector), (std::vector<double>{0, 1, 0, 1, 1}));
 }
 
 TEST(GeneticStructure, Refusals) {

@@ -23,7 +23,7 @@ using testing::TestRun;
 using testing::Values;
 using tk::Answer;
 
-struct Menu : TestRun {
+struct CoreMenuRun : TestRun {
   MainWindow& w = *p.Form1;
   Network& Net(int n, const std::vector<L>& lines, int rows = 0) {
     Network& net = MakeNetwork(*this, n, lines, rows);
@@ -37,7 +37,7 @@ struct Menu : TestRun {
 };
 
 TEST(CoreMenu, PCoreItemsCarryTheirFunctionNumbers) {
-  Menu m;
+  CoreMenuRun m;
   struct Item {
     tk::MenuItem& item;
     tk::MenuItem& parent;
@@ -67,7 +67,7 @@ TEST(CoreMenu, PCoreItemsCarryTheirFunctionNumbers) {
 }
 
 TEST(CoreMenu, TwoModeCoreOffersAndKeepsItsDegrees) {
-  Menu m;
+  CoreMenuRun m;
   m.Net(3, {{1, 2}});
   m.w.N2Mode6.Click();
   ASSERT_EQ(m.Shown().size(), 1u);
@@ -113,7 +113,7 @@ TEST(CoreMenu, TwoModeCoreOffersAndKeepsItsDegrees) {
 }
 
 TEST(CoreMenu, ValuedTwoModeCoreKeepsTwoFieldsInItsHint) {
-  Menu m;
+  CoreMenuRun m;
   m.TwoMode();
   m.dialogs.Expect({Answer::Typed("1.5")});
   m.dialogs.Expect({Answer::Typed("2")});
@@ -136,7 +136,7 @@ TEST(CoreMenu, ValuedTwoModeCoreKeepsTwoFieldsInItsHint) {
 }
 
 TEST(CoreMenu, LineIslandsAskTheSizesAndTheNetworkOption) {
-  Menu m;
+  CoreMenuRun m;
   m.Net(3, {});
   m.w.LineWeights1.Click();
   ASSERT_EQ(m.Shown().size(), 1u);
@@ -177,7 +177,7 @@ TEST(CoreMenu, LineIslandsAskTheSizesAndTheNetworkOption) {
 }
 
 TEST(CoreMenu, VertexIslandsNeedAVectorOfTheNetworksSize) {
-  Menu m;
+  CoreMenuRun m;
   m.Net(3, {{1, 2, true}, {2, 3, true}});
   m.w.VertexWeights1.Click();
   ASSERT_EQ(m.Shown().size(), 1u);
@@ -193,7 +193,7 @@ TEST(CoreMenu, VertexIslandsNeedAVectorOfTheNetworksSize) {
 }
 
 TEST(CoreMenu, CountNeighbourColorsChecksItsObjects) {
-  Menu m;
+  CoreMenuRun m;
   m.Net(3, {{1, 2, true}, {2, 3, true}});
   m.w.All19.Click();
   ASSERT_EQ(m.Shown().size(), 1u);
@@ -215,7 +215,7 @@ TEST(CoreMenu, CountNeighbourColorsChecksItsObjects) {
 
 // ---------------------------------------------------------------- macro lines
 
-struct Replay : TestRun {
+struct CoreReplay : TestRun {
   bool Run(const std::string& line) {
     MacroRunState s = FileRunState(p);
     s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
@@ -226,7 +226,7 @@ struct Replay : TestRun {
 };
 
 TEST(CoreLines, EachLineCallsItsRoutineAndIsWrittenAgain) {
-  Replay r;
+  CoreReplay r;
   MakeNetwork(r, 4, {{1, 3, true, 5}, {2, 3, true, 3}, {2, 4, true, 1}}, 2);
   struct Case {
     const char* line;
@@ -248,7 +248,7 @@ TEST(CoreLines, EachLineCallsItsRoutineAndIsWrittenAgain) {
 }
 
 TEST(CoreLines, AFunctionNumberOutsideOneToTwelveFailsTheLine) {
-  Replay r;
+  CoreReplay r;
   MakeNetwork(r, 2, {{1, 2}});
   EXPECT_FALSE(r.Run("V 1 PCORE 1 13 (2)"));
   EXPECT_EQ(r.p.Vectors.VectorList, nullptr);

@@ -27,7 +27,7 @@ using testing::Values;
 constexpr int kNone = 999999998;
 
 // Distances in lines along the direction (0 in, 1 out, 2 all); kNone for no path.
-std::vector<std::vector<int>> Floyd(const Network& net, int dir) {
+std::vector<std::vector<int>> DistancesFloyd(const Network& net, int dir) {
   const int n = net.dimen;
   std::vector<std::vector<int>> d(size_t(n) + 1, std::vector<int>(size_t(n) + 1, kNone));
   for (int v = 1; v <= n; ++v) d[size_t(v)][size_t(v)] = 0;
@@ -179,7 +179,7 @@ TEST(Distances, RandomNetworksAgreeWithFloydWarshall) {
     TestRun t;
     Network& net = RandomNetwork(t, gen, 14, 18, seed % 3 == 0 ? 0.0 : seed % 3 == 1 ? 1.0 : 0.5);
     for (int dir : {0, 1, 2}) {
-      const auto d = Floyd(net, dir);
+      const auto d = DistancesFloyd(net, dir);
       t.p.nets.DirectionMode = dir;
       for (int s : {1, 7}) {
         for (int limit : {0, 2}) {
@@ -193,7 +193,7 @@ TEST(Distances, RandomNetworksAgreeWithFloydWarshall) {
         }
       }
     }
-    const auto d = Floyd(net, 1);
+    const auto d = DistancesFloyd(net, 1);
     int diameter = 0;
     std::map<int, double> freq;
     for (int i = 1; i <= 14; ++i)
@@ -311,7 +311,7 @@ TEST(Geodesics, RefusesLargeNetworksAndWhatDoesNotFit) {
 
 // Layers of two vertices, every vertex joined to both of the next layer: 2^(k - 2) shortest paths from
 // the first layer to the k-th.
-Network& Ladder(TestRun& t, int layers) {
+Network& DistancesLadder(TestRun& t, int layers) {
   std::vector<L> lines;
   for (int k = 1; k < layers; ++k)
     for (int a : {2 * k - 1, 2 * k})
@@ -321,7 +321,7 @@ Network& Ladder(TestRun& t, int layers) {
 
 TEST(Geodesics, CountsUpTo2To53AreExactAndMoreAreRefused) {
   TestRun t;
-  Network& net = Ladder(t, 55);
+  Network& net = DistancesLadder(t, 55);
   ASSERT_TRUE(ComputeGeodesicsMatrices(t.p));
   auto c = Cells(*t.p.nets.CurrentNetwork);
   EXPECT_EQ(c[std::make_pair(1, 109)], 9007199254740992.0);
@@ -329,7 +329,7 @@ TEST(Geodesics, CountsUpTo2To53AreExactAndMoreAreRefused) {
   (void)net;
 
   TestRun u;
-  Network& more = Ladder(u, 56);
+  Network& more = DistancesLadder(u, 56);
   EXPECT_FALSE(ComputeGeodesicsMatrices(u.p));
   EXPECT_EQ(u.dialogs.shown.back().text, "Numbers of shortest paths are too large to be held exactly!");
   EXPECT_EQ(more.nasl, nullptr);

@@ -17,7 +17,7 @@ using testing::TestRun;
 using testing::Values;
 using tk::Answer;
 
-struct Menu : TestRun {
+struct NetMenuRun : TestRun {
   MainWindow& w = *p.Form1;
   // 1 -> 2 -> 3 -> 1 and 3 -> 4, shown in the network selector.
   Network& Net() {
@@ -30,7 +30,7 @@ struct Menu : TestRun {
 };
 
 TEST(NetMenu, ItemsStandUnderNet) {
-  Menu m;
+  NetMenuRun m;
   tk::MenuItem* net = m.w.Menu().Find("Net1");
   ASSERT_NE(net, nullptr);
   for (const char* name : {"Strong1", "Weak1", "StrongPeriodic1", "Bicomponents2", "Strong4", "Weak4", "Strong5",
@@ -47,7 +47,7 @@ TEST(NetMenu, ItemsStandUnderNet) {
 }
 
 TEST(NetMenu, ComponentsAskTheMinimumSizeAndRememberIt) {
-  Menu m;
+  NetMenuRun m;
   m.w.Strong1.Click();  // no network: nothing
   EXPECT_TRUE(m.Shown().empty());
   m.Net();
@@ -80,7 +80,7 @@ TEST(NetMenu, ComponentsAskTheMinimumSizeAndRememberIt) {
 
 TEST(NetMenu, BiComponentsInTheNetworkItselfOrInACopy) {
   {
-    Menu m;
+    NetMenuRun m;
     m.Net();
     m.dialogs.Expect(Answer::Typed("3"));
     m.dialogs.Expect({Answer::Yes});
@@ -96,7 +96,7 @@ TEST(NetMenu, BiComponentsInTheNetworkItselfOrInACopy) {
     EXPECT_EQ(LogLines(m).back(), "N 1 BIC 1 [3] (4)");
   }
   {
-    Menu m;
+    NetMenuRun m;
     m.Net();
     m.dialogs.Expect(Answer::Typed("2"));
     m.dialogs.Expect({Answer::No});
@@ -110,7 +110,7 @@ TEST(NetMenu, BiComponentsInTheNetworkItselfOrInACopy) {
 }
 
 TEST(NetMenu, NumberingsOpenTheirBlockAndShowThePermutation) {
-  Menu m;
+  NetMenuRun m;
   m.Net();
   m.w.Weak5.Click();
   EXPECT_EQ(m.w.Permutation.Text(), "1. Weak breadth first numbering of N1 (4)");
@@ -131,7 +131,7 @@ TEST(NetMenu, NumberingsOpenTheirBlockAndShowThePermutation) {
 }
 
 TEST(NetMenu, DegreeAndCoreSetTheDirection) {
-  Menu m;
+  NetMenuRun m;
   m.Net();
   m.w.Output1.Click();
   EXPECT_EQ(m.p.nets.DirectionMode, DirOut);
@@ -146,7 +146,7 @@ TEST(NetMenu, DegreeAndCoreSetTheDirection) {
 }
 
 TEST(NetMenu, ValuedCoresByStepOrByTheThresholdsOfTheCurrentVector) {
-  Menu m;
+  NetMenuRun m;
   m.Net();
   m.w.All13.Click();  // no vector
   ASSERT_EQ(m.Shown().size(), 1u);
@@ -183,7 +183,7 @@ TEST(NetMenu, ValuedCoresByStepOrByTheThresholdsOfTheCurrentVector) {
 }
 
 TEST(NetMenu, DepthPartitionWarnsAfterTheBlockOnACyclicNetwork) {
-  Menu m;
+  NetMenuRun m;
   m.Net();
   m.w.Acyclic1.Click();
   ASSERT_EQ(m.Shown().size(), 1u);

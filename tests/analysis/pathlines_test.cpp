@@ -21,7 +21,7 @@ using testing::Values;
 
 const std::string kStopped = "Warning: Abnormal termination of running macro file!";
 
-struct Replay : TestRun {
+struct PathLinesReplay : TestRun {
   bool Run(const std::string& line) {
     MacroRunState s = FileRunState(p);
     s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
@@ -37,7 +37,7 @@ struct Replay : TestRun {
 };
 
 // 1 -> 2 -> 4 and 1 -> 3 -> 4, values 2, and an isolated vertex 5.
-void Diamond(Replay& r) {
+void Diamond(PathLinesReplay& r) {
   MakeNetwork(r, 5, {{1, 2, false, 2}, {2, 4, false, 2}, {1, 3, false, 2}, {3, 4, false, 2}});
 }
 
@@ -58,7 +58,7 @@ TEST(PathLines, EveryKeywordReplaysToItsOwnLine) {
                         Case{"N 1 DIAMETER 1 (5)", "N 1 DIAMETER 1 (5)"},
                         Case{"C 1 NEIG 1 [1,0,1] (5)", "C 1 NEIG 1 [1,0,1] (5)"},
                         Case{"V 1 DISTRDISTALL 1 (5)", "V 1 DISTRDISTALL 1 (5)"}}) {
-    Replay r;
+    PathLinesReplay r;
     Diamond(r);
     ASSERT_TRUE(r.Run(c.line)) << c.line;
     EXPECT_EQ(r.LastLogged(), c.logged);
@@ -66,7 +66,7 @@ TEST(PathLines, EveryKeywordReplaysToItsOwnLine) {
 }
 
 TEST(PathLines, ResultsOfTheReplayedLines) {
-  Replay r;
+  PathLinesReplay r;
   Diamond(r);
   ASSERT_TRUE(r.Run("N 2 MAXF1N 1 [1,4] (4)"));
   EXPECT_EQ(r.p.CommandResults[1], 4);
@@ -80,12 +80,12 @@ TEST(PathLines, ResultsOfTheReplayedLines) {
 }
 
 TEST(PathLines, AnUnreachableTargetStopsTheRun) {
-  Replay r;
+  PathLinesReplay r;
   Diamond(r);
   EXPECT_FALSE(r.Run("N 2 SHP1N 1 [4,1] (3)"));
   EXPECT_EQ(r.Boxes(), (std::vector<std::string>{"Information: Cannot reach 1 from 4", kStopped}));
   EXPECT_EQ(r.p.nets.NetworkList->nasl, nullptr);
-  Replay s;
+  PathLinesReplay s;
   Diamond(s);
   EXPECT_FALSE(s.Run("N 2 SHPA1N 1 [4,1,0.0000] (3)"));
   EXPECT_EQ(s.Boxes(), (std::vector<std::string>{"Information: Cannot reach 1 from 4", kStopped}));
@@ -94,7 +94,7 @@ TEST(PathLines, AnUnreachableTargetStopsTheRun) {
 TEST(PathLines, VerticesOutsideTheNetworkFailTheLine) {
   for (const char* line : {"N 2 SHP1N 1 [1,9] (3)", "N 2 MAXFLN 1 [0,4] (3)", "N 2 SHPA1C 1 [2,2,0] (3)",
                            "C 1 NEIG 1 [6,0,1] (5)"}) {
-    Replay r;
+    PathLinesReplay r;
     Diamond(r);
     EXPECT_FALSE(r.Run(line)) << line;
     EXPECT_EQ(r.p.nets.NetworkList->nasl, nullptr) << line;
@@ -106,7 +106,7 @@ TEST(PathLines, VerticesOutsideTheNetworkFailTheLine) {
 }
 
 TEST(PathLines, WhilePlayingTheVerticesAreAskedWithTheLinesNumbersOffered) {
-  Replay r;
+  PathLinesReplay r;
   Diamond(r);
   r.p.state.MacroPlaying = true;
   r.dialogs.Expect({tk::Answer::Ok});
@@ -123,14 +123,14 @@ TEST(PathLines, WhilePlayingTheVerticesAreAskedWithTheLinesNumbersOffered) {
 }
 
 TEST(PathLines, CyclicNetworkCannotExecuteCpm) {
-  Replay r;
+  PathLinesReplay r;
   MakeNetwork(r, 2, {{1, 2}, {2, 1}});
   EXPECT_FALSE(r.Run("N 2 CPM 1 L D (2)"));
   EXPECT_EQ(r.Boxes(), (std::vector<std::string>{"Information: Cannot execute CPM!", kStopped}));
 }
 
 TEST(PathLines, ClusterLines) {
-  Replay r;
+  PathLinesReplay r;
   Diamond(r);
   NewCluster(r.p, r.p.Clusters.ClusterList, r.p.Clusters.CurrentCluster);
   for (int v : {1, 4}) AppendCircular(r.p.Clusters.CurrentCluster->k, v);

@@ -23,17 +23,17 @@ using testing::ReportLines;
 using testing::TestRun;
 using testing::Values;
 
-struct Arc {
+struct PathsArc {
   int from, to;
   double value;
   bool edge;
-  bool operator==(const Arc&) const = default;
+  bool operator==(const PathsArc&) const = default;
 };
 
 // The lines of a network in the order of its list of all lines: ends as written (arcs from their
 // tail), value, edge flag.
-std::vector<Arc> Lines(const Network& net) {
-  std::vector<Arc> out;
+std::vector<PathsArc> PathsLines(const Network& net) {
+  std::vector<PathsArc> out;
   ForEachLine(net, [&](LineRef, const Line& l) {
     int t = l.i, h = l.j;
     if (!l.edge) GetArcEnds(l, t, h);
@@ -43,7 +43,7 @@ std::vector<Arc> Lines(const Network& net) {
 }
 
 // For every result vertex, the source vertex whose record it shares.
-std::vector<int> SourceVertices(const Network& result, const Network& source) {
+std::vector<int> PathsSourceVertices(const Network& result, const Network& source) {
   std::vector<int> out;
   for (int k = 1; k <= result.dimen; ++k)
     for (int v = 1; v <= source.dimen; ++v)
@@ -54,7 +54,7 @@ std::vector<int> SourceVertices(const Network& result, const Network& source) {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Distances along out lines (arcs from their tail, edges both ways).
-std::vector<std::vector<double>> Floyd(const Network& net, bool useValues) {
+std::vector<std::vector<double>> PathsFloyd(const Network& net, bool useValues) {
   const int n = net.dimen;
   std::vector<std::vector<double>> d(size_t(n) + 1, std::vector<double>(size_t(n) + 1, kInf));
   for (int v = 1; v <= n; ++v) d[size_t(v)][size_t(v)] = 0;
@@ -87,8 +87,8 @@ TEST(Paths, ArcThenEdgeIsAPathOneWayOnly) {
   EXPECT_EQ(t.p.CommandResults[1], 2);
   ASSERT_NE(var, &net);
   EXPECT_EQ(var->dimen, 3);
-  EXPECT_EQ(Lines(*var), (std::vector<Arc>{{1, 2, 1, false}, {2, 3, 1, true}}));
-  EXPECT_EQ(SourceVertices(*var, net), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(PathsLines(*var), (std::vector<PathsArc>{{1, 2, 1, false}, {2, 3, 1, true}}));
+  EXPECT_EQ(PathsSourceVertices(*var, net), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(var->vsebina, "2. Shortest Path (lines) in N1 from 1 to 3 (3)");
   EXPECT_EQ(LogLines(t).back(), "N 2 SHP1N 1 [1,3] (3)");
 }
@@ -99,12 +99,13 @@ TEST(Paths, OneShortestKeepsTheFirstLineAllShortestKeepBoth) {
   Network& net = MakeNetwork(t, 4, {{1, 3}, {3, 4}, {2, 4}, {1, 2}});
   Network* var = &net;
   ASSERT_TRUE(FindShortestPath(t.p, var, 1, 4, false, false));
-  EXPECT_EQ(SourceVertices(*var, net), (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(PathsSourceVertices(*var, net), (std::vector<int>{1, 2, 4}));
   var = &net;
   t.p.nets.CurrentNetwork = &net;
   ASSERT_TRUE(FindAllShortestPaths(t.p, var, 1, 4, false, true, 0));
-  EXPECT_EQ(SourceVertices(*var, net), (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(Lines(*var), (std::vector<Arc>{{1, 3, 1, false}, {3, 4, 1, false}, {2, 4, 1, false}, {1, 2, 1, false}}));
+  EXPECT_EQ(PathsSourceVertices(*var, net), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(PathsLines(*var),
+            (std::vector<PathsArc>{{1, 3, 1, false}, {3, 4, 1, false}, {2, 4, 1, false}, {1, 2, 1, false}}));
   EXPECT_EQ(var->vsebina, "3. All shortest Paths (lines) in N1 from 1 to 4 (4)");
   EXPECT_EQ(t.p.Partitions.CurrentPartition->vsebina, "1. All shortest Paths (lines) in N1 from 1 to 4 (4)");
   EXPECT_EQ(Values(t.p.Partitions.CurrentPartition->p), (std::vector<int>{1, 1, 1, 1}));
@@ -117,13 +118,13 @@ TEST(Paths, LineValuesPreferTheLighterDetour) {
   Network* var = &net;
   ASSERT_TRUE(FindShortestPath(t.p, var, 1, 3, true, true));
   EXPECT_EQ(ReportLines(t).back(), "  Distance is: 2.0000");
-  EXPECT_EQ(SourceVertices(*var, net), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(PathsSourceVertices(*var, net), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(var->vsebina, "2. Shortest Path (lengths)in N1 from 1 to 3 (3)");
   EXPECT_EQ(t.p.Partitions.CurrentPartition->vsebina, "1. Shortest Path (lengths)in N1 from 1 to 3 (3)");
   EXPECT_EQ(LogLines(t).back(), "N 2 SHPLC 1 [1,3] (3)");
   var = &net;
   ASSERT_TRUE(FindShortestPath(t.p, var, 1, 3, false, false));
-  EXPECT_EQ(SourceVertices(*var, net), (std::vector<int>{1, 3}));
+  EXPECT_EQ(PathsSourceVertices(*var, net), (std::vector<int>{1, 3}));
 }
 
 TEST(Paths, TheLogLineOfTheExample) {
@@ -154,8 +155,8 @@ TEST(Paths, WalksOfLimitedLengthPassSideBranches) {
     Network& net = MakeNetwork(t, 4, {{1, 2, true}, {2, 3, true}, {2, 4, true}});
     Network* var = &net;
     ASSERT_TRUE(FindAllShortestPaths(t.p, var, 1, 3, false, false, c.maximum));
-    EXPECT_EQ(SourceVertices(*var, net), c.vertices) << c.maximum;
-    EXPECT_EQ(Lines(*var).size(), c.lines) << c.maximum;
+    EXPECT_EQ(PathsSourceVertices(*var, net), c.vertices) << c.maximum;
+    EXPECT_EQ(PathsLines(*var).size(), c.lines) << c.maximum;
     EXPECT_EQ(var->vsebina, c.title);
   }
   TestRun t;
@@ -175,7 +176,7 @@ TEST(Paths, ZeroLengthLinesLeaveTheirVertexOut) {
                                     {1, 3, false, 1}});
   Network* var = &net;
   ASSERT_TRUE(FindAllShortestPaths(t.p, var, 1, 3, true, false, 0));
-  EXPECT_EQ(SourceVertices(*var, net), (std::vector<int>{1, 3}));
+  EXPECT_EQ(PathsSourceVertices(*var, net), (std::vector<int>{1, 3}));
 }
 
 TEST(Paths, MarkVerticesOnPathsLeavesOutDeadEnds) {
@@ -213,7 +214,7 @@ TEST(Paths, RandomNetworksAgreeWithFloydWarshall) {
     const bool useValues = seed % 2 == 0;
     TestRun t;
     Network& net = RandomNetwork(t, gen, 12, 22, edgeShare);
-    const auto d = Floyd(net, useValues);
+    const auto d = PathsFloyd(net, useValues);
     for (int a = 1; a <= 4; ++a) {
       for (int b = 5; b <= 12; b += 3) {
         const double dab = d[size_t(a)][size_t(b)];
@@ -223,12 +224,12 @@ TEST(Paths, RandomNetworksAgreeWithFloydWarshall) {
         if (!found) continue;
         EXPECT_EQ(t.p.CommandResults[1], dab);
         // A path from a to b along lines of the source whose lengths sum to the distance.
-        const std::vector<int> path = SourceVertices(*var, net);
+        const std::vector<int> path = PathsSourceVertices(*var, net);
         ASSERT_EQ(int(path.size()), var->dimen);
         EXPECT_EQ(path.front(), a);
         EXPECT_EQ(path.back(), b);
         double sum = 0;
-        for (const Arc& l : Lines(*var)) {
+        for (const PathsArc& l : PathsLines(*var)) {
           EXPECT_EQ(l.to, l.from + 1);
           sum += useValues ? l.value : 1;
           EXPECT_LE(d[size_t(a)][size_t(path[size_t(l.from) - 1])] + (useValues ? l.value : 1),
@@ -250,7 +251,7 @@ TEST(Paths, RandomNetworksAgreeWithFloydWarshall) {
               in[size_t(x)] = 1;
             }
           expected.push_back(b);
-          EXPECT_EQ(SourceVertices(*var, net), expected) << seed << " " << a << " " << b << " " << M;
+          EXPECT_EQ(PathsSourceVertices(*var, net), expected) << seed << " " << a << " " << b << " " << M;
           size_t lines = 0;
           ForEachLine(net, [&](LineRef, const Line& l) {
             if (!in[size_t(l.i)] || !in[size_t(l.j)]) return;
@@ -260,7 +261,7 @@ TEST(Paths, RandomNetworksAgreeWithFloydWarshall) {
             auto on = [&](int x, int y) { return d[size_t(a)][size_t(x)] + len + d[size_t(y)][size_t(b)] < M + Epsilon; };
             lines += on(u, w) || (l.edge && on(w, u));
           });
-          EXPECT_EQ(Lines(*var).size(), lines) << seed << " " << a << " " << b << " " << M;
+          EXPECT_EQ(PathsLines(*var).size(), lines) << seed << " " << a << " " << b << " " << M;
         }
       }
     }

@@ -25,7 +25,7 @@ using testing::TestRun;
 using testing::Values;
 using tk::Answer;
 
-struct Menu : TestRun {
+struct PathsMenuRun : TestRun {
   MainWindow& w = *p.Form1;
   // 1 -> 2 -> 4 and 1 -> 3 -> 4, values 2, in the network selector.
   Network& Net() {
@@ -43,7 +43,7 @@ struct Menu : TestRun {
 };
 
 TEST(PathsMenu, ItemsStandUnderNet) {
-  Menu m;
+  PathsMenuRun m;
   tk::MenuItem* net = m.w.Menu().Find("Net1");
   ASSERT_NE(net, nullptr);
   for (const char* name : {"Oneshortest1", "Allshortest1", "Porecje1", "LongestShortest1", "GeodesicsMatrix1",
@@ -65,7 +65,7 @@ TEST(PathsMenu, ItemsStandUnderNet) {
 }
 
 TEST(PathsMenu, OneShortestAsksThePairAndRemembersIt) {
-  Menu m;
+  PathsMenuRun m;
   m.w.Oneshortest1.Click();  // no network: nothing
   EXPECT_TRUE(m.Shown().empty());
   m.Net();
@@ -105,7 +105,7 @@ TEST(PathsMenu, OneShortestAsksThePairAndRemembersIt) {
 }
 
 TEST(PathsMenu, GeodesicsRunUpTo5000Vertices) {
-  Menu m;
+  PathsMenuRun m;
   m.w.GeodesicsMatrix1.Click();
   ASSERT_EQ(m.Shown().size(), 1u);
   EXPECT_EQ(m.Shown()[0].text, "Option can be used for networks with less than 5000 vertices only!");
@@ -125,7 +125,7 @@ TEST(PathsMenu, GeodesicsRunUpTo5000Vertices) {
 }
 
 TEST(PathsMenu, DistributionNeedsItsObjects) {
-  Menu m;
+  PathsMenuRun m;
   m.w.AllVertices1.Click();
   EXPECT_EQ(m.Shown().back().text, "Network needed!");
   m.Net();
@@ -139,7 +139,7 @@ TEST(PathsMenu, DistributionNeedsItsObjects) {
 }
 
 TEST(PathsMenu, CriticalPathOnCyclicNetworkWarnsAndClosesTheBlock) {
-  Menu m;
+  PathsMenuRun m;
   MakeNetwork(m, 2, {});
   m.w.CPM1.Click();  // no lines: nothing
   EXPECT_TRUE(m.Shown().empty());
@@ -157,7 +157,7 @@ TEST(PathsMenu, CriticalPathOnCyclicNetworkWarnsAndClosesTheBlock) {
 }
 
 TEST(PathsMenu, FlowsOfAPairAndOfAClusterOfVertices) {
-  Menu m;
+  PathsMenuRun m;
   m.Net();
   m.dialogs.Expect({Answer::Ok});
   m.dialogs.Expect({Answer::Typed("4")});
@@ -185,7 +185,7 @@ TEST(PathsMenu, FlowsOfAPairAndOfAClusterOfVertices) {
 }
 
 TEST(PathsMenu, KNeighboursOfAVertexAndFromACluster) {
-  Menu m;
+  PathsMenuRun m;
   m.Net();
   m.dialogs.Expect({Answer::Typed("2")});
   m.dialogs.Expect({Answer::Typed("0")});
@@ -216,7 +216,7 @@ struct Objects {
   bool operator==(const Objects&) const = default;
 };
 
-Objects Collect(const Program& p) {
+Objects PathsMenuCollect(const Program& p) {
   Objects o;
   for (const Network* n = p.nets.NetworkList; n; n = n->nasl) {
     o.titles.push_back(n->vsebina);
@@ -238,7 +238,7 @@ Objects Collect(const Program& p) {
 }
 
 TEST(PathsMenu, ASessionReplaysToTheSameObjects) {
-  Menu first;
+  PathsMenuRun first;
   const std::string file = first.dir / "g.net";
   testing::WriteFile(file, "*Vertices 6\r\n*Arcs\r\n1 2 2\r\n2 4 2\r\n1 3 1\r\n3 4 4\r\n4 5 1\r\n*Edges\r\n5 6 3\r\n");
   OpenNewSessionLog(first.p);
@@ -273,12 +273,12 @@ TEST(PathsMenu, ASessionReplaysToTheSameObjects) {
   reset();
   w.GeodesicsMatrix1.Click();
   reset();
-  Objects made = Collect(first.p);
+  Objects made = PathsMenuCollect(first.p);
   ASSERT_GE(made.titles.size(), 9u);
 
   TestRun second;
   ASSERT_TRUE(RunMacroFile(second.p, first.p.state.LogFile, FileRunState(second.p), ""));
-  EXPECT_EQ(Collect(second.p), made);
+  EXPECT_EQ(PathsMenuCollect(second.p), made);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct Library {
   std::vector<uint64_t> triangles;  // of the edges, in input order
 };
 
-Library RunOracle(const testing::TempDir& dir, int n, const std::vector<L>& lines) {
+Library RunStructureOracle(const testing::TempDir& dir, int n, const std::vector<L>& lines) {
   std::ofstream in(dir / "net.txt");
   in << n << "\n";
   for (const L& l : lines) in << (l.edge ? "e " : "a ") << l.a << " " << l.b << "\n";
@@ -78,7 +78,7 @@ TEST(GraphLibrary, TriadicCensusAgreesOnRandomNetworks) {
     const int n = 3 + int(gen() % 60);
     const std::vector<L> lines = RandomLines(gen, n, int(gen() % (6 * n)), round % 3 == 2 ? 0.3 : 0.0);
     const Network& net = MakeNetwork(t, n, lines);
-    Library lib = RunOracle(t.dir, n, lines);
+    Library lib = RunStructureOracle(t.dir, n, lines);
     std::array<uint64_t, 17> ours = CountTriadTypes(net, true);
     EXPECT_EQ(std::vector<uint64_t>(ours.begin() + 1, ours.end()), lib.census) << "round " << round;
   }
@@ -91,7 +91,7 @@ TEST(GraphLibrary, UndirectedThreeRingsAreTheTrianglesOnEveryEdge) {
     const int n = 4 + int(gen() % 50);
     const std::vector<L> lines = RandomLines(gen, n, 5 * n, 1.0);
     MakeNetwork(t, n, lines);
-    Library lib = RunOracle(t.dir, n, lines);
+    Library lib = RunStructureOracle(t.dir, n, lines);
     ASSERT_TRUE(CountThreeRings(t.p, 5, true));
     std::vector<uint64_t> ours;
     ForEachLine(*t.p.nets.CurrentNetwork, [&](LineRef, const Line& l) { ours.push_back(uint64_t(l.val)); });

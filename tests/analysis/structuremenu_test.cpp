@@ -23,7 +23,7 @@ using testing::MakeNetwork;
 using testing::TestRun;
 using tk::Answer;
 
-struct Menu : TestRun {
+struct StructureMenuRun : TestRun {
   MainWindow& w = *p.Form1;
   Network& Net(int n, const std::vector<L>& lines) {
     Network& net = MakeNetwork(*this, n, lines);
@@ -43,7 +43,7 @@ struct Menu : TestRun {
 };
 
 TEST(StructureMenu, ItemsStandWhereTheMenuHoldsThem) {
-  Menu m;
+  StructureMenuRun m;
   struct Item {
     const char* name;
     const char* caption;
@@ -77,7 +77,7 @@ TEST(StructureMenu, ItemsStandWhereTheMenuHoldsThem) {
 }
 
 TEST(StructureMenu, NormalisationRadioItemsChooseTheCode) {
-  Menu m;
+  StructureMenuRun m;
   EXPECT_EQ(structuremenu::CitationNormalisation(m.p), 0);
   m.w.NormalizeMax1.Click();
   EXPECT_TRUE(m.w.NormalizeMax1.Checked());
@@ -96,7 +96,7 @@ TEST(StructureMenu, NormalisationRadioItemsChooseTheCode) {
 
 TEST(StructureMenu, CitationWeightsAskOnlyAboveTheLimitAndDoNothingWithoutLines) {
   {
-    Menu m;
+    StructureMenuRun m;
     m.Net(3, {});
     const std::string log = m.Log();
     m.w.SPLCMethod1.Click();
@@ -105,7 +105,7 @@ TEST(StructureMenu, CitationWeightsAskOnlyAboveTheLimitAndDoNothingWithoutLines)
     EXPECT_EQ(m.Log(), log);
   }
   {
-    Menu m;
+    StructureMenuRun m;
     m.p.state.LargeNetworkLimit = 3;
     m.Net(3, {{1, 2}, {2, 3}});
     m.w.SPLCMethod1.Click();
@@ -115,7 +115,7 @@ TEST(StructureMenu, CitationWeightsAskOnlyAboveTheLimitAndDoNothingWithoutLines)
     EXPECT_EQ(m.p.nets.CurrentNetwork->nasl, nullptr);  // the main path, selected last
   }
   {
-    Menu m;
+    StructureMenuRun m;
     m.p.state.LargeNetworkLimit = 2;
     m.Net(3, {{1, 2}, {2, 3}});
     m.dialogs.Expect({Answer::No});
@@ -126,7 +126,7 @@ TEST(StructureMenu, CitationWeightsAskOnlyAboveTheLimitAndDoNothingWithoutLines)
     EXPECT_EQ(m.p.nets.NetworkList->vsebina, "1. Citation weights SPNP [flow] of N1 (3)");
   }
   {
-    Menu m;
+    StructureMenuRun m;
     m.Net(2, {{1, 2}, {2, 1}});
     m.w.PathsCountMethod1.Click();
     ASSERT_EQ(m.dialogs.shown.size(), 1u);
@@ -136,7 +136,7 @@ TEST(StructureMenu, CitationWeightsAskOnlyAboveTheLimitAndDoNothingWithoutLines)
 }
 
 TEST(StructureMenu, CensusBrokerageAndGeneticFromTheirItems) {
-  Menu m;
+  StructureMenuRun m;
   m.Net(3, {{1, 2}, {2, 3}});
   m.dialogs.Expect({Answer::Yes});
   m.w.TriadicCensus1.Click();
@@ -169,7 +169,7 @@ TEST(StructureMenu, CensusBrokerageAndGeneticFromTheirItems) {
 }
 
 TEST(StructureMenu, ThreeRingsNeedLinesFourRingsDoNot) {
-  Menu m;
+  StructureMenuRun m;
   m.Net(4, {});
   m.w.Undirected2.Click();
   EXPECT_EQ(m.Networks(), 1);
@@ -180,7 +180,7 @@ TEST(StructureMenu, ThreeRingsNeedLinesFourRingsDoNot) {
   EXPECT_NE(std::find(report.begin(), report.end(), " 0 Undirected 4-rings found."), report.end());
 }
 
-struct Replay : TestRun {
+struct StructureReplay : TestRun {
   bool Run(const std::string& line) {
     MacroRunState s = FileRunState(p);
     s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
@@ -193,7 +193,7 @@ TEST(StructureLines, EachLineRunsItsCommandAndIsWrittenAgain) {
   for (const char* line : {"N 1 TRIADS 1 2 (4)", "N 2 RINGS3 1 [2,1] (4)", "N 1 RINGS4 1 [4,0] (4)",
                            "C 2 BROKERAGE 1 1 (4)", "V 1 CITSPC 1 0 1 (4)", "V 1 CITSPLC 1 1 0 (4)",
                            "V 1 CITSPNP 1 3 1 (4)", "V 2 GENETIC 1 1 (4)"}) {
-    Replay r;
+    StructureReplay r;
     MakeNetwork(r, 4, {{1, 2}, {2, 3}, {3, 4}, {1, 4}});
     kazclu c = NewPartition(r.p, r.p.Partitions.PartitionList, r.p.Partitions.CurrentPartition, 4, true);
     c->p = {0, 1, 2, 1, 2};
@@ -212,7 +212,7 @@ TEST(StructureLines, RefusedCommandsFailTheirLines) {
                                                 {"V 1 GENETIC 1 1 (2)", false},  {"V 1 CITSPC 1 7 1 (2)", false},
                                                 {"C 1 BROKERAGE 1 1 (2)", false}};
   for (const auto& [line, ok] : cases) {
-    Replay r;
+    StructureReplay r;
     MakeNetwork(r, 2, {{1, 2}, {2, 1}});
     NewPartition(r.p, r.p.Partitions.PartitionList, r.p.Partitions.CurrentPartition, 3, true)->p = {0, 1, 1, 1};
     EXPECT_EQ(r.Run(line), ok) << line;

@@ -134,7 +134,7 @@ std::vector<FlowArc> PlainMaximumFlow(Program& p, Network& input, int s, int t, 
   return out;
 }
 
-std::vector<int> SourceVertices(const Network& result, const Network& source) {
+std::vector<int> TieOrderSourceVertices(const Network& result, const Network& source) {
   std::vector<int> out;
   for (int k = 1; k <= result.dimen; ++k)
     for (int v = 1; v <= source.dimen; ++v)
@@ -154,7 +154,7 @@ TEST(TieOrder, OneShortestPathIsThePlainSearchsPath) {
         Network* var = &net;
         ASSERT_EQ(FindShortestPath(t.p, var, a, b, useValues, false), !expected.empty());
         if (!expected.empty()) {
-          EXPECT_EQ(SourceVertices(*var, net), expected) << seed << " " << a << " " << b;
+          EXPECT_EQ(TieOrderSourceVertices(*var, net), expected) << seed << " " << a << " " << b;
         }
       }
     }
@@ -177,7 +177,7 @@ TEST(TieOrder, MaximumFlowLinesAreThePlainMethodsLines) {
         t.p.nets.CurrentNetwork = &net;
         ASSERT_TRUE(ComputeMaximumFlow(t.p, var, s, k, unit, false, nullptr, 0));
         EXPECT_EQ(t.p.CommandResults[1], total);
-        const std::vector<int> vertices = SourceVertices(*var, net);
+        const std::vector<int> vertices = TieOrderSourceVertices(*var, net);
         std::vector<FlowArc> got;
         ForEachLine(*var, [&](LineRef, const Line& L) {
           int a, h;

@@ -21,7 +21,7 @@ using testing::ReportLines;
 using testing::TestRun;
 using testing::Values;
 
-bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+bool TwoModeCoresContains(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
@@ -72,13 +72,13 @@ TEST(TwoModeCores, TheExampleTakesTwoPasses) {
   MakeNetwork(t, 4, {{1, 3, true}, {2, 3, true}, {2, 4, true}}, 2);
   ComputeTwoModeCores(t.p, 1, 2);
   EXPECT_EQ(Values(t.p.Partitions.CurrentPartition->p), (std::vector<int>{1, 1, 1, 0}));
-  EXPECT_TRUE(Contains(ReportLines(t), "Number of repetitions: 2"));
+  EXPECT_TRUE(TwoModeCoresContains(ReportLines(t), "Number of repetitions: 2"));
   EXPECT_EQ(t.p.Partitions.CurrentPartition->vsebina, "1. 2-Mode Core Partition [1,2] of N1 (4)");
   EXPECT_EQ(LogLines(t).back(), "C 1 CORE2M 1 1 2 (4)");
 
   ComputeTwoModeCores(t.p, 0, 0);
   EXPECT_EQ(Values(t.p.Partitions.CurrentPartition->p), (std::vector<int>{1, 1, 1, 1}));
-  EXPECT_TRUE(Contains(ReportLines(t), "Number of repetitions: 1"));
+  EXPECT_TRUE(TwoModeCoresContains(ReportLines(t), "Number of repetitions: 1"));
 }
 
 TEST(TwoModeCores, ValuedTitlesWriteTwoDecimals) {
@@ -92,7 +92,7 @@ TEST(TwoModeCores, ValuedTitlesWriteTwoDecimals) {
   EXPECT_EQ(LogLines(t).back(), "C 2 CORE2MS 1 1.234 2.50 (4)");
   // Column 4 (sum 1) goes, then row 2 (0.5 left) and column 3 (2 left), then row 1 (nothing left).
   EXPECT_EQ(Values(t.p.Partitions.CurrentPartition->p), (std::vector<int>{0, 0, 0, 0}));
-  EXPECT_TRUE(Contains(ReportLines(t), "Number of repetitions: 4"));
+  EXPECT_TRUE(TwoModeCoresContains(ReportLines(t), "Number of repetitions: 4"));
 }
 
 TEST(TwoModeCores, PeelEqualsTheLiteralPasses) {
@@ -175,7 +175,7 @@ TEST(TwoModeCores, ReviewListsTheCoresFromScratch) {
   }
 }
 
-std::vector<double> VectorValues(const vec& v) { return std::vector<double>(v.p.begin() + 1, v.p.end()); }
+std::vector<double> TwoModeCoresVectorValues(const vec& v) { return std::vector<double>(v.p.begin() + 1, v.p.end()); }
 
 TEST(TwoModeCores, BorderOfASingleLine) {
   TestRun t;
@@ -186,10 +186,10 @@ TEST(TwoModeCores, BorderOfASingleLine) {
   const vec* k2 = k1->nasl;
   const vec* rows = k2->nasl;
   const vec* cols = rows->nasl;
-  EXPECT_EQ(VectorValues(*k1), (std::vector<double>{0, 1, 1, 1}));
-  EXPECT_EQ(VectorValues(*k2), (std::vector<double>{1, 1, 0, 1}));
-  EXPECT_EQ(VectorValues(*rows), (std::vector<double>{1, 1, 1, 1}));
-  EXPECT_EQ(VectorValues(*cols), (std::vector<double>{1, 1, 1, 1}));
+  EXPECT_EQ(TwoModeCoresVectorValues(*k1), (std::vector<double>{0, 1, 1, 1}));
+  EXPECT_EQ(TwoModeCoresVectorValues(*k2), (std::vector<double>{1, 1, 0, 1}));
+  EXPECT_EQ(TwoModeCoresVectorValues(*rows), (std::vector<double>{1, 1, 1, 1}));
+  EXPECT_EQ(TwoModeCoresVectorValues(*cols), (std::vector<double>{1, 1, 1, 1}));
   EXPECT_EQ(k1->vsebina, "1. 2-Mode Core Border [k1] of N1 (4)");
   EXPECT_EQ(cols->vsebina, "4. 2-Mode Core Border [#Cols] of N1 (4)");
   EXPECT_EQ(t.p.Vectors.CurrentVector, cols);
@@ -214,7 +214,7 @@ TEST(TwoModeCores, BorderWalksToTheLargestCores) {
   auto at = std::find(r.begin(), r.end(), " ...and table sorted on k1       ");
   ASSERT_NE(at, r.end());
   EXPECT_EQ(std::vector<std::string>(at + 4, at + 9), sorted);
-  EXPECT_EQ(VectorValues(*t.p.Vectors.CurrentVector), (std::vector<double>{1, 1, 2, 3, 3}));
+  EXPECT_EQ(TwoModeCoresVectorValues(*t.p.Vectors.CurrentVector), (std::vector<double>{1, 1, 2, 3, 3}));
 }
 
 }  // namespace

@@ -23,14 +23,14 @@ using testing::ReportLines;
 using testing::TestRun;
 using testing::Values;
 
-std::vector<double> VectorValues(const vec& v) { return std::vector<double>(v.p.begin() + 1, v.p.end()); }
-std::vector<double> Current(TestRun& t) { return VectorValues(*t.p.Vectors.CurrentVector); }
-bool Reported(TestRun& t, const std::string& line) {
+std::vector<double> IndicesVectorValues(const vec& v) { return std::vector<double>(v.p.begin() + 1, v.p.end()); }
+std::vector<double> IndicesCurrent(TestRun& t) { return IndicesVectorValues(*t.p.Vectors.CurrentVector); }
+bool IndicesReported(TestRun& t, const std::string& line) {
   for (const std::string& r : ReportLines(t))
     if (r == line) return true;
   return false;
 }
-void ExpectNear(const std::vector<double>& got, const std::vector<double>& want, double tol = 1e-12) {
+void IndicesExpectNear(const std::vector<double>& got, const std::vector<double>& want, double tol = 1e-12) {
   ASSERT_EQ(got.size(), want.size());
   for (size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], tol) << "entry " << k + 1;
 }
@@ -54,7 +54,7 @@ TEST(StructuralHoles, HandWorkedCases) {
     Network& input = MakeNetwork(t, c.n, c.lines);
     const uint32_t lines = input.LineCount();
     ComputeStructuralHoles(t.p);
-    ExpectNear(Current(t), c.constraints);
+    IndicesExpectNear(IndicesCurrent(t), c.constraints);
     EXPECT_EQ(input.LineCount(), lines);
     EXPECT_NE(t.p.nets.CurrentNetwork, &input);
   }
@@ -76,15 +76,15 @@ TEST(StructuralHoles, TriangleGivesItsNetworksAndTitles) {
   ForEachLine(prop, [&](LineRef, const Line& L) { EXPECT_DOUBLE_EQ(L.val, 0.5); });
   EXPECT_EQ(t.p.Vectors.CurrentVector->vsebina, "1. Aggregate constraint in N1 (3)");
   EXPECT_EQ(LogLines(t).back(), "V 1 STRHOLES 1 (3)");
-  EXPECT_TRUE(Reported(t, "Structural Holes"));
-  EXPECT_TRUE(Reported(t, " 100.00% finished."));
+  EXPECT_TRUE(IndicesReported(t, "Structural Holes"));
+  EXPECT_TRUE(IndicesReported(t, " 100.00% finished."));
 }
 
 TEST(StructuralHoles, ZeroStrengthsGiveTheMissingValue) {
   TestRun t;
   MakeNetwork(t, 3, {{1, 2, true, 0}, {2, 3, true, 1}});
   ComputeStructuralHoles(t.p);
-  const std::vector<double> c = Current(t);
+  const std::vector<double> c = IndicesCurrent(t);
   EXPECT_EQ(c[0], 999999998);
   EXPECT_TRUE(std::isfinite(c[1]));
   EXPECT_TRUE(std::isfinite(c[2]));
@@ -171,13 +171,13 @@ TEST(HubsAuthorities, UndirectedStar) {
   ComputeHubsAuthorities(t.p, 10, 10);
   const double r5 = std::sqrt(5.0);
   const vec& hubs = *t.p.Vectors.VectorList;
-  ExpectNear(VectorValues(hubs), {1 / r5, 1 / r5, 1 / r5, 1 / r5, 1 / r5});
+  IndicesExpectNear(IndicesVectorValues(hubs), {1 / r5, 1 / r5, 1 / r5, 1 / r5, 1 / r5});
   EXPECT_EQ(hubs.vsebina, "1. Hub Weights of N1 (5)");
-  ExpectNear(Current(t), {2 / r5, 1 / (2 * r5), 1 / (2 * r5), 1 / (2 * r5), 1 / (2 * r5)});
+  IndicesExpectNear(IndicesCurrent(t), {2 / r5, 1 / (2 * r5), 1 / (2 * r5), 1 / (2 * r5), 1 / (2 * r5)});
   EXPECT_EQ(t.p.Vectors.CurrentVector->vsebina, "2. Authority Weights of N1 (5)");
   EXPECT_NEAR(t.p.CommandResults[1], 6 / std::sqrt(10.0), 1e-12);
-  EXPECT_TRUE(Reported(t, "Network Eigenvector Centralization = 1.89736660"));
-  EXPECT_TRUE(Reported(t, "         2 iterations."));
+  EXPECT_TRUE(IndicesReported(t, "Network Eigenvector Centralization = 1.89736660"));
+  EXPECT_TRUE(IndicesReported(t, "         2 iterations."));
   EXPECT_EQ(Values(t.p.Partitions.CurrentPartition->p), (std::vector<int>{2, 2, 2, 2, 2}));
   EXPECT_EQ(t.p.Partitions.CurrentPartition->vsebina, "1. Hubs and Authorities of N1 (5, hubs=10, auth=10)");
   EXPECT_EQ(LogLines(t).back(), "C 1 HUBSAUTH 1 [10,10] (5)");
@@ -187,8 +187,8 @@ TEST(HubsAuthorities, DirectedStarMarksTheLowestAmongEqualWeights) {
   TestRun t;
   MakeNetwork(t, 5, {{1, 2}, {1, 3}, {1, 4}, {1, 5}});
   ComputeHubsAuthorities(t.p, 1, 1);
-  ExpectNear(VectorValues(*t.p.Vectors.VectorList), {1, 0, 0, 0, 0});
-  ExpectNear(Current(t), {0, 0.5, 0.5, 0.5, 0.5});
+  IndicesExpectNear(IndicesVectorValues(*t.p.Vectors.VectorList), {1, 0, 0, 0, 0});
+  IndicesExpectNear(IndicesCurrent(t), {0, 0.5, 0.5, 0.5, 0.5});
   EXPECT_EQ(Values(t.p.Partitions.CurrentPartition->p), (std::vector<int>{3, 1, 0, 0, 0}));
   EXPECT_EQ(t.p.CommandResults[1], -999999999);  // arcs: no centralization
 }
@@ -197,7 +197,7 @@ TEST(HubsAuthorities, NoLinesLeavesNothingToDivideBy) {
   TestRun t;
   MakeNetwork(t, 3, {});
   ComputeHubsAuthorities(t.p, 2, 2);
-  EXPECT_EQ(Current(t), (std::vector<double>{999999998, 999999998, 999999998}));
+  EXPECT_EQ(IndicesCurrent(t), (std::vector<double>{999999998, 999999998, 999999998}));
   EXPECT_EQ(Values(t.p.Partitions.CurrentPartition->p), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(t.p.CommandResults[1], -999999999);
 }
@@ -235,7 +235,7 @@ TEST(ImportantVertices, RowsAndColumnsOfATwoModeNetwork) {
   // Rows 1, 2; columns 3, 4: row 1 meets both columns, row 2 only column 3.
   MakeNetwork(t, 4, {{1, 3, true}, {1, 4, true}, {2, 3, true}}, 2);
   ASSERT_TRUE(ComputeImportantVertices(t.p, 1, 1));
-  const std::vector<double> w = Current(t);
+  const std::vector<double> w = IndicesCurrent(t);
   EXPECT_NEAR(w[0] * w[0] + w[1] * w[1], 1, 1e-9);
   EXPECT_NEAR(w[2] * w[2] + w[3] * w[3], 1, 1e-9);
   EXPECT_GT(w[0], w[1]);
@@ -268,8 +268,8 @@ TEST(HarmonicFunction, PathBetweenTwoFixedVertices) {
     HarmonicObjects(t, {0, 0, 1}, {1, 0, 1});
     t.p.nets.DirectionMode = DirAll;
     ASSERT_TRUE(ComputeHarmonicFunction(t.p, once, false));
-    EXPECT_EQ(Current(t), (std::vector<double>{0, 0.5, 1}));
-    EXPECT_TRUE(Reported(t, once ? "1 iterations done!" : "2 iterations done!"));
+    EXPECT_EQ(IndicesCurrent(t), (std::vector<double>{0, 0.5, 1}));
+    EXPECT_TRUE(IndicesReported(t, once ? "1 iterations done!" : "2 iterations done!"));
     EXPECT_EQ(t.p.Vectors.CurrentVector->vsebina,
               once ? "2. Harmonic of V1 acc. to  (1, new) all neighbours in N1, using P1 and C1 (3)"
                    : "2. Harmonic of V1 acc. to  (it., new) all neighbours in N1, using P1 and C1 (3)");
@@ -283,7 +283,7 @@ TEST(HarmonicFunction, IsolatedVertexKeepsItsValueAndSizesAreChecked) {
   HarmonicObjects(t, {4, 2, 7}, {1, 0, 0});
   t.p.nets.DirectionMode = DirIn;
   ASSERT_TRUE(ComputeHarmonicFunction(t.p, false, true));
-  EXPECT_EQ(Current(t), (std::vector<double>{4, 4, 7}));
+  EXPECT_EQ(IndicesCurrent(t), (std::vector<double>{4, 4, 7}));
   EXPECT_NE(t.p.Vectors.CurrentVector->vsebina.find("(it., old) in neighbours"), std::string::npos);
 
   MakeNetwork(t, 4, {});
@@ -297,13 +297,13 @@ TEST(Centers, StarPassesItsMassToTheCentre) {
   TestRun t;
   MakeNetwork(t, 4, {{2, 1, true}, {3, 1, true}, {1, 4, true}});
   ComputeCenters(t.p, 'u', 'u');
-  EXPECT_EQ(Current(t), (std::vector<double>{4, 0, 0, 0}));
+  EXPECT_EQ(IndicesCurrent(t), (std::vector<double>{4, 0, 0, 0}));
   EXPECT_EQ(t.p.Vectors.CurrentVector->vsebina, "1. Centers in N1 [u,u ] (4)");
   EXPECT_EQ(LogLines(t).back(), "V 1 CENTERS 1 u u");
-  EXPECT_TRUE(Reported(t, " 100.00% finished."));
+  EXPECT_TRUE(IndicesReported(t, " 100.00% finished."));
   // Weighted start: the leaves start with their degree 1, the centre with 3.
   ComputeCenters(t.p, 'w', 'w');
-  EXPECT_EQ(Current(t), (std::vector<double>{6, 0, 0, 0}));
+  EXPECT_EQ(IndicesCurrent(t), (std::vector<double>{6, 0, 0, 0}));
 }
 
 TEST(Centers, WeightedPassingSplitsByTheDegreesOfTheReceivers) {
@@ -312,7 +312,7 @@ TEST(Centers, WeightedPassingSplitsByTheDegreesOfTheReceivers) {
   MakeNetwork(t, 5, {{1, 2, true}, {2, 3, true}, {3, 4, true}, {3, 5, true}});
   ComputeCenters(t.p, 'u', 'w');
   // 1 passes 1 to 2; 4 and 5 pass 1 each to 3; then 2 (mass 2) passes to 3.
-  EXPECT_EQ(Current(t), (std::vector<double>{0, 0, 5, 0, 0}));
+  EXPECT_EQ(IndicesCurrent(t), (std::vector<double>{0, 0, 5, 0, 0}));
 }
 
 // ---------------------------------------------------------------- diffusion
@@ -399,8 +399,8 @@ TEST(ClusteringCoefficients, TriangleAndStar) {
   TestRun t;
   MakeNetwork(t, 3, {{1, 2, true}, {2, 3, true}, {1, 3, true}});
   ASSERT_TRUE(ComputeClusteringCoefficients(t.p, false));
-  EXPECT_EQ(Current(t), (std::vector<double>{1, 1, 1}));
-  EXPECT_EQ(VectorValues(*t.p.Vectors.VectorList), (std::vector<double>{1, 1, 1}));
+  EXPECT_EQ(IndicesCurrent(t), (std::vector<double>{1, 1, 1}));
+  EXPECT_EQ(IndicesVectorValues(*t.p.Vectors.VectorList), (std::vector<double>{1, 1, 1}));
   EXPECT_EQ(t.p.CommandResults[1], 1);
   EXPECT_EQ(t.p.CommandResults[2], 1);
   EXPECT_EQ(Values(t.p.Partitions.CurrentPartition->p), (std::vector<int>{2, 2, 2}));
@@ -408,12 +408,12 @@ TEST(ClusteringCoefficients, TriangleAndStar) {
   EXPECT_EQ(t.p.Vectors.VectorList->vsebina, "1. Clustering Coefficients CC1 in N1 (3)");
   EXPECT_EQ(t.p.Vectors.CurrentVector->vsebina, "2. Clustering Coefficients CC1' in N1 (3)");
   EXPECT_EQ(LogLines(t).back(), "V 2 CLUSTCOEFF 1 (3)");
-  EXPECT_TRUE(Reported(t, " Watts-Strogatz Clustering Coefficient: 1.00000000"));
-  EXPECT_TRUE(Reported(t, " Network Clustering Coefficient (Transitivity): 1.00000000"));
+  EXPECT_TRUE(IndicesReported(t, " Watts-Strogatz Clustering Coefficient: 1.00000000"));
+  EXPECT_TRUE(IndicesReported(t, " Network Clustering Coefficient (Transitivity): 1.00000000"));
 
   MakeNetwork(t, 4, {{1, 2, true}, {1, 3, true}, {1, 4, true}});
   ASSERT_TRUE(ComputeClusteringCoefficients(t.p, false));
-  EXPECT_EQ(Current(t), (std::vector<double>{0, 999999998, 999999998, 999999998}));
+  EXPECT_EQ(IndicesCurrent(t), (std::vector<double>{0, 999999998, 999999998, 999999998}));
 }
 
 TEST(ClusteringCoefficients, MultipleLinesAreRefused) {

@@ -17,9 +17,9 @@ using testing::MakeVector;
 using testing::TestRun;
 using tk::Answer;
 
-struct Menu : TestRun {
+struct ConstraintMenuRun : TestRun {
   MainWindow& w = *p.Form1;
-  Menu() { OpenNewSessionLog(p); }
+  ConstraintMenuRun() { OpenNewSessionLog(p); }
   // The cluster tree of ten vertices of the cut tests, with its heights, as current objects.
   void Tree() {
     PartitionLists& pl = p.Partitions;
@@ -32,7 +32,7 @@ struct Menu : TestRun {
 };
 
 TEST(ConstraintMenu, ItemsStandWhereTheMenuHoldsThem) {
-  Menu m;
+  ConstraintMenuRun m;
   struct Item {
     const char* name;
     const char* caption;
@@ -63,7 +63,7 @@ TEST(ConstraintMenu, ItemsStandWhereTheMenuHoldsThem) {
 
 TEST(ConstraintMenu, RunTakesMethodAndStrategyFromTheOptions) {
   {
-    Menu m;
+    ConstraintMenuRun m;
     MakeNetwork(m, 3, {{1, 2, false, 1}, {2, 3, true, 1}});
     m.w.Run4.Click();
     ASSERT_EQ(m.dialogs.shown.size(), 1u);
@@ -71,13 +71,13 @@ TEST(ConstraintMenu, RunTakesMethodAndStrategyFromTheOptions) {
     EXPECT_EQ(m.p.Partitions.PartitionList, nullptr);
   }
   {
-    Menu m;
+    ConstraintMenuRun m;
     MakeNetwork(m, 3, {});
     m.w.Run4.Click();  // no lines: nothing, no message
     EXPECT_TRUE(m.dialogs.shown.empty());
     EXPECT_EQ(m.p.Partitions.PartitionList, nullptr);
   }
-  Menu m;
+  ConstraintMenuRun m;
   MakeNetwork(m, 3, {{1, 3, false, 1}, {2, 3, false, 2}});
   m.p.Form9->method.SetItemIndex(0);
   m.p.Form9->Strategy.SetItemIndex(0);
@@ -91,7 +91,7 @@ TEST(ConstraintMenu, RunTakesMethodAndStrategyFromTheOptions) {
 }
 
 TEST(ConstraintMenu, CutPromptsOfferTheRememberedValues) {
-  Menu m;
+  ConstraintMenuRun m;
   m.w.Threshold1.Click();
   EXPECT_EQ(m.dialogs.shown.back().text, "Select Partition with tree and Vector with heights/sizes!");
   m.w.SizeofCluster1.Click();
@@ -137,7 +137,7 @@ TEST(ConstraintMenu, CutPromptsOfferTheRememberedValues) {
 
 TEST(ConstraintMenu, SymmetricAcyclicWarnsAndRefreshesTheSelectors) {
   {
-    Menu m;
+    ConstraintMenuRun m;
     MakeNetwork(m, 3, {{1, 2}, {2, 3}});
     m.w.AcyclicSymmetric1.Click();
     ASSERT_EQ(m.dialogs.shown.size(), 1u);
@@ -146,7 +146,7 @@ TEST(ConstraintMenu, SymmetricAcyclicWarnsAndRefreshesTheSelectors) {
     EXPECT_EQ(m.w.Relations.Text(), m.p.nets.CurrentNetwork->vsebina);
     EXPECT_EQ(m.w.Clustering.Count(), 1);
   }
-  Menu m;
+  ConstraintMenuRun m;
   MakeNetwork(m, 3, {{1, 2}, {2, 1}, {2, 3}});
   m.w.AcyclicSymmetric1.Click();
   EXPECT_TRUE(m.dialogs.shown.empty());

@@ -28,13 +28,13 @@ using testing::ReadFile;
 using testing::RunCommand;
 using testing::WriteFile;
 
-bool RunLine(ExportRun& t, const std::string& line) {
+bool ThreeDRunLine(ExportRun& t, const std::string& line) {
   MacroRunState s = FileRunState(t.p);
   s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
   return RunMacroFile(t.p, "", s, line);
 }
 
-int Count(const std::string& text, const std::string& what) {
+int ThreeDCount(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
   return n;
@@ -181,25 +181,25 @@ TEST(VrmlExport, MenuItemWritesTheSceneOfTheDrawing) {
   // The edge 2-5 runs down from 2 to its head 5: the angle -pi.
   EXPECT_TRUE(HasLine(text, "       rotation 0.00000 0.00000 1.00000 -3.14159 }"));
   // The red label makes its line and the following ones red (one block) and three times as thick.
-  EXPECT_EQ(Count(text, "diffuseColor 1.0000 0.0000 0.0000"), 1);
-  EXPECT_EQ(Count(text, "    Cylinder {  radius  0.1200 height "), 3);
+  EXPECT_EQ(ThreeDCount(text, "diffuseColor 1.0000 0.0000 0.0000"), 1);
+  EXPECT_EQ(ThreeDCount(text, "    Cylinder {  radius  0.1200 height "), 3);
   // Edge 1-3 runs along x from the centre: the axis (0, 0, 100 * 1.8) and the angle pi/2.
   EXPECT_TRUE(HasLine(text, "       rotation 0.00000 0.00000 180.00000 1.57080 }"));
 
   // The vertices: the centre has no Translation line; the spheres of size 1 have the radius 0.15,
   // vertex 3 and the later ones twice that (x_fact is not reset).
   EXPECT_TRUE(HasLine(text, "  WWWAnchor{name \"https://tulvo.example.org\" description New_York"));
-  EXPECT_EQ(Count(text, "    Sphere { radius  0.1500}"), 2);
-  EXPECT_EQ(Count(text, "    Sphere { radius  0.3000}"), 3);
-  EXPECT_EQ(Count(text, "    Translation { translation "), 4);
+  EXPECT_EQ(ThreeDCount(text, "    Sphere { radius  0.1500}"), 2);
+  EXPECT_EQ(ThreeDCount(text, "    Sphere { radius  0.3000}"), 3);
+  EXPECT_EQ(ThreeDCount(text, "    Translation { translation "), 4);
   EXPECT_TRUE(HasLine(text, "    Translation { translation 0.00000 1.80000 0.00000 }"));
   EXPECT_TRUE(HasLine(text, "  Separator {" + std::string(48, ' ') + "# Vertex       1"));
   if (!HaveSceneReader()) GTEST_SKIP() << "tovrmlx3d (Debian package view3dscene) is not installed";
   const std::string scene = ReadScene(file);
-  EXPECT_EQ(Count(scene, "WWWAnchor {"), 5);
-  EXPECT_EQ(Count(scene, "Cylinder {"), 4);
-  EXPECT_EQ(Count(scene, "Cone {"), 1);
-  EXPECT_EQ(Count(scene, "description \"New_York\""), 1);
+  EXPECT_EQ(ThreeDCount(scene, "WWWAnchor {"), 5);
+  EXPECT_EQ(ThreeDCount(scene, "Cylinder {"), 4);
+  EXPECT_EQ(ThreeDCount(scene, "Cone {"), 1);
+  EXPECT_EQ(ThreeDCount(scene, "description \"New_York\""), 1);
 }
 
 TEST(VrmlExport, BoxesNumbersAndHiddenKinds) {
@@ -213,15 +213,15 @@ TEST(VrmlExport, BoxesNumbersAndHiddenKinds) {
   EXPECT_TRUE(HasLine(text, "DEF BackgroundColor Info {string \"0.0000 0.0000 1.0000\"}"));
   // The box of vertex 1 is 0.3 wide; vertex 3's description says ellipse: a sphere.
   EXPECT_TRUE(HasLine(text, "    Cube { width  0.3000 depth  0.3000 height  0.3000}"));
-  EXPECT_EQ(Count(text, "    Sphere { radius  0.3000}"), 1);
-  EXPECT_EQ(Count(text, "    Cube { width  0.6000 depth  0.6000 height  0.3000}"), 2);
+  EXPECT_EQ(ThreeDCount(text, "    Sphere { radius  0.3000}"), 1);
+  EXPECT_EQ(ThreeDCount(text, "    Cube { width  0.6000 depth  0.6000 height  0.3000}"), 2);
   // Vertex numbers in place of labels; no edges.
   EXPECT_TRUE(HasLine(text, "  WWWAnchor{name \"https://tulvo.example.org\" description 1"));
-  EXPECT_EQ(Count(text, "# Line "), 1);
+  EXPECT_EQ(ThreeDCount(text, "# Line "), 1);
   if (!HaveSceneReader()) GTEST_SKIP() << "tovrmlx3d (Debian package view3dscene) is not installed";
   const std::string scene = ReadScene(file);
-  EXPECT_EQ(Count(scene, "Cube {"), 4);
-  EXPECT_EQ(Count(scene, "WWWAnchor {"), 5);
+  EXPECT_EQ(ThreeDCount(scene, "Cube {"), 4);
+  EXPECT_EQ(ThreeDCount(scene, "WWWAnchor {"), 5);
 }
 
 TEST(VrmlExport, NetworkWithoutLinesAndNetworkOfEmptyVertices) {
@@ -229,16 +229,16 @@ TEST(VrmlExport, NetworkWithoutLinesAndNetworkOfEmptyVertices) {
   t.AddNetwork(2, {{0.1, 0.1}, {0.9, 0.9}});
   ASSERT_TRUE(ExportVrml(t.p, t.dir / "nolines.wrl", false, false, 0.15f, 0.04f, "No", 1, true, true));
   std::string text = ReadFile(t.dir / "nolines.wrl");
-  EXPECT_EQ(Count(text, "# Line"), 0);
-  EXPECT_EQ(Count(text, "WWWAnchor{"), 2);
+  EXPECT_EQ(ThreeDCount(text, "# Line"), 0);
+  EXPECT_EQ(ThreeDCount(text, "WWWAnchor{"), 2);
   AddLine(*t.p.nets.CurrentNetwork, 1, 2, 1, 1, 1.0, true);
   const DescRef empty = NewDescCell("empty");
   t.V(1).opis = empty;
   t.V(2).opis = empty;
   ASSERT_TRUE(ExportVrml(t.p, t.dir / "empty.wrl", false, false, 0.15f, 0.04f, "No", 1, true, true));
   text = ReadFile(t.dir / "empty.wrl");
-  EXPECT_EQ(Count(text, "# Line"), 1);
-  EXPECT_EQ(Count(text, "WWWAnchor{"), 0);
+  EXPECT_EQ(ThreeDCount(text, "# Line"), 1);
+  EXPECT_EQ(ThreeDCount(text, "WWWAnchor{"), 0);
   if (!HaveSceneReader()) GTEST_SKIP() << "tovrmlx3d (Debian package view3dscene) is not installed";
   ReadScene(t.dir / "nolines.wrl");
   ReadScene(t.dir / "empty.wrl");
@@ -295,13 +295,13 @@ TEST(X3dExport, LinesArrowheadsShapesLinksAndLabels) {
   EXPECT_TRUE(HasLine(text, "  <Anchor url='\"http://a.b/c\"' description='5: v5 http://a.b/c'>"));
   EXPECT_TRUE(HasLine(text, "  <Anchor description='6: v6'>"));
   EXPECT_EQ(text.find("javascript"), std::string::npos);
-  EXPECT_EQ(Count(text, "<Sphere radius='0.1500'/>"), 6);
+  EXPECT_EQ(ThreeDCount(text, "<Sphere radius='0.1500'/>"), 6);
   if (HaveXmllint()) ExpectWellFormedXml(file);
   if (!HaveSceneReader()) GTEST_SKIP() << "tovrmlx3d (Debian package view3dscene) is not installed";
   const std::string scene = ReadScene(file);
-  EXPECT_EQ(Count(scene, "Anchor {"), 8);
-  EXPECT_EQ(Count(scene, "Cone {"), 2);
-  EXPECT_EQ(Count(scene, "Text {"), 8);
+  EXPECT_EQ(ThreeDCount(scene, "Anchor {"), 8);
+  EXPECT_EQ(ThreeDCount(scene, "Cone {"), 2);
+  EXPECT_EQ(ThreeDCount(scene, "Text {"), 8);
 }
 
 TEST(X3dExport, ArrowInTheMiddleAndTheOtherShapes) {
@@ -318,13 +318,13 @@ TEST(X3dExport, ArrowInTheMiddleAndTheOtherShapes) {
                              "100.00000 1.57080'>"));
   EXPECT_TRUE(HasLine(text, "  <Background skyColor='1.0000 1.0000 1.0000'/>"));
   EXPECT_TRUE(HasLine(text, "    <Box size='0.3000 0.3000 0.3000'/>"));
-  EXPECT_EQ(Count(text, "    <Cylinder radius='0.1500' height='0.3000'/>"), 3);  // vertices 3, 4 and 7
-  EXPECT_EQ(Count(text, "<Text "), 0);  // marking mode 0: no labels, no line texts
-  EXPECT_EQ(Count(text, "<Anchor "), 7);
+  EXPECT_EQ(ThreeDCount(text, "    <Cylinder radius='0.1500' height='0.3000'/>"), 3);  // vertices 3, 4 and 7
+  EXPECT_EQ(ThreeDCount(text, "<Text "), 0);  // marking mode 0: no labels, no line texts
+  EXPECT_EQ(ThreeDCount(text, "<Anchor "), 7);
   if (HaveXmllint()) ExpectWellFormedXml(file);
   if (!HaveSceneReader()) GTEST_SKIP() << "tovrmlx3d (Debian package view3dscene) is not installed";
   const std::string scene = ReadScene(file);
-  EXPECT_EQ(Count(scene, "Box {"), 1);
+  EXPECT_EQ(ThreeDCount(scene, "Box {"), 1);
 }
 
 // Labels go through the label escaping once: an XML reader gets back their text, letters beyond ASCII
@@ -513,11 +513,11 @@ TEST(KinemageExport, ColourWordsListKindsAndLabelledLines) {
   ASSERT_TRUE(ExportKinemage(t.p, t.dir / "w.kin", 1, false, false, 1.0f, 1, 1, nullptr, nullptr, true, true, 0));
   std::string text = ReadFile(t.dir / "w.kin");
   ExpectKinemageGrammar(text);
-  EXPECT_EQ(Count(text, "@spherelist {0} color=red radius= 0.20\r\n"), 2);  // Red and red: two lists
-  EXPECT_EQ(Count(text, "@spherelist {0} color=cyan radius= 0.20\r\n"), 1);
-  EXPECT_EQ(Count(text, "@vectorlist {Green}  color= green\r\n"), 1);
-  EXPECT_EQ(Count(text, "@vectorlist {}"), 0);
-  EXPECT_EQ(Count(text, "@arrowlist {} color=  yellow radius= 0.200\r\n"), 1);
+  EXPECT_EQ(ThreeDCount(text, "@spherelist {0} color=red radius= 0.20\r\n"), 2);  // Red and red: two lists
+  EXPECT_EQ(ThreeDCount(text, "@spherelist {0} color=cyan radius= 0.20\r\n"), 1);
+  EXPECT_EQ(ThreeDCount(text, "@vectorlist {Green}  color= green\r\n"), 1);
+  EXPECT_EQ(ThreeDCount(text, "@vectorlist {}"), 0);
+  EXPECT_EQ(ThreeDCount(text, "@arrowlist {} color=  yellow radius= 0.200\r\n"), 1);
   const std::vector<std::string> lines = FileLines(text);
   EXPECT_EQ(lines[0], "@text");
   EXPECT_EQ(lines[1], t.dir / "w.kin");
@@ -564,10 +564,10 @@ TEST(KinemageExport, FramesStopAfter998) {
   const std::string file = t.dir / "frames.kin";
   ASSERT_TRUE(ExportKinemage(t.p, file, 1, false, false, 1.0f, 1, 1, nullptr, nullptr, true, true, 1));
   const std::string text = ReadFile(file);
-  EXPECT_EQ(Count(text, "@kinemage "), 998);
+  EXPECT_EQ(ThreeDCount(text, "@kinemage "), 998);
   EXPECT_TRUE(HasLine(text, "@kinemage 998"));
   EXPECT_TRUE(HasLine(text, "Current network: 998. net (2)"));
-  EXPECT_EQ(Count(text, "@group {Complete}"), 998);
+  EXPECT_EQ(ThreeDCount(text, "@group {Complete}"), 998);
   // The drawing window has moved on once more; the macro line names the first frame's network.
   EXPECT_EQ(t.p.nets.CurrentNetwork->oznaka_tabele, 999);
   EXPECT_EQ(t.Logged().back(), "E 1 MAGE 0 0 0 \"" + file + "\" 1 1.000 1 1");
@@ -609,14 +609,14 @@ TEST(ThreeDExport, EachExportReplaysFromItsMacroLineToTheSameBytes) {
     t.p.nets.CurrentNetwork = t.p.nets.NetworkList;
     t.p.Vectors.CurrentVector = nullptr;
     t.f().DrawWithPartition = t.f().DrawWithVector = false;
-    ASSERT_TRUE(RunLine(t, logged[0])) << logged[0];
+    ASSERT_TRUE(ThreeDRunLine(t, logged[0])) << logged[0];
     EXPECT_EQ(ReadFile(file), first) << c.item;
     EXPECT_EQ(t.Logged().back(), logged[0]);
     // And the file stands the test of its kind.
     const std::string ext = c.file.substr(c.file.size() - 3);
     if (ext == "kin") ExpectKinemageGrammar(first);
     if (ext == "x3d" && HaveXmllint()) ExpectWellFormedXml(file);
-    if ((ext == "wrl" || ext == "x3d") && HaveSceneReader()) EXPECT_EQ(Count(ReadScene(file), "Anchor {"), 4);
+    if ((ext == "wrl" || ext == "x3d") && HaveSceneReader()) EXPECT_EQ(ThreeDCount(ReadScene(file), "Anchor {"), 4);
     if (ext == "mol") {
       uint8_t format = 0;
       int rows = 0;
@@ -678,11 +678,11 @@ TEST(ThreeDExport, HostileLabelsBreakNoneOfTheFiles) {
   if (HaveXmllint()) ExpectWellFormedXml(t.dir / "h.x3d");
   if (!HaveSceneReader()) GTEST_SKIP() << "tovrmlx3d (Debian package view3dscene) is not installed";
   const std::string vrml = ReadScene(t.dir / "h.wrl");
-  EXPECT_EQ(Count(vrml, "WWWAnchor {"), 3);
-  EXPECT_EQ(Count(vrml, "Separator {"), 5);
+  EXPECT_EQ(ThreeDCount(vrml, "WWWAnchor {"), 3);
+  EXPECT_EQ(ThreeDCount(vrml, "Separator {"), 5);
   const std::string x3d = ReadScene(t.dir / "h.x3d");
-  EXPECT_EQ(Count(x3d, "Anchor {"), 4);
-  EXPECT_EQ(Count(x3d, "Text {"), 4);
+  EXPECT_EQ(ThreeDCount(x3d, "Anchor {"), 4);
+  EXPECT_EQ(ThreeDCount(x3d, "Text {"), 4);
 }
 
 }  // namespace

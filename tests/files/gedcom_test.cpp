@@ -14,13 +14,15 @@ using testing::Messages;
 using testing::ReadNet;
 using testing::V;
 
-constexpr double M = 999999998;  // missing
+constexpr double Miss = 999999998;  // missing
 
 struct OreRun : ForeignRun {
   OreRun() { p.state.GedcomAsPgraph = false; }
 };
 
-std::vector<double> Values(const vec* v) { return std::vector<double>(v->p.begin() + 1, v->p.begin() + 1 + v->dimen); }
+std::vector<double> GedcomValues(const vec* v) {
+  return std::vector<double>(v->p.begin() + 1, v->p.begin() + 1 + v->dimen);
+}
 std::vector<int> Classes(const clu1* c) { return std::vector<int>(c->p.begin() + 1, c->p.begin() + 1 + c->dimen); }
 
 TEST(GedcomLines, YearsOfDateLines) {
@@ -71,11 +73,12 @@ TEST(GedcomOre, IndividualsFamiliesYearsAndPartitions) {
   const vec* v = t.p.Vectors.VectorList;
   const char* titles[] = {"1. INDI Numbers in N1 (4)", "2. Year of Birth in N1 (4)", "3. Year of Marriage in N1 (4)",
                           "4. Year of Death in N1 (4)"};
-  const std::vector<double> values[] = {{1, 2, 3, 4}, {1890, M, M, M}, {1915, 1915, M, M}, {1800, 1890, M, M}};
+  const std::vector<double> values[] = {
+      {1, 2, 3, 4}, {1890, Miss, Miss, Miss}, {1915, 1915, Miss, Miss}, {1800, 1890, Miss, Miss}};
   for (int k = 0; k < 4; ++k, v = v->nasl) {
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->vsebina, titles[k]);
-    EXPECT_EQ(Values(v), values[k]) << k;
+    EXPECT_EQ(GedcomValues(v), values[k]) << k;
   }
   EXPECT_EQ(v, nullptr);
   EXPECT_TRUE(Messages(t).empty());
@@ -142,9 +145,9 @@ TEST(GedcomOre, PointersReachTheRecordsNumberedZero) {
   // The record numbered 0 keeps the default number (n) in the vector of record numbers; the dates
   // follow a TYPE and a PLAC line of their events.
   const vec* v = t.p.Vectors.VectorList;
-  EXPECT_EQ(Values(v), (std::vector<double>{5, 1, 2, 3, 4}));
-  EXPECT_EQ(Values(v->nasl), (std::vector<double>{1850, M, M, M, M}));
-  EXPECT_EQ(Values(v->nasl->nasl), (std::vector<double>{1870, 1870, M, M, M}));
+  EXPECT_EQ(GedcomValues(v), (std::vector<double>{5, 1, 2, 3, 4}));
+  EXPECT_EQ(GedcomValues(v->nasl), (std::vector<double>{1850, Miss, Miss, Miss, Miss}));
+  EXPECT_EQ(GedcomValues(v->nasl->nasl), (std::vector<double>{1870, 1870, Miss, Miss, Miss}));
   EXPECT_TRUE(Messages(t).empty());
 }
 
@@ -172,9 +175,9 @@ TEST(GedcomOre, TheDateOfAnEventAmongItsOwnLines) {
   // own lines (SEX, DEAT, ASSO) is read as usual; the HUSB and WIFE of the marriage event change no
   // spouse of the family.
   const vec* v = t.p.Vectors.VectorList->nasl;
-  EXPECT_EQ(Values(v), (std::vector<double>{1890, M, M}));
-  EXPECT_EQ(Values(v->nasl), (std::vector<double>{1920, 1920, M}));
-  EXPECT_EQ(Values(v->nasl->nasl), (std::vector<double>{1950, M, 1999}));
+  EXPECT_EQ(GedcomValues(v), (std::vector<double>{1890, Miss, Miss}));
+  EXPECT_EQ(GedcomValues(v->nasl), (std::vector<double>{1920, 1920, Miss}));
+  EXPECT_EQ(GedcomValues(v->nasl->nasl), (std::vector<double>{1950, Miss, 1999}));
   EXPECT_EQ(V(t, 2).opis->text, " ellipse");
   EXPECT_EQ(LinesOf(net), (std::vector<LineData>{{1, 2, true, 3, 3, " k1 -4"},
                                                  {1, 3, false, 1, 1, ""},

@@ -80,7 +80,7 @@ TEST(Vega, DamagedFilesLeaveNothingHalfRead) {
 // ---- writers
 
 // 1 -> 2 arc, 1 -- 3 edge, 3 -> 1 arc, 2 -- 2 loop edge.
-void SmallNetwork(Network& net) {
+void VegaSmallNetwork(Network& net) {
   AddLine(net, 1, 2, 1, 1, 1, false);
   AddLine(net, 1, 3, 1, 1, 1, true);
   AddLine(net, 3, 1, 1, 1, 1, false);
@@ -96,7 +96,7 @@ TEST(VegaWriter, ArcsAreListedAtTheirTailEdgesAtBothEnds) {
   ForeignRun t;
   NewCurrentNetwork(t.p.nets, 3, 0);
   Network& net = *t.p.nets.CurrentNetwork;
-  SmallNetwork(net);
+  VegaSmallNetwork(net);
   net.vd[1]->x = 0.25;
   net.vd[1]->koord = std::make_unique<std::vector<double>>(std::vector<double>{0.125});
   WriteNetworkFile(t.p, net, t.dir / "w", 2, true);
@@ -125,7 +125,7 @@ TEST(BallAndStickWriter, NameLineCountAndLabelledVertexLines) {
   ForeignRun t;
   NewCurrentNetwork(t.p.nets, 3, 0);
   Network& net = *t.p.nets.CurrentNetwork;
-  SmallNetwork(net);
+  VegaSmallNetwork(net);
   net.vd[1]->id = "C a";
   WriteNetworkFile(t.p, net, t.dir / "m.bs", 6, true);
   EXPECT_EQ(FileLines(t.dir / "m.bs"),

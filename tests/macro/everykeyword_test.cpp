@@ -36,13 +36,13 @@ using testing::ReadEveryObject;
 using testing::WriteFile;
 
 // Six vertices: arcs 1->2->3->4->1, 1->3 and 5->6; edges 2-5, 3-6, 4-5; values 1 to 3.
-const std::string kNetwork =
+const std::string kKeywordNetwork =
     Lines({"*Vertices 6", "1 \"a\"", "2 \"b\"", "3 \"c\"", "4 \"d\"", "5 \"e\"", "6 \"f\"", "*Arcs", "1 2 1", "2 3 2",
            "3 4 1", "4 1 3", "1 3 2", "5 6 1", "*Edges", "2 5 1", "3 6 2", "4 5 1"});
 
 // The files the runs start from.
 void WriteInputs(const testing::TempDir& dir) {
-  WriteFile(dir / "n.net", kNetwork);
+  WriteFile(dir / "n.net", kKeywordNetwork);
   WriteFile(dir / "a.clu", Lines({"*Vertices 6", "1", "1", "2", "2", "3", "3"}));
   WriteFile(dir / "b.clu", Lines({"*Vertices 6", "1", "2", "1", "2", "1", "2"}));
   WriteFile(dir / "p.per", Lines({"*Vertices 6", "2", "3", "1", "5", "6", "4"}));
@@ -68,8 +68,8 @@ void WriteInputs(const testing::TempDir& dir) {
     WriteFile(dir / OddInputName(name), testing::ReadFile(dir / name));
 }
 
-struct Objects : MacroRun {
-  explicit Objects() {
+struct KeywordObjects : MacroRun {
+  explicit KeywordObjects() {
     p.Form1->Tools.Launch = [](const tk::ProgramLaunch&) { return false; };  // nothing is ever started
     WriteInputs(dir);
     // A third network and second permutation, cluster and hierarchy unlike the first ones, so that a
@@ -192,7 +192,7 @@ std::string Contents(const Program& p, bool contents) {
 
 // Every file of the run's directory but the session logs and the macro files the test wrote: its name
 // and, with `contents`, its bytes, the directory written as DIR.
-std::string Files(const std::string& dir, bool contents) {
+std::string KeywordFiles(const std::string& dir, bool contents) {
   std::set<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
@@ -246,7 +246,7 @@ bool LogsOnlyWhenAProgramStarts(const std::string& line) {
 // current: a command that uses an object its line does not name replays on another one.
 // With `reasons`, a line that is refused must say why in a box of its own.
 std::string ReplayFault(const std::vector<std::string>& written, bool reasons = false) {
-  Objects r;
+  KeywordObjects r;
   if (!r.ready) return "setup failed";
   r.p.nets.CurrentNetwork = r.p.nets.NetworkList;
   r.p.Partitions.CurrentPartition = r.p.Partitions.PartitionList->nasl;  // b.clu, where the replay has a.clu
@@ -289,8 +289,9 @@ std::string ReplayFault(const std::vector<std::string>& written, bool reasons = 
     WriteFile(again.dir / "replay.mcr", replayed);
     ok = RunMacroFile(again.p, again.dir / "replay.mcr", FileRunState(again.p), "");
   }
-  const std::string before = Masked(Contents(r.p, !random), from) + Files(from, !random);
-  const std::string after = Masked(Contents(again.p, !random), again.dir.path()) + Files(again.dir.path(), !random);
+  const std::string before = Masked(Contents(r.p, !random), from) + KeywordFiles(from, !random);
+  const std::string after =
+      Masked(Contents(again.p, !random), again.dir.path()) + KeywordFiles(again.dir.path(), !random);
   if (!ok) return lines + "the replay stopped: " + ::testing::PrintToString(again.Boxes());
   if (before != after) return lines + FirstDifference(after, before);
   return "";
@@ -298,7 +299,7 @@ std::string ReplayFault(const std::vector<std::string>& written, bool reasons = 
 
 TEST(EveryKeyword, NoLineOfAnyKeywordIsAnUnknownCommand) {
   for (const char* written : kEveryKeyword) {
-    Objects r;
+    KeywordObjects r;
     ASSERT_TRUE(r.ready) << ::testing::PrintToString(r.Boxes());
     const InDirectory here(r.dir.path());
     const std::string line = InDir(written, r.dir.path());
@@ -312,7 +313,7 @@ TEST(EveryKeyword, NoLineOfAnyKeywordIsAnUnknownCommand) {
 // objects at all: they fail or succeed, and the run goes on; what fails leaves nothing behind.
 TEST(EveryKeyword, EveryLineSurvivesCancelledQuestionsAndMissingObjects) {
   for (const char* written : kEveryKeyword) {
-    Objects r;
+    KeywordObjects r;
     ASSERT_TRUE(r.ready);
     const InDirectory here(r.dir.path());
     const std::string line = InDir(written, r.dir.path());
@@ -437,7 +438,7 @@ TEST(EveryKeyword, StressedVariantsRewriteOneOperandAtATime) {
 
 // A real in brackets keeps its minus sign, typed or replayed: the source and sink arcs get -2.5.
 TEST(EveryKeyword, ARealInBracketsKeepsItsSign) {
-  Objects r;
+  KeywordObjects r;
   ASSERT_TRUE(r.ready);
   ASSERT_TRUE(r.RunLine("N 4 RDN \"" + r.dir / "q.net" + "\""));
   ASSERT_TRUE(r.RunLine("N 5 ADDSS 4 [-2.500] (5)"));
@@ -453,7 +454,7 @@ TEST(EveryKeyword, ARealInBracketsKeepsItsSign) {
 // A vector file of the vectors of a cluster names the cluster in its line, and the replay takes it; a
 // line without it takes the current cluster. Cluster 1 holds vectors 1 and 2, cluster 2 none.
 TEST(EveryKeyword, AVectorFileOfAClusterNamesTheCluster) {
-  Objects r;
+  KeywordObjects r;
   ASSERT_TRUE(r.ready);
   ASSERT_EQ(r.p.Clusters.CurrentCluster->oznaka_tabele, 2);
   const std::string file = r.dir / "o.vec";
@@ -489,7 +490,7 @@ TEST(EveryKeyword, PrefixKeywordsTakeTheirEndingsAndWholeKeywordsNone) {
       {"H 1 INFOHIEZ 1 1", false},       {"N 3 MAFL 1 1", false},       {"N 3 PUTLOOP 1 1 1", true},
   };
   for (const Case& c : cases) {
-    Objects r;
+    KeywordObjects r;
     ASSERT_TRUE(r.ready);
     r.RunLine(c.line);
     bool unknown = false;
@@ -501,7 +502,7 @@ TEST(EveryKeyword, PrefixKeywordsTakeTheirEndingsAndWholeKeywordsNone) {
 // COMPPER has its own row: the line runs the periodic components, whose line it logs, not the
 // components of COMP.
 TEST(EveryKeyword, CompperIsNotTakenForComp) {
-  Objects r;
+  KeywordObjects r;
   ASSERT_TRUE(r.ready);
   ASSERT_TRUE(r.RunLine("C 4 COMPPER 1 1 (6)"));
   const Strings logged = r.LoggedLines();
@@ -512,7 +513,7 @@ TEST(EveryKeyword, CompperIsNotTakenForComp) {
 // A PUT line is logged again exactly as it came in, its recorded number included, also when that
 // number maps to another object.
 TEST(EveryKeyword, PutLinesAreLoggedAsTheyCameIn) {
-  Objects r;
+  KeywordObjects r;
   ASSERT_TRUE(r.ready);
   // Recorded partition 1 and vector 1 are parameters bound to the current ones (partition 3, vector 2).
   ASSERT_TRUE(r.Play(Lines({"CLUBEGIN 2", "VECBEGIN 2", "CLUPARAM 1", "VECPARAM 1", "C 1 PUT 2 7",

@@ -13,32 +13,32 @@ using testing::Say;
 using testing::TestRun;
 
 // 1-based array from the listed values.
-std::vector<int> A(std::initializer_list<int> v) {
+std::vector<int> PartitionInts(std::initializer_list<int> v) {
   std::vector<int> a{0};
   a.insert(a.end(), v);
   return a;
 }
 
 TEST(CanonicalRenumber, NumbersClassesByFirstAppearance) {
-  std::vector<int> src = A({5, 5, 0, 2, 999999998}), dst(6);
+  std::vector<int> src = PartitionInts({5, 5, 0, 2, 999999998}), dst(6);
   EXPECT_EQ(CanonicalRenumber(src, dst, 5, false), 3);
-  EXPECT_EQ(dst, A({1, 1, 0, 2, 999999998}));
+  EXPECT_EQ(dst, PartitionInts({1, 1, 0, 2, 999999998}));
   EXPECT_EQ(CanonicalRenumber(src, dst, 5, true), 4);
-  EXPECT_EQ(dst, A({1, 1, 2, 3, 999999998}));
+  EXPECT_EQ(dst, PartitionInts({1, 1, 2, 3, 999999998}));
 }
 
 TEST(CanonicalRenumber, InPlaceAndWithHugeOrNegativeClasses) {
   // A class number far above the number of vertices and a negative one: same rule, no giant table.
-  std::vector<int> a = A({999999997, -4, 3, 999999997, 3});
+  std::vector<int> a = PartitionInts({999999997, -4, 3, 999999997, 3});
   EXPECT_EQ(CanonicalRenumber(a, a, 5, false), 3);
-  EXPECT_EQ(a, A({1, -4, 2, 1, 2}));
+  EXPECT_EQ(a, PartitionInts({1, -4, 2, 1, 2}));
 }
 
 TEST(CanonicalRenumber, ZerosApartGetClassesOfTheirOwn) {
   std::vector<int> dst(5);
   int total = 0, without = 0;
-  CanonicalRenumberZerosApart(A({0, 3, 0, 3}), dst, 4, total, without);
-  EXPECT_EQ(dst, A({2, 1, 3, 1}));
+  CanonicalRenumberZerosApart(PartitionInts({0, 3, 0, 3}), dst, 4, total, without);
+  EXPECT_EQ(dst, PartitionInts({2, 1, 3, 1}));
   EXPECT_EQ(without, 1);
   EXPECT_EQ(total, 3);
 }
@@ -46,20 +46,20 @@ TEST(CanonicalRenumber, ZerosApartGetClassesOfTheirOwn) {
 TEST(PartitionPrimitives, EqualSizeAlongPermutation) {
   TestRun t;
   clu1 perm, target;
-  perm.p = A({7, 6, 5, 4, 3, 2, 1});
+  perm.p = PartitionInts({7, 6, 5, 4, 3, 2, 1});
   target.p.assign(8, 0);
   EqualSizePartition(perm, target, 7, 3);
-  EXPECT_EQ(target.p, A({3, 3, 2, 2, 1, 1, 1}));
+  EXPECT_EQ(target.p, PartitionInts({3, 3, 2, 2, 1, 1, 1}));
 }
 
 TEST(PartitionPrimitives, RenumberBySizeLargestFirst) {
   clu1 part;
-  part.p = A({2, 2, 1, 3, 3, 3});
+  part.p = PartitionInts({2, 2, 1, 3, 3, 3});
   std::vector<int> target(7);
   RenumberClustersBySize(part, target, 6);
-  EXPECT_EQ(target, A({2, 2, 3, 1, 1, 1}));
+  EXPECT_EQ(target, PartitionInts({2, 2, 3, 1, 1, 1}));
   // 0, negative and missing classes are kept as they are.
-  part.p = A({0, 4, 4, -1, 999999999, 1});
+  part.p = PartitionInts({0, 4, 4, -1, 999999999, 1});
   RenumberClustersBySize(part, target, 6);
   EXPECT_EQ(target[1], 0);
   EXPECT_EQ(target[2], 1);
@@ -69,21 +69,21 @@ TEST(PartitionPrimitives, RenumberBySizeLargestFirst) {
 
 TEST(PartitionPrimitives, MirrorAndInvert) {
   clu1 src, dst;
-  src.p = A({3, 1, 2});
+  src.p = PartitionInts({3, 1, 2});
   dst.p.assign(4, 0);
   MirrorPermutation(src, dst, 3);
-  EXPECT_EQ(dst.p, A({2, 1, 3}));
+  EXPECT_EQ(dst.p, PartitionInts({2, 1, 3}));
   std::vector<int> inv(4);
   InvertPermutation(src.p, inv, 3);
-  EXPECT_EQ(inv, A({2, 3, 1}));
+  EXPECT_EQ(inv, PartitionInts({2, 3, 1}));
 }
 
 TEST(PartitionPrimitives, RangesBinarizeAndFuse) {
-  std::vector<int> src = A({1, 2, 3, 6, 7}), dst(6);
+  std::vector<int> src = PartitionInts({1, 2, 3, 6, 7}), dst(6);
   BinarizeByRanges(src, dst, 5, "[1-2,6]");
-  EXPECT_EQ(dst, A({1, 1, 0, 1, 0}));
+  EXPECT_EQ(dst, PartitionInts({1, 1, 0, 1, 0}));
   FuseClustersByRanges(src, dst, 5, "[2-3]", 9);
-  EXPECT_EQ(dst, A({1, 9, 9, 6, 7}));
+  EXPECT_EQ(dst, PartitionInts({1, 9, 9, 6, 7}));
 }
 
 TEST(PartitionPrimitives, RandomPermutationFollowsTheGenerator) {
@@ -94,7 +94,7 @@ TEST(PartitionPrimitives, RandomPermutationFollowsTheGenerator) {
   // The same shuffle by hand with the same generator.
   tk::Random r;
   r.seed = 7;
-  std::vector<int> b = A({1, 2, 3, 4, 5});
+  std::vector<int> b = PartitionInts({1, 2, 3, 4, 5});
   for (int k = 5; k >= 2; --k) std::swap(b[k], b[int(k * r.NextReal()) + 1]);
   EXPECT_EQ(a, b);
 }

@@ -10,7 +10,7 @@ namespace tulvo {
 namespace {
 
 // A button pressed in a box.
-tk::Answer Press(tk::Answer::Kind kind) { return tk::Answer{kind, "", 1}; }
+tk::Answer PromptPress(tk::Answer::Kind kind) { return tk::Answer{kind, "", 1}; }
 
 using tk::Answer;
 using testing::TestRun;
@@ -33,7 +33,7 @@ struct PromptRun : TestRun {
 TEST(VertexPrompts, PartialMatchIsOfferedFirstAndRetryFindsTheExactLabel) {
   PromptRun t;
   t.dialogs.Expect(Answer::Typed("ab"));
-  t.dialogs.Expect(Press(tk::Answer::Retry));
+  t.dialogs.Expect(PromptPress(tk::Answer::Retry));
   std::string prompt = "Which?";
   int v = InfiniteInt;
   ASSERT_TRUE(InputVertexSearch(t.p, "Cap", prompt, v));
@@ -54,9 +54,9 @@ TEST(VertexPrompts, PartialMatchIsOfferedFirstAndRetryFindsTheExactLabel) {
 TEST(VertexPrompts, OkTakesThePartialMatchAndAllCountsTheHitsToCome) {
   PromptRun t;
   t.dialogs.Expect(Answer::Typed("AB"));
-  t.dialogs.Expect(Press(tk::Answer::All));
-  t.dialogs.Expect(Press(tk::Answer::Ok));  // the count message
-  t.dialogs.Expect(Press(tk::Answer::Ok));  // the same vertex again: taken
+  t.dialogs.Expect(PromptPress(tk::Answer::All));
+  t.dialogs.Expect(PromptPress(tk::Answer::Ok));  // the count message
+  t.dialogs.Expect(PromptPress(tk::Answer::Ok));  // the same vertex again: taken
   std::string prompt;
   int v = 3;
   ASSERT_TRUE(InputVertexSearch(t.p, "Cap", prompt, v));
@@ -71,7 +71,7 @@ TEST(VertexPrompts, OkTakesThePartialMatchAndAllCountsTheHitsToCome) {
 TEST(VertexPrompts, CancelledSearchOrUnknownTextAsksAgainWithTheText) {
   PromptRun t;
   t.dialogs.Expect(Answer::Typed("ab"));
-  t.dialogs.Expect(Press(tk::Answer::Cancel));  // the offer of xaby
+  t.dialogs.Expect(PromptPress(tk::Answer::Cancel));  // the offer of xaby
   t.dialogs.Expect(Answer::Typed("zz"));
   t.dialogs.Expect(Answer::Typed("Cab"));  // only vertex 6 holds it
   std::string prompt = "P";
@@ -82,7 +82,7 @@ TEST(VertexPrompts, CancelledSearchOrUnknownTextAsksAgainWithTheText) {
   EXPECT_EQ(t.dialogs.shown[2].value, "ab");
   EXPECT_EQ(t.dialogs.shown[2].text, "P");
   EXPECT_EQ(t.dialogs.shown[3].value, "zz");
-  t.dialogs.Expect(Press(tk::Answer::Cancel));
+  t.dialogs.Expect(PromptPress(tk::Answer::Cancel));
   EXPECT_FALSE(InputVertexSearch(t.p, "C", prompt, v));
   EXPECT_EQ(v, 6);
 }
@@ -106,14 +106,14 @@ TEST(VertexPrompts, NumbersAreTakenWithoutARangeTest) {
   EXPECT_EQ(t.dialogs.shown[0].text, "Number between 1 and 6 or vertex label:");
   EXPECT_EQ(t.dialogs.shown[1].value, "0");
   EXPECT_EQ(t.dialogs.shown[2].value, "7");
-  t.dialogs.Expect(Press(tk::Answer::Cancel));
+  t.dialogs.Expect(PromptPress(tk::Answer::Cancel));
   EXPECT_FALSE(InputVertex(t.p, v, "Vertex"));
 }
 
 TEST(VertexPrompts, PairRejectsASecondVertexEqualToTheFirst) {
   PromptRun t;
   t.dialogs.Expect(Answer::Typed("ab"));  // offers xaby first
-  t.dialogs.Expect(Press(tk::Answer::Retry));      // then finds ab (5)
+  t.dialogs.Expect(PromptPress(tk::Answer::Retry));      // then finds ab (5)
   t.dialogs.Expect(Answer::Typed("5"));
   t.dialogs.Expect(Answer::Typed("v3"));
   int from = InfiniteInt, to = InfiniteInt;
@@ -142,7 +142,7 @@ TEST(VertexPrompts, PairCaptionsAndCancel) {
     PromptRun t;
     t.dialogs.Expect(Answer::Typed("9"));  // not a vertex: asked again
     t.dialogs.Expect(Answer::Typed("2"));
-    t.dialogs.Expect(Press(tk::Answer::Cancel));
+    t.dialogs.Expect(PromptPress(tk::Answer::Cancel));
     int from = 1, to = 1;
     EXPECT_FALSE(InputVertexPair(t.p, c.kind, from, to));
     ASSERT_EQ(t.dialogs.shown.size(), 3u);

@@ -12,11 +12,11 @@ using testing::PartRun;
 using testing::Values;
 using tk::Answer;
 
-constexpr int M = 999999998;
+constexpr int LinesMissing = 999999998;
 
 // Partitions 1..3 and permutations 1..2 as every case below starts from.
-struct Lines : PartRun {
-  Lines() {
+struct PartitionLinesRun : PartRun {
+  PartitionLinesRun() {
     Part({1, 2, 2, 0});
     Part({2, 1, 1, 3});
     Part({0, 1, 0, 1});
@@ -56,10 +56,10 @@ TEST(PartitionLines, EveryRowReplaysToItsResultAndLogsItsLineAgain) {
       {"C 4 CANDECR 1 (4)", false, {2, 1, 1, 0}, nullptr},
       {"C 4 REORPART 2 1 (4)", false, {3, 1, 2, 1}, nullptr},
       {"C 4 MAKEPERMPAR 1 [2] (4)", false, {2, 1, 2, 1}, nullptr},
-      {"C 4 FUNCCOMPPARTPERM 1 1 (4)", false, {4, 2, 2, M}, nullptr},
+      {"C 4 FUNCCOMPPARTPERM 1 1 (4)", false, {4, 2, 2, LinesMissing}, nullptr},
       {"C 4 FUNCCOMPPERMPART 1 1 (4)", false, {0, 2, 1, 2}, nullptr},
-      {"C 4 FUNCCOMPPARTPART 1 2 (4)", false, {2, 1, 1, M}, nullptr},
-      {"C 4 FUNCCOMPPERMPERM 1 2 (4)", false, {M, 1, 2, M}, nullptr},
+      {"C 4 FUNCCOMPPARTPART 1 2 (4)", false, {2, 1, 1, LinesMissing}, nullptr},
+      {"C 4 FUNCCOMPPERMPERM 1 2 (4)", false, {LinesMissing, 1, 2, LinesMissing}, nullptr},
       {"C 4 FUNCCOMPPERMPERM 1 1 (4)", true, {3, 2, 4, 1}, "P 3 FUNCCOMPPERMPERM 1 1 (4)"},
       {"P 3 MPER 1 (4)", true, {4, 1, 2, 3}, nullptr},
       {"P 3 IDPERM (3)", true, {1, 2, 3}, nullptr},
@@ -68,12 +68,12 @@ TEST(PartitionLines, EveryRowReplaysToItsResultAndLogsItsLineAgain) {
       {"P 3 MIRRORPERM 1 (4)", true, {3, 1, 2, 4}, nullptr},
       {"P 3 FUSEPERM 1 2 (6)", true, {4, 2, 1, 3, 6, 5}, nullptr},
       {"P 3 FUNCCOMPPERMPERM 1 1 (4)", true, {3, 2, 4, 1}, nullptr},
-      {"P 3 FUNCCOMPPERMPERM 1 2 (4)", false, {M, 1, 2, M}, "C 4 FUNCCOMPPERMPERM 1 2 (4)"},
+      {"P 3 FUNCCOMPPERMPERM 1 2 (4)", false, {LinesMissing, 1, 2, LinesMissing}, "C 4 FUNCCOMPPERMPERM 1 2 (4)"},
       {"P 3 RNDP  (1)", true, {1}, nullptr},
       {"P 3 RNDP2M [1] (2)", true, {1, 2}, nullptr},
   };
   for (const Case& c : cases) {
-    Lines r;
+    PartitionLinesRun r;
     ASSERT_TRUE(r.RunLine(c.line)) << c.line;
     EXPECT_EQ(Values(c.permutation ? r.CurPerm() : r.CurPart()), c.expected) << c.line;
     EXPECT_EQ(r.LastLogged(), c.logged ? c.logged : c.line);
@@ -97,7 +97,7 @@ TEST(PartitionLines, SizeChecksWarnAndStopTheLine) {
       {"C 6 REORPART 5 1 (4)", "Cannot reorder partition!"},
   };
   for (const Case& c : cases) {
-    Lines r;
+    PartitionLinesRun r;
     r.Part({1, 1});  // partition 4
     r.Part({1, 2, 3});  // partition 5
     r.p.state.MacroPlaying = true;  // the checks come before any question
@@ -119,7 +119,7 @@ TEST(PartitionLines, ExpandRefusesClassesThatNameNoVertex) {
   const Case cases[] = {{{1, -1, 2}, "Negative number in second partition!"},
                         {{-4, 1, 1}, "Negative number in second partition!"}};
   for (const Case& c : cases) {
-    Lines r;
+    PartitionLinesRun r;
     r.Part({7, 8});     // partition 4, of the shrunk network
     r.Part(c.second);  // partition 5
     const size_t logged = r.LoggedLines().size();
@@ -132,7 +132,7 @@ TEST(PartitionLines, ExpandRefusesClassesThatNameNoVertex) {
 }
 
 TEST(PartitionLines, InsertPutsTheThirdPartitionBackAndKeepsItCurrentOnRefusal) {
-  Lines r;
+  PartitionLinesRun r;
   r.Part({8, 9});  // partition 4: the two vertices of class 1 in partition 2
   ASSERT_TRUE(r.RunLine("C 5 EXPPEXT 3 2 4 [1] (4)"));
   EXPECT_EQ(Values(r.CurPart()), (Ints{0, 8, 9, 1}));
@@ -142,7 +142,7 @@ TEST(PartitionLines, InsertPutsTheThirdPartitionBackAndKeepsItCurrentOnRefusal) 
 }
 
 TEST(PartitionLines, QuestionsWhilePlayingOfferTheValuesOfTheLine) {
-  Lines r;
+  PartitionLinesRun r;
   r.p.state.MacroPlaying = true;
   r.dialogs.Expect(Answer::Typed("3"));
   ASSERT_TRUE(r.RunLine("C 4 NULLC 25 (25)"));
@@ -177,7 +177,7 @@ TEST(PartitionLines, QuestionsWhilePlayingOfferTheValuesOfTheLine) {
 }
 
 TEST(PartitionLines, DefaultLabelsPartitionSizeTokens) {
-  Lines r;
+  PartitionLinesRun r;
   Network& net = r.AddNetwork(2);
   net.vd[1]->id = "v2";
   net.vd[2]->id = "v1";
@@ -198,7 +198,7 @@ TEST(PartitionLines, DefaultLabelsPartitionSizeTokens) {
 }
 
 TEST(PartitionLines, VerticesOnlyFileReplays) {
-  Lines r;
+  PartitionLinesRun r;
   const std::string file = r.dir / "v.net";
   ASSERT_TRUE(r.RunLine("C 2 WDEFL [1] \"" + file + "\" (4)"));
   EXPECT_EQ(testing::ReadFile(file), "*Vertices 2\r\n1 v2\r\n2 v3\r\n\r\n");
@@ -208,7 +208,7 @@ TEST(PartitionLines, VerticesOnlyFileReplays) {
 
 TEST(PartitionLines, RefusedParametersStopTheLine) {
   for (const char* line : {"C 4 RANDOMC 0 (5)", "C 4 RANDOMC2M 2 2 0 1 (4)", "C 4 MAKEPERMPAR 1 [0] (4)"}) {
-    Lines r;
+    PartitionLinesRun r;
     EXPECT_FALSE(r.RunLine(line)) << line;
     EXPECT_EQ(r.PartitionCount(), 3) << line;
   }

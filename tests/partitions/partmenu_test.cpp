@@ -17,14 +17,14 @@ using testing::PartRun;
 using testing::Values;
 using tk::Answer;
 
-struct Menu : PartRun {
+struct PartMenuRun : PartRun {
   MainWindow& w = *p.Form1;
   void Show() { Refresh(); }
   std::vector<tk::ShownBox>& Shown() { return dialogs.shown; }
 };
 
 TEST(PartMenu, ItemsStandInTheirMenus) {
-  Menu m;
+  PartMenuRun m;
   struct Item {
     const char* menu;
     const char* name;
@@ -80,7 +80,7 @@ TEST(PartMenu, ItemsStandInTheirMenus) {
 }
 
 TEST(PartMenu, RandomOneModeAsksTheClustersUntilTheyFit) {
-  Menu m;
+  PartMenuRun m;
   m.dialogs.Expect({Answer::Ok});
   m.dialogs.Expect({Answer::Cancel});
   m.w.N1Mode3.Click();  // no network: dimension 1, one cluster offered
@@ -105,7 +105,7 @@ TEST(PartMenu, RandomOneModeAsksTheClustersUntilTheyFit) {
 }
 
 TEST(PartMenu, RandomTwoModeOffersTheModesAndRemembersTheCounts) {
-  Menu m;
+  PartMenuRun m;
   m.AddNetwork(8);  // 1-mode: 0 rows, 8 columns
   m.dialogs.Expect({Answer::Ok});  // 0 rows would leave no number of row clusters: asked again
   m.dialogs.Expect(Answer::Typed("2"));
@@ -128,7 +128,7 @@ TEST(PartMenu, RandomTwoModeOffersTheModesAndRemembersTheCounts) {
 }
 
 TEST(PartMenu, ConstantPartitionOffersTheLastConstant) {
-  Menu m;
+  PartMenuRun m;
   m.dialogs.Expect(Answer::Typed("3"));
   m.dialogs.Expect(Answer::Typed("4"));
   m.w.CreateNullPartition1.Click();
@@ -149,7 +149,7 @@ TEST(PartMenu, ConstantPartitionOffersTheLastConstant) {
 }
 
 TEST(PartMenu, OnePartitionItemsNeedAPartition) {
-  Menu m;
+  PartMenuRun m;
   for (tk::MenuItem* i : {&m.w.Binarize1, &m.w.FuseClusters1, &m.w.CanonPartition1,
                           &m.w.CanonicalPartitionDecreasingfrequencies1, &m.w.MakePermutation1, &m.w.Inverse1,
                           &m.w.Mirror1, &m.w.MakePartition3, &m.w.WriteStandard1,
@@ -162,7 +162,7 @@ TEST(PartMenu, OnePartitionItemsNeedAPartition) {
 }
 
 TEST(PartMenu, CanonicalBinarizeAndMakePermutationShowTheirResults) {
-  Menu m;
+  PartMenuRun m;
   m.Part({5, 0, 5, 3, 0});
   m.Show();
   m.dialogs.Expect({Answer::Yes});
@@ -186,7 +186,7 @@ TEST(PartMenu, CanonicalBinarizeAndMakePermutationShowTheirResults) {
 }
 
 TEST(PartMenu, MakeClusterAndMakeHierarchy) {
-  Menu m;
+  PartMenuRun m;
   m.Part({1, 2, 1, 3});
   m.dialogs.Expect({Answer::Ok});
   m.w.MakeCluster1.Click();
@@ -209,7 +209,7 @@ TEST(PartMenu, MakeClusterAndMakeHierarchy) {
 }
 
 TEST(PartMenu, PermutationItems) {
-  Menu m;
+  PartMenuRun m;
   m.AddNetwork(4);
   m.dialogs.Expect({Answer::Ok});
   m.w.Identity1.Click();
@@ -239,7 +239,7 @@ TEST(PartMenu, PermutationItems) {
 }
 
 TEST(PartMenu, CompositionsShowTheirResultsInTheSelectorOfTheirKind) {
-  Menu m;
+  PartMenuRun m;
   m.Perm({1, 2, 3, 4, 5});
   m.Perm({7, 6, 5, 4, 3, 2, 1});
   m.Show();
@@ -262,7 +262,7 @@ TEST(PartMenu, CompositionsShowTheirResultsInTheSelectorOfTheirKind) {
 }
 
 TEST(PartMenu, DefaultLabelsPartitionProposesTheDimensionOfAnotherObject) {
-  Menu m;
+  PartMenuRun m;
   Network& net = m.AddNetwork(2);
   net.vd[1]->id = "v4";
   m.Part({1, 2, 3});
@@ -276,7 +276,7 @@ TEST(PartMenu, DefaultLabelsPartitionProposesTheDimensionOfAnotherObject) {
 }
 
 TEST(PartMenu, VerticesOnlyFileItemRemembersTheListAndTheDirectory) {
-  Menu m;
+  PartMenuRun m;
   m.Part({1, 2, 1});
   m.dialogs.Expect(Answer::Typed("2"));
   m.dialogs.Expect(Answer::File(m.dir / "sub.net"));
@@ -291,7 +291,7 @@ TEST(PartMenu, VerticesOnlyFileItemRemembersTheListAndTheDirectory) {
 }
 
 TEST(PartMenu, TwoPartitionItemsUseTheSecondAndThirdSelectors) {
-  Menu m;
+  PartMenuRun m;
   m.Part({1, 1, 2, 2});
   m.Part({1, 2, 1, 1});
   m.Part({0, 1, 0, 0});
@@ -335,7 +335,7 @@ TEST(PartMenu, SessionReplaysToTheSameObjects) {
     for (; list; list = list->nasl) out.push_back({list->vsebina, list->p});
     return out;
   };
-  Menu m;
+  PartMenuRun m;
   testing::WriteFile(m.dir / "a.clu", "*Vertices 6\r\n2\r\n1\r\n2\r\n0\r\n3\r\n3\r\n");
   testing::WriteFile(m.dir / "b.clu", "*Vertices 6\r\n1\r\n1\r\n2\r\n2\r\n2\r\n0\r\n");
   PartitionLists& l = m.p.Partitions;

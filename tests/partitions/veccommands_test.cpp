@@ -19,7 +19,7 @@ using testing::Reals;
 using testing::RealValues;
 using testing::VecRun;
 
-bool Contains(const std::vector<std::string>& lines, const std::string& s) {
+bool VecCommandsContains(const std::vector<std::string>& lines, const std::string& s) {
   return std::find(lines.begin(), lines.end(), s) != lines.end();
 }
 
@@ -179,14 +179,14 @@ TEST(VectorStatistics, CorrelationLeavesOutMissingValues) {
   vec& a = r.Vec({1, 2, 999999998});
   vec& b = r.Vec({2, 4, 5});
   CorrelateVectors(r.p, a, b);
-  EXPECT_TRUE(Contains(r.Report(), "Pearson Correlation Coefficient: 1.00000"));
-  EXPECT_TRUE(Contains(r.Report(), "Number of vertices used: 2"));
-  EXPECT_TRUE(Contains(r.Report(), "First vector:  1. vec1 (3)"));
+  EXPECT_TRUE(VecCommandsContains(r.Report(), "Pearson Correlation Coefficient: 1.00000"));
+  EXPECT_TRUE(VecCommandsContains(r.Report(), "Number of vertices used: 2"));
+  EXPECT_TRUE(VecCommandsContains(r.Report(), "First vector:  1. vec1 (3)"));
   EXPECT_DOUBLE_EQ(r.p.CommandResults[1], 1.0);
   EXPECT_EQ(r.LastLogged(), "V 1 INFO2VEC 1 2 (3)");
   vec& c = r.Vec({3, 3, 3});
   CorrelateVectors(r.p, c, b);
-  EXPECT_TRUE(Contains(r.Report(), "Pearson Correlation Coefficient cannot be computed!"));
+  EXPECT_TRUE(VecCommandsContains(r.Report(), "Pearson Correlation Coefficient cannot be computed!"));
   EXPECT_EQ(r.p.CommandResults[1], -999999999.0);
   EXPECT_EQ(r.LastCommand(), "V 1 INFO2VEC 1 2 (3)");  // no line for a failed correlation
   EXPECT_EQ(r.VectorCount(), 3);
@@ -197,7 +197,7 @@ TEST(VectorStatistics, RegressionReportsTheLineAndMakesEstimatesAndErrors) {
   vec& x = r.Vec({1, 2, 3});
   vec& y = r.Vec({3, 5, 7});
   EXPECT_EQ(RegressVectors(r.p, x, y), 1);
-  EXPECT_TRUE(Contains(r.Report(), "Linear Regression: V2=1.00000+2.00000*V1"));
+  EXPECT_TRUE(VecCommandsContains(r.Report(), "Linear Regression: V2=1.00000+2.00000*V1"));
   ExpectValues(RealValues(r.CurVec()), {0, 0, 0}, 1e-12);
   EXPECT_EQ(r.CurVec().vsebina, "4. Linear Regression Errors of V2 by V1 (3)");
   EXPECT_EQ(r.LastLogged(), "V 4 LINREG 1 2 (3)");
@@ -206,10 +206,10 @@ TEST(VectorStatistics, RegressionReportsTheLineAndMakesEstimatesAndErrors) {
   EXPECT_EQ(r.p.Vectors.VectorList->nasl->nasl->vsebina, "3. Linear Regression Estimates of V2 by V1 (3)");
   vec& down = r.Vec({7, 5, 3});
   EXPECT_EQ(RegressVectors(r.p, x, down), 1);
-  EXPECT_TRUE(Contains(r.Report(), "Linear Regression: V5=9.00000-2.00000*V1"));
+  EXPECT_TRUE(VecCommandsContains(r.Report(), "Linear Regression: V5=9.00000-2.00000*V1"));
   vec& flat = r.Vec({2, 2, 2});
   EXPECT_EQ(RegressVectors(r.p, flat, y), 0);
-  EXPECT_TRUE(Contains(r.Report(), "Linear Regression cannot be computed!"));
+  EXPECT_TRUE(VecCommandsContains(r.Report(), "Linear Regression cannot be computed!"));
   EXPECT_EQ(r.VectorCount(), 8);
 }
 

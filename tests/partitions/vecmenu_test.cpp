@@ -17,16 +17,16 @@ using testing::RealValues;
 using testing::VecRun;
 using tk::Answer;
 
-struct Menu : VecRun {
+struct VecMenuRun : VecRun {
   MainWindow& w = *p.Form1;
-  Menu() { Refresh(); }
+  VecMenuRun() { Refresh(); }
   std::vector<tk::ShownBox>& Shown() { return dialogs.shown; }
   // Makes the vector titled `title` the second vector of the two-vector commands.
   void Second(const vec& v) { w.Drugivekt.SetText(v.vsebina); }
 };
 
 TEST(VecMenu, ItemsStandInTheirMenus) {
-  Menu m;
+  VecMenuRun m;
   struct Item {
     const char* menu;
     const char* name;
@@ -60,7 +60,7 @@ TEST(VecMenu, ItemsStandInTheirMenus) {
 }
 
 TEST(VecMenu, ConstantVectorRemembersItsConstant) {
-  Menu m;
+  VecMenuRun m;
   m.dialogs.Expect(Answer::Typed("3"));
   m.dialogs.Expect(Answer::Typed("2.5"));
   m.w.CreateNullVector1.Click();
@@ -75,7 +75,7 @@ TEST(VecMenu, ConstantVectorRemembersItsConstant) {
 }
 
 TEST(VecMenu, VectorTransformsAskTheirConstantsAndShowTheResult) {
-  Menu m;
+  VecMenuRun m;
   m.Vec({1, 4});
   m.dialogs.Expect(Answer::Typed("3"));
   m.w.Multiplyby1.Click();
@@ -97,7 +97,7 @@ TEST(VecMenu, VectorTransformsAskTheirConstantsAndShowTheResult) {
 }
 
 TEST(VecMenu, TwoVectorItemsUseTheSecondSelector) {
-  Menu m;
+  VecMenuRun m;
   vec& a = m.Vec({1, 2, 3});
   vec& b = m.Vec({3, 5, 7});
   m.p.Vectors.CurrentVector = &a;
@@ -121,7 +121,7 @@ TEST(VecMenu, TwoVectorItemsUseTheSecondSelector) {
 }
 
 TEST(VecMenu, NetworkItemsCheckTheirOperands) {
-  Menu m;
+  VecMenuRun m;
   m.w.Input22.Click();
   EXPECT_EQ(m.Boxes().back(), "Warning: Network needed!");
   m.Net(3, {{1, 2, false, 1}});
@@ -153,7 +153,7 @@ TEST(VecMenu, NetworkItemsCheckTheirOperands) {
 }
 
 TEST(VecMenu, NetworkTimesVectorOnTwoModeNetworks) {
-  Menu m;
+  VecMenuRun m;
   m.Net(7, {{1, 4, true, 1}}, 3);  // 3 rows, 4 columns
   m.Vec(Reals(7, 1));
   m.w.NetworkVector1.Click();
@@ -172,7 +172,7 @@ TEST(VecMenu, NetworkTimesVectorOnTwoModeNetworks) {
 }
 
 TEST(VecMenu, LineValuesWithoutASecondVectorUseTheCurrentOneTwice) {
-  Menu m;
+  VecMenuRun m;
   m.Net(2, {{1, 2, false, 5}});
   m.Vec({3, 4});
   m.w.Drugivekt.SetText("");
@@ -185,7 +185,7 @@ TEST(VecMenu, LineValuesWithoutASecondVectorUseTheCurrentOneTwice) {
 }
 
 TEST(VecMenu, RemoveLinesNeedsOneVectorValuePerCluster) {
-  Menu m;
+  VecMenuRun m;
   m.w.lowerthanVector1.Click();
   EXPECT_EQ(m.Boxes().back(), "Warning: Cannot execute operation!");
   m.w.higherthanVector1.Click();
@@ -201,7 +201,7 @@ TEST(VecMenu, RemoveLinesNeedsOneVectorValuePerCluster) {
 }
 
 TEST(VecMenu, ReorderVectorRunsInItsReportBlock) {
-  Menu m;
+  VecMenuRun m;
   m.Vec({1, 2, 3});
   m.w.Vector4.Click();
   EXPECT_EQ(m.Boxes().back(), "Warning: Cannot Reorder!");
@@ -237,7 +237,7 @@ Snapshot Take(Program& p) {
 }
 
 TEST(VecMenu, MenuCommandsReplayFromTheSessionLogToTheSameObjects) {
-  Menu first;
+  VecMenuRun first;
   const std::string net = first.dir / "g.net", vecFile = first.dir / "v.vec";
   testing::WriteFile(net, "*Vertices 4\r\n*Arcs\r\n1 2 1\r\n2 3 2\r\n4 4 3\r\n*Edges\r\n1 3 5\r\n");
   testing::WriteFile(vecFile, "*Vertices 4\r\n0.5\r\n2\r\n-1\r\n4\r\n");

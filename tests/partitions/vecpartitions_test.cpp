@@ -32,7 +32,7 @@ using testing::VecRun;
 using tk::Answer;
 
 constexpr double kNot = -999999999;
-constexpr int M = 999999998;  // a missing class
+constexpr int VecMissing = 999999998;  // a missing class
 constexpr double IR = 999999999999999.9;
 
 bool Has(const std::vector<std::string>& lines, const std::string& s) {
@@ -107,7 +107,7 @@ TEST(ComparePartitions, ReportOfASmallCrosstabulation) {
 TEST(ComparePartitions, EmptyClassesSingleClassesAndExcludedVertices) {
   {  // classes 0 and 5 only in C1: the empty rows 1..4 are neither printed nor counted; C2 a single class
     VecRun r;
-    clu1& a = r.Part({0, 5, 5, 0, M});
+    clu1& a = r.Part({0, 5, 5, 0, VecMissing});
     clu1& b = r.Part({3, 3, 3, 3, 3});
     ComparePartitions(r.p, a, b, 1);
     EXPECT_TRUE(Has(r.Report(), "Warning: 1 vertex with missing value excluded from crosstabulation!"));
@@ -120,7 +120,7 @@ TEST(ComparePartitions, EmptyClassesSingleClassesAndExcludedVertices) {
   }
   {  // C1 a single class: H1 = 0, slot 4 stays
     VecRun r;
-    clu1& a = r.Part({1, 1, 1, 1, M, -1});
+    clu1& a = r.Part({1, 1, 1, 1, VecMissing, -1});
     clu1& b = r.Part({1, 2, 1, 2, 1, 1});
     ComparePartitions(r.p, a, b, 1);
     EXPECT_TRUE(Has(r.Report(), "Warning: 2 vertices with missing values excluded from crosstabulation!"));
@@ -183,7 +183,7 @@ TEST(ComparePartitions, SpearmanMidRanksAndTooFewVertices) {
   {  // vertex 3 is left out (missing in C2) but joins the run of class 2 in C1: ranks 1, 2.5 against 1, 2
     VecRun r;
     clu1& a = r.Part({1, 2, 2});
-    clu1& b = r.Part({1, 2, M});
+    clu1& b = r.Part({1, 2, VecMissing});
     ComparePartitions(r.p, a, b, 2);
     EXPECT_DOUBLE_EQ(r.p.CommandResults[1], 0.75);
     EXPECT_TRUE(Has(r.Report(), "Number of vertices used: 2"));
@@ -197,7 +197,7 @@ TEST(ComparePartitions, SpearmanMidRanksAndTooFewVertices) {
   }
   {  // one usable vertex: neither coefficient nor index
     VecRun r;
-    clu1& a = r.Part({1, M});
+    clu1& a = r.Part({1, VecMissing});
     clu1& b = r.Part({2, 3});
     ComparePartitions(r.p, a, b, 2);
     EXPECT_TRUE(Has(r.Report(), "Spearman Rank Correlation Coefficient cannot be computed!"));
@@ -208,7 +208,7 @@ TEST(ComparePartitions, SpearmanMidRanksAndTooFewVertices) {
   }
 }
 
-std::map<std::string, double> Oracle(const testing::TempDir& dir, const Ints& a, const Ints& b) {
+std::map<std::string, double> VecPartOracle(const testing::TempDir& dir, const Ints& a, const Ints& b) {
   std::ofstream in(dir / "cmp.txt");
   in << "a";
   for (int x : a) in << " " << x;
@@ -248,12 +248,12 @@ TEST(ComparePartitions, AgreesWithNumpyAndScipyOnRandomPartitions) {
       a[size_t(i)] = int(g() % unsigned(c.k1));
       // b depends on a in part, so that the statistics are far from 0.
       b[size_t(i)] = g() % 3 == 0 ? a[size_t(i)] % c.k2 : int(g() % unsigned(c.k2));
-      if (c.missing && g() % 50 == 0) a[size_t(i)] = M;
-      if (c.missing && g() % 60 == 0) b[size_t(i)] = M + 1;
+      if (c.missing && g() % 50 == 0) a[size_t(i)] = VecMissing;
+      if (c.missing && g() % 60 == 0) b[size_t(i)] = VecMissing + 1;
     }
     clu1& x = r.Part(a);
     clu1& y = r.Part(b);
-    const auto o = Oracle(r.dir, a, b);
+    const auto o = VecPartOracle(r.dir, a, b);
     ComparePartitions(r.p, x, y, 1);
     const double chi = ReportedReal(r.Report(), "Chi-Square: ");
     EXPECT_NEAR(chi, o.at("chi2"), 1e-9 * o.at("chi2") + 1e-8);
@@ -290,8 +290,8 @@ TEST(VectorsWithPartitions, ShrinkExamples) {
       {0, 4, c, v, {3, 9, 7}, nullptr, "V 3 SHRV 1 1 [0,4] (3)"},
       {0, 5, {1, 1, 1, 1, 2, 2, 2}, {9, 1, 8, 2, 1, 8, 2}, {5, 2}, nullptr, nullptr},
       // a missing class belongs to no cluster; a missing value takes no part in a median
-      {0, 5, {1, 1, 1, M, 2}, {1, 999999998, 3, 50, 999999998}, {2, 999999998}, nullptr, nullptr},
-      {0, 1, {1, M, 1, 3}, {1, 2, 3, 4}, {4, 4}, nullptr, nullptr},
+      {0, 5, {1, 1, 1, VecMissing, 2}, {1, 999999998, 3, 50, 999999998}, {2, 999999998}, nullptr, nullptr},
+      {0, 1, {1, VecMissing, 1, 3}, {1, 2, 3, 4}, {4, 4}, nullptr, nullptr},
   };
   for (const Case& k : cases) {
     VecRun r;
@@ -309,7 +309,7 @@ TEST(VectorsWithPartitions, ShrinkExamples) {
 // A negative cluster number is refused as in shrinking a network: no vector, no logged line. The kept
 // cluster may be negative.
 TEST(VectorsWithPartitions, ShrinkRefusesNegativeClusters) {
-  for (const Ints& classes : {Ints{1, -2, 1, -2, 3, 0}, Ints{1, M, 1, -4}}) {
+  for (const Ints& classes : {Ints{1, -2, 1, -2, 3, 0}, Ints{1, VecMissing, 1, -4}}) {
     VecRun r;
     r.Vec(Reals(classes.size(), 1.0));
     r.Part(classes);
@@ -348,7 +348,7 @@ TEST(VectorsWithPartitions, ExtractPermutationAndConversions) {
   MakeVectorFromPartition(r.p);
   ExpectValues(RealValues(r.CurVec()), {1, 6, 4});
   EXPECT_EQ(r.CurVec().vsebina, "5. From partition 1 (3)");
-  r.Part({2, 0, 7, M});
+  r.Part({2, 0, 7, VecMissing});
   r.p.Vectors.CurrentVector = &v;
   ComposePartitionWithVector(r.p);
   ExpectValues(RealValues(r.CurVec()), {1, IR, IR, IR});
@@ -458,12 +458,12 @@ TEST(VectorsWithPartitions, CountedClassesMatchTheWrittenThresholds) {
 
 TEST(VectorsWithPartitions, CountsAndExtremesByClusters) {
   VecRun r;
-  r.Part({0, M, -2});
+  r.Part({0, VecMissing, -2});
   ASSERT_TRUE(CountMinMaxByClusters(r.p));
   EXPECT_EQ(r.CurPart().dimen, 0);
   EXPECT_EQ(r.LastCommand(), "C 2 INFPAR 1 (0)");
   r.Vec({5, 1, 7, 2, 9});
-  r.Part({3, 1, 3, 0, M});
+  r.Part({3, 1, 3, 0, VecMissing});
   ASSERT_TRUE(CountMinMaxByClusters(r.p));
   EXPECT_EQ(Values(r.CurPart()), (Ints{1, 0, 2}));
   EXPECT_EQ(r.CurPart().vsebina, "4. Number of vertices in clusters of C3 (3)");
@@ -522,13 +522,13 @@ TEST(VectorsWithPartitions, MacroLinesReplayAndLogAgain) {
   EXPECT_EQ(r.VectorCount(), 1);
 }
 
-struct Menu : VecRun {
+struct VecPartMenuRun : VecRun {
   MainWindow& w = *p.Form1;
-  Menu() { Refresh(); }
+  VecPartMenuRun() { Refresh(); }
 };
 
 TEST(VectorsWithPartitions, ItemsStandInTheirMenusAndCheckTheirObjects) {
-  Menu m;
+  VecPartMenuRun m;
   struct Item {
     const char* menu;
     const char* name;
@@ -570,7 +570,7 @@ TEST(VectorsWithPartitions, ItemsStandInTheirMenusAndCheckTheirObjects) {
 }
 
 TEST(VectorsWithPartitions, MenuCommandsReplayFromTheSessionLogToTheSameObjects) {
-  Menu first;
+  VecPartMenuRun first;
   const std::string cluFile = first.dir / "c.clu", cluFile2 = first.dir / "d.clu", vecFile = first.dir / "v.vec";
   testing::WriteFile(cluFile, "*Vertices 5\r\n1\r\n1\r\n2\r\n0\r\n2\r\n");
   testing::WriteFile(cluFile2, "*Vertices 5\r\n1\r\n2\r\n2\r\n1\r\n2\r\n");

@@ -19,8 +19,8 @@ constexpr double I = 999999999;
 
 // Network 1 (arc 1->2 of 1, edge 2-3 of 2, arc loop at 4 of 3), vectors 1..3, partition 1 and
 // permutation 1 as every case starts from.
-struct Lines : VecRun {
-  Lines() {
+struct VectorLinesRun : VecRun {
+  VectorLinesRun() {
     Net(4, {{1, 2, false, 1}, {2, 3, true, 2}, {4, 4, false, 3}});
     Vec({1, 2, 3, 4});
     Vec({4, 3, 2, 1});
@@ -79,7 +79,7 @@ TEST(VectorLines, EveryVectorRowReplaysToItsResultAndLogsItsLineAgain) {
       {"V 4 NETVEC 1 1 [2] (4)", {6, 8, 12, 36}, nullptr},
   };
   for (const Case& c : cases) {
-    Lines r;
+    VectorLinesRun r;
     ASSERT_TRUE(r.RunLine(c.line)) << c.line;
     ExpectValues(RealValues(r.CurVec()), c.expected, 1e-9);
     EXPECT_EQ(r.LastCommand(), c.logged ? c.logged : c.line);
@@ -88,7 +88,7 @@ TEST(VectorLines, EveryVectorRowReplaysToItsResultAndLogsItsLineAgain) {
 }
 
 TEST(VectorLines, CorrelationReportsWithoutMakingAVector) {
-  Lines r;
+  VectorLinesRun r;
   ASSERT_TRUE(r.RunLine("V 1 INFO2VEC 1 2 (4)"));
   EXPECT_EQ(r.VectorCount(), 3);
   EXPECT_EQ(r.LastCommand(), "V 1 INFO2VEC 1 2 (4)");
@@ -114,12 +114,12 @@ TEST(VectorLines, EveryNetworkRowReplaysAndLogsItsLineAgain) {
       {"N 2 VEC2MCOL 1 (5)", 4, nullptr},
   };
   for (const Case& c : cases) {
-    Lines r;
+    VectorLinesRun r;
     ASSERT_TRUE(r.RunLine(c.line)) << c.line;
     EXPECT_EQ(VecRun::LinesOf(*r.p.nets.CurrentNetwork).size(), c.lines) << c.line;
     EXPECT_EQ(r.LastCommand(), c.logged ? c.logged : c.line);
   }
-  Lines r;
+  VectorLinesRun r;
   ASSERT_TRUE(r.RunLine("N 2 PUTCOORD 2 1 [1,1] (4)"));
   EXPECT_EQ(r.p.nets.CurrentNetwork->vd[1]->x, 4);
   ASSERT_TRUE(r.RunLine("N 3 NETVECT 1 1 2 3 1 (4)"));
@@ -145,7 +145,7 @@ TEST(VectorLines, TwoModeAndClusterRows) {
 }
 
 TEST(VectorLines, QuestionsWhilePlayingOfferTheValuesOfTheLine) {
-  Lines r;
+  VectorLinesRun r;
   r.p.state.MacroPlaying = true;
   r.dialogs.Expect({Answer::Ok});
   ASSERT_TRUE(r.RunLine("V 4 MUL1VEC 1 by -1.5000 (4)"));
@@ -194,7 +194,7 @@ TEST(VectorLines, SizeChecksAndRefusalsStopTheLine) {
        "Warning: Dimension of Vector must be equal to the highest cluster number in Partition!"},
   };
   for (const Case& c : cases) {
-    Lines r;
+    VectorLinesRun r;
     r.Vec({30, 1, 2, 3});  // vector 4
     r.Vec({1, 2, 3});      // vector 5
     ASSERT_FALSE(r.RunLine(c.line)) << c.line;
@@ -204,14 +204,14 @@ TEST(VectorLines, SizeChecksAndRefusalsStopTheLine) {
     EXPECT_EQ(r.NetworkCount(), 1) << c.line;
   }
   // FUSEV has no size check.
-  Lines r;
+  VectorLinesRun r;
   r.Vec({1, 2, 3});
   ASSERT_TRUE(r.RunLine("V 5 FUSEV 1 4 (7)"));
   EXPECT_EQ(r.CurVec().dimen, 7);
 }
 
 TEST(VectorLines, AnUnmappedNetworkFailsTheLineAndTheVectorStaysCurrent) {
-  Lines r;
+  VectorLinesRun r;
   EXPECT_FALSE(r.RunLine("N 5 PUTCOORD 2 9 [1,1] (4)"));
   EXPECT_EQ(r.CurVec().oznaka_tabele, 2);
   EXPECT_EQ(r.NetworkCount(), 1);

@@ -23,7 +23,7 @@ using testing::WriteFile;
 using tk::Answer;
 
 // The inputs in the form in which the writers write them, so that each output must equal its input.
-const std::string kNet =
+const std::string kRecordNet =
     "*Vertices 3\r\n"
     " 1 \"a\"                                      0.1000    0.2000    0.5000\r\n"
     " 2 \"b\"                                      0.3000    0.4000    0.5000\r\n"
@@ -33,7 +33,7 @@ const std::string kPartition = "*Vertices 3\r\n2\r\n0\r\n2\r\n";
 const std::string kVector = "*Vertices 3\r\n1\r\n-4\r\n9\r\n";
 
 void PutInputs(const TempDir& d) {
-  WriteFile(d / "net.net", kNet);
+  WriteFile(d / "net.net", kRecordNet);
   WriteFile(d / "part.clu", kPartition);
   WriteFile(d / "vec.vec", kVector);
 }
@@ -104,7 +104,7 @@ TEST(RecordAndReplay, ARecordedSessionReplaysToTheSameFiles) {
     for (const tk::ShownBox& b : s.dialogs.shown) EXPECT_EQ(b.kind, "OpenFile") << b.text;
   }
   for (const char* name : kOutputs) EXPECT_EQ(ReadFile(second / name), ReadFile(first / name)) << name;
-  EXPECT_EQ(ReadFile(second / "net2.net"), kNet);
+  EXPECT_EQ(ReadFile(second / "net2.net"), kRecordNet);
   EXPECT_EQ(ReadFile(second / "part2.clu"), kPartition);
   EXPECT_EQ(ReadFile(second / "vec2.vec"), kVector);
 }

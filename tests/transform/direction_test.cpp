@@ -122,7 +122,7 @@ TEST(Bidirected, LoopsParallelArcsAndTheLineThatSurvives) {
 
 // The pairing as the transform describes it: for every vertex, every arc compared with every later line
 // of its walk (newest first, then from the oldest on).
-struct Reference {
+struct DirectionReference {
   struct R {
     int i, j;
     bool smer, edge;
@@ -176,7 +176,7 @@ TEST(Bidirected, PairingEqualsTheWalkOverAllLaterLinesOnRandomNetworks) {
     const int mode = 1 + round % 3;
     TestRun t;
     std::vector<L> ls;
-    Reference ref;
+    DirectionReference ref;
     ref.walk.resize(size_t(n) + 1);
     for (int x = 0; x < m; ++x) {
       int a = 1 + int(gen() % unsigned(n)), b = 1 + int(gen() % unsigned(n));
@@ -220,7 +220,7 @@ TEST(Bidirected, PairingOnSeveralThreadsFollowsTheListsAsTheyStand) {
     }
     RemoveLinesByValue(t.p, false, 3.5, InfiniteReal);  // free slots in the pool
     SortLinesAroundVertices(t.p, false, false, false);
-    Reference ref;
+    DirectionReference ref;
     ref.walk.resize(size_t(n) + 1);
     std::vector<LineRef> refs;
     std::vector<int> index(net.PoolSize(), -1);

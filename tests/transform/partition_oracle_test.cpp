@@ -20,17 +20,17 @@ namespace {
 
 using namespace testing;
 
-struct Arc {
+struct PartOracleArc {
   int a, b, w;
 };
 
-S Oracle(const TestRun& t, const std::string& mode, int n, bool directed, const std::vector<int>& values,
-         const std::vector<Arc>& arcs) {
+S RunPartOracle(const TestRun& t, const std::string& mode, int n, bool directed, const std::vector<int>& values,
+         const std::vector<PartOracleArc>& arcs) {
   const std::string in = t.dir / "oracle.in", out = t.dir / "oracle.out";
   std::string text = IntToText(n) + (directed ? " 1\n" : " 0\n");
   for (int v : values) text += IntToText(v) + " ";
   text += "\n";
-  for (const Arc& a : arcs) text += IntToText(a.a) + " " + IntToText(a.b) + " " + IntToText(a.w) + "\n";
+  for (const PartOracleArc& a : arcs) text += IntToText(a.a) + " " + IntToText(a.b) + " " + IntToText(a.w) + "\n";
   WriteFile(in, text);
   std::vector<std::string> args = {"/usr/bin/python3", std::string(TULVO_TEST_DATA) + "/networkx_partition_oracle.py",
                                    mode, in, out};
@@ -50,20 +50,20 @@ S Oracle(const TestRun& t, const std::string& mode, int n, bool directed, const 
   return rows;
 }
 
-std::vector<Arc> RandomArcs(std::mt19937& gen, int n, int m) {
-  std::vector<Arc> arcs;
+std::vector<PartOracleArc> PartOracleRandomArcs(std::mt19937& gen, int n, int m) {
+  std::vector<PartOracleArc> arcs;
   for (int k = 0; k < m; ++k)
     arcs.push_back({1 + int(gen() % unsigned(n)), 1 + int(gen() % unsigned(n)), 1 + int(gen() % 9)});
   return arcs;
 }
 
-Network& Build(TestRun& t, int n, const std::vector<Arc>& arcs, bool edges) {
+Network& PartOracleBuild(TestRun& t, int n, const std::vector<PartOracleArc>& arcs, bool edges) {
   std::vector<L> ls;
-  for (const Arc& a : arcs) ls.push_back({a.a, a.b, edges, double(a.w)});
+  for (const PartOracleArc& a : arcs) ls.push_back({a.a, a.b, edges, double(a.w)});
   return MakeNetwork(t, n, ls);
 }
 
-kazclu Partition(TestRun& t, const std::vector<int>& values) {
+kazclu PartOraclePartition(TestRun& t, const std::vector<int>& values) {
   PartitionLists& P = t.p.Partitions;
   kazclu c = NewPartition(t.p, P.PartitionList, P.CurrentPartition, int(values.size()), true);
   for (size_t v = 0; v < values.size(); ++v) c->p[v + 1] = values[v];
@@ -71,7 +71,7 @@ kazclu Partition(TestRun& t, const std::vector<int>& values) {
 }
 
 // "a b w" of every line (tail and head, or the smaller end first for an edge), sorted.
-S Rows(const Network& net) {
+S PartOracleRows(const Network& net) {
   S rows;
   ForEachLine(net, [&](LineRef, const Line& L) {
     int a, b;
@@ -89,22 +89,22 @@ TEST(PartitionOracle, ShrinkingByMergedLinesIsTheQuotientGraph) {
     TestRun t;
     const bool directed = round % 2 == 0;
     const int n = 8 + int(gen() % 30), m = int(gen() % 120), classes = 1 + int(gen() % 8);
-    const std::vector<Arc> arcs = RandomArcs(gen, n, m);
+    const std::vector<PartOracleArc> arcs = PartOracleRandomArcs(gen, n, m);
     std::vector<int> values;
     for (int v = 0; v < n; ++v) values.push_back(1 + int(gen() % unsigned(classes)) * 7);
-    Build(t, n, arcs, !directed);
-    Partition(t, values);
+    PartOracleBuild(t, n, arcs, !directed);
+    PartOraclePartition(t, values);
     const int minimum = 1 + round % 3;
     ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, minimum, 0, 0, false, true));
     S expected;
-    for (const std::string& row : Oracle(t, "quotient", n, directed, values, arcs)) {
+    for (const std::string& row : RunPartOracle(t, "quotient", n, directed, values, arcs)) {
       std::istringstream in(row);
       int a, b, sum, count;
       in >> a >> b >> sum >> count;
       if (count >= minimum) expected.push_back(IntToText(a) + " " + IntToText(b) + " " + IntToText(sum));
     }
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Rows(*t.p.nets.CurrentNetwork), expected) << "round " << round;
+    EXPECT_EQ(PartOracleRows(*t.p.nets.CurrentNetwork), expected) << "round " << round;
   }
 }
 
@@ -114,16 +114,17 @@ TEST(PartitionOracle, ExtractionIsTheInducedSubgraph) {
     TestRun t;
     const bool directed = round % 2 == 0;
     const int n = 5 + int(gen() % 30);
-    const std::vector<Arc> arcs = RandomArcs(gen, n, int(gen() % 100));
+    const std::vector<PartOracleArc> arcs = PartOracleRandomArcs(gen, n, int(gen() % 100));
     std::vector<int> classes, kept;
     for (int v = 0; v < n; ++v) {
       classes.push_back(int(gen() % 6));
       kept.push_back(classes.back() >= 1 && classes.back() <= 3 ? 1 : 0);
     }
-    Build(t, n, arcs, !directed);
-    kazclu c = Partition(t, classes);
+    PartOracleBuild(t, n, arcs, !directed);
+    kazclu c = PartOraclePartition(t, classes);
     ASSERT_TRUE(ExtractSubnetwork(t.p, t.p.nets.CurrentNetwork, c, "[1-3]", round % 4 < 2));
-    EXPECT_EQ(Rows(*t.p.nets.CurrentNetwork), Oracle(t, "subgraph", n, directed, kept, arcs)) << "round " << round;
+    EXPECT_EQ(PartOracleRows(*t.p.nets.CurrentNetwork), RunPartOracle(t, "subgraph", n, directed, kept, arcs))
+        << "round " << round;
   }
 }
 
@@ -133,16 +134,17 @@ TEST(PartitionOracle, ReorderingIsRelabelling) {
     TestRun t;
     const bool directed = round % 2 == 0;
     const int n = 3 + int(gen() % 30);
-    const std::vector<Arc> arcs = RandomArcs(gen, n, int(gen() % 90));
+    const std::vector<PartOracleArc> arcs = PartOracleRandomArcs(gen, n, int(gen() % 90));
     std::vector<int> perm(static_cast<size_t>(n));
     for (int v = 0; v < n; ++v) perm[size_t(v)] = v + 1;
     std::shuffle(perm.begin(), perm.end(), gen);
-    Build(t, n, arcs, !directed);
+    PartOracleBuild(t, n, arcs, !directed);
     PartitionLists& P = t.p.Partitions;
     kazclu q = NewPartition(t.p, P.PermutationList, P.CurrentPermutation, n, false);
     for (int v = 0; v < n; ++v) q->p[size_t(v) + 1] = perm[size_t(v)];
     ASSERT_TRUE(ReorderNetwork(t.p, t.p.nets.CurrentNetwork));
-    EXPECT_EQ(Rows(*t.p.nets.CurrentNetwork), Oracle(t, "relabel", n, directed, perm, arcs)) << "round " << round;
+    EXPECT_EQ(PartOracleRows(*t.p.nets.CurrentNetwork), RunPartOracle(t, "relabel", n, directed, perm, arcs))
+        << "round " << round;
   }
 }
 

@@ -29,16 +29,16 @@ using testing::RandomRun;
 
 using Histogram = std::vector<double>;  // counts by degree
 
-struct Reference {
+struct RandomReference {
   std::map<std::string, Histogram> histograms;
   double edges = 0;
 };
 
 // Runs the networkx script; a missing python3 or networkx fails the test (no silent skip).
-Reference Networkx(const std::string& args) {
+RandomReference Networkx(const std::string& args) {
   const std::string command =
       "python3 '" + std::string(TULVO_TEST_DATA) + "/data/networkx_degrees.py' " + args + " 2>&1";
-  Reference ref;
+  RandomReference ref;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
     ADD_FAILURE() << "cannot run python3";
@@ -122,7 +122,7 @@ TEST(RandomStatistics, BernoulliUndirectedDegreesAsNetworkxGnp) {
     edges += t.Net().LineCount();
   }
   const double p = d / (n - 1);
-  Reference ref = Networkx("gnp " + std::to_string(kSamples) + " " + std::to_string(n) + " " + std::to_string(p));
+  RandomReference ref = Networkx("gnp " + std::to_string(kSamples) + " " + std::to_string(n) + " " + std::to_string(p));
   ASSERT_TRUE(ref.histograms.count("degree"));
   EXPECT_LT(Distance(ours, ref.histograms["degree"]), 0.03);
   EXPECT_NEAR(Mean(ours), Mean(ref.histograms["degree"]), 0.1);
@@ -144,7 +144,7 @@ TEST(RandomStatistics, BernoulliDirectedDegreesAsNetworkxDirectedGnp) {
     Add(in, Degrees(t.Net(), 0));
     for (const Ln& l : LinesOf(t.Net())) ASSERT_NE(l.a, l.b);
   }
-  Reference ref =
+  RandomReference ref =
       Networkx("gnp_directed " + std::to_string(kSamples) + " " + std::to_string(n) + " " + std::to_string(d / (n - 1)));
   EXPECT_LT(Distance(out, ref.histograms["out"]), 0.04);
   EXPECT_LT(Distance(in, ref.histograms["in"]), 0.04);
@@ -166,7 +166,7 @@ TEST(RandomStatistics, BipartiteDegreesAsNetworkxBipartiteAndNoLineWithinASubset
     Add(second, rest);
   }
   const double p = d * n / (2.0 * c * (n - c));
-  Reference ref = Networkx("bipartite " + std::to_string(kSamples) + " " + std::to_string(c) + " " +
+  RandomReference ref = Networkx("bipartite " + std::to_string(kSamples) + " " + std::to_string(c) + " " +
                            std::to_string(n - c) + " " + std::to_string(p));
   EXPECT_LT(Distance(first, ref.histograms["first"]), 0.04);
   EXPECT_LT(Distance(second, ref.histograms["second"]), 0.04);
@@ -197,7 +197,7 @@ TEST(RandomStatistics, ScaleFreeTailAsNetworkxBarabasiAlbert) {
     const double lines = t.Net().LineCount(), expected = n * 3.0;
     EXPECT_NEAR(lines, expected, 5 * std::sqrt(expected) + 10);
   }
-  Reference ref = Networkx("ba " + std::to_string(kSamples) + " " + std::to_string(n) + " 3");
+  RandomReference ref = Networkx("ba " + std::to_string(kSamples) + " " + std::to_string(n) + " 3");
   const double mine = TailExponent(ours, kmin), theirs = TailExponent(ref.histograms["degree"], kmin);
   EXPECT_NEAR(mine, theirs, 0.3) << "ours " << mine << ", networkx " << theirs;
   EXPECT_NEAR(Mean(ours), Mean(ref.histograms["degree"]), 0.3);

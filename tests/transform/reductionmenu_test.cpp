@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using namespace testing;
 using tk::Answer;
 
-struct Menu : MacroRun {
+struct ReductionMenuRun : MacroRun {
   MainWindow& w = *p.Form1;
   Network& Net(int n, const std::vector<L>& lines) {
     Network& net = MakeNetwork(*this, n, lines);
@@ -35,7 +35,7 @@ struct Menu : MacroRun {
 };
 
 TEST(ReductionMenu, ItemsStandInTheirMenusAndNeedTheirObjects) {
-  Menu m;
+  ReductionMenuRun m;
   EXPECT_EQ(m.w.Reduction2.Parent(), &m.w.Transform1);
   EXPECT_EQ(m.w.Input3.Parent(), &m.w.Degree3);
   EXPECT_EQ(m.w.Betweenness1.Caption(), "Subdivisions");
@@ -61,7 +61,7 @@ TEST(ReductionMenu, ItemsStandInTheirMenusAndNeedTheirObjects) {
 }
 
 TEST(ReductionMenu, ExpandRefusesAHierarchyReadFromAFile) {
-  Menu m;
+  ReductionMenuRun m;
   m.Net(4, {{1, 2}, {2, 3}, {3, 1}, {3, 4}});
   m.w.Hierarchy3.Click();
   EXPECT_EQ(m.w.Relations.Text(), "2. Reduction (hierarchy) of N1 (3)");
@@ -79,7 +79,7 @@ TEST(ReductionMenu, ExpandRefusesAHierarchyReadFromAFile) {
 }
 
 TEST(ReductionMenu, FlowGraphDegreeAndMakeNetworkAsk) {
-  Menu m;
+  ReductionMenuRun m;
   m.Net(3, {{1, 2, true}, {2, 3, true}});
   m.w.Structuralflowgraph1.Click();
   EXPECT_EQ(m.Boxes(), (S{"Warning: Network does not represent data flow!"}));
@@ -119,13 +119,13 @@ TEST(ReductionMenu, FlowGraphDegreeAndMakeNetworkAsk) {
 
 TEST(ReductionLines, CheckTheirObjectsAndStopTheRun) {
   {
-    Menu m;
+    ReductionMenuRun m;
     m.Net(3, {{1, 2, true}, {2, 3, true}});
     EXPECT_FALSE(m.RunLine("N 2 FLOWRED 1  (2)"));
     EXPECT_EQ(m.Boxes().front(), "Warning: Network does not represent data flow!");
   }
   {
-    Menu m;
+    ReductionMenuRun m;
     m.Net(3, {{1, 2}, {2, 3}});
     m.Part({0, 0});
     EXPECT_FALSE(m.RunLine("N 2 MCCABE 1 1 (3)"));
@@ -133,7 +133,7 @@ TEST(ReductionLines, CheckTheirObjectsAndStopTheRun) {
     EXPECT_EQ(NetworkCount(m), 1);
   }
   {
-    Menu m;
+    ReductionMenuRun m;
     m.Net(3, {{1, 2}, {2, 3}});
     m.Part({1, 1});
     EXPECT_FALSE(m.RunLine("C 2 PETRI 1 1 (2)"));
@@ -142,7 +142,7 @@ TEST(ReductionLines, CheckTheirObjectsAndStopTheRun) {
                             "Warning: Abnormal termination of running macro file!"}));
   }
   {
-    Menu m;  // DEGREDCLS with a cluster: only its member 1 may go
+    ReductionMenuRun m;  // DEGREDCLS with a cluster: only its member 1 may go
     m.Net(3, {{1, 2}, {2, 3}});
     NewCluster(m.p, m.p.Clusters.ClusterList, m.p.Clusters.CurrentCluster);
     AddClusterMember(*m.p.Clusters.CurrentCluster, 1);
@@ -151,17 +151,17 @@ TEST(ReductionLines, CheckTheirObjectsAndStopTheRun) {
   }
 }
 
-class InDirectory {
+class ReductionInDirectory {
  public:
-  explicit InDirectory(const std::string& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-  ~InDirectory() { fs::current_path(old_); }
+  explicit ReductionInDirectory(const std::string& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+  ~ReductionInDirectory() { fs::current_path(old_); }
  private:
   fs::path old_;
 };
 
 // Every object of a run as text: networks as their files, the titles of partitions and hierarchies,
 // the classes of partitions and the node names of hierarchies.
-std::string Objects(Program& p) {
+std::string ReductionObjects(Program& p) {
   std::string out;
   for (Network* n = p.nets.NetworkList; n; n = n->nasl) {
     const std::string name = "o" + IntToText(n->oznaka_tabele) + ".net";
@@ -192,14 +192,14 @@ TEST(ReductionReplay, MenuSessionReplaysToTheSameObjects) {
   TempDir first, second;
   std::string log, objects;
   // A Petri net of places 1..3 and transitions 4 and 5; a cycle with trees hanging on it.
-  auto build = [](Menu& m) {
+  auto build = [](ReductionMenuRun& m) {
     m.Net(5, {{1, 4}, {4, 2}, {2, 5}, {5, 3}, {1, 5}});
     m.Part({2, 0, 0});
     m.Net(8, {{1, 4}, {4, 2}, {2, 5}, {5, 3}, {1, 5}, {6, 7}, {7, 8}, {8, 6}, {6, 1, true}, {3, 3}});
   };
   {
-    InDirectory cd(first.path());
-    Menu m;
+    ReductionInDirectory cd(first.path());
+    ReductionMenuRun m;
     build(m);
     auto click = [&](tk::MenuItem& item, std::initializer_list<Answer> answers) {
       for (const Answer& a : answers) m.dialogs.Expect(a);
@@ -222,7 +222,7 @@ TEST(ReductionReplay, MenuSessionReplaysToTheSameObjects) {
     click(m.w.McCabe1, {});
     m.p.nets.CurrentNetwork = core;
     click(m.w.Betweenness1, {});
-    objects = Objects(m.p);
+    objects = ReductionObjects(m.p);
     log = ReadFile(m.p.state.LogFile);
     for (const auto& b : m.dialogs.shown) EXPECT_NE(b.kind, "Warning") << b.text;
   }
@@ -230,14 +230,14 @@ TEST(ReductionReplay, MenuSessionReplaysToTheSameObjects) {
     EXPECT_NE(log.find(kw), std::string::npos) << kw;
   WriteFile(second / "session.log", log);
   {
-    InDirectory cd(second.path());
-    Menu m;
+    ReductionInDirectory cd(second.path());
+    ReductionMenuRun m;
     build(m);
     MacroRunState s = FileRunState(m.p);
     s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
     s.SecondNetworkStart = s.SecondPartitionStart = s.SecondVectorStart = s.ThirdPartitionStart = 0;
     ASSERT_TRUE(RunMacroFile(m.p, second / "session.log", s, ""));
-    EXPECT_EQ(Objects(m.p), objects);
+    EXPECT_EQ(ReductionObjects(m.p), objects);
   }
 }
 

@@ -145,8 +145,8 @@ TEST(Relations, ThreeModeNetworkOfATwoModeNetwork) {
 
 // ---------------------------------------------------------------- macro lines and menu items
 
-struct Replay : MacroRun {
-  explicit Replay(const std::string& net) { WriteFile(dir / "in.net", net); }
+struct RelationsReplay : MacroRun {
+  explicit RelationsReplay(const std::string& net) { WriteFile(dir / "in.net", net); }
   bool PlayLines(const std::vector<std::string>& lines) {
     std::vector<std::string> all = {"N 1 RDN \"" + (dir / "in.net") + "\" (4)"};
     all.insert(all.end(), lines.begin(), lines.end());
@@ -164,7 +164,7 @@ struct Replay : MacroRun {
 };
 
 TEST(RelationLines, RecordedLinesReplay) {
-  Replay r("*Vertices 4\r\n*Arcs :1 \"a\"\r\n1 2 5\r\n*Arcs :3 \"c\"\r\n2 3 7\r\n3 4 1\r\n");
+  RelationsReplay r("*Vertices 4\r\n*Arcs :1 \"a\"\r\n1 2 5\r\n*Arcs :3 \"c\"\r\n2 3 7\r\n3 4 1\r\n");
   ASSERT_TRUE(r.PlayLines({"N 2 MULTEXTR 1 [3] (4)", "N 3 CANONREL 1 1 (4)", "N 3 RELNUMTOLINVAL 3 (4)",
                            "N 4 LINVALTORELNUM 3 (4)", "N 4 CHRELNUMLAB 4 [1-2] 6 \"six\"",
                            "N 5 MRNTO3MODE 4 (14)"}));
@@ -180,7 +180,7 @@ TEST(RelationLines, RecordedLinesReplay) {
     EXPECT_NE(std::find(logged.begin(), logged.end(), l), logged.end()) << l;
 }
 
-struct Menu : MacroRun {
+struct RelationsMenuRun : MacroRun {
   MainWindow& w = *p.Form1;
   S Shown() const {
     S out;
@@ -190,7 +190,7 @@ struct Menu : MacroRun {
 };
 
 TEST(RelationMenu, CanonicalNumberingAsksWhetherZeroIsLegal) {
-  Menu m;
+  RelationsMenuRun m;
   Network& net = m.AddNetwork(3);
   AddLine(net, 1, 2, 1, 0, 1, false);
   AddLine(net, 2, 3, 1, 5, 1, false);
@@ -201,7 +201,7 @@ TEST(RelationMenu, CanonicalNumberingAsksWhetherZeroIsLegal) {
 }
 
 TEST(RelationMenu, ExtractRememberTheListAndChangeRefusesQuotesInLabels) {
-  Menu m;
+  RelationsMenuRun m;
   Network& net = m.AddNetwork(3);
   AddLine(net, 1, 2, 1, 1, 1, false);
   AddLine(net, 2, 3, 1, 3, 1, false);
@@ -226,7 +226,7 @@ TEST(RelationMenu, ExtractRememberTheListAndChangeRefusesQuotesInLabels) {
 }
 
 TEST(RelationMenu, MakeMultipleRelationsNetworkNeedsAPartitionOfTheSameSize) {
-  Menu m;
+  RelationsMenuRun m;
   Network& net = m.AddNetwork(3);
   AddLine(net, 1, 2, 1, 1, 1, false);
   m.w.MakeMultipleRelationsNetwork1.Click();

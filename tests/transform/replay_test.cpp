@@ -18,10 +18,10 @@ using testing::TempDir;
 using testing::WriteFile;
 using tk::Answer;
 
-class InDirectory {
+class ReplayInDirectory {
  public:
-  explicit InDirectory(const std::string& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-  ~InDirectory() { fs::current_path(old_); }
+  explicit ReplayInDirectory(const std::string& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+  ~ReplayInDirectory() { fs::current_path(old_); }
  private:
   fs::path old_;
 };
@@ -40,7 +40,7 @@ TEST(TransformReplay, MenuCommandsReplayToTheSameNetworkFiles) {
   std::string log;
   int networks = 0;
   {
-    InDirectory cd(first.path());
+    ReplayInDirectory cd(first.path());
     MacroRun r;
     MainWindow& w = *r.p.Form1;
     uint8_t format = 0;
@@ -84,7 +84,7 @@ TEST(TransformReplay, MenuCommandsReplayToTheSameNetworkFiles) {
     EXPECT_NE(log.find(kw), std::string::npos) << kw;
   WriteFile(second / "session.log", log);
   {
-    InDirectory cd(second.path());
+    ReplayInDirectory cd(second.path());
     MacroRun r;
     ASSERT_TRUE(RunMacroFile(r.p, second / "session.log", FileRunState(r.p), ""));
   }

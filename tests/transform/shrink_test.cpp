@@ -21,16 +21,16 @@ namespace {
 
 using namespace testing;
 
-kazclu Partition(TestRun& t, const std::vector<int>& values) {
+kazclu ShrinkPartition(TestRun& t, const std::vector<int>& values) {
   PartitionLists& P = t.p.Partitions;
   kazclu c = NewPartition(t.p, P.PartitionList, P.CurrentPartition, int(values.size()), true);
   for (size_t v = 0; v < values.size(); ++v) c->p[v + 1] = values[v];
   return c;
 }
 
-std::vector<int> Entries(const clu1& c) { return {c.p.begin() + 1, c.p.begin() + 1 + c.dimen}; }
+std::vector<int> ShrinkEntries(const clu1& c) { return {c.p.begin() + 1, c.p.begin() + 1 + c.dimen}; }
 
-void Place(Network& net, int v, double x, double y) {
+void ShrinkPlace(Network& net, int v, double x, double y) {
   net.vd[size_t(v)]->x = x;
   net.vd[size_t(v)]->y = y;
 }
@@ -39,9 +39,9 @@ void Place(Network& net, int v, double x, double y) {
 Network& SixVertices(TestRun& t) {
   Network& net = MakeNetwork(t, 6, {{1, 3, false, 2}, {2, 4, false, 3}, {3, 1, false, 1}, {1, 2, false, 5},
                                     {5, 6, false, 4}, {5, 1, false, 1}, {2, 3, true, 2}, {1, 3, false, 7, 2}});
-  Place(net, 1, 0.1, 0.2);
-  Place(net, 2, 0.3, 0.4);
-  Partition(t, {1, 1, 2, 2, 0, 0});
+  ShrinkPlace(net, 1, 0.1, 0.2);
+  ShrinkPlace(net, 2, 0.3, 0.4);
+  ShrinkPartition(t, {1, 1, 2, 2, 0, 0});
   return net;
 }
 
@@ -56,7 +56,7 @@ TEST(Shrink, MergedLinesSumTheirValuesAndKeepKindDirectionAndRelationApart) {
   // between the unshrunk vertices is copied; a line inside a cluster becomes a loop.
   EXPECT_EQ(Lines(net), (S{"1->2 5", "2->1 1", "1->1 5", "3->4 4", "3->1 1", "1-2 2", "1->2 r2 7"}));
   ForEachLine(net, [](LineRef, const Line& L) { EXPECT_EQ(L.k, 1); });
-  EXPECT_EQ(Entries(*t.p.Partitions.CurrentPartition), (std::vector<int>{1, 2, 0, 0}));
+  EXPECT_EQ(ShrinkEntries(*t.p.Partitions.CurrentPartition), (std::vector<int>{1, 2, 0, 0}));
   // A cluster of two: "#" and its first member's label, at its members' mean position, with an empty
   // description of its own; an unshrunk vertex keeps its record.
   EXPECT_EQ(net.vd[1]->id, "#v1");
@@ -85,7 +85,7 @@ TEST(Shrink, MinimumNumberOfLinks) {
 TEST(Shrink, TitlesAndMacroLines) {
   TestRun t;
   for (int k = 0; k < 3; ++k) MakeNetwork(t, 12, {});
-  for (int k = 0; k < 3; ++k) Partition(t, std::vector<int>(12, 0));
+  for (int k = 0; k < 3; ++k) ShrinkPartition(t, std::vector<int>(12, 0));
   Network* second = t.p.nets.NetworkList->nasl;
   t.p.nets.CurrentNetwork = second;
   ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, 1, 0, 0, true, true));
@@ -108,7 +108,7 @@ TEST(Shrink, TitlesAndMacroLines) {
 TEST(Shrink, AllClassesZeroKeepEveryVertexAndRecord) {
   TestRun t;
   Network& src = MakeNetwork(t, 3, {{1, 2}, {2, 3, true}, {3, 3}});
-  Partition(t, {0, 0, 0});
+  ShrinkPartition(t, {0, 0, 0});
   ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, 1, 0, 0, false, true));
   const Network& net = *t.p.nets.CurrentNetwork;
   EXPECT_EQ(net.dimen, 3);
@@ -120,12 +120,12 @@ TEST(Shrink, ClusterLeftUnshrunkAndClusterOfOneMember) {
   TestRun t;
   Network& src = MakeNetwork(t, 5, {{1, 2}, {2, 4}, {5, 1}});
   src.vd[5]->opis = NewDescCell(" box ic Red");
-  Partition(t, {3, 0, 3, 0, 1});
+  ShrinkPartition(t, {3, 0, 3, 0, 1});
   ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, 1, 0, 3, true, true));
   const Network& net = *t.p.nets.CurrentNetwork;
   // The class-0 vertices 2 and 4 are one vertex (1), vertex 5 alone is cluster 2, vertices 1 and 3 stay.
   EXPECT_EQ(net.dimen, 4);
-  EXPECT_EQ(Entries(*t.p.Partitions.CurrentPartition), (std::vector<int>{0, 1, 3, 3}));
+  EXPECT_EQ(ShrinkEntries(*t.p.Partitions.CurrentPartition), (std::vector<int>{0, 1, 3, 3}));
   EXPECT_EQ(Lines(net), (S{"3->1 1", "1->1 1", "2->3 1"}));
   EXPECT_EQ(net.vd[1]->id, "#v2");
   EXPECT_EQ(net.vd[2]->id, "v5");
@@ -134,13 +134,13 @@ TEST(Shrink, ClusterLeftUnshrunkAndClusterOfOneMember) {
   EXPECT_EQ(net.vd[3].get(), src.vd[1].get());
   EXPECT_EQ(net.vsebina, "2. Shrinking N1 according to C1 [1,3] (4)");
   // The partition is as it was.
-  EXPECT_EQ(Entries(*t.p.Partitions.PartitionList), (std::vector<int>{3, 0, 3, 0, 1}));
+  EXPECT_EQ(ShrinkEntries(*t.p.Partitions.PartitionList), (std::vector<int>{3, 0, 3, 0, 1}));
 }
 
 TEST(Shrink, TwoModeNetworkKeepsItsRowClusters) {
   TestRun t;
   MakeNetwork(t, 5, {{1, 4}, {2, 5}, {3, 4}}, 3);
-  Partition(t, {1, 1, 2, 3, 3});
+  ShrinkPartition(t, {1, 1, 2, 3, 3});
   ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, 1, 0, 0, false, true));
   EXPECT_EQ(t.p.nets.CurrentNetwork->dimen, 3);
   EXPECT_EQ(t.p.nets.CurrentNetwork->dimen2, 2);
@@ -151,7 +151,7 @@ TEST(Shrink, FurtherValuesAreAveraged) {
   Network& src = MakeNetwork(t, 3, {});
   src.vd[1]->koord = std::make_unique<std::vector<double>>(std::vector<double>{2, 4, 6});
   src.vd[2]->koord = std::make_unique<std::vector<double>>(std::vector<double>{4, 8});
-  Partition(t, {1, 1, 0});
+  ShrinkPartition(t, {1, 1, 0});
   ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, 1, 0, 0, false, true));
   ASSERT_TRUE(t.p.nets.CurrentNetwork->vd[1]->koord);
   EXPECT_EQ(*t.p.nets.CurrentNetwork->vd[1]->koord, (std::vector<double>{3, 6, 3}));
@@ -161,7 +161,7 @@ TEST(Shrink, NegativeOrMissingClassesAreRefused) {
   for (const std::vector<int>& classes : {std::vector<int>{1, -1, 0}, std::vector<int>{1, 999999998, 0}}) {
     TestRun t;
     MakeNetwork(t, 3, {{1, 2}});
-    Partition(t, classes);
+    ShrinkPartition(t, classes);
     Network* before = t.p.nets.CurrentNetwork;
     EXPECT_FALSE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, 1, 0, 0, true, true));
     EXPECT_EQ(t.p.nets.CurrentNetwork, before);
@@ -174,7 +174,7 @@ TEST(Shrink, NegativeOrMissingClassesAreRefused) {
   // A negative class that is left unshrunk is fine.
   TestRun t;
   MakeNetwork(t, 3, {{1, 2}});
-  Partition(t, {1, -1, 1});
+  ShrinkPartition(t, {1, -1, 1});
   EXPECT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, 1, 0, -1, false, true));
   EXPECT_EQ(t.p.nets.CurrentNetwork->dimen, 2);
 }
@@ -222,7 +222,7 @@ TEST(Shrink, BlockTypes) {
   for (const BlockCase& c : cases) {
     TestRun t;
     Network& src = MakeNetwork(t, c.n, c.lines);
-    Partition(t, c.classes);
+    ShrinkPartition(t, c.classes);
     ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, -c.type, c.density, 0, false, true)) << c.what;
     const Network& net = *t.p.nets.CurrentNetwork;
     EXPECT_EQ(Lines(net), c.expected) << c.what;
@@ -243,7 +243,7 @@ TEST(Shrink, NullImageTooLargeToHoldIsRefused) {
   MakeNetwork(t, n, {});
   std::vector<int> classes(static_cast<size_t>(n));
   for (int v = 0; v < n; ++v) classes[size_t(v)] = v + 1;
-  Partition(t, classes);
+  ShrinkPartition(t, classes);
   EXPECT_FALSE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, -1, 0, 0, false, true));
   EXPECT_EQ(NetworkCount(t), 1);
   EXPECT_EQ(Boxes(t).back(), "Warning: Not enough memory!");
@@ -462,7 +462,7 @@ TEST(Shrink, ManyLinesMergeOnAnyNumberOfThreadsAsOneByOne) {
     for (int& x : classes) x = gen() % 5 == 0 ? 0 : 1 + int(gen() % unsigned(c.clusters));
     classes[0] = 1;
     classes[1] = 2;
-    Partition(t, classes);
+    ShrinkPartition(t, classes);
     const std::vector<ShrunkLine> want = ShrunkByPlainMerge(src, classes, c.unshrunk, c.minimum);
     // The 33,000 arcs from 1 to 2 are counted up to 32765 only, below the minimum.
     if (c.heavy) {
@@ -534,7 +534,7 @@ TEST(Shrink, ManyVerticesSitAtTheMeanOfTheirMembersOnAnyNumberOfThreads) {
     if (gen() % 4 == 0) r.koord = std::make_unique<std::vector<double>>(1 + gen() % 3, coordinate(gen));
     classes[size_t(v) - 1] = gen() % 10 == 0 ? 0 : 1 + int(gen() % unsigned(clusters));
   }
-  Partition(t, classes);
+  ShrinkPartition(t, classes);
   // The members of each class in vertex order, the classes in order of their first vertex.
   std::map<int, std::vector<int>> members;
   std::vector<int> classOrder;
@@ -585,7 +585,7 @@ TEST(Shrink, ManyLinesReportTheirProgressEvery65536Lines) {
   std::vector<L> lines;
   for (int q = 0; q < 150000; ++q) lines.push_back({1 + q % 4, 1 + (q + 1) % 4});
   MakeNetwork(t, 4, lines);
-  Partition(t, {1, 1, 2, 0});
+  ShrinkPartition(t, {1, 1, 2, 0});
   ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, 1, 0, 0, false, false));
   std::vector<std::string> progress;
   for (const std::string& line : t.p.Form4->Memo1.Lines())

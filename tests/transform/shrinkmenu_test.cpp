@@ -13,9 +13,9 @@ using testing::MacroRun;
 using testing::S;
 using tk::Answer;
 
-struct Menu : MacroRun {
+struct ShrinkMenuRun : MacroRun {
   MainWindow& w = *p.Form1;
-  Menu() {
+  ShrinkMenuRun() {
     Network& net = AddNetwork(4);
     AddLine(net, 1, 2, 1, 1, 1, false);
     AddLine(net, 1, 2, 1, 1, 2, false);
@@ -38,7 +38,7 @@ struct Menu : MacroRun {
 };
 
 TEST(ShrinkMenu, ItemsStandWhereTheMenusHoldThem) {
-  Menu m;
+  ShrinkMenuRun m;
   const struct {
     tk::MenuItem& item;
     tk::MenuItem& parent;
@@ -70,7 +70,7 @@ TEST(ShrinkMenu, ItemsStandWhereTheMenusHoldThem) {
 }
 
 TEST(ShrinkMenu, ChecksShowTheirMessages) {
-  Menu m;
+  ShrinkMenuRun m;
   m.AddPartition({1, 1, 2});
   const std::pair<tk::MenuItem*, std::string> cases[] = {
       {&m.w.Partition1, "Warning: Cannot Shrink!"},
@@ -96,7 +96,7 @@ TEST(ShrinkMenu, ChecksShowTheirMessages) {
 }
 
 TEST(ShrinkMenu, RemembersTheMinimumAndTheClusterLeftUnshrunk) {
-  Menu m;
+  ShrinkMenuRun m;
   m.AddPartition({1, 1, 2, 2});
   Network* net = m.p.nets.CurrentNetwork;
   // A minimum of 32766 or more is asked again.
@@ -124,7 +124,7 @@ TEST(ShrinkMenu, RemembersTheMinimumAndTheClusterLeftUnshrunk) {
 }
 
 TEST(ShrinkMenu, BlockTypeOffersToSimplifyFirst) {
-  Menu m;
+  ShrinkMenuRun m;
   m.AddPartition({1, 1, 2, 2});
   m.p.state.ConnectionType = 2;
   m.Say({Answer{Answer::Yes}, Answer::Typed("0")});
@@ -142,7 +142,7 @@ TEST(ShrinkMenu, BlockTypeOffersToSimplifyFirst) {
 }
 
 TEST(ShrinkMenu, AboveTheLargeNetworkLimitAsksForANewNetwork) {
-  Menu m;
+  ShrinkMenuRun m;
   m.p.state.LargeNetworkLimit = 3;
   m.AddPartition({1, 1, 2, 2});
   Network* net = m.p.nets.CurrentNetwork;
@@ -159,7 +159,7 @@ TEST(ShrinkMenu, AboveTheLargeNetworkLimitAsksForANewNetwork) {
 }
 
 TEST(ShrinkMenu, ClusterMemberBeyondTheNetwork) {
-  Menu m;
+  ShrinkMenuRun m;
   kazsku c = NewCluster(m.p, m.p.Clusters.ClusterList, m.p.Clusters.CurrentCluster);
   AppendCircular(c->k, 9);
   c->dimen = 1;

@@ -9,7 +9,7 @@ namespace {
 using namespace testing;
 using tk::Answer;
 
-struct Menu : TestRun {
+struct TransformMenuRun : TestRun {
   MainWindow& w = *p.Form1;
   Network& Net(int n, const std::vector<L>& lines, int rows = 0) {
     Network& net = MakeNetwork(*this, n, lines, rows);
@@ -20,7 +20,7 @@ struct Menu : TestRun {
 };
 
 TEST(TransformMenu, ItemsStandUnderNetTransform) {
-  Menu m;
+  TransformMenuRun m;
   tk::MenuItem* t = m.w.Menu().Find("Transform1");
   ASSERT_NE(t, nullptr);
   for (const char* name :
@@ -45,7 +45,7 @@ TEST(TransformMenu, ItemsStandUnderNetTransform) {
 }
 
 TEST(TransformMenu, TransposeChecksTheModeAndAsksForANewNetwork) {
-  Menu m;
+  TransformMenuRun m;
   m.Net(5, {{1, 4}}, 3);
   m.w.N1Mode2.Click();
   EXPECT_EQ(Boxes(m), (S{"Warning: Selected network is not a 1-Mode network!"}));
@@ -53,7 +53,7 @@ TEST(TransformMenu, TransposeChecksTheModeAndAsksForANewNetwork) {
   EXPECT_EQ(m.Items(), (S{"1. net (5)", "2. Transpose of N1 [2-Mode] (5)"}));
   EXPECT_EQ(m.w.Relations.Text(), "2. Transpose of N1 [2-Mode] (5)");
 
-  Menu k;
+  TransformMenuRun k;
   k.Net(3, {{1, 2}});
   k.w.N2Mode4.Click();
   EXPECT_EQ(Boxes(k), (S{"Warning: Selected network is not a 2-Mode network!"}));
@@ -68,7 +68,7 @@ TEST(TransformMenu, TransposeChecksTheModeAndAsksForANewNetwork) {
 }
 
 TEST(TransformMenu, NoLoopsAndNoMultipleLinesPutTheNetworkBack) {
-  Menu m;
+  TransformMenuRun m;
   Network& net = m.Net(3, {{1, 2}, {2, 1}});
   m.dialogs.Expect({Answer::Yes});
   m.w.Loops1.Click();
@@ -84,7 +84,7 @@ TEST(TransformMenu, NoLoopsAndNoMultipleLinesPutTheNetworkBack) {
 }
 
 TEST(TransformMenu, MultipleLinesIntoANewNetwork) {
-  Menu m;
+  TransformMenuRun m;
   m.Net(5, {{2, 5, false, 1}, {2, 5, false, 4}, {2, 5, false, 2}});
   m.dialogs.Expect({Answer::Yes});
   m.w.Max2.Click();
@@ -94,7 +94,7 @@ TEST(TransformMenu, MultipleLinesIntoANewNetwork) {
 }
 
 TEST(TransformMenu, LinesWithinAnIntervalAskAgainUntilTheUpperLimitIsLarger) {
-  Menu m;
+  TransformMenuRun m;
   Network& net = m.Net(3, {{1, 2, false, 1}, {1, 3, false, 3}});
   m.dialogs.Expect(Answer::Typed("1"));
   m.dialogs.Expect(Answer::Typed("1"));
@@ -119,7 +119,7 @@ TEST(TransformMenu, LinesWithinAnIntervalAskAgainUntilTheUpperLimitIsLarger) {
 }
 
 TEST(TransformMenu, KeepingArcsNeedsADirectedNetwork) {
-  Menu m;
+  TransformMenuRun m;
   m.Net(3, {{1, 2, true}});
   m.dialogs.Expect(Answer::Typed("1"));
   m.dialogs.Expect({Answer::Yes});
@@ -133,7 +133,7 @@ TEST(TransformMenu, KeepingArcsNeedsADirectedNetwork) {
 }
 
 TEST(TransformMenu, AddVerticesRefusesANegativeCount) {
-  Menu m;
+  TransformMenuRun m;
   m.Net(2, {});
   m.dialogs.Expect(Answer::Typed("-2"));
   m.w.CopyEnlarge1.Click();
@@ -147,7 +147,7 @@ TEST(TransformMenu, AddVerticesRefusesANegativeCount) {
 }
 
 TEST(TransformMenu, SourceAndSinkOnACycleWarnsAndKeepsTheNetwork) {
-  Menu m;
+  TransformMenuRun m;
   Network& net = m.Net(2, {{1, 2}, {2, 1}});
   m.dialogs.Expect(Answer::Typed("1"));
   m.w.Addsourcesink1.Click();
@@ -158,7 +158,7 @@ TEST(TransformMenu, SourceAndSinkOnACycleWarnsAndKeepsTheNetwork) {
 }
 
 TEST(TransformMenu, LineValuesAskForANewNetworkOnlyAboveTheLimit) {
-  Menu m;
+  TransformMenuRun m;
   m.Net(3, {{1, 2, false, 2}});
   m.dialogs.Expect(Answer::Typed("3"));
   m.w.Multiplyby2.Click();
@@ -184,7 +184,7 @@ TEST(TransformMenu, LineValuesAskForANewNetworkOnlyAboveTheLimit) {
 }
 
 TEST(TransformMenu, ArcsToEdgesAllCanSymmetrize) {
-  Menu m;
+  TransformMenuRun m;
   m.Net(3, {{1, 2, false, 2}, {2, 1, false, 5}});
   m.dialogs.Expect({Answer::Yes});
   m.dialogs.Expect(Answer::Typed("3"));
@@ -197,13 +197,13 @@ TEST(TransformMenu, ArcsToEdgesAllCanSymmetrize) {
 }
 
 TEST(TransformMenu, BidirectedArcsToOneArcRefusesAnArcBesideAnEdge) {
-  Menu m;
+  TransformMenuRun m;
   Network& net = m.Net(3, {{1, 2}, {1, 2, true}});
   m.w.MaxValue2.Click();
   EXPECT_EQ(Boxes(m), (S{"Warning: Remove multiple lines first!"}));
   EXPECT_EQ(m.p.nets.CurrentNetwork, &net);
   EXPECT_EQ(m.Items(), (S{"1. net (3)"}));
-  Menu k;
+  TransformMenuRun k;
   k.Net(3, {{1, 2, false, 2}, {2, 1, false, 3}});
   k.dialogs.Expect({Answer::Yes});
   k.w.SumValues2.Click();
@@ -212,7 +212,7 @@ TEST(TransformMenu, BidirectedArcsToOneArcRefusesAnArcBesideAnEdge) {
 }
 
 TEST(TransformMenu, SortLinesOpenTheirReportBlocks) {
-  Menu m;
+  TransformMenuRun m;
   Network& net = m.Net(3, {{1, 2, false, 2}, {1, 3, false, 1}});
   m.dialogs.Expect({Answer::No});
   m.w.Asc1.Click();

@@ -26,7 +26,7 @@ Network& Affiliation(TestRun& t, double v14 = 1, double v24 = 1) {
   return MakeNetwork(t, 5, {{1, 4, true, v14}, {2, 4, true, v24}, {3, 4, true}, {1, 5, true}, {2, 5, true}}, 3);
 }
 
-S Sorted(S s) {
+S TwoModeSorted(S s) {
   std::sort(s.begin(), s.end());
   return s;
 }
@@ -68,7 +68,7 @@ TEST(TwoMode, MultipleLinesGiveOneEdgePerSharedColumnWithTheProductAndTheColumns
   Affiliation(t, 2, 3);
   ASSERT_TRUE(TwoModeToOneModeNetwork(t.p, true, false, true, false));
   const Network& net = *t.p.nets.CurrentNetwork;
-  EXPECT_EQ(Sorted(Lines(net)), (S{"1-2 1", "1-2 6", "1-3 2", "2-3 3"}));
+  EXPECT_EQ(TwoModeSorted(Lines(net)), (S{"1-2 1", "1-2 6", "1-3 2", "2-3 3"}));
   ForEachLine(net, [&](LineRef e, const Line& L) {
     EXPECT_EQ(net.LineLabel(e), L.val == 1 ? " l \"v5\"" : " l \"v4\"");
   });
@@ -83,7 +83,7 @@ TEST(TwoMode, RelationsComeFromTheMiddleVertexsClass) {
   kazclu c = NewPartition(t.p, P.PartitionList, P.CurrentPartition, 5, true);
   c->p = {0, 1, 1, 1, 7, 9};
   ASSERT_TRUE(TwoModeToOneModeNetwork(t.p, true, false, true, true));
-  EXPECT_EQ(Sorted(Lines(*t.p.nets.CurrentNetwork)), (S{"1-2 r7 1", "1-2 r9 1", "1-3 r7 1", "2-3 r7 1"}));
+  EXPECT_EQ(TwoModeSorted(Lines(*t.p.nets.CurrentNetwork)), (S{"1-2 r7 1", "1-2 r9 1", "1-3 r7 1", "2-3 r7 1"}));
   EXPECT_EQ(LogLines(t).back(), "N 2 AFFILMRN 1 " + IntToText(c->oznaka_tabele) + " TRUE FALSE TRUE (3)");
   EXPECT_NE(t.p.nets.CurrentNetwork->vsebina.find(" relations determined by C"), std::string::npos);
 }
@@ -173,7 +173,7 @@ TEST(TwoMode, NormalisationByLoopValues) {
     TestRun t;
     MakeNetwork(t, 2, {{1, 1, true, 2}, {2, 2, true, 4}, {1, 2, true, 4}});
     ASSERT_TRUE(NormalizeOneModeNetwork(t.p, c.type));
-    EXPECT_EQ(Sorted(Lines(*t.p.nets.CurrentNetwork)), Sorted(c.lines)) << c.type;
+    EXPECT_EQ(TwoModeSorted(Lines(*t.p.nets.CurrentNetwork)), TwoModeSorted(c.lines)) << c.type;
     EXPECT_EQ(t.p.nets.CurrentNetwork->vsebina,
               std::string("2. Normalisation [") + NormalizationName(c.type) + "] of N1 (2)");
     EXPECT_EQ(LogLines(t).back(), "N 2 NORM12 1 " + IntToText(c.type) + " (2)");
@@ -237,8 +237,8 @@ TEST(TwoMode, NetworksThatDoNotFitAreNotMultiplied) {
 
 // ---------------------------------------------------------------- macro lines
 
-struct Replay : MacroRun {
-  explicit Replay(const std::string& net) { WriteFile(dir / "in.net", net); }
+struct TwoModeReplay : MacroRun {
+  explicit TwoModeReplay(const std::string& net) { WriteFile(dir / "in.net", net); }
   bool PlayLines(const std::vector<std::string>& lines) {
     std::vector<std::string> all = {"N 1 RDN \"" + (dir / "in.net") + "\" (5)"};
     all.insert(all.end(), lines.begin(), lines.end());
@@ -258,7 +258,7 @@ struct Replay : MacroRun {
 const std::string kAffiliation = "*Vertices 5 3\r\n*Edges\r\n1 4 1\r\n2 4 1\r\n3 4 1\r\n1 5 1\r\n2 5 1\r\n";
 
 TEST(TwoModeLines, EveryRowReplaysToTheSameNetworks) {
-  Replay r(kAffiliation);
+  TwoModeReplay r(kAffiliation);
   ASSERT_TRUE(r.PlayLines({"N 2 AFFIL 1 TRUE FALSE FALSE (3)", "N 3 AFFILMULT 1 TRUE FALSE (3)",
                            "N 4 AFFIL 1 true FALSE FALSE (2)", "N 5 1MODE2MODE 3 (6)", "N 6 2MODE1MODE 5 (3)",
                            "N 7 2MODE1MODESIMPLE 1 1 (5)", "N 8 MULTIPLYNET 3 3 1 (3)"}));
@@ -277,14 +277,14 @@ TEST(TwoModeLines, EveryRowReplaysToTheSameNetworks) {
 
 TEST(TwoModeLines, NormalisationAndMultiplicationRefusals) {
   {
-    Replay r("*Vertices 2\r\n*Edges\r\n1 1 2\r\n1 2 4\r\n");
+    TwoModeReplay r("*Vertices 2\r\n*Edges\r\n1 1 2\r\n1 2 4\r\n");
     r.PlayLines({"N 2 NORM12 1 2 (2)"});
     EXPECT_EQ(NetworkCount(r), 1);
     const S boxes = Boxes(r);
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Information: Diagonal elements should not be 0!"), boxes.end());
   }
   {
-    Replay r(kAffiliation);
+    TwoModeReplay r(kAffiliation);
     EXPECT_FALSE(r.PlayLines({"N 2 MULTIPLYNET 1 1 5 (5)"}));
     EXPECT_EQ(NetworkCount(r), 1);
   }
@@ -292,7 +292,7 @@ TEST(TwoModeLines, NormalisationAndMultiplicationRefusals) {
 
 // ---------------------------------------------------------------- against SciPy and NetworkX
 
-S Oracle(const TestRun& t, const std::string& mode, const std::string& input) {
+S TwoModeOracle(const TestRun& t, const std::string& mode, const std::string& input) {
   const std::string in = t.dir / "oracle.in", out = t.dir / "oracle.out";
   WriteFile(in, input);
   std::vector<std::string> args = {"/usr/bin/python3", std::string(TULVO_TEST_DATA) + "/sparse_product_oracle.py",
@@ -357,7 +357,7 @@ TEST(TwoModeOracle, ProjectionsAgreeWithSparseProductsAndTheBipartiteProjection)
       MakeNetwork(t, r + c, g.lines, r);
       ASSERT_TRUE(TwoModeToOneModeByMultiplication(t.p, true, loops));
       EXPECT_EQ(Triplets(*t.p.nets.CurrentNetwork),
-                Oracle(t, "proj", IntToText(r) + " " + IntToText(c) + " " + IntToText(loops) + "\n" + g.text))
+                TwoModeOracle(t, "proj", IntToText(r) + " " + IntToText(c) + " " + IntToText(loops) + "\n" + g.text))
           << round;
     }
     {
@@ -373,7 +373,7 @@ TEST(TwoModeOracle, ProjectionsAgreeWithSparseProductsAndTheBipartiteProjection)
         y >> b1 >> b2;
         return std::pair(a1, a2) < std::pair(b1, b2);
       });
-      EXPECT_EQ(ours, Oracle(t, "count", IntToText(r) + " " + IntToText(c) + " 0\n" + g.text)) << round;
+      EXPECT_EQ(ours, TwoModeOracle(t, "count", IntToText(r) + " " + IntToText(c) + " 0\n" + g.text)) << round;
     }
   }
 }
@@ -389,7 +389,7 @@ TEST(TwoModeOracle, ProductsAgreeWithSparseProducts) {
     Network& b = MakeNetwork(t, k + cb, gb.lines, k);
     ASSERT_TRUE(MultiplyNetworks(t.p, &a, &b, 22));
     EXPECT_EQ(Triplets(*t.p.nets.CurrentNetwork, ra),
-              Oracle(t, "mult", IntToText(ra) + " " + IntToText(k) + " " + IntToText(k) + " " + IntToText(cb) +
+              TwoModeOracle(t, "mult", IntToText(ra) + " " + IntToText(k) + " " + IntToText(k) + " " + IntToText(cb) +
                                     "\n" + ga.text + "-\n" + gb.text))
         << round;
     // 1-mode arcs: the adjacency matrices' product.
@@ -406,7 +406,7 @@ TEST(TwoModeOracle, ProductsAgreeWithSparseProducts) {
     ASSERT_TRUE(MultiplyNetworks(t.p, &g, &g, 1));
     const std::string nn = IntToText(n);
     EXPECT_EQ(Triplets(*t.p.nets.CurrentNetwork),
-              Oracle(t, "mult", nn + " " + nn + " " + nn + " " + nn + "\n" + text + "-\n" + text))
+              TwoModeOracle(t, "mult", nn + " " + nn + " " + nn + " " + nn + "\n" + text + "-\n" + text))
         << round;
   }
 }

@@ -12,7 +12,7 @@ using testing::MacroRun;
 using testing::S;
 using tk::Answer;
 
-struct Menu : MacroRun {
+struct TwoModeMenuRun : MacroRun {
   MainWindow& w = *p.Form1;
   // Rows 1..3, columns 4 and 5: 1-4, 2-4, 3-4, 1-5, 2-5.
   Network& Affiliation() {
@@ -34,7 +34,7 @@ struct Menu : MacroRun {
 };
 
 TEST(TwoModeMenu, ItemsStandWhereTheMenusHoldThem) {
-  Menu m;
+  TwoModeMenuRun m;
   const struct {
     tk::MenuItem& item;
     tk::MenuItem& parent;
@@ -65,7 +65,7 @@ TEST(TwoModeMenu, ItemsStandWhereTheMenusHoldThem) {
 }
 
 TEST(TwoModeMenu, RowsByMultiplicationOrWithMultipleLinesAndRelations) {
-  Menu m;
+  TwoModeMenuRun m;
   m.Affiliation();
   m.w.Rows1.Click();
   EXPECT_EQ(Lines(*m.p.nets.CurrentNetwork), (S{"1-2 2", "1-3 1", "2-3 1"}));
@@ -84,7 +84,7 @@ TEST(TwoModeMenu, RowsByMultiplicationOrWithMultipleLinesAndRelations) {
 }
 
 TEST(TwoModeMenu, RefusalsAndTheirMessages) {
-  Menu m;
+  TwoModeMenuRun m;
   Network& one = m.AddNetwork(5);
   AddLine(one, 1, 2, 1, 1, 1, true);
   m.w.Rows1.Click();
@@ -103,7 +103,7 @@ TEST(TwoModeMenu, RefusalsAndTheirMessages) {
 }
 
 TEST(TwoModeMenu, SquareTwoModeProductsAskForTheKindOfResult) {
-  Menu m;
+  TwoModeMenuRun m;
   Network& a = m.Affiliation();  // 3 rows, 2 columns
   Network& b = m.AddNetwork(5);  // 2 rows, 3 columns
   b.dimen2 = 2;

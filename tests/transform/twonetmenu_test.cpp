@@ -25,7 +25,7 @@ using testing::TempDir;
 using testing::WriteFile;
 using tk::Answer;
 
-struct Menu : MacroRun {
+struct TwoNetMenuRun : MacroRun {
   MainWindow& w = *p.Form1;
   tk::MenuItem& Item(const std::string& name) {
     tk::MenuItem* item = w.Menu().Find(name);
@@ -41,7 +41,7 @@ struct Menu : MacroRun {
 };
 
 TEST(TwoNetMenu, ItemsStandInTheNetsMenu) {
-  Menu m;
+  TwoNetMenuRun m;
   tk::MenuItem& nets = *m.w.MultiplyFirstSecond1.Parent();
   const struct {
     const char* name;
@@ -75,7 +75,7 @@ TEST(TwoNetMenu, ItemsStandInTheNetsMenu) {
 }
 
 TEST(TwoNetMenu, BinaryItemsTakeTheSecondNetworkFromTheSecondSelector) {
-  Menu m;
+  TwoNetMenuRun m;
   Network& a = m.Net(3, {{1, 2}, {2, 3}});
   m.Net(3, {{1, 2}});
   m.p.nets.CurrentNetwork = &a;
@@ -98,7 +98,7 @@ TEST(TwoNetMenu, BinaryItemsTakeTheSecondNetworkFromTheSecondSelector) {
 }
 
 TEST(TwoNetMenu, FragmentFindChecksItsOptionsAndTheNetworks) {
-  Menu m;
+  TwoNetMenuRun m;
   OptionsWindow& o = *m.p.Form9;
   o.CheckBox7.SetChecked(true);
   m.Item("Go1").Click();  // no cluster, and no network either
@@ -130,7 +130,7 @@ TEST(TwoNetMenu, FragmentFindChecksItsOptionsAndTheNetworks) {
 }
 
 TEST(TwoNetMenu, FragmentOptionsShowOnlyTheFragmentGroup) {
-  Menu m;
+  TwoNetMenuRun m;
   OptionsWindow& o = *m.p.Form9;
   m.Item("Fragment1").Click();
   EXPECT_TRUE(o.Visible());
@@ -141,7 +141,7 @@ TEST(TwoNetMenu, FragmentOptionsShowOnlyTheFragmentGroup) {
 }
 
 TEST(TwoNetMenu, ShrinkCoordinatesAsksForTheUnshrunkCluster) {
-  Menu m;
+  TwoNetMenuRun m;
   Network& large = m.Net(4, {{1, 2}, {3, 4}});
   m.AddPartition({1, 1, 0, 2});
   m.w.Druginet.SetText("");
@@ -159,7 +159,7 @@ TEST(TwoNetMenu, ShrinkCoordinatesAsksForTheUnshrunkCluster) {
 }
 
 TEST(TwoNetMenu, MacroLinesOfTheFamily) {
-  Menu m;
+  TwoNetMenuRun m;
   m.Net(4, {{1, 2}, {2, 3}, {3, 4}});
   m.Net(3, {{1, 2}, {2, 3}});
   m.AddPartition({1, 1, 2, 2});
@@ -177,7 +177,7 @@ TEST(TwoNetMenu, MacroLinesOfTheFamily) {
 }
 
 TEST(TwoNetMenu, LabelledFragmentAndHierarchyCoordinateLines) {
-  Menu m;
+  TwoNetMenuRun m;
   m.Net(2, {{1, 2}});                  // N1: the fragment
   m.Net(3, {{1, 2}, {2, 3}});          // N2
   m.AddPartition({1, 2});              // C1: the fragment's labels
@@ -208,7 +208,7 @@ TEST(TwoNetMenu, LabelledFragmentAndHierarchyCoordinateLines) {
 
 // The objects of a run as texts: every network's title and lines, every partition's, vector's and
 // hierarchy's title and values.
-std::string Objects(Program& p) {
+std::string TwoNetObjects(Program& p) {
   S out;
   for (const Network* n = p.nets.NetworkList; n; n = n->nasl) {
     out.push_back(n->vsebina);
@@ -232,10 +232,10 @@ std::string Objects(Program& p) {
   return text;
 }
 
-class InDirectory {
+class TwoNetInDirectory {
  public:
-  explicit InDirectory(const std::string& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-  ~InDirectory() { fs::current_path(old_); }
+  explicit TwoNetInDirectory(const std::string& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+  ~TwoNetInDirectory() { fs::current_path(old_); }
  private:
   fs::path old_;
 };
@@ -259,8 +259,8 @@ TEST(TwoNetMenu, ASessionReplaysToTheSameObjects) {
   std::string log;
   std::string objects;
   {
-    InDirectory cd(first.path());
-    Menu m;
+    TwoNetInDirectory cd(first.path());
+    TwoNetMenuRun m;
     uint8_t format = 0;
     int rows = 0;
     ASSERT_TRUE(ReadNetworkFile(m.p, "a.net", format, rows, true));
@@ -295,7 +295,7 @@ TEST(TwoNetMenu, ASessionReplaysToTheSameObjects) {
     click(a, shrunk, "ExtendedNetwork1");
     for (const auto& box : m.dialogs.shown) EXPECT_NE(box.kind, "Warning") << box.text;
     log = ReadFile(m.p.state.LogFile);
-    objects = Objects(m.p);
+    objects = TwoNetObjects(m.p);
   }
   for (const char* kw : {" FUSE ", " INTERSECT ", " CROSSINTERSECT ", " CROSSDIFFERENCE ", " DIFFERENCE ",
                          " ADDNET ", " FRAGNSNL ", " FRAGSNL ", " SHRCOORC ", " ADDEXP "})
@@ -303,10 +303,10 @@ TEST(TwoNetMenu, ASessionReplaysToTheSameObjects) {
   EXPECT_GT(std::count(objects.begin(), objects.end(), '\n'), 60);
   WriteFile(second / "session.log", log);
   {
-    InDirectory cd(second.path());
+    TwoNetInDirectory cd(second.path());
     MacroRun r;
     ASSERT_TRUE(RunMacroFile(r.p, second / "session.log", FileRunState(r.p), ""));
-    EXPECT_EQ(Objects(r.p), objects);
+    EXPECT_EQ(TwoNetObjects(r.p), objects);
   }
 }
 

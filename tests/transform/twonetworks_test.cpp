@@ -16,16 +16,16 @@ namespace {
 
 using namespace testing;
 
-kazclu Partition(TestRun& t, const std::vector<int>& values) {
+kazclu TwoNetPartition(TestRun& t, const std::vector<int>& values) {
   PartitionLists& P = t.p.Partitions;
   kazclu c = NewPartition(t.p, P.PartitionList, P.CurrentPartition, int(values.size()), true);
   for (size_t v = 0; v < values.size(); ++v) c->p[v + 1] = values[v];
   return c;
 }
-std::vector<int> Entries(const clu1& c) { return {c.p.begin() + 1, c.p.begin() + 1 + c.dimen}; }
+std::vector<int> TwoNetEntries(const clu1& c) { return {c.p.begin() + 1, c.p.begin() + 1 + c.dimen}; }
 
 // The lines sorted, so that a test does not depend on the order in which they were made.
-S Sorted(const Network& net) {
+S TwoNetSorted(const Network& net) {
   S s = Lines(net);
   std::sort(s.begin(), s.end());
   return s;
@@ -38,7 +38,7 @@ TEST(TwoNetworks, IntersectingANetworkWithItselfUnderAddDoublesEveryValue) {
   IntersectNetworks(t.p, net, net, true, 1);
   const Network& r = *t.p.nets.CurrentNetwork;
   ASSERT_NE(&r, &net);
-  EXPECT_EQ(Sorted(r), (S{"1->2 3", "1->3 r2 8", "2-4 6", "3->2 4", "4-4 1"}));
+  EXPECT_EQ(TwoNetSorted(r), (S{"1->2 3", "1->3 r2 8", "2-4 6", "3->2 4", "4-4 1"}));
   EXPECT_EQ(r.vsebina, "2. Intersection of N1 and N1 [Add] (4)");
   EXPECT_EQ(LogLines(t).back(), "N 2 INTERSECT 1 1 1 (4)");
   EXPECT_EQ(r.vd[1].get(), net.vd[1].get());  // vertex records shared
@@ -50,12 +50,12 @@ TEST(TwoNetworks, ParallelLinesOfTheFirstOperandEachMeetTheFirstMatchOfTheSecond
   Network& b = MakeNetwork(t, 3, {{1, 2, false, 10}, {1, 2, false, 20}, {3, 2, true, 1}});
   IntersectNetworks(t.p, a, b, true, 1);
   // After the sort, equal lines stand in reverse order of the list of all lines: 20 comes before 10.
-  EXPECT_EQ(Sorted(*t.p.nets.CurrentNetwork), (S{"1->2 21", "1->2 25", "2-3 8"}));
+  EXPECT_EQ(TwoNetSorted(*t.p.nets.CurrentNetwork), (S{"1->2 21", "1->2 25", "2-3 8"}));
   // The difference drops every parallel copy of a line that the second operand holds once.
   Network& c = MakeNetwork(t, 3, {{1, 2, false, 1}, {1, 2, false, 5}, {2, 1, false, 2}, {1, 3, false, 4}});
   Network& d = MakeNetwork(t, 3, {{1, 2, false, 9}});
   IntersectNetworks(t.p, c, d, false, 0);
-  EXPECT_EQ(Sorted(*t.p.nets.CurrentNetwork), (S{"1->3 4", "2->1 2"}));
+  EXPECT_EQ(TwoNetSorted(*t.p.nets.CurrentNetwork), (S{"1->3 4", "2->1 2"}));
   EXPECT_EQ(t.p.nets.CurrentNetwork->vsebina, "6. Difference of N4 and N5 (3)");
   EXPECT_EQ(LogLines(t).back(), "N 6 DIFFERENCE 4 5 (3)");
   // Two equal networks differ in nothing.
@@ -97,7 +97,7 @@ TEST(TwoNetworks, LinesMatchOnDirectionKindAndWithRelationsComparedOnTheRelation
 
 // The merge as the sorted walks give it: at each vertex, its lines in list order (direction out), the
 // arcs first, then the edges not taken at their other end; returns "v->c r value" or "v-c r value".
-S ReferenceMerge(const Network& A, const Network& B, bool relations, bool intersect) {
+S TwoNetReferenceMerge(const Network& A, const Network& B, bool relations, bool intersect) {
   S out;
   for (int v = 1; v <= A.dimen; ++v)
     for (bool edges : {false, true}) {
@@ -135,7 +135,7 @@ S ReferenceMerge(const Network& A, const Network& B, bool relations, bool inters
   return out;
 }
 
-S Made(const Network& net) {
+S TwoNetMade(const Network& net) {
   S out;
   ForEachLine(net, [&](LineRef, const Line& L) {
     int tail, head;
@@ -169,8 +169,8 @@ TEST(TwoNetworks, MergesFollowTheSortedWalksOnRandomMultigraphs) {
         else
           CrossIntersectNetworks(t.p, first, second, intersect, 1);
         const bool swap = second.dimen < first.dimen;
-        EXPECT_EQ(Made(*t.p.nets.CurrentNetwork),
-                  ReferenceMerge(swap ? second : first, swap ? first : second, relations, intersect))
+        EXPECT_EQ(TwoNetMade(*t.p.nets.CurrentNetwork),
+                  TwoNetReferenceMerge(swap ? second : first, swap ? first : second, relations, intersect))
             << round << relations << intersect;
       }
   }
@@ -259,7 +259,7 @@ TEST(TwoNetworks, TheExtendedNetworkRepeatsLinesBetweenClassesFromTheClassVertic
   TestRun t;
   // Classes {1, 2} and {3, 4}: the edge 1-2 lies inside a class, the edge 2-3 and the arc 4->1 between.
   Network& net = MakeNetwork(t, 4, {{1, 2, true, 1}, {2, 3, true, 1}, {4, 1, false, 1}});
-  Partition(t, {1, 1, 2, 2});
+  TwoNetPartition(t, {1, 1, 2, 2});
   ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, 1, 0, 0, false, true));
   Network& shrunk = *t.p.nets.CurrentNetwork;
   ASSERT_EQ(shrunk.dimen, 2);
@@ -279,7 +279,7 @@ TEST(TwoNetworks, TheExtendedNetworkRepeatsLinesBetweenClassesFromTheClassVertic
   EXPECT_EQ(red, 4);
   EXPECT_EQ(r.vd[5].get(), shrunk.vd[1].get());
   const clu1& part = *t.p.Partitions.CurrentPartition;
-  EXPECT_EQ(Entries(part), (std::vector<int>{1, 1, 2, 2, 3, 4}));
+  EXPECT_EQ(TwoNetEntries(part), (std::vector<int>{1, 1, 2, 2, 3, 4}));
   EXPECT_EQ(part.vsebina, "2. Adding/expanding N1 and N2 according to C1 (6)");
   EXPECT_EQ(r.vsebina, "3. Adding/expanding N1 and N2 according to C1 (6)");
   EXPECT_EQ(LogLines(t).back(), "N 3 ADDEXP 1 2 1 (6)");
@@ -289,7 +289,7 @@ TEST(TwoNetworks, TheExtendedNetworkNeedsAnOriginalOfThePartitionsSizeAndASmalle
   TestRun t;
   Network& a = MakeNetwork(t, 3, {{1, 2}});
   Network& b = MakeNetwork(t, 2, {{1, 2}});
-  Partition(t, {1, 2});
+  TwoNetPartition(t, {1, 2});
   EXPECT_FALSE(MakeExtendedNetwork(t.p, a, b));
   EXPECT_FALSE(MakeExtendedNetwork(t.p, b, a));
   EXPECT_EQ(Boxes(t), (S{"Warning: First network must match in size with selected partition",
@@ -311,7 +311,7 @@ TEST(TwoNetworks, TheDispatcherNeedsTwoNetworks) {
   EXPECT_EQ(Lines(*t.p.nets.CurrentNetwork), (S{"1->2 2"}));
 }
 
-void Place(Network& net, int v, double x, double y, double z) {
+void TwoNetPlace(Network& net, int v, double x, double y, double z) {
   net.vd[size_t(v)]->x = x;
   net.vd[size_t(v)]->y = y;
   net.vd[size_t(v)]->z = z;
@@ -322,12 +322,12 @@ TEST(ShrinkCoordinates, MembersTakeTheirClusterVertexsPosition) {
   Network& large = MakeNetwork(t, 5, {{1, 2}, {3, 4}});
   large.vd[5]->id = "e";
   // Cluster 3 left unshrunk: vertices 2 and 4 stay single, the class-0 vertices form one cluster.
-  Partition(t, {0, 3, 1, 3, 0});
+  TwoNetPartition(t, {0, 3, 1, 3, 0});
   ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, 1, 0, 3, false, true));
   Network& shrunk = *t.p.nets.CurrentNetwork;
   ASSERT_EQ(shrunk.dimen, 4);  // {1, 5}, {3}, then 2 and 4
   const double at[4][3] = {{0.1, 0.2, 0.3}, {0.4, 0.5, 0.6}, {0.7, 0.8, 0.9}, {0.15, 0.25, 0.35}};
-  for (int w = 1; w <= 4; ++w) Place(shrunk, w, at[w - 1][0], at[w - 1][1], at[w - 1][2]);
+  for (int w = 1; w <= 4; ++w) TwoNetPlace(shrunk, w, at[w - 1][0], at[w - 1][1], at[w - 1][2]);
   ASSERT_TRUE(ShrinkCoordinates(t.p, shrunk, large, false, 3));
   const Network& r = *t.p.nets.CurrentNetwork;
   const int cluster[5] = {1, 3, 2, 4, 1};
@@ -348,8 +348,8 @@ TEST(ShrinkCoordinates, EqualSizesWithDistinctClassesCopyVertexByVertex) {
   TestRun t;
   Network& a = MakeNetwork(t, 3, {});
   Network& b = MakeNetwork(t, 3, {});
-  for (int v = 1; v <= 3; ++v) Place(a, v, 0.1 * v, 0.2 * v, 0.3 * v);
-  Partition(t, {7, 5, 9});
+  for (int v = 1; v <= 3; ++v) TwoNetPlace(a, v, 0.1 * v, 0.2 * v, 0.3 * v);
+  TwoNetPartition(t, {7, 5, 9});
   ASSERT_TRUE(ShrinkCoordinates(t.p, a, b, false, 0));
   for (int v = 1; v <= 3; ++v) EXPECT_EQ(t.p.nets.CurrentNetwork->vd[size_t(v)]->y, 0.2 * v);
 }
@@ -358,7 +358,7 @@ TEST(ShrinkCoordinates, ByHierarchyCutClustersAndBorderVertices) {
   TestRun t;
   Network& shrunk = MakeNetwork(t, 3, {});
   Network& large = MakeNetwork(t, 5, {});
-  for (int v = 1; v <= 3; ++v) Place(shrunk, v, 0.1 * v, 0.1 * v, 0.1 * v);
+  for (int v = 1; v <= 3; ++v) TwoNetPlace(shrunk, v, 0.1 * v, 0.1 * v, 0.1 * v);
   HierarchyLists& H = t.p.Hierarchies;
   hier* h = NewHierarchy(t.p, H.HierarchyList, H.CurrentHierarchy);
   h->dimen = 5;
@@ -397,7 +397,7 @@ TEST(ShrinkCoordinates, RefusalsLeaveNothingBehind) {
     TestRun t;
     Network& a = MakeNetwork(t, row.first, {});
     Network& b = MakeNetwork(t, row.second, {});
-    Partition(t, row.classes);
+    TwoNetPartition(t, row.classes);
     EXPECT_FALSE(ShrinkCoordinates(t.p, a, b, false, 0));
     EXPECT_EQ(Boxes(t), (S{std::string("Warning: ") + row.message}));
     EXPECT_EQ(NetworkCount(t), 2);
