@@ -26,7 +26,7 @@ namespace tulvo {
 
 namespace {
 
-int Round(double v) {
+int InteractRound(double v) {
   if (!(v > -1e9)) return -1000000000;
   if (v > 1e9) return 1000000000;
   return int(std::nearbyint(v));
@@ -48,7 +48,7 @@ bool SafeLink(const std::string& w) {
   return w.rfind("http://", 0) == 0 || w.rfind("https://", 0) == 0 || w.rfind("mailto:", 0) == 0;
 }
 
-int ClassOf(const clu1* c, int v) {
+int InteractClassOf(const clu1* c, int v) {
   return c != nullptr && v >= 1 && v < int(c->p.size()) ? c->p[size_t(v)] : 0;
 }
 
@@ -367,8 +367,8 @@ int TForm8::FindVertexAtPoint(int X, int Y) {
 
 void TForm8::DrawRubberBand() {
   tk::Canvas& c = Surface().ClientCanvas();
-  const int x0 = Round(std::min(ViewXMin, ViewXMax)), x1 = Round(std::max(ViewXMin, ViewXMax));
-  const int y0 = Round(std::min(ViewYMin, ViewYMax)), y1 = Round(std::max(ViewYMin, ViewYMax));
+  const int x0 = InteractRound(std::min(ViewXMin, ViewXMax)), x1 = InteractRound(std::max(ViewXMin, ViewXMax));
+  const int y0 = InteractRound(std::min(ViewYMin, ViewYMax)), y1 = InteractRound(std::max(ViewYMin, ViewYMax));
   c.MoveTo(x0, y0);
   c.LineTo(x0, y1);
   c.LineTo(x1, y1);
@@ -405,12 +405,12 @@ void CentreDot(tk::Canvas& c, const TForm8& f) {
 void SnapOffsets(const TForm8& f, double x, double y, double& dx, double& dy) {
   dx = dy = 0;
   const double sx = f.SnapStepX, sy = f.SnapStepY;
-  if (sx > 0) dx = std::min(1 - sx, std::max(sx, Round(x / sx) * sx)) - x;
-  if (sy > 0) dy = std::min(1 - sy, std::max(sy, Round(y / sy) * sy)) - y;
+  if (sx > 0) dx = std::min(1 - sx, std::max(sx, InteractRound(x / sx) * sx)) - x;
+  if (sy > 0) dy = std::min(1 - sy, std::max(sy, InteractRound(y / sy) * sy)) - y;
   if (sx < 0 && sy < 0) {
     const double r = std::sqrt((x - 0.5) * (x - 0.5) + (y - 0.5) * (y - 0.5));
     const double t = Angle(y - 0.5, x - 0.5);
-    const double r1 = std::min(0.5, Round(r / sx) * sx), t1 = Round(t / sy) * sy;
+    const double r1 = std::min(0.5, InteractRound(r / sx) * sx), t1 = InteractRound(t / sy) * sy;
     dx = 0.5 + r1 * std::cos(t1) - x;
     dy = 0.5 + r1 * std::sin(t1) - y;
   }
@@ -451,14 +451,14 @@ void TForm8::FormMouseDown(tk::MouseButton button, tk::ShiftState shift, int X, 
           if (best == 0 || d < bestD) best = w, bestD = d;
         }
         if (best != 0) {
-          DragClass = ClassOf(p_.Partitions.CurrentPartition, best);
+          DragClass = InteractClassOf(p_.Partitions.CurrentPartition, best);
           MouseTarget = -DragClass;
           Gesture = 2;
           LastMouseX = X;
           LastMouseY = Y;
           if (radius1.Checked()) {
             for (int w = 1; w <= net.dimen; ++w)
-              if (net.vd[size_t(w)] && ClassOf(p_.Partitions.CurrentPartition, w) == DragClass)
+              if (net.vd[size_t(w)] && InteractClassOf(p_.Partitions.CurrentPartition, w) == DragClass)
                 Circle(c, *this, net.vd[size_t(w)]->x, net.vd[size_t(w)]->y,
                        GetClassColor(DragClass, Colors.PartitionColors).i);
             CentreDot(c, *this);
@@ -494,7 +494,8 @@ void TForm8::FormMouseMove(tk::ShiftState shift, int X, int Y) {
     if (Gesture == 1 && MouseTarget >= 1 && MouseTarget <= net.dimen) {
       const int v = MouseTarget;
       Vertex& x = *net.vd[size_t(v)];
-      const double tx = PixelToWorldX(*this, X + Round(SavedView[0])), ty = PixelToWorldY(*this, Y + Round(SavedView[1]));
+      const double tx = PixelToWorldX(*this, X + InteractRound(SavedView[0]));
+      const double ty = PixelToWorldY(*this, Y + InteractRound(SavedView[1]));
       double nx = tx, ny = ty;
       if (y2.Checked()) {
         ny = x.y;
@@ -513,7 +514,7 @@ void TForm8::FormMouseMove(tk::ShiftState shift, int X, int Y) {
       const double x1 = PixelToWorldX(*this, X), y1 = PixelToWorldY(*this, Y);
       const double turn = Angle(0.5 - y1, x1 - 0.5) - Angle(0.5 - y0, x0 - 0.5);
       for (int v = 1; v <= net.dimen; ++v) {
-        if (!net.vd[size_t(v)] || !Grasped(*this, ClassOf(c, v), DragClass)) continue;
+        if (!net.vd[size_t(v)] || !Grasped(*this, InteractClassOf(c, v), DragClass)) continue;
         Vertex& x = *net.vd[size_t(v)];
         if (y2.Checked()) {
           MoveVertexBy(v, x1 - x0, 0);
@@ -599,8 +600,8 @@ void TForm8::FormMouseUp(tk::MouseButton button, tk::ShiftState shift, int X, in
       ApplyRealXYProportions(*this);
       Repaint();
       const double wx = 1 - (ViewXMax - ViewXMin), wy = 1 - (ViewYMax - ViewYMin);
-      if (wx > 0) ScrollBar1.SetPosition(Round(ViewXMin * 10000 / wx));
-      if (wy > 0) ScrollBar2.SetPosition(Round(ViewYMin * 10000 / wy));
+      if (wx > 0) ScrollBar1.SetPosition(InteractRound(ViewXMin * 10000 / wx));
+      if (wy > 0) ScrollBar2.SetPosition(InteractRound(ViewYMin * 10000 / wy));
       ZoomStack.push_back(s);
       ZoomOut1.SetVisible(true);
     }
@@ -643,7 +644,8 @@ void TForm8::FormMouseUp(tk::MouseButton button, tk::ShiftState shift, int X, in
       DrawNetwork(p_, MarkVerticesUsing, false);
     } else if (gesture == 2 && DrawWithPartition) {
       for (int v = 1; v <= net.dimen; ++v) {
-        if (!net.vd[size_t(v)] || !Grasped(*this, ClassOf(p_.Partitions.CurrentPartition, v), DragClass)) continue;
+        if (!net.vd[size_t(v)] || !Grasped(*this, InteractClassOf(p_.Partitions.CurrentPartition, v), DragClass))
+          continue;
         Vertex& x = *net.vd[size_t(v)];
         double dx, dy;
         SnapOffsets(*this, x.x, x.y, dx, dy);
@@ -734,8 +736,8 @@ void TForm8::FormKeyPress(char& key) {
 // ---------------------------------------------------------------- Move and Spin
 
 void TForm8::Minstep1Click() {
-  double nx = SnapStepX > 0 ? Round(1 / SnapStepX - 1) : 0;
-  double ny = SnapStepY > 0 ? Round(1 / SnapStepY - 1) : 0;
+  double nx = SnapStepX > 0 ? InteractRound(1 / SnapStepX - 1) : 0;
+  double ny = SnapStepY > 0 ? InteractRound(1 / SnapStepY - 1) : 0;
   bool ok;
   do {
     ok = InputReal(p_.dialogs, "Reading", "Number of positions in x direction (0 - no limit)", nx);
@@ -755,8 +757,8 @@ void TForm8::Minstep1Click() {
 }
 
 void TForm8::Circles1Click() {
-  double circles = SnapStepX < 0 ? -Round(0.5 / SnapStepX) : 0;
-  double points = SnapStepY < 0 ? -Round(2 * M_PI / SnapStepY) : 0;
+  double circles = SnapStepX < 0 ? -InteractRound(0.5 / SnapStepX) : 0;
+  double points = SnapStepY < 0 ? -InteractRound(2 * M_PI / SnapStepY) : 0;
   bool ok;
   do {
     ok = InputReal(p_.dialogs, "Reading", "Number of circles ", circles);

@@ -9,6 +9,7 @@
 
 #include "drawing/draw.h"
 #include "fixture.h"
+#include "macro/runner.h"
 #include "model/network.h"
 #include "model/partition.h"
 #include "model/text.h"
@@ -69,5 +70,12 @@ struct DrawRun : TestRun {
     return out;
   }
 };
+
+// Runs one macro line with every start number 0 (numbers name the objects as they are).
+inline bool RunLine(DrawRun& t, const std::string& line) {
+  MacroRunState s = FileRunState(t.p);
+  s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
+  return RunMacroFile(t.p, "", s, line);
+}
 
 }  // namespace tulvo::testing

@@ -12,13 +12,6 @@ namespace {
 
 using testing::DrawRun;
 
-// Runs one line with every start number 0 (numbers name the objects as they are).
-bool RunLine(DrawRun& t, const std::string& line) {
-  MacroRunState s = FileRunState(t.p);
-  s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
-  return RunMacroFile(t.p, "", s, line);
-}
-
 TEST(DrawLines, LayoutLinesMoveTheVerticesAndAreLoggedAgain) {
   DrawRun t;
   t.AddNetwork(4, {{0.3, 0.3}, {0.3, 0.3}, {0.3, 0.3}, {0.3, 0.3}});

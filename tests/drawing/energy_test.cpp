@@ -23,12 +23,6 @@ namespace {
 
 using testing::DrawRun;
 
-bool RunLine(DrawRun& t, const std::string& line) {
-  MacroRunState s = FileRunState(t.p);
-  s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
-  return RunMacroFile(t.p, "", s, line);
-}
-
 // A network of n vertices on a circle with the given edges.
 Network& Graph(DrawRun& t, int n, const std::vector<std::pair<int, int>>& edges, double value = 1) {
   Network& net = t.AddNetwork(n);

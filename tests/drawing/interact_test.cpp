@@ -18,12 +18,6 @@ using testing::DrawRun;
 using tk::MouseButton;
 using tk::ShiftState;
 
-bool RunLine(DrawRun& t, const std::string& line) {
-  MacroRunState s = FileRunState(t.p);
-  s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
-  return RunMacroFile(t.p, "", s, line);
-}
-
 ShiftState Held(bool left, bool right = false) {
   ShiftState s;
   s.left = left;

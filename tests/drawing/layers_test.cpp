@@ -15,12 +15,6 @@ namespace {
 
 using testing::DrawRun;
 
-bool RunLine(DrawRun& t, const std::string& line) {
-  MacroRunState s = FileRunState(t.p);
-  s.NetworkStart = s.PartitionStart = s.PermutationStart = s.ClusterStart = s.HierarchyStart = s.VectorStart = 0;
-  return RunMacroFile(t.p, "", s, line);
-}
-
 TEST(Layers, InYDirectionSpreadsEachClassAcrossItsRow) {
   DrawRun t;
   t.AddNetwork(6);

@@ -38,7 +38,7 @@ std::vector<std::string> Lines(const std::string& bytes) {
   return out;
 }
 
-bool Has(const std::vector<std::string>& lines, const std::string& line) {
+bool SettingsHas(const std::vector<std::string>& lines, const std::string& line) {
   for (const std::string& l : lines)
     if (l == line) return true;
   return false;
@@ -98,19 +98,19 @@ TEST_F(Settings, StartStateRowsInTheirFixedOrder) {
   EXPECT_EQ(lines[35], "Form9.Maskedit2.Text     0.0000");
   EXPECT_EQ(lines[36], "Form9.Maskedit1.Text      10000");
   EXPECT_EQ(lines[38], "Form9.Edit1.Text    999999999.00");
-  EXPECT_TRUE(Has(lines, "Form9.RadioGroup3.ItemIndex 4"));
-  EXPECT_TRUE(Has(lines, "Form9.alpha.Text 0.5"));
-  EXPECT_TRUE(Has(lines, "Form8.SizeofVertices 4.0000000000"));
-  EXPECT_TRUE(Has(lines, "FruchtFaktor 1.00"));
-  EXPECT_TRUE(Has(lines, "Max. number: 1"));
-  EXPECT_TRUE(Has(lines, "Every 30 seconds"));
-  EXPECT_TRUE(Has(lines, "Form8.No2"));
-  EXPECT_TRUE(Has(lines, "Form10.ic White"));
-  EXPECT_TRUE(Has(lines, "BlockOutDensity1M 0.5000000000"));
+  EXPECT_TRUE(SettingsHas(lines, "Form9.RadioGroup3.ItemIndex 4"));
+  EXPECT_TRUE(SettingsHas(lines, "Form9.alpha.Text 0.5"));
+  EXPECT_TRUE(SettingsHas(lines, "Form8.SizeofVertices 4.0000000000"));
+  EXPECT_TRUE(SettingsHas(lines, "FruchtFaktor 1.00"));
+  EXPECT_TRUE(SettingsHas(lines, "Max. number: 1"));
+  EXPECT_TRUE(SettingsHas(lines, "Every 30 seconds"));
+  EXPECT_TRUE(SettingsHas(lines, "Form8.No2"));
+  EXPECT_TRUE(SettingsHas(lines, "Form10.ic White"));
+  EXPECT_TRUE(SettingsHas(lines, "BlockOutDensity1M 0.5000000000"));
   EXPECT_EQ(lines.back(), "BlockRepetitions2M 100");
   std::string identity = "PartitionColors ";
   for (int k = 0; k < 40; ++k) identity += std::to_string(k) + " ";
-  EXPECT_TRUE(Has(lines, identity));
+  EXPECT_TRUE(SettingsHas(lines, identity));
   // The order of the window blocks: main, Options, drawing, export defaults, report, Options geometry,
   // colour maps, blockmodeling globals.
   auto at = [&](const std::string& prefix) {
@@ -202,7 +202,7 @@ TEST_F(Settings, BlockmodelingWindowsReadTheirRowsAtCreation) {
     EXPECT_EQ(r.p.Form1m->Height(), 400);
     EXPECT_EQ(r.p.Form2m->Height(), 410);
     EXPECT_FALSE(static_cast<Tform2m&>(*r.p.Form2m).IgnoreDiagonal.Checked());
-    EXPECT_FALSE(Has(Lines(r.Write(dir_ / "a.ini")), "Form2m.IgnoreDiagonal"));
+    EXPECT_FALSE(SettingsHas(Lines(r.Write(dir_ / "a.ini")), "Form2m.IgnoreDiagonal"));
   }
   WriteFile(dir_ / "tulvo.ini", "Form2m.IgnoreDiagonal\r\nForm2m.Width 420\r\n");
   Run r;
@@ -219,8 +219,8 @@ TEST_F(Settings, TheTwoModeCheckMarksSurviveTheRun) {
     Run first;
     first.p.Form1->MultipleLines2.SetChecked(true);
     const std::vector<std::string> lines = Lines(first.Write(dir_ / "tulvo.ini"));
-    EXPECT_FALSE(Has(lines, "Form1.IncludeLoops1"));
-    EXPECT_TRUE(Has(lines, "Form1.MultipleLines2"));
+    EXPECT_FALSE(SettingsHas(lines, "Form1.IncludeLoops1"));
+    EXPECT_TRUE(SettingsHas(lines, "Form1.MultipleLines2"));
   }
   Run second;
   EXPECT_FALSE(second.p.Form1->IncludeLoops1.Checked());
@@ -237,16 +237,16 @@ TEST_F(Settings, BlockmodelingSwitchesAndTheUlmarNumberSurviveTheRun) {
     EXPECT_TRUE(m.ShortReport1.Checked());
     EXPECT_EQ(m.UpdatingClusterwithOriginalVertexNumbers1.Tag, 2);
     std::vector<std::string> lines = Lines(first.Write(dir_ / "start.ini"));
-    EXPECT_FALSE(Has(lines, "Form1.Simple1"));
-    EXPECT_FALSE(Has(lines, "Form1.ShortReport1"));
-    EXPECT_TRUE(Has(lines, "Form1.UpdatingClusterwithOriginalVertexNumbers1 2"));
+    EXPECT_FALSE(SettingsHas(lines, "Form1.Simple1"));
+    EXPECT_FALSE(SettingsHas(lines, "Form1.ShortReport1"));
+    EXPECT_TRUE(SettingsHas(lines, "Form1.UpdatingClusterwithOriginalVertexNumbers1 2"));
     m.Simple1.Click();
     EXPECT_FALSE(m.Simple1.Checked());
     m.UpdatingClusterwithOriginalVertexNumbers1.Tag = 0;
     lines = Lines(first.Write(dir_ / "tulvo.ini"));
-    EXPECT_TRUE(Has(lines, "Form1.Simple1"));
-    EXPECT_FALSE(Has(lines, "Form1.ShortReport1"));
-    EXPECT_TRUE(Has(lines, "Form1.UpdatingClusterwithOriginalVertexNumbers1 0"));
+    EXPECT_TRUE(SettingsHas(lines, "Form1.Simple1"));
+    EXPECT_FALSE(SettingsHas(lines, "Form1.ShortReport1"));
+    EXPECT_TRUE(SettingsHas(lines, "Form1.UpdatingClusterwithOriginalVertexNumbers1 0"));
   }
   Run second;
   EXPECT_FALSE(second.p.Form1->Simple1.Checked());
@@ -255,8 +255,8 @@ TEST_F(Settings, BlockmodelingSwitchesAndTheUlmarNumberSurviveTheRun) {
   second.p.Form1->ShortReport1.Click();
   second.p.Form1->Simple1.Click();
   const std::vector<std::string> lines = Lines(second.Write(dir_ / "again.ini"));
-  EXPECT_FALSE(Has(lines, "Form1.Simple1"));
-  EXPECT_TRUE(Has(lines, "Form1.ShortReport1"));
+  EXPECT_FALSE(SettingsHas(lines, "Form1.Simple1"));
+  EXPECT_TRUE(SettingsHas(lines, "Form1.ShortReport1"));
 }
 
 TEST_F(Settings, AFileWithOnlyFree1ClearsThatMarkAndNothingElse) {
