@@ -1,6 +1,5 @@
 #include "files/statbridges.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -45,10 +44,7 @@ std::string BridgesFixed(double x, int decimals) {
 
 std::string Whole(double x) {
   const double t = std::trunc(x);
-  if (std::fabs(t) < 1e15) {  // the digits "%.0f" prints, without a "-0"
-    char buf[24];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, int64_t(t)).ptr);
-  }
+  if (std::fabs(t) < 1e15) return IntToText(int64_t(t));  // the digits "%.0f" prints, without a "-0"
   std::string s = BridgesFixed(t, 0);
   return s == "-0" ? "0" : s;
 }

@@ -1,7 +1,6 @@
 #include "model/utils.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -200,12 +199,7 @@ double KthSmallest(const std::vector<double>& values, int k, int n, double bound
 std::string RealToLocaleText(double x, char decimalSeparator) {
   if (std::fabs(x - std::trunc(x)) <= 1e-6) {
     const double r = std::round(x);
-    if (std::fabs(r) < 1e15) {
-      // The digits "%.0f" prints for a whole number this small; no "-0".
-      char buf[24];
-      const auto end = std::to_chars(buf, buf + sizeof buf, int64_t(r)).ptr;
-      return std::string(buf, end);
-    }
+    if (std::fabs(r) < 1e15) return IntToText(int64_t(r));  // the digits "%.0f" prints; no "-0"
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.0f", std::round(x));
     std::string s(buf);
