@@ -86,6 +86,8 @@ bool InterruptStops(Program& p, const std::string& prompt, const std::function<v
 // questions stay on the calling thread. The iterations touch only their own arrays; they read the
 // clock, the interrupt options and the last progress time, which the calling thread reads or changes
 // only while they wait for its answer to a due check (painting reads no clock).
+size_t queueLimit = 0;  // ScopedBesideQueue; 0: by the frames' size
+
 class BesidePaints {
  public:
   using Frame = std::vector<double>;
@@ -101,8 +103,10 @@ class BesidePaints {
       Paint(p_, true, false);
       return;
     }
+    const size_t most = queueLimit > 0 ? queueLimit
+                                       : std::max(kLeastFrames, kQueueBytes / std::max<size_t>(1, frame.size() * sizeof(double)));
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return queue_.size() < kMaxFrames || aborted_; });
+    changed_.wait(lock, [&] { return queue_.size() < most || aborted_; });
     if (aborted_) return;
     queue_.push_back({false, std::move(frame)});
     changed_.notify_all();
@@ -190,7 +194,11 @@ class BesidePaints {
         yesRepaints_ ? std::function<void()>([&] { Paint(p_, true, true); }) : std::function<void()>());
   }
 
-  static constexpr size_t kMaxFrames = 4;
+  // The frames waiting for their paint: as many as 32 MB hold, and at least 4. The first paints onto a
+  // new window take several times as long as the later ones, and paints slow down when the machine is
+  // busy: with room for every frame of a layout of a few thousand vertices the iterations never wait
+  // for them, and the paints that are behind have the cores to themselves once the iterations ended.
+  static constexpr size_t kQueueBytes = size_t(32) << 20, kLeastFrames = 4;
   struct Item {
     bool interrupt = false;
     Frame frame;
@@ -740,6 +748,9 @@ void RefuseMatrix(Program& p, int n) {
 
 ScopedLayoutLanes::ScopedLayoutLanes(int widest) : saved_(laneLimit) { laneLimit = std::clamp(widest, 0, 2); }
 ScopedLayoutLanes::~ScopedLayoutLanes() { laneLimit = saved_; }
+
+ScopedBesideQueue::ScopedBesideQueue(size_t frames) : saved_(queueLimit) { queueLimit = std::max<size_t>(frames, 1); }
+ScopedBesideQueue::~ScopedBesideQueue() { queueLimit = saved_; }
 
 uint64_t KamadaKawaiMatrixBytes(int n) { return n <= 0 ? 0 : uint64_t(n) * uint64_t(n) * sizeof(double); }
 

@@ -4,6 +4,7 @@
 // and the Previous/Next stepping call, and the interrupt check that all layouts share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -50,6 +51,19 @@ class ScopedLayoutLanes {
 
  private:
   int saved_;
+};
+
+// While it lives, at most this many frames wait for their paint while a layout's iterations run beside
+// the repaints of the shown window (tests: iterations held up by a full queue); else as many as 32 MB hold.
+class ScopedBesideQueue {
+ public:
+  explicit ScopedBesideQueue(size_t frames);
+  ~ScopedBesideQueue();
+  ScopedBesideQueue(const ScopedBesideQueue&) = delete;
+  ScopedBesideQueue& operator=(const ScopedBesideQueue&) = delete;
+
+ private:
+  size_t saved_;
 };
 
 // Bytes of the Kamada-Kawai distance matrix of n vertices, and whether it may be allocated here.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@ namespace tulvo {
 namespace {
 
 using testing::DrawRun;
+using tk::Answer;
 
 struct Place {
   double x, y, z;
@@ -352,9 +354,14 @@ class FrameSurface : public tk::Surface {
  public:
   explicit FrameSurface(DrawRun& t) : t_(t) {}
   tk::Canvas& ClientCanvas() override { return canvas_; }
-  void Present() override { frames.push_back(Places(t_)); }
+  void Present() override {
+    frames.push_back(Places(t_));
+    // Held up at its first picture, the calling thread lets the iterations run far ahead of the paints.
+    if (holdFirst && frames.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
   void Beep() override {}
   std::vector<std::vector<Place>> frames;
+  bool holdFirst = false;
 
  private:
   DrawRun& t_;
@@ -382,14 +389,19 @@ TEST(EnergyLayoutThreads, BesideTheRepaintsTheLayoutsShowThePositionsOfTheirIter
       else PlainFruchtermanReingold(t, k.layout == 2, &plain);
     });
     ASSERT_GT(plain.size(), 5u);
-    for (int threads : {1, 3}) {
-      SCOPED_TRACE(threads);
+    // On one thread and on three; frames waiting at most one at a time (the iterations wait for every
+    // paint) and as many as there is room for, with the first paint held up (the iterations run ahead).
+    for (const auto& [threads, queue] : {std::pair{1, 1}, {3, 1}, {1, 0}, {3, 0}}) {
+      SCOPED_TRACE(::testing::Message() << threads << " threads, queue " << queue);
       DrawRun t;
       Build(t, k.c);
       t.p.state.DrawWindowOff = false;
       FrameSurface surface(t);
+      surface.holdFirst = queue == 0;
       t.f().SetSurface(&surface);
       tk::ScopedThreadCount count(threads);
+      std::optional<ScopedBesideQueue> limit;
+      if (queue > 0) limit.emplace(size_t(queue));
       if (k.layout == 0) LayoutKamadaKawai(t.p, " ");
       else LayoutFruchtermanReingold(t.p, k.layout == 2);
       t.f().SetSurface(nullptr);
@@ -441,6 +453,58 @@ TEST(EnergyLayoutThreads, BesideTheRepaintsTheFirstInterruptStopsWhereItStopsWit
     EXPECT_LT(off.first, 200u);
     EXPECT_EQ(shown.first, off.first);
     EXPECT_TRUE(SameBits(shown.second, off.second));
+  }
+}
+
+TEST(EnergyLayoutThreads, BesideTheRepaintsTheQuestionsComeAfterTheFramesBeforeThemWhateverTheQueue) {
+  // The check falls due three times and is answered Yes, Yes and No: with frames waiting one at a time
+  // and with room for all of them (the first paint held up, so that the iterations run ahead of the
+  // paints), the same three questions, the same frames in the same order, the same iterations and
+  // coordinates.
+  for (int layout = 0; layout < 2; ++layout) {
+    SCOPED_TRACE(layout);
+    struct Outcome {
+      uint64_t iterations;
+      std::vector<std::vector<Place>> frames;
+      std::vector<Place> end;
+      std::vector<std::string> boxes;
+    };
+    auto run = [&](size_t queue, bool firstOnly) {
+      DrawRun t;
+      Build(t, {300, 15, 'n', false});
+      t.p.state.DrawWindowOff = false;
+      FrameSurface surface(t);
+      surface.holdFirst = queue == 0;
+      t.f().SetSurface(&surface);
+      t.f().Donotstop1.SetChecked(false);
+      t.f().Stopevery30sek1.SetChecked(true);
+      t.f().Stopafterfirstinterrupt1.SetChecked(firstOnly);
+      t.f().InterruptSeconds = 1;
+      t.clock.step = 0.01 / 86400;  // 10 ms a reading
+      for (auto a : {Answer::Yes, Answer::Yes, Answer::No}) t.dialogs.Expect(Answer{a});
+      std::optional<ScopedBesideQueue> limit;
+      if (queue > 0) limit.emplace(queue);
+      Outcome o;
+      o.iterations = layout == 0 ? LayoutKamadaKawai(t.p, " ") : LayoutFruchtermanReingold(t.p, false);
+      t.f().SetSurface(nullptr);
+      o.frames = surface.frames, o.end = Places(t), o.boxes = t.Boxes();
+      return o;
+    };
+    const Outcome first = run(1, true);
+    EXPECT_TRUE(first.boxes.empty());
+    const Outcome one = run(1, false);
+    const std::string asked = "YesNo: Still want to continue?";
+    EXPECT_EQ(one.boxes, std::vector<std::string>(3, asked));
+    // Three periods of the clock instead of one.
+    EXPECT_GT(one.iterations, 2 * first.iterations);
+    for (size_t queue : {size_t(2), size_t(0)}) {
+      SCOPED_TRACE(queue);
+      const Outcome o = run(queue, false);
+      EXPECT_EQ(o.boxes, one.boxes);
+      EXPECT_EQ(o.iterations, one.iterations);
+      EXPECT_TRUE(SameFrames(o.frames, one.frames));
+      EXPECT_TRUE(SameBits(o.end, one.end));
+    }
   }
 }
 
