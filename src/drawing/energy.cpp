@@ -691,9 +691,12 @@ struct KamadaKawai {
 };
 
 // Runs the iterations of kk: beside its repaints when the window is shown, else here; first (the picture
-// of the starting positions, when given) before them.
-void RunKamadaKawai(Program& p, KamadaKawai& kk, const std::function<void()>& first = nullptr) {
+// of the starting positions, when given) before them. before(), when given, runs on the iterations'
+// thread before them, beside first (the distances).
+void RunKamadaKawai(Program& p, KamadaKawai& kk, const std::function<void()>& first = nullptr,
+                    const std::function<void()>& before = nullptr) {
   if (!Beside(p)) {
+    if (before) before();
     if (first) first();
     kk.repaint = [&] {
       kk.sync();
@@ -725,7 +728,19 @@ void RunKamadaKawai(Program& p, KamadaKawai& kk, const std::function<void()>& fi
   };
   kk.repaint = [&] { paints.Repaint(frame()); };
   kk.stops = [&] { return InterruptDue(p) && paints.Interrupt(frame()); };
-  paints.Run([&] { kk.Run(true); }, first);
+  paints.Run(
+      [&] {
+        if (before) before();
+        kk.Run(true);
+      },
+      first);
+}
+
+// Whether a line of the network joins two different vertices.
+bool JoinsTwoVertices(const Network& net) {
+  bool joins = false;
+  ForEachLine(net, [&](LineRef, const Line& L) { joins = joins || L.i != L.j; });
+  return joins;
 }
 
 Network* LayoutNetwork(Program& p) {
@@ -788,13 +803,26 @@ uint64_t LayoutKamadaKawai(Program& p, const std::string& fixedText) {
   }
   std::vector<int> localOf(size_t(n) + 1);
   for (int v = 1; v <= n; ++v) localOf[size_t(v)] = v - 1;
-  const double dmax = Distances(*net, localOf, n, f.LineValueMode, 1.0, D.get());
-  if (dmax <= 0) return 0;  // no two different vertices joined: no spring has a length
   KamadaKawai kk(p);
   kk.n = n;
   kk.D = D.get();
-  kk.Lx = (f.ViewXMax - f.ViewXMin) / dmax;
-  kk.Ly = (f.ViewYMax - f.ViewYMin) / dmax;
+  const char mode = f.LineValueMode;
+  const double wx = f.ViewXMax - f.ViewXMin, wy = f.ViewYMax - f.ViewYMin;
+  double dmax = 0;
+  // Breadth-first distances are at least 1 between the ends of a line that is no loop, and Dmax with
+  // them: so with the window shown they are found on the iterations' thread beside the picture of the
+  // starting positions (and the interrupt period starts after them, as here). Otherwise here, first.
+  auto distances = [&](bool startPeriod) {
+    dmax = Distances(*net, localOf, n, mode, 1.0, D.get());
+    kk.Lx = wx / dmax;
+    kk.Ly = wy / dmax;
+    if (startPeriod) p.LastProgressTime = p.clock.Now();
+  };
+  const bool beside = mode == 'n' && Beside(p) && JoinsTwoVertices(*net);
+  if (!beside) {
+    distances(false);
+    if (dmax <= 0) return 0;  // no two different vertices joined: no spring has a length
+  }
   kk.fixed.assign(size_t(n), 0);
   // Preparation.
   ViewRect saved{f.ViewXMin, f.ViewYMin, f.ViewXMax, f.ViewYMax};
@@ -834,14 +862,15 @@ uint64_t LayoutKamadaKawai(Program& p, const std::string& fixedText) {
   // from that circle.
   const bool circled = net->vd[1]->x == 0 && net->vd[1]->y == 0;
   if (circled) Paint(p, false, true);
-  p.LastProgressTime = p.clock.Now();
+  if (!beside) p.LastProgressTime = p.clock.Now();
   kk.X.resize(size_t(n));
   kk.Y.resize(size_t(n));
   for (int v = 1; v <= n; ++v) kk.X[size_t(v - 1)] = net->vd[size_t(v)]->x, kk.Y[size_t(v - 1)] = net->vd[size_t(v)]->y;
   kk.store = [net, n](const double* x, const double* y) {
     for (int v = 1; v <= n; ++v) net->vd[size_t(v)]->x = x[v - 1], net->vd[size_t(v)]->y = y[v - 1];
   };
-  RunKamadaKawai(p, kk, circled ? std::function<void()>() : std::function<void()>([&] { Paint(p, false, true); }));
+  RunKamadaKawai(p, kk, circled ? std::function<void()>() : std::function<void()>([&] { Paint(p, false, true); }),
+                 beside ? std::function<void()>([&] { distances(true); }) : std::function<void()>());
   kk.sync();
   D.reset();
   // Ending.
