@@ -48,6 +48,8 @@ std::string Objects(const uint8_t* h, std::vector<std::pair<std::string, std::st
 
   std::string net = "*Vertices " + std::to_string(n) + (twoMode ? " " + std::to_string(rows) : "") + "\r\n";
   std::string arcs = "*Arcs\r\n", edges = "*Edges\r\n";
+  // The texts grow in place and one line buffer serves every line: no memory is taken per line.
+  std::string line;
   for (int i = 0; i < lines; ++i) {
     int from = 1 + int(d.Next(uint32_t(n))), to = 1 + int(d.Next(uint32_t(n)));
     if (twoMode) {  // rows to columns
@@ -55,8 +57,8 @@ std::string Objects(const uint8_t* h, std::vector<std::pair<std::string, std::st
       to = rows + 1 + int(d.Next(uint32_t(n - rows)));
     }
     if (d.Next(8) == 0) to = from;  // a loop (in a 2-mode network: refused by the reader, as users' files are)
-    const std::string line = std::to_string(from) + " " + std::to_string(to) + " " +
-                             kLineValues[d.Next(std::size(kLineValues))] + "\r\n";
+    line.assign(std::to_string(from)).append(" ").append(std::to_string(to)).append(" ");
+    line.append(kLineValues[d.Next(std::size(kLineValues))]).append("\r\n");
     (d.Next(2) ? arcs : edges) += line;
     if (d.Next(6) == 0) (d.Next(2) ? arcs : edges) += line;  // the same line twice
   }
@@ -64,8 +66,11 @@ std::string Objects(const uint8_t* h, std::vector<std::pair<std::string, std::st
 
   auto partition = [&](int dimen, bool permutation) {
     std::string s = "*Vertices " + std::to_string(dimen) + "\r\n";
-    for (int i = 0; i < dimen; ++i)
-      s += std::string(permutation ? std::to_string(1 + (i + int(h[5])) % dimen) : kClasses[d.Next(8)]) + "\r\n";
+    for (int i = 0; i < dimen; ++i) {
+      if (permutation) s += std::to_string(1 + (i + int(h[5])) % dimen);
+      else s += kClasses[d.Next(8)];
+      s += "\r\n";
+    }
     return s;
   };
   files.push_back({"a.clu", partition(size(0), false)});
@@ -73,23 +78,27 @@ std::string Objects(const uint8_t* h, std::vector<std::pair<std::string, std::st
   files.push_back({"p.per", partition(size(2), true)});
   auto vector = [&](int dimen) {
     std::string s = "*Vertices " + std::to_string(dimen) + "\r\n";
-    for (int i = 0; i < dimen; ++i) s += std::string(kVectorValues[d.Next(8)]) + "\r\n";
+    for (int i = 0; i < dimen; ++i) s.append(kVectorValues[d.Next(8)]).append("\r\n");
     return s;
   };
   files.push_back({"v.vec", vector(size(3))});
   files.push_back({"w.vec", vector(size(4))});
   std::string cluster;
-  for (int i = 1, m = size(5); i <= m; i += 1 + int(d.Next(3))) cluster += std::to_string(i) + "\r\n";
+  for (int i = 1, m = size(5); i <= m; i += 1 + int(d.Next(3))) cluster.append(std::to_string(i)).append("\r\n");
   files.push_back({"s.cls", cluster});
   // A root with two classes that split the vertices.
   const int m = size(6), half = (m + 1) / 2;
   std::string hie = " +\"Root\" 0 0.000 " + std::to_string(m) + " \"\"\r\n   +\"a\" 0 1.000 " +
                     std::to_string(half) + " \"\"\r\n";
-  for (int i = 1; i <= half; ++i) hie += "     *" + std::string(10 - std::to_string(i).size(), ' ') + std::to_string(i) + "\r\n";
+  // A member line: its vertex number right-aligned in ten places.
+  auto member = [&hie](int i) {
+    const std::string number = std::to_string(i);
+    hie.append("     *").append(10 - number.size(), ' ').append(number).append("\r\n");
+  };
+  for (int i = 1; i <= half; ++i) member(i);
   if (m > half) {
     hie += "   +\"b\" 0 1.000 " + std::to_string(m - half) + " \"\"\r\n";
-    for (int i = half + 1; i <= m; ++i)
-      hie += "     *" + std::string(10 - std::to_string(i).size(), ' ') + std::to_string(i) + "\r\n";
+    for (int i = half + 1; i <= m; ++i) member(i);
   }
   files.push_back({"h.hie", hie});
   return "N 1 RDN \"net.net\"\r\nN 2 RDN \"net.net\"\r\nC 1 RDC \"a.clu\"\r\nC 2 RDC \"b.clu\"\r\n"
@@ -125,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.p.Form1->Tools.Launch = [](const tulvo::tk::ProgramLaunch&) { return false; };  // nothing is started
   std::vector<std::pair<std::string, std::string>> files;
   const std::string setup = Objects(data, files);
-  for (const auto& [name, bytes] : files) tulvo::testing::WriteFile(run.dir / name, bytes);
+  for (const auto& [name, bytes] : files) tulvo::fuzzing::WriteWhole(run.dir / name, bytes);
   const std::string macro =
       setup + Commands(std::string(reinterpret_cast<const char*>(data) + kHeader, size - kHeader));
   tulvo::fuzzing::PlayMacro(run, macro);

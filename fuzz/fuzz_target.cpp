@@ -1,6 +1,10 @@
 // The body of every fuzz target, compiled once for all of them.
 #include "fuzz_target.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,6 +31,17 @@ void PutBackWindowComponents() { Runs().SetPutBack(true); }
 
 InputRun::~InputRun() { Runs().TakeBack(); }
 
+void WriteWhole(const std::string& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) bytes.remove_prefix(size_t(n));
+    else if (!(n < 0 && errno == EINTR)) break;
+  }
+  close(fd);
+}
+
 void BoundRepetitions(std::string& line) {
   const size_t first = line.find_first_not_of(" \t");
   if (first != std::string::npos && netfile::UpperCased(line.substr(first, 7)) == "OBJECTS" && line.size() > 11)
@@ -44,7 +59,7 @@ void PlayMacro(ReadingRun& run, const std::string& macro) {
   ScopedMaxSpinTurns spin(1000);
   run.clock.step = 0.01 / 86400;
   const std::string path = run.dir / "input.mcr";
-  testing::WriteFile(path, macro);
+  WriteWhole(path, macro);
   run.dialogs.Expect(tk::Answer::File(path));
   run.p.Form1->Run1.OnClick();
   run.dialogs.script.clear();

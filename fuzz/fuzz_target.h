@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "fuzz_read.h"
 #include "reading.h"
@@ -33,6 +34,10 @@ class InputRun {
   InputRun& operator=(const InputRun&) = delete;
   ReadingRun& run;
 };
+
+// Writes the bytes as the whole file at `path` (made, or emptied first), as testing::WriteFile does, with
+// one system call for the bytes and no stream: the targets write several files for every input.
+void WriteWhole(const std::string& path, std::string_view bytes);
 
 // A macro line of a fuzz input: an OBJECTS line is cut to 11 characters, so that its count has two digits
 // at most (a macro that asks for a billion repetitions is long work it asked for, not a hang).

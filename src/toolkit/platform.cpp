@@ -167,12 +167,12 @@ KeptSystemFile& Kept(const std::string& path) {
 
 // For each of the keys, the number that follows it at the start of a line of `text` (after blanks), as
 // in "MemTotal:  123 kB": the first line that starts with the key and has a number counts. One walk over
-// the text for all of them.
+// the text for all of them, which ends where the last of them is found.
 template <size_t N>
 std::array<std::optional<uint64_t>, N> LineNumbers(std::string_view text, const std::array<std::string_view, N>& keys) {
   std::array<std::optional<uint64_t>, N> found;
-  size_t at = 0;
-  while (at < text.size()) {
+  size_t at = 0, missing = N;
+  while (at < text.size() && missing > 0) {
     size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(at, end - at);
@@ -183,7 +183,10 @@ std::array<std::optional<uint64_t>, N> LineNumbers(std::string_view text, const 
       while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
       uint64_t v = 0;
       const auto [stop, ec] = std::from_chars(line.data() + i, line.data() + line.size(), v);
-      if (ec == std::errc() && stop != line.data() + i) found[k] = v;
+      if (ec == std::errc() && stop != line.data() + i) {
+        found[k] = v;
+        --missing;
+      }
     }
   }
   return found;
@@ -280,9 +283,9 @@ std::optional<uint64_t> GroupMemoryRoom() {
     groups.remove_prefix(std::min(end + 1, groups.size()));
     if (line.substr(0, 3) != "0::") continue;
     const std::string dir = "/sys/fs/cgroup" + std::string(line.substr(3));
-    auto max = FileNumber(dir + "/memory.max");
-    auto current = FileNumber(dir + "/memory.current");
-    if (max) {
+    // What the group uses is read only where it has a limit (the root group has neither file).
+    if (const auto max = FileNumber(dir + "/memory.max")) {
+      const auto current = FileNumber(dir + "/memory.current");
       const uint64_t r = current && *current < *max ? *max - *current : 0;
       room = room ? std::min(*room, r) : r;
     }
