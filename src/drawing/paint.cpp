@@ -802,8 +802,11 @@ void DrawNetwork(Program& p, int mode, bool show) {
   });
   // 15. The bitmap.
   if (bitmap) {
-    window.Draw(0, 0, *bitmap);
-    if (!f.BitmapFileName.empty()) {
+    if (f.BitmapFileName.empty()) {
+      // The bitmap goes now: the window may take what it kept.
+      window.DrawAndFree(0, 0, std::move(bitmap));
+    } else {
+      window.Draw(0, 0, *bitmap);
       if (SaveBitmapFile(*bitmap, f.BitmapFileName))
         AppendToLog(p, "E " + IntToText(net.oznaka_tabele) + " BITMAP " + DrawnObjectNumbers(p) + " \"" +
                            f.BitmapFileName + "\"");

@@ -89,6 +89,8 @@ class Canvas {
 
   // Copies the bitmap's picture with its upper left corner at (x, y).
   virtual void Draw(int x, int y, Bitmap& bitmap) = 0;
+  // As Draw, and the bitmap goes: a canvas may take what the bitmap kept rather than copy it.
+  virtual void DrawAndFree(int x, int y, std::unique_ptr<Bitmap> bitmap);
   // A new white bitmap of the given size that this canvas can draw (its own canvas starts with default
   // pen, brush and font and this canvas's pixels per inch).
   virtual std::unique_ptr<Bitmap> NewBitmap(int width, int height) = 0;
@@ -116,6 +118,10 @@ class Bitmap {
   // Writes the picture as a Windows bitmap file; false when the file could not be written.
   virtual bool SaveBmp(const std::string& path) = 0;
 };
+
+inline void Canvas::DrawAndFree(int x, int y, std::unique_ptr<Bitmap> bitmap) {
+  if (bitmap) Draw(x, y, *bitmap);
+}
 
 // Where a window's client area is painted: its canvas (kept between paints), a synchronous showing of
 // what was drawn, so that repaints during a long command appear without waiting for the event loop, and

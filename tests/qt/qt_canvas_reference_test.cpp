@@ -337,6 +337,35 @@ TEST(QtCanvasReference, ABitmapDrawnOnKeepsTheRunsOfBoth) {
   EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
 }
 
+TEST(QtCanvasReference, ABitmapFreedAsItIsDrawnIsThePlainPainterPicture) {
+  // The window's picture painted before, then a bitmap drawn and freed: of the window's size over all of
+  // it (its run taken by the window) with the window's own run painted or still kept, and of another
+  // size or place (copied).
+  struct Case {
+    int w, h, x, y;
+    bool windowKeeps;
+  };
+  const Case cases[] = {{400, 300, 0, 0, false}, {400, 300, 0, 0, true}, {300, 200, 0, 0, false}, {400, 300, 5, 3, false}};
+  tk::ScopedThreadCount count(4);
+  std::mt19937 gen(17);
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::to_string(t.w) + " x " + std::to_string(t.h) + " at " + std::to_string(t.x) + ", " +
+                 std::to_string(t.y) + (t.windowKeeps ? ", the window keeps a run" : ""));
+    QtPicture qt(400, 300);
+    PlainPicture plain(400, 300);
+    RunsOfShapes(gen, qt.canvas, plain.canvas, 1);
+    if (!t.windowKeeps) qt.canvas.Flush();
+    auto qb = qt.canvas.NewBitmap(t.w, t.h);
+    auto pb = plain.canvas.NewBitmap(t.w, t.h);
+    RunsOfShapes(gen, qb->GetCanvas(), pb->GetCanvas(), 2);
+    qt.canvas.DrawAndFree(t.x, t.y, std::move(qb));
+    plain.canvas.DrawAndFree(t.x, t.y, std::move(pb));
+    RunsOfShapes(gen, qt.canvas, plain.canvas, 1);
+    qt.canvas.Flush();
+    EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+  }
+}
+
 // Long runs painted by bands of rows on several threads: long lines across many bands (thin, dotted,
 // wide, single points, ends far outside the picture or a pixel beyond its edge), shapes inside the
 // picture and across its edges, and texts on boxes and clear among them, drawn twice (the second time

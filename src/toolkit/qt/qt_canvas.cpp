@@ -534,7 +534,13 @@ void QtCanvas::DrawDeferred(const DeferredCanvas& kept) {
   PlacePen(kept.PenPosition());
 }
 
-void QtCanvas::Draw(int x, int y, Bitmap& bitmap) {
+void QtCanvas::Draw(int x, int y, Bitmap& bitmap) { DrawBitmap(x, y, bitmap, false); }
+
+void QtCanvas::DrawAndFree(int x, int y, std::unique_ptr<Bitmap> bitmap) {
+  if (bitmap) DrawBitmap(x, y, *bitmap, true);
+}
+
+void QtCanvas::DrawBitmap(int x, int y, Bitmap& bitmap, bool going) {
   auto* b = dynamic_cast<QtBitmap*>(&bitmap);
   if (b == nullptr || &b->GetCanvas() == this) return;
   // A bitmap of this picture's size drawn over all of it, that nothing was painted into yet but its
@@ -544,6 +550,18 @@ void QtCanvas::Draw(int x, int y, Bitmap& bitmap) {
   if (x == 0 && y == 0 && Composes() && from.owesFill_ && from.external_ == nullptr && from.Composes() &&
       b->image_.size() == image_->size() && b->image_.dotsPerMeterX() == image_->dotsPerMeterX() &&
       b->image_.dotsPerMeterY() == image_->dotsPerMeterY()) {
+    if (going && run_.empty()) {
+      // Nothing kept here: this picture owes the bitmap's colour and keeps its run, as the bitmap would
+      // have painted them.
+      Changed();
+      run_.swap(from.run_);
+      runPoints_.swap(from.runPoints_);
+      runTexts_.swap(from.runTexts_);
+      owesFill_ = true;
+      owedColour_ = from.owedColour_;
+      from.Abandon();
+      return;
+    }
     if (run_.size() + from.run_.size() + 1 > kRunShapes || runPoints_.size() + from.runPoints_.size() + 2 > kRunPoints)
       PaintRun();
     if (run_.size() + from.run_.size() + 1 <= kRunShapes && runPoints_.size() + from.runPoints_.size() + 2 <= kRunPoints) {

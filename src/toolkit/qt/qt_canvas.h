@@ -63,6 +63,9 @@ class QtCanvas : public Canvas {
   void TextOut(int x, int y, const std::string& text) override;
   Extent TextExtent(const std::string& text) override;
   void Draw(int x, int y, Bitmap& bitmap) override;
+  // A bitmap of this picture's size whose run was all it got goes over all of it with its run taken
+  // here, not copied.
+  void DrawAndFree(int x, int y, std::unique_ptr<Bitmap> bitmap) override;
   // On an image whose runs are painted into its pixels, takes all that was kept into the run at once.
   void DrawDeferred(const DeferredCanvas& kept) override;
   std::unique_ptr<Bitmap> NewBitmap(int width, int height) override;
@@ -119,6 +122,8 @@ class QtCanvas : public Canvas {
   // Draws the shape with the painter's pen and brush.
   void PaintShape(QPainter& p, const RunShape& s) const;
   static bool UsesBrush(RunKind kind);
+  // The bitmap's picture at (x, y); with going, the bitmap is not read again.
+  void DrawBitmap(int x, int y, Bitmap& bitmap, bool going);
   // Makes the sprites of kept texts (laid out already) and gives them to the texts; a text whose pixels
   // depend on what is under it gets none.
   struct TextWant;

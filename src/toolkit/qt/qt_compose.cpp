@@ -157,6 +157,8 @@ constexpr size_t kParallelWork = size_t(1) << 18, kParallelOps = 8192;
 // the bands are painted by a thread for every kWorkPerThread pixels at most: a small run is not worth
 // waiting for many threads, any of which may find its core taken.
 constexpr size_t kOpsPerPart = 8192, kWorkPerThread = size_t(1) << 19;
+// A band asks for the operation this many ahead of the one it paints.
+constexpr size_t kLookAhead = 16;
 // The bands are at least this many rows high.
 constexpr int kBandRows = 8;
 
@@ -320,8 +322,16 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
   RunTasksPulled(bands, painters, [&](int b) {
     const int r0 = cut[size_t(b)], r1 = cut[size_t(b) + 1];
     if (r0 >= r1) return;
-    for (int c = 0; c < parts; ++c)
-      for (uint32_t k : lists[size_t(c) * size_t(bands) + size_t(b)]) PaintOp(ops[k], r0, r1, w, bits, stride);
+    for (int c = 0; c < parts; ++c) {
+      const std::vector<uint32_t>& list = lists[size_t(c) * size_t(bands) + size_t(b)];
+      const size_t length = list.size();
+      for (size_t i = 0; i < length; ++i) {
+        // A band meets the operations here and there in the run, which is far larger than a core's
+        // cache: without a look ahead most of a band's time went waiting for the next operation.
+        if (i + kLookAhead < length) __builtin_prefetch(ops + list[i + kLookAhead]);
+        PaintOp(ops[list[i]], r0, r1, w, bits, stride);
+      }
+    }
   });
 }
 
