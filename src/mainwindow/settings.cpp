@@ -13,6 +13,7 @@
 #include "mainwindow/orderingmenu.h"
 #include "mainwindow/unit1.h"
 #include "model/objfile.h"
+#include "model/readfor.h"
 #include "model/reportwindow.h"
 #include "model/text.h"
 #include "run/program.h"
@@ -24,10 +25,6 @@ namespace {
 std::array<const tk::MenuItem*, 4> TspOptionItems(const MainWindow& m) {
   return {&m.Diagonal1, &m.AdditionalVertices01, &m.ValueofAdditionalvertice1, &m.ChangeLinrValue0to01};
 }
-
-// A settings line is refused beyond this length, so that a file without line breaks cannot grow a line
-// without bound.
-constexpr uint64_t kSettingsLineLimit = 1 << 16;
 
 std::string Fixed(double v, int decimals) {
   char buf[64];
@@ -333,7 +330,7 @@ namespace {
 
 // A colour map line: 40 entries, else the identity. Entries outside 0..39 are taken modulo 40 by the
 // colour table, so they are kept as bytes.
-void ReadMap(const std::string& line, int pos, std::array<uint8_t, 40>& map) {
+void ReadMap(std::string_view line, int pos, std::array<uint8_t, 40>& map) {
   std::array<uint8_t, 40> read{};
   size_t n = 0;
   for (std::string t = ScanQuotedSignedToken(line, pos); !t.empty() && n < 40; t = ScanQuotedSignedToken(line, pos))
@@ -346,18 +343,18 @@ void ReadMap(const std::string& line, int pos, std::array<uint8_t, 40>& map) {
 // The byte just after `chars` characters of s from byte `at`. A character is its whole UTF-8 sequence: a
 // text cut inside one would be written as bytes no longer UTF-8, read back as Latin-1 and cut again
 // elsewhere, changing at every save.
-size_t SkipCharacters(const std::string& s, size_t at, size_t chars) {
+size_t SkipCharacters(std::string_view s, size_t at, size_t chars) {
   for (; chars > 0 && at < s.size(); --chars) at += Utf8CharLength(s, at);
   return std::min(at, s.size());
 }
 
-void SetCaptionNumber(tk::MenuItem& item, const std::string& line, size_t keep, size_t from) {
+void SetCaptionNumber(tk::MenuItem& item, std::string_view line, size_t keep, size_t from) {
   // Characters "from" to "from + 9" of the line (counted from 1) replace the number after "keep" ones.
   const auto skip = SkipCharacters;
   const size_t start = skip(line, 0, from - 1);
-  const std::string number = line.substr(start, skip(line, start, 10) - start);
+  const std::string_view number = line.substr(start, skip(line, start, 10) - start);
   const std::string& caption = item.Caption();
-  item.SetCaption(caption.substr(0, skip(caption, 0, keep)) + number);
+  item.SetCaption(caption.substr(0, skip(caption, 0, keep)) + std::string(number));
 }
 
 // The main window's keys. A line's key is looked up once in a table of them; a key the table does not
@@ -375,7 +372,7 @@ enum class MainKey {
 };
 
 // The main window's key of a line's first word, or none. Keys compare exactly, letter case included.
-std::optional<MainKey> MainWindowKey(const std::string& word) {
+std::optional<MainKey> MainWindowKey(std::string_view word) {
   static const std::unordered_map<std::string_view, MainKey> kKeys = [] {
     using K = MainKey;
     std::unordered_map<std::string_view, MainKey> keys = {
@@ -416,9 +413,8 @@ std::optional<MainKey> MainWindowKey(const std::string& word) {
   return it->second;
 }
 
-// The main window's keys from a settings file just opened (plain mode).
-void ReadMainWindowLines(Program& p, ObjectFile& in) {
-  in.LimitLineLength(kSettingsLineLimit);
+// The main window's keys from the lines of a settings file.
+void ReadMainWindowLines(Program& p, const SettingsFile& file) {
   MainWindow& m = *p.Form1;
   RunState& s = p.state;
   SettingsCarry& c = m.Settings;
@@ -429,19 +425,20 @@ void ReadMainWindowLines(Program& p, ObjectFile& in) {
   s.FontMonospacedName = "Courier New";
   c.Programs.clear();
   BlockmodelSettings block = BlockmodelSettingsOf(p);
-  std::string line;
   const std::array<tk::MenuItem*, 7> matrix = MatrixEpsSwitches(m);
+  const std::vector<SettingsFile::Line>& lines = file.Lines();
+  const size_t count = file.LinesWithinLimit();
   // An external program's lines that end the file end the reading.
   bool stop = false;
-  while (!stop && in.ReadLine(line)) {
-    int pos = 1;
-    const std::optional<MainKey> found = MainWindowKey(ScanRangeToken(line, pos));
+  for (size_t i = 0; !stop && i < count; ++i) {
+    const std::string_view line = lines[i].text;
+    const std::optional<MainKey> found = MainWindowKey(lines[i].key);
     if (!found) continue;
     const MainKey key = *found;
-    const int afterKey = pos;
-    int vpos = pos;
+    const int afterKey = lines[i].afterKey;
+    int vpos = afterKey;
     const std::string value = ScanQuotedSignedToken(line, vpos);
-    const std::string rest = size_t(afterKey) < line.size() ? line.substr(size_t(afterKey)) : std::string();
+    const std::string rest = size_t(afterKey) < line.size() ? std::string(line.substr(size_t(afterKey))) : std::string();
     const int iv = TextToInt(value);
     using K = MainKey;
     if (key < K::Left) {
@@ -528,14 +525,18 @@ void ReadMainWindowLines(Program& p, ObjectFile& in) {
         }
         break;
       case K::ExternalProgram: {
-        std::string path, parameters;
-        const bool more = in.ReadLine(path) && in.ReadLine(parameters);
+        // The next two lines: the program's path and its parameters (empty when the file ends first).
+        const bool more = i + 2 < count;
+        const std::string path(i + 1 < count ? lines[i + 1].text : std::string_view());
+        const std::string parameters(more ? lines[i + 2].text : std::string_view());
+        i += more ? 2 : 1;
         if (c.Programs.size() < size_t(kExternalProgramSlots)) {
           size_t at = size_t(afterKey);
           while (at < line.size() && line[at] == ' ') ++at;
           at = std::min(at, line.size());
           // Up to 200 characters of the name.
-          c.Programs.push_back({line.substr(at, SkipCharacters(line, at, 200) - at), path, parameters == " " ? "" : parameters});
+          c.Programs.push_back({std::string(line.substr(at, SkipCharacters(line, at, 200) - at)), path,
+                                parameters == " " ? "" : parameters});
         }
         stop = !more;
         break;
@@ -560,9 +561,9 @@ void ReadMainWindowLines(Program& p, ObjectFile& in) {
 }  // namespace
 
 void ReadMainWindowSettings(Program& p, const std::string& fileName) {
-  ObjectFile in;
-  if (p.Form1 == nullptr || !in.OpenRead(fileName, false)) return;
-  ReadMainWindowLines(p, in);
+  if (p.Form1 == nullptr) return;
+  const SettingsFile file(fileName);
+  if (file.Opened()) ReadMainWindowLines(p, file);
 }
 
 bool SaveSettingsFile(Program& p, const std::string& fileName) {
@@ -579,21 +580,19 @@ bool SaveSettingsFile(Program& p, const std::string& fileName) {
   return true;
 }
 
-bool LoadSettingsFile(Program& p, const std::string& fileName) {
-  // The opening that tells whether the file can be read serves the main window's reader.
-  {
-    ObjectFile in;
-    if (!in.OpenRead(fileName, false)) return false;
-    if (p.Form1 != nullptr) {
-      // Set first: the Tools menu then leaves the file's programs unconfirmed.
-      p.Form1->Settings.PathsFromLoadedFile = true;
-      ReadMainWindowLines(p, in);
-    }
+bool LoadSettingsFile(Program& p, const std::string& fileName) { return LoadSettingsFile(p, SettingsFile(fileName)); }
+
+bool LoadSettingsFile(Program& p, const SettingsFile& file) {
+  if (!file.Opened()) return false;
+  if (p.Form1 != nullptr) {
+    // Set first: the Tools menu then leaves the file's programs unconfirmed.
+    p.Form1->Settings.PathsFromLoadedFile = true;
+    ReadMainWindowLines(p, file);
   }
-  if (p.Form9 != nullptr) p.Form9->ReadOptionsSettings(fileName);
-  if (p.Form8 != nullptr) p.Form8->ReadDrawWindowSettings(fileName);
-  if (p.ExportDefaults != nullptr) p.ExportDefaults->ReadExportDefaultsSettings(fileName);
-  if (p.Form4 != nullptr) ReadReportWindowSettings(p, fileName);
+  if (p.Form9 != nullptr) p.Form9->ReadOptionsSettings(file);
+  if (p.Form8 != nullptr) p.Form8->ReadDrawWindowSettings(file);
+  if (p.ExportDefaults != nullptr) p.ExportDefaults->ReadExportDefaultsSettings(file);
+  if (p.Form4 != nullptr) ReadReportWindowSettings(p, file);
   return true;
 }
 
