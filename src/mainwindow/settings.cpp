@@ -36,22 +36,32 @@ std::string Fixed(double v, int decimals) {
 int Position(int v) { return std::clamp(v, -100000, 100000); }
 int Size(int v) { return std::clamp(v, 0, 100000); }
 
+// Writes each row in its pieces: the key (a window's name, a field's and a property's) and the value go to
+// the file one after the other, without a string of the whole row.
 class Writer {
  public:
   explicit Writer(ObjectFile& f) : f_(f) {}
-  void Value(const std::string& key, const std::string& value) { f_.WriteLine(key + " " + value); }
-  void Int(const std::string& key, long long v) { Value(key, IntToText(v)); }
-  void Switch(const std::string& key, bool on) {
+  void Value(std::string_view key, std::string_view value) { Value(key, {}, {}, value); }
+  // The key from its three parts.
+  void Value(std::string_view window, std::string_view name, std::string_view property, std::string_view value) {
+    f_.Write(window);
+    f_.Write(name);
+    f_.Write(property);
+    f_.Write(" ");
+    f_.WriteLine(value);
+  }
+  void Int(std::string_view key, long long v) { Value(key, IntToText(v)); }
+  void Switch(std::string_view key, bool on) {
     if (on) f_.WriteLine(key);
   }
-  void Line(const std::string& text) { f_.WriteLine(text); }
-  void Geometry(const std::string& form, const tk::Form& w) {
-    Int(form + ".Left", w.Left());
-    Int(form + ".Top", w.Top());
-    Int(form + ".Height", w.Height());
-    Int(form + ".Width", w.Width());
-    Int(form + ".ClientHeight", w.ClientHeight());
-    Int(form + ".ClientWidth", w.ClientWidth());
+  void Line(std::string_view text) { f_.WriteLine(text); }
+  void Geometry(std::string_view form, const tk::Form& w) {
+    Value(form, ".Left", {}, IntToText(w.Left()));
+    Value(form, ".Top", {}, IntToText(w.Top()));
+    Value(form, ".Height", {}, IntToText(w.Height()));
+    Value(form, ".Width", {}, IntToText(w.Width()));
+    Value(form, ".ClientHeight", {}, IntToText(w.ClientHeight()));
+    Value(form, ".ClientWidth", {}, IntToText(w.ClientWidth()));
   }
   void Map(const std::string& key, const std::array<uint8_t, 40>& map) {
     std::string s = key + " ";
@@ -157,12 +167,12 @@ void WriteExportDefaultsRows(Writer& w, const TForm10& e) {
       {"ic", &e.ic}, {"bc", &e.bc}, {"la", &e.la}, {"lr", &e.lr}, {"lphi", &e.lphi}, {"lc", &e.lc},
       {"fos", &e.fos}, {"bw", &e.bw}, {"linc", &e.linc}, {"arcc", &e.arcc}, {"linw", &e.linw},
       {"arcw", &e.arcw}, {"ars", &e.ars}, {"ap", &e.ap}, {"lp", &e.lp}, {"xy", &e.xy}};
-  for (const auto& [name, field] : first) w.Value(std::string("Form10.") + name, field->Text());
+  for (const auto& [name, field] : first) w.Value("Form10.", name, {}, field->Text());
   w.Int("Form10.Pattern.ItemIndex", e.Pattern.ItemIndex());
   w.Int("Form10.shape.ItemIndex", e.Shape.ItemIndex());
   const std::pair<const char*, const tk::Edit*> second[] = {
       {"llc", &e.llc}, {"llr", &e.llr}, {"llphi", &e.llphi}, {"lla", &e.lla}, {"lfos", &e.lfos}};
-  for (const auto& [name, field] : second) w.Value(std::string("Form10.") + name, field->Text());
+  for (const auto& [name, field] : second) w.Value("Form10.", name, {}, field->Text());
   w.Int("Form10.Gradients.ItemIndex", e.Gradients.ItemIndex());
   w.Value("Form10.Edit7", e.Edit7.Text());
   w.Value("Form10.bck_col1", e.bck_col1.Text());
@@ -207,7 +217,7 @@ void WriteOptionsRows(Writer& w, const OptionsWindow& o) {
       {"Edit13", &o.Edit13}, {"Edit14", &o.Edit14}, {"Edit3", &o.Edit3}, {"Edit4", &o.Edit4},
       {"Edit5", &o.Edit5}, {"Edit6", &o.Edit6}, {"Edit7", &o.Edit7}, {"Edit8", &o.Edit8},
       {"Edit9", &o.Edit9}, {"Edit15", &o.Edit15}};
-  for (const auto& [name, field] : texts) w.Value(std::string("Form9.") + name + ".Text", field->Text());
+  for (const auto& [name, field] : texts) w.Value("Form9.", name, ".Text", field->Text());
   w.Switch("Form9.RelaxedBalance", o.RelaxedBalance.Checked());
   w.Switch("Form9.RelPrespec", o.RelPrespec.Checked());
   w.Switch("Form9.CheckBox18", o.CheckBox18.Checked());
@@ -254,7 +264,7 @@ void WriteSettingsFile(Program& p, ObjectFile& file) {
   }
   if (m != nullptr) {
     const std::array<tk::MenuItem*, 7> matrix = MatrixEpsSwitches(*m);
-    for (size_t i = 0; i < matrix.size(); ++i) w.Switch(std::string(kMatrixEpsKeys[i]), matrix[i]->Checked());
+    for (size_t i = 0; i < matrix.size(); ++i) w.Switch(kMatrixEpsKeys[i], matrix[i]->Checked());
   }
   w.Switch("Form1.amongconn1.checked", m != nullptr && m->amongconn1.Checked());
   w.Switch("Form1.IncludeLoops1", m != nullptr && m->IncludeLoops1.Checked());

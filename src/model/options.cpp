@@ -433,7 +433,7 @@ SettingsFile::SettingsFile(const std::string& fileName) {
     if (IsValidUtf8(line.bytes)) {
       line.text = line.bytes;
     } else {
-      line.text = latin1_.emplace_back(Latin1ToUtf8(line.bytes));
+      line.text = latin1_.emplace_front(Latin1ToUtf8(line.bytes));
     }
     int pos = 1;
     const size_t length = ScanRangeToken(line.text, pos).size();

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <array>
-#include <deque>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +49,7 @@ class SettingsFile {
 
  private:
   std::string bytes_;
-  std::deque<std::string> latin1_;  // the lines taken as Latin-1, in UTF-8
+  std::forward_list<std::string> latin1_;  // the lines taken as Latin-1, in UTF-8 (most files have none)
   std::vector<Line> lines_;
   size_t withinLimit_ = 0;
   bool opened_ = false, marked_ = false;
