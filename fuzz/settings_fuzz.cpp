@@ -24,7 +24,7 @@ void Check(tulvo::Program& p) {
 // What a fresh run holds of the settings: the file its writer writes (read once), and the main window's
 // carried settings (the programs and whether they came from a loaded file), which the file does not hold.
 struct FreshSettings {
-  FreshSettings(const std::string& path, const tulvo::SettingsCarry& c) : file(path), carry(c) {}
+  FreshSettings(const tulvo::Program& p, const std::string& path) : file(p, path), carry(p.Form1->Settings) {}
   tulvo::SettingsFile file;
   tulvo::SettingsCarry carry;
 };
@@ -40,7 +40,7 @@ const FreshSettings& Fresh() {
     tulvo::fuzzing::ReadingRun& run = input.run;
     const std::string path = run.dir / "fresh.ini";
     if (!tulvo::SaveSettingsFile(run.p, path)) tulvo::fuzzing::Stop("the settings could not be written");
-    return FreshSettings(path, run.p.Form1->Settings);
+    return FreshSettings(run.p, path);
   }();
   if (!fresh.file.Opened()) tulvo::fuzzing::Stop("the settings could not be read");
   return fresh;

@@ -869,7 +869,7 @@ std::optional<DrawKey> DrawWindowKey(std::string_view word) {
 
 }  // namespace
 
-void TForm8::ReadDrawWindowSettings(const std::string& fileName) { ReadDrawWindowSettings(SettingsFile(fileName)); }
+void TForm8::ReadDrawWindowSettings(const std::string& fileName) { ReadDrawWindowSettings(SettingsFile(p_, fileName)); }
 
 void TForm8::ReadDrawWindowSettings(const SettingsFile& file) {
   SaveDialog1.oldStyle = p_.state.OldStyleDialogs;

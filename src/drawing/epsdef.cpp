@@ -303,7 +303,7 @@ const ExportEntry* ExportDefaultsKey(std::string_view word) {
 }  // namespace
 
 void TForm10::ReadExportDefaultsSettings(const std::string& fileName) {
-  ReadExportDefaultsSettings(SettingsFile(fileName));
+  ReadExportDefaultsSettings(SettingsFile(p_, fileName));
 }
 
 void TForm10::ReadExportDefaultsSettings(const SettingsFile& file) {

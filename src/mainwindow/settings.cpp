@@ -572,7 +572,7 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
 
 void ReadMainWindowSettings(Program& p, const std::string& fileName) {
   if (p.Form1 == nullptr) return;
-  const SettingsFile file(fileName);
+  const SettingsFile file(p, fileName);
   if (file.Opened()) ReadMainWindowLines(p, file);
 }
 
@@ -590,7 +590,7 @@ bool SaveSettingsFile(Program& p, const std::string& fileName) {
   return true;
 }
 
-bool LoadSettingsFile(Program& p, const std::string& fileName) { return LoadSettingsFile(p, SettingsFile(fileName)); }
+bool LoadSettingsFile(Program& p, const std::string& fileName) { return LoadSettingsFile(p, SettingsFile(p, fileName)); }
 
 bool LoadSettingsFile(Program& p, const SettingsFile& file) {
   if (!file.Opened()) return false;

@@ -9,6 +9,7 @@
 #include "model/objfile.h"
 #include "model/prompts.h"
 #include "model/readfor.h"
+#include "model/report.h"
 #include "model/text.h"
 #include "toolkit/platform.h"
 
@@ -405,13 +406,19 @@ const OptionsKey* OptionsWindowKey(std::string_view word) {
 
 }  // namespace
 
-SettingsFile::SettingsFile(const std::string& fileName) {
+SettingsFile::SettingsFile(const Core& p, const std::string& fileName) {
   uint64_t size = 0;
   std::FILE* f = tk::OpenRegularFile(fileName, &size);
   if (f == nullptr) return;
-  opened_ = true;
+  // A settings file is small. Any other file is held whole with a record for each of its lines (a file
+  // of short lines takes many times its size), so a large one is taken only when the memory has room.
+  constexpr uint64_t kLarge = uint64_t(16) << 20;
+  if (size >= kLarge && !FitsInMemory(p, size)) {
+    std::fclose(f);
+    return;
+  }
   // One byte more than the size: a file that grew since is read to its end too.
-  bytes_.resize(size_t(std::min<uint64_t>(size, uint64_t(1) << 40)) + 1);
+  bytes_.resize(size_t(size) + 1);
   size_t len = 0;
   for (;;) {
     if (len == bytes_.size()) bytes_.resize(bytes_.size() * 2);
@@ -422,6 +429,14 @@ SettingsFile::SettingsFile(const std::string& fileName) {
   std::fclose(f);
   bytes_.resize(len);
   const std::string_view all(bytes_);
+  if (len >= kLarge) {
+    const uint64_t lines = uint64_t(std::count(all.begin(), all.end(), '\n')) + 1;
+    if (!FitsInMemory(p, len + lines * sizeof(Line))) {
+      std::string().swap(bytes_);
+      return;
+    }
+  }
+  opened_ = true;
   marked_ = all.substr(0, 3) == "\xEF\xBB\xBF";
   withinLimit_ = SIZE_MAX;
   for (size_t at = marked_ ? 3 : 0; at < all.size();) {
@@ -444,7 +459,9 @@ SettingsFile::SettingsFile(const std::string& fileName) {
   withinLimit_ = std::min(withinLimit_, lines_.size());
 }
 
-void OptionsWindow::ReadOptionsSettings(const std::string& fileName) { ReadOptionsSettings(SettingsFile(fileName)); }
+void OptionsWindow::ReadOptionsSettings(const std::string& fileName) {
+  if (p_ != nullptr) ReadOptionsSettings(SettingsFile(*p_, fileName));
+}
 
 void OptionsWindow::ReadOptionsSettings(const SettingsFile& file) {
   if (p_ == nullptr || !file.Opened()) return;

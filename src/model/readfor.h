@@ -34,8 +34,9 @@ class SettingsFile {
     int afterKey = 1;
   };
 
-  // Reads a regular file; a file that cannot be opened leaves Opened false and no lines.
-  explicit SettingsFile(const std::string& fileName);
+  // Reads a regular file; a file that cannot be opened leaves Opened false and no lines, and so does a
+  // large one (16 MiB or more) whose bytes and lines the run's memory has no room for.
+  SettingsFile(const Core& p, const std::string& fileName);
   SettingsFile(const SettingsFile&) = delete;
   SettingsFile& operator=(const SettingsFile&) = delete;
 

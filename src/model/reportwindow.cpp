@@ -129,7 +129,7 @@ std::optional<ReportKey> ReportWindowKey(std::string_view word) {
 }  // namespace
 
 void ReadReportWindowSettings(Core& p, const std::string& settingsFile) {
-  ReadReportWindowSettings(p, SettingsFile(settingsFile));
+  ReadReportWindowSettings(p, SettingsFile(p, settingsFile));
 }
 
 void ReadReportWindowSettings(Core& p, const SettingsFile& file) {

@@ -704,6 +704,7 @@ TEST_F(Settings, TheOneReadingGivesEachReaderTheLinesOfItsOwnOpening) {
     }
     return lines;
   };
+  Run probe;
   const std::string mark = "\xEF\xBB\xBF";
   const size_t mega = size_t(1) << 20;
   const std::string files[] = {
@@ -719,7 +720,7 @@ TEST_F(Settings, TheOneReadingGivesEachReaderTheLinesOfItsOwnOpening) {
     SCOPED_TRACE(bytes.substr(0, 40) + " (" + std::to_string(bytes.size()) + " bytes)");
     const std::string path = dir_ / "r.ini";
     WriteFile(path, bytes);
-    const SettingsFile file(path);
+    const SettingsFile file(probe.p, path);
     ASSERT_TRUE(file.Opened());
     EXPECT_EQ(file.Marked(), bytes.rfind(mark, 0) == 0);
     std::vector<std::string> text, own;
@@ -749,8 +750,31 @@ TEST_F(Settings, TheOneReadingGivesEachReaderTheLinesOfItsOwnOpening) {
       }
     }
   }
-  EXPECT_FALSE(SettingsFile(dir_ / "missing.ini").Opened());
-  EXPECT_FALSE(SettingsFile(dir_.path()).Opened());
+  EXPECT_FALSE(SettingsFile(probe.p, dir_ / "missing.ini").Opened());
+  EXPECT_FALSE(SettingsFile(probe.p, dir_.path()).Opened());
+}
+
+// A file of 16 MiB or more is held with a record for each line only where the run's memory has room for
+// its bytes and those records; else it is not read at all (LOADINI says it cannot open it), and nothing
+// of it is set.
+TEST_F(Settings, ALargeFileIsReadOnlyWhereTheMemoryHoldsItAndItsLines) {
+  std::string bytes = "Form9.SaveUnicode\r\n";
+  while (bytes.size() < (size_t(16) << 20)) bytes += std::string(63, 'x') + "\n";
+  WriteFile(dir_ / "large.ini", bytes);
+  const uint64_t lines = uint64_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+  const uint64_t whole = bytes.size() + lines * sizeof(SettingsFile::Line);
+  struct Case {
+    uint64_t budget;
+    bool read;
+  };
+  for (const Case c : {Case{bytes.size() - 1, false}, Case{whole - 1, false}, Case{whole, true}}) {
+    SCOPED_TRACE(c.budget);
+    Run r;
+    r.p.state.MemoryBudget = c.budget;
+    EXPECT_EQ(SettingsFile(r.p, dir_ / "large.ini").Opened(), c.read);
+    EXPECT_EQ(RunMacroFile(r.p, "", FileRunState(r.p), "LOADINI \"large.ini\""), c.read);
+    EXPECT_EQ(r.p.Form9->SaveUnicode.Checked(), c.read);
+  }
 }
 
 // Each switch key of the Options window and the matrix export menu sets its own component, each alone in
