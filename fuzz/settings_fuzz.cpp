@@ -8,6 +8,7 @@
 #include "drawing/draw.h"
 #include "fuzz_target.h"
 #include "mainwindow/settings.h"
+#include "model/readfor.h"
 
 namespace {
 
@@ -20,10 +21,11 @@ void Check(tulvo::Program& p) {
       if (e >= 40) tulvo::fuzzing::Stop("colour map entry outside the colour table");
 }
 
-// What a fresh run holds of the settings: the file its writer writes, and the main window's carried
-// settings (the programs and whether they came from a loaded file), which the file does not hold.
+// What a fresh run holds of the settings: the file its writer writes (read once), and the main window's
+// carried settings (the programs and whether they came from a loaded file), which the file does not hold.
 struct FreshSettings {
-  std::string bytes;
+  FreshSettings(const tulvo::Program& p, const std::string& path) : file(p, path), carry(p.Form1->Settings) {}
+  tulvo::SettingsFile file;
   tulvo::SettingsCarry carry;
 };
 
@@ -38,8 +40,9 @@ const FreshSettings& Fresh() {
     tulvo::fuzzing::ReadingRun& run = input.run;
     const std::string path = run.dir / "fresh.ini";
     if (!tulvo::SaveSettingsFile(run.p, path)) tulvo::fuzzing::Stop("the settings could not be written");
-    return FreshSettings{tulvo::testing::ReadFile(path), run.p.Form1->Settings};
+    return FreshSettings(run.p, path);
   }();
+  if (!fresh.file.Opened()) tulvo::fuzzing::Stop("the settings could not be read");
   return fresh;
 }
 
@@ -63,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (tulvo::testing::ReadFile(names[1]) != tulvo::testing::ReadFile(names[2]))
     tulvo::fuzzing::Stop("writing what was read changed the settings file");
-  tulvo::testing::WriteFile(run.dir / "fresh.ini", fresh.bytes);
-  tulvo::LoadSettingsFile(run.p, run.dir / "fresh.ini");
+  tulvo::LoadSettingsFile(run.p, fresh.file);
   run.p.Form1->Settings = fresh.carry;
   return 0;
 }

@@ -828,7 +828,7 @@ enum class DrawKey {
 };
 
 // The drawing window's key of a line's first word, or none. Keys compare exactly, letter case included.
-std::optional<DrawKey> DrawWindowKey(const std::string& word) {
+std::optional<DrawKey> DrawWindowKey(std::string_view word) {
   using K = DrawKey;
   static const std::unordered_map<std::string_view, DrawKey> kKeys = {
       {"Every", K::Every}, {"&Every", K::Every}, {"Max.", K::Max}, {"&Max.", K::Max},
@@ -869,7 +869,9 @@ std::optional<DrawKey> DrawWindowKey(const std::string& word) {
 
 }  // namespace
 
-void TForm8::ReadDrawWindowSettings(const std::string& fileName) {
+void TForm8::ReadDrawWindowSettings(const std::string& fileName) { ReadDrawWindowSettings(SettingsFile(p_, fileName)); }
+
+void TForm8::ReadDrawWindowSettings(const SettingsFile& file) {
   SaveDialog1.oldStyle = p_.state.OldStyleDialogs;
   for (tk::MenuItem* m : {&Redrawduringmoving1, &RealProportions1, &Arrowsinthemiddle1, &ofVertices1, &Drawvertex1,
                           &Dreaattachedlines1, &Stopafterfirstinterrupt1, &KamadaKawai1, &FruchtRein2D1,
@@ -880,16 +882,15 @@ void TForm8::ReadDrawWindowSettings(const std::string& fileName) {
   onpaint1.SetChecked(true);
   No2.SetChecked(true);
   SVG1.Tag = 1;
-  if (!IsRegularFile(fileName)) return;
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return;
+  if (!file.Opened()) return;
   auto check = [](tk::MenuItem& m) { m.SetChecked(true); };
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    int pos = 1;
-    const std::optional<DrawKey> key = DrawWindowKey(ScanRangeToken(line, pos));
+  // The byte-order mark begins the first line here, whose first word then names no key.
+  const std::vector<SettingsFile::Line>& lines = file.Lines();
+  for (size_t i = file.Marked() ? 1 : 0; i < lines.size(); ++i) {
+    const std::optional<DrawKey> key = DrawWindowKey(lines[i].key);
     if (!key) continue;
+    const std::string line(lines[i].bytes);
+    int pos = lines[i].afterKey;
     const std::string value = ScanRangeToken(line, pos);
     const int iv = TextToInt(value);
     using K = DrawKey;

@@ -21,6 +21,7 @@
 namespace tulvo {
 
 class Program;
+class SettingsFile;
 
 // The most turns one spin makes, a bound on work nobody asks for (an angle of a billion degrees in
 // steps of a thousandth); while a ScopedMaxSpinTurns lives, its bound holds (tests and fuzzing).
@@ -133,6 +134,8 @@ class TForm8 : public tk::Form {
   // Reads the drawing window's keys from a settings file; a file that cannot be read changes nothing but
   // the resets the reader applies first.
   void ReadDrawWindowSettings(const std::string& fileName);
+  // The same on a file read already: its lines with the bytes as they stand, the byte-order mark kept.
+  void ReadDrawWindowSettings(const SettingsFile& file);
   // The window's own values, beside its components: each value of this class that a command or a paint
   // changes (not DecimalPlaces and InterruptSeconds, which are the run's, nor the hooks that tests
   // replace) and what the recording surface holds. KeepOwnValues takes them as they are now; the function it returns sets the window's values

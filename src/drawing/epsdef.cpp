@@ -8,6 +8,7 @@
 #include "drawing/barve.h"
 #include "model/objfile.h"
 #include "model/prompts.h"
+#include "model/readfor.h"
 #include "model/text.h"
 #include "run/program.h"
 
@@ -276,7 +277,7 @@ struct ExportEntry {
 };
 
 // The export defaults' key of a line's first word, or none. Keys compare exactly, letter case included.
-const ExportEntry* ExportDefaultsKey(const std::string& word) {
+const ExportEntry* ExportDefaultsKey(std::string_view word) {
   using K = ExportKey;
   static const std::unordered_map<std::string_view, ExportEntry> kKeys = {
       {"Form10.Left", {K::Left}}, {"Form10.Top", {K::Top}}, {"Form10.Height", {K::Height}},
@@ -302,15 +303,17 @@ const ExportEntry* ExportDefaultsKey(const std::string& word) {
 }  // namespace
 
 void TForm10::ReadExportDefaultsSettings(const std::string& fileName) {
-  ObjectFile in;
-  if (!in.OpenRead(fileName, false)) return;
-  std::string line;
-  while (in.ReadLine(line)) {
-    int pos = 1;
-    const ExportEntry* entry = ExportDefaultsKey(ScanRangeToken(line, pos));
+  ReadExportDefaultsSettings(SettingsFile(p_, fileName));
+}
+
+void TForm10::ReadExportDefaultsSettings(const SettingsFile& file) {
+  if (!file.Opened()) return;
+  for (const SettingsFile::Line& line : file.Lines()) {
+    const ExportEntry* entry = ExportDefaultsKey(line.key);
     if (entry == nullptr) continue;
     // The value: the rest after the key and one separator.
-    const std::string value = size_t(pos) < line.size() ? line.substr(size_t(pos)) : std::string();
+    const size_t pos = size_t(line.afterKey);
+    const std::string value(pos < line.text.size() ? line.text.substr(pos) : std::string_view());
     using K = ExportKey;
     switch (entry->key) {
       case K::Left: SetLeft(TextToInt(value)); break;

@@ -11,6 +11,7 @@
 namespace tulvo {
 
 class Program;
+class SettingsFile;
 class TForm13;
 
 class TForm10 : public tk::Form {
@@ -42,6 +43,7 @@ class TForm10 : public tk::Form {
   void FormCreate();
   // Reads the window's keys from a settings file; a file that cannot be opened changes nothing.
   void ReadExportDefaultsSettings(const std::string& fileName);
+  void ReadExportDefaultsSettings(const SettingsFile& file);
   // A colour field's click: shows the picker for that field (its Tag) with the field's colour selected.
   void OpenPicker(int tag, const tk::Edit& field);
   // A number field's click: asks for a real number with the prompt as the dialog's title.

@@ -13,6 +13,7 @@
 #include "mainwindow/orderingmenu.h"
 #include "mainwindow/unit1.h"
 #include "model/objfile.h"
+#include "model/readfor.h"
 #include "model/reportwindow.h"
 #include "model/text.h"
 #include "run/program.h"
@@ -25,10 +26,6 @@ std::array<const tk::MenuItem*, 4> TspOptionItems(const MainWindow& m) {
   return {&m.Diagonal1, &m.AdditionalVertices01, &m.ValueofAdditionalvertice1, &m.ChangeLinrValue0to01};
 }
 
-// A settings line is refused beyond this length, so that a file without line breaks cannot grow a line
-// without bound.
-constexpr uint64_t kSettingsLineLimit = 1 << 16;
-
 std::string Fixed(double v, int decimals) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
@@ -39,22 +36,32 @@ std::string Fixed(double v, int decimals) {
 int Position(int v) { return std::clamp(v, -100000, 100000); }
 int Size(int v) { return std::clamp(v, 0, 100000); }
 
+// Writes each row in its pieces: the key (a window's name, a field's and a property's) and the value go to
+// the file one after the other, without a string of the whole row.
 class Writer {
  public:
   explicit Writer(ObjectFile& f) : f_(f) {}
-  void Value(const std::string& key, const std::string& value) { f_.WriteLine(key + " " + value); }
-  void Int(const std::string& key, long long v) { Value(key, IntToText(v)); }
-  void Switch(const std::string& key, bool on) {
+  void Value(std::string_view key, std::string_view value) { Value(key, {}, {}, value); }
+  // The key from its three parts.
+  void Value(std::string_view window, std::string_view name, std::string_view property, std::string_view value) {
+    f_.Write(window);
+    f_.Write(name);
+    f_.Write(property);
+    f_.Write(" ");
+    f_.WriteLine(value);
+  }
+  void Int(std::string_view key, long long v) { Value(key, IntToText(v)); }
+  void Switch(std::string_view key, bool on) {
     if (on) f_.WriteLine(key);
   }
-  void Line(const std::string& text) { f_.WriteLine(text); }
-  void Geometry(const std::string& form, const tk::Form& w) {
-    Int(form + ".Left", w.Left());
-    Int(form + ".Top", w.Top());
-    Int(form + ".Height", w.Height());
-    Int(form + ".Width", w.Width());
-    Int(form + ".ClientHeight", w.ClientHeight());
-    Int(form + ".ClientWidth", w.ClientWidth());
+  void Line(std::string_view text) { f_.WriteLine(text); }
+  void Geometry(std::string_view form, const tk::Form& w) {
+    Value(form, ".Left", {}, IntToText(w.Left()));
+    Value(form, ".Top", {}, IntToText(w.Top()));
+    Value(form, ".Height", {}, IntToText(w.Height()));
+    Value(form, ".Width", {}, IntToText(w.Width()));
+    Value(form, ".ClientHeight", {}, IntToText(w.ClientHeight()));
+    Value(form, ".ClientWidth", {}, IntToText(w.ClientWidth()));
   }
   void Map(const std::string& key, const std::array<uint8_t, 40>& map) {
     std::string s = key + " ";
@@ -160,12 +167,12 @@ void WriteExportDefaultsRows(Writer& w, const TForm10& e) {
       {"ic", &e.ic}, {"bc", &e.bc}, {"la", &e.la}, {"lr", &e.lr}, {"lphi", &e.lphi}, {"lc", &e.lc},
       {"fos", &e.fos}, {"bw", &e.bw}, {"linc", &e.linc}, {"arcc", &e.arcc}, {"linw", &e.linw},
       {"arcw", &e.arcw}, {"ars", &e.ars}, {"ap", &e.ap}, {"lp", &e.lp}, {"xy", &e.xy}};
-  for (const auto& [name, field] : first) w.Value(std::string("Form10.") + name, field->Text());
+  for (const auto& [name, field] : first) w.Value("Form10.", name, {}, field->Text());
   w.Int("Form10.Pattern.ItemIndex", e.Pattern.ItemIndex());
   w.Int("Form10.shape.ItemIndex", e.Shape.ItemIndex());
   const std::pair<const char*, const tk::Edit*> second[] = {
       {"llc", &e.llc}, {"llr", &e.llr}, {"llphi", &e.llphi}, {"lla", &e.lla}, {"lfos", &e.lfos}};
-  for (const auto& [name, field] : second) w.Value(std::string("Form10.") + name, field->Text());
+  for (const auto& [name, field] : second) w.Value("Form10.", name, {}, field->Text());
   w.Int("Form10.Gradients.ItemIndex", e.Gradients.ItemIndex());
   w.Value("Form10.Edit7", e.Edit7.Text());
   w.Value("Form10.bck_col1", e.bck_col1.Text());
@@ -210,7 +217,7 @@ void WriteOptionsRows(Writer& w, const OptionsWindow& o) {
       {"Edit13", &o.Edit13}, {"Edit14", &o.Edit14}, {"Edit3", &o.Edit3}, {"Edit4", &o.Edit4},
       {"Edit5", &o.Edit5}, {"Edit6", &o.Edit6}, {"Edit7", &o.Edit7}, {"Edit8", &o.Edit8},
       {"Edit9", &o.Edit9}, {"Edit15", &o.Edit15}};
-  for (const auto& [name, field] : texts) w.Value(std::string("Form9.") + name + ".Text", field->Text());
+  for (const auto& [name, field] : texts) w.Value("Form9.", name, ".Text", field->Text());
   w.Switch("Form9.RelaxedBalance", o.RelaxedBalance.Checked());
   w.Switch("Form9.RelPrespec", o.RelPrespec.Checked());
   w.Switch("Form9.CheckBox18", o.CheckBox18.Checked());
@@ -257,7 +264,7 @@ void WriteSettingsFile(Program& p, ObjectFile& file) {
   }
   if (m != nullptr) {
     const std::array<tk::MenuItem*, 7> matrix = MatrixEpsSwitches(*m);
-    for (size_t i = 0; i < matrix.size(); ++i) w.Switch(std::string(kMatrixEpsKeys[i]), matrix[i]->Checked());
+    for (size_t i = 0; i < matrix.size(); ++i) w.Switch(kMatrixEpsKeys[i], matrix[i]->Checked());
   }
   w.Switch("Form1.amongconn1.checked", m != nullptr && m->amongconn1.Checked());
   w.Switch("Form1.IncludeLoops1", m != nullptr && m->IncludeLoops1.Checked());
@@ -333,7 +340,7 @@ namespace {
 
 // A colour map line: 40 entries, else the identity. Entries outside 0..39 are taken modulo 40 by the
 // colour table, so they are kept as bytes.
-void ReadMap(const std::string& line, int pos, std::array<uint8_t, 40>& map) {
+void ReadMap(std::string_view line, int pos, std::array<uint8_t, 40>& map) {
   std::array<uint8_t, 40> read{};
   size_t n = 0;
   for (std::string t = ScanQuotedSignedToken(line, pos); !t.empty() && n < 40; t = ScanQuotedSignedToken(line, pos))
@@ -346,18 +353,18 @@ void ReadMap(const std::string& line, int pos, std::array<uint8_t, 40>& map) {
 // The byte just after `chars` characters of s from byte `at`. A character is its whole UTF-8 sequence: a
 // text cut inside one would be written as bytes no longer UTF-8, read back as Latin-1 and cut again
 // elsewhere, changing at every save.
-size_t SkipCharacters(const std::string& s, size_t at, size_t chars) {
+size_t SkipCharacters(std::string_view s, size_t at, size_t chars) {
   for (; chars > 0 && at < s.size(); --chars) at += Utf8CharLength(s, at);
   return std::min(at, s.size());
 }
 
-void SetCaptionNumber(tk::MenuItem& item, const std::string& line, size_t keep, size_t from) {
+void SetCaptionNumber(tk::MenuItem& item, std::string_view line, size_t keep, size_t from) {
   // Characters "from" to "from + 9" of the line (counted from 1) replace the number after "keep" ones.
   const auto skip = SkipCharacters;
   const size_t start = skip(line, 0, from - 1);
-  const std::string number = line.substr(start, skip(line, start, 10) - start);
+  const std::string_view number = line.substr(start, skip(line, start, 10) - start);
   const std::string& caption = item.Caption();
-  item.SetCaption(caption.substr(0, skip(caption, 0, keep)) + number);
+  item.SetCaption(caption.substr(0, skip(caption, 0, keep)) + std::string(number));
 }
 
 // The main window's keys. A line's key is looked up once in a table of them; a key the table does not
@@ -375,7 +382,7 @@ enum class MainKey {
 };
 
 // The main window's key of a line's first word, or none. Keys compare exactly, letter case included.
-std::optional<MainKey> MainWindowKey(const std::string& word) {
+std::optional<MainKey> MainWindowKey(std::string_view word) {
   static const std::unordered_map<std::string_view, MainKey> kKeys = [] {
     using K = MainKey;
     std::unordered_map<std::string_view, MainKey> keys = {
@@ -416,9 +423,8 @@ std::optional<MainKey> MainWindowKey(const std::string& word) {
   return it->second;
 }
 
-// The main window's keys from a settings file just opened (plain mode).
-void ReadMainWindowLines(Program& p, ObjectFile& in) {
-  in.LimitLineLength(kSettingsLineLimit);
+// The main window's keys from the lines of a settings file.
+void ReadMainWindowLines(Program& p, const SettingsFile& file) {
   MainWindow& m = *p.Form1;
   RunState& s = p.state;
   SettingsCarry& c = m.Settings;
@@ -429,19 +435,20 @@ void ReadMainWindowLines(Program& p, ObjectFile& in) {
   s.FontMonospacedName = "Courier New";
   c.Programs.clear();
   BlockmodelSettings block = BlockmodelSettingsOf(p);
-  std::string line;
   const std::array<tk::MenuItem*, 7> matrix = MatrixEpsSwitches(m);
+  const std::vector<SettingsFile::Line>& lines = file.Lines();
+  const size_t count = file.LinesWithinLimit();
   // An external program's lines that end the file end the reading.
   bool stop = false;
-  while (!stop && in.ReadLine(line)) {
-    int pos = 1;
-    const std::optional<MainKey> found = MainWindowKey(ScanRangeToken(line, pos));
+  for (size_t i = 0; !stop && i < count; ++i) {
+    const std::string_view line = lines[i].text;
+    const std::optional<MainKey> found = MainWindowKey(lines[i].key);
     if (!found) continue;
     const MainKey key = *found;
-    const int afterKey = pos;
-    int vpos = pos;
+    const int afterKey = lines[i].afterKey;
+    int vpos = afterKey;
     const std::string value = ScanQuotedSignedToken(line, vpos);
-    const std::string rest = size_t(afterKey) < line.size() ? line.substr(size_t(afterKey)) : std::string();
+    const std::string rest = size_t(afterKey) < line.size() ? std::string(line.substr(size_t(afterKey))) : std::string();
     const int iv = TextToInt(value);
     using K = MainKey;
     if (key < K::Left) {
@@ -528,14 +535,18 @@ void ReadMainWindowLines(Program& p, ObjectFile& in) {
         }
         break;
       case K::ExternalProgram: {
-        std::string path, parameters;
-        const bool more = in.ReadLine(path) && in.ReadLine(parameters);
+        // The next two lines: the program's path and its parameters (empty when the file ends first).
+        const bool more = i + 2 < count;
+        const std::string path(i + 1 < count ? lines[i + 1].text : std::string_view());
+        const std::string parameters(more ? lines[i + 2].text : std::string_view());
+        i += more ? 2 : 1;
         if (c.Programs.size() < size_t(kExternalProgramSlots)) {
           size_t at = size_t(afterKey);
           while (at < line.size() && line[at] == ' ') ++at;
           at = std::min(at, line.size());
           // Up to 200 characters of the name.
-          c.Programs.push_back({line.substr(at, SkipCharacters(line, at, 200) - at), path, parameters == " " ? "" : parameters});
+          c.Programs.push_back({std::string(line.substr(at, SkipCharacters(line, at, 200) - at)), path,
+                                parameters == " " ? "" : parameters});
         }
         stop = !more;
         break;
@@ -560,9 +571,9 @@ void ReadMainWindowLines(Program& p, ObjectFile& in) {
 }  // namespace
 
 void ReadMainWindowSettings(Program& p, const std::string& fileName) {
-  ObjectFile in;
-  if (p.Form1 == nullptr || !in.OpenRead(fileName, false)) return;
-  ReadMainWindowLines(p, in);
+  if (p.Form1 == nullptr) return;
+  const SettingsFile file(p, fileName);
+  if (file.Opened()) ReadMainWindowLines(p, file);
 }
 
 bool SaveSettingsFile(Program& p, const std::string& fileName) {
@@ -579,21 +590,19 @@ bool SaveSettingsFile(Program& p, const std::string& fileName) {
   return true;
 }
 
-bool LoadSettingsFile(Program& p, const std::string& fileName) {
-  // The opening that tells whether the file can be read serves the main window's reader.
-  {
-    ObjectFile in;
-    if (!in.OpenRead(fileName, false)) return false;
-    if (p.Form1 != nullptr) {
-      // Set first: the Tools menu then leaves the file's programs unconfirmed.
-      p.Form1->Settings.PathsFromLoadedFile = true;
-      ReadMainWindowLines(p, in);
-    }
+bool LoadSettingsFile(Program& p, const std::string& fileName) { return LoadSettingsFile(p, SettingsFile(p, fileName)); }
+
+bool LoadSettingsFile(Program& p, const SettingsFile& file) {
+  if (!file.Opened()) return false;
+  if (p.Form1 != nullptr) {
+    // Set first: the Tools menu then leaves the file's programs unconfirmed.
+    p.Form1->Settings.PathsFromLoadedFile = true;
+    ReadMainWindowLines(p, file);
   }
-  if (p.Form9 != nullptr) p.Form9->ReadOptionsSettings(fileName);
-  if (p.Form8 != nullptr) p.Form8->ReadDrawWindowSettings(fileName);
-  if (p.ExportDefaults != nullptr) p.ExportDefaults->ReadExportDefaultsSettings(fileName);
-  if (p.Form4 != nullptr) ReadReportWindowSettings(p, fileName);
+  if (p.Form9 != nullptr) p.Form9->ReadOptionsSettings(file);
+  if (p.Form8 != nullptr) p.Form8->ReadDrawWindowSettings(file);
+  if (p.ExportDefaults != nullptr) p.ExportDefaults->ReadExportDefaultsSettings(file);
+  if (p.Form4 != nullptr) ReadReportWindowSettings(p, file);
   return true;
 }
 

@@ -10,6 +10,7 @@ namespace tulvo {
 
 class ObjectFile;
 class Program;
+class SettingsFile;
 
 // The main-window settings whose menu items come with later commands: kept here so that a settings file
 // keeps them from one run to the next.
@@ -34,6 +35,8 @@ bool SaveSettingsFile(Program& p, const std::string& fileName);
 // Runs the readers of the main window, the Options window, the drawing window, the export defaults and
 // the report window on the file, in this order; false when it cannot be opened.
 bool LoadSettingsFile(Program& p, const std::string& fileName);
+// The same on a file read already.
+bool LoadSettingsFile(Program& p, const SettingsFile& file);
 // The working directory's tulvo.ini.
 std::string SettingsFileName(const Program& p);
 

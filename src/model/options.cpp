@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -8,7 +9,9 @@
 #include "model/objfile.h"
 #include "model/prompts.h"
 #include "model/readfor.h"
+#include "model/report.h"
 #include "model/text.h"
+#include "toolkit/platform.h"
 
 namespace tulvo {
 
@@ -20,9 +23,10 @@ constexpr int kMargin = 6, kIndent = 10, kTitle = 26, kRowHeight = 22, kStep = 2
 
 constexpr const char* kCoordinatesWarning = "Coordinates cannot be saved if vertices labels are not saved!";
 
-// A settings line is refused beyond this length, so that a file without line breaks cannot grow a line
-// without bound.
-constexpr uint64_t kSettingsLineLimit = 1 << 16;
+// A settings line of this many bytes or more ends the reading of the main window and the Options window,
+// so that a file without line breaks cannot grow a line without bound. (Their reading refused a line longer
+// than 64 KiB once it filled the reading buffer, which holds a megabyte.)
+constexpr size_t kSettingsLineRefused = size_t(1) << 20;
 
 // An item number from a file that names no item of the group leaves the group as it was.
 void SetItemInRange(tk::RadioGroup& group, int i) {
@@ -381,7 +385,7 @@ constexpr std::string_view kOptionsTextKeys[] = {
     "Form9.Edit7.Text", "Form9.Edit8.Text", "Form9.Edit9.Text", "Form9.Edit15.Text"};
 
 // The Options window's key of a line's first word, or none. Keys compare exactly, letter case included.
-const OptionsKey* OptionsWindowKey(const std::string& word) {
+const OptionsKey* OptionsWindowKey(std::string_view word) {
   static const std::unordered_map<std::string_view, OptionsKey> kKeys = [] {
     using K = OptionsKind;
     std::unordered_map<std::string_view, OptionsKey> keys = {
@@ -402,10 +406,65 @@ const OptionsKey* OptionsWindowKey(const std::string& word) {
 
 }  // namespace
 
+SettingsFile::SettingsFile(const Core& p, const std::string& fileName) {
+  uint64_t size = 0;
+  std::FILE* f = tk::OpenRegularFile(fileName, &size);
+  if (f == nullptr) return;
+  // A settings file is small. Any other file is held whole with a record for each of its lines (a file
+  // of short lines takes many times its size), so a large one is taken only when the memory has room.
+  constexpr uint64_t kLarge = uint64_t(16) << 20;
+  if (size >= kLarge && !FitsInMemory(p, size)) {
+    std::fclose(f);
+    return;
+  }
+  // One byte more than the size: a file that grew since is read to its end too.
+  bytes_.resize(size_t(size) + 1);
+  size_t len = 0;
+  for (;;) {
+    if (len == bytes_.size()) bytes_.resize(bytes_.size() * 2);
+    const size_t n = std::fread(bytes_.data() + len, 1, bytes_.size() - len, f);
+    if (n == 0) break;
+    len += n;
+  }
+  std::fclose(f);
+  bytes_.resize(len);
+  const std::string_view all(bytes_);
+  if (len >= kLarge) {
+    const uint64_t lines = uint64_t(std::count(all.begin(), all.end(), '\n')) + 1;
+    if (!FitsInMemory(p, len + lines * sizeof(Line))) {
+      std::string().swap(bytes_);
+      return;
+    }
+  }
+  opened_ = true;
+  marked_ = all.substr(0, 3) == "\xEF\xBB\xBF";
+  withinLimit_ = SIZE_MAX;
+  for (size_t at = marked_ ? 3 : 0; at < all.size();) {
+    const size_t feed = all.find('\n', at);
+    const size_t end = feed == std::string_view::npos ? all.size() : feed;
+    if (end - at >= kSettingsLineRefused && withinLimit_ == SIZE_MAX) withinLimit_ = lines_.size();
+    Line& line = lines_.emplace_back();
+    line.bytes = all.substr(at, end - at - (end > at && all[end - 1] == '\r' ? 1 : 0));
+    if (IsValidUtf8(line.bytes)) {
+      line.text = line.bytes;
+    } else {
+      line.text = latin1_.emplace_front(Latin1ToUtf8(line.bytes));
+    }
+    int pos = 1;
+    const size_t length = ScanRangeToken(line.text, pos).size();
+    line.key = line.text.substr(size_t(pos - 1) - length, length);
+    line.afterKey = pos;
+    at = end + 1;
+  }
+  withinLimit_ = std::min(withinLimit_, lines_.size());
+}
+
 void OptionsWindow::ReadOptionsSettings(const std::string& fileName) {
-  ObjectFile in;
-  if (p_ == nullptr || !in.OpenRead(fileName, false)) return;
-  in.LimitLineLength(kSettingsLineLimit);
+  if (p_ != nullptr) ReadOptionsSettings(SettingsFile(*p_, fileName));
+}
+
+void OptionsWindow::ReadOptionsSettings(const SettingsFile& file) {
+  if (p_ == nullptr || !file.Opened()) return;
   RunState& s = p_->state;
   // The switches and the texts in the order of their keys (kOptionsSwitchKeys, kOptionsTextKeys), and
   // what a switch's key sets it to.
@@ -421,12 +480,12 @@ void OptionsWindow::ReadOptionsSettings(const std::string& fileName) {
   tk::Edit* const texts[] = {&alpha, &Edit10, &Edit11, &Edit12, &Edit13, &Edit14, &Edit3,
                              &Edit4, &Edit5,  &Edit6,  &Edit7,  &Edit8,  &Edit9,  &Edit15};
   static_assert(std::size(texts) == std::size(kOptionsTextKeys));
-  std::string line;
-  while (in.ReadLine(line)) {
-    int pos = 1;
-    const OptionsKey* key = OptionsWindowKey(ScanRangeToken(line, pos));
+  for (size_t i = 0; i < file.LinesWithinLimit(); ++i) {
+    const SettingsFile::Line& line = file.Lines()[i];
+    const OptionsKey* key = OptionsWindowKey(line.key);
     if (key == nullptr) continue;
-    const std::string value = ScanQuotedSignedToken(line, pos);
+    int pos = line.afterKey;
+    const std::string value = ScanQuotedSignedToken(line.text, pos);
     const int iv = TextToInt(value);
     using K = OptionsKind;
     switch (key->kind) {

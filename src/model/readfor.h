@@ -5,13 +5,56 @@
 #pragma once
 
 #include <array>
+#include <forward_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "toolkit/components.h"
 
 namespace tulvo {
 
 class Core;
+
+// A settings file read whole at one opening, split into the lines that every window's reader takes from
+// it. A line ends at a line feed; a carriage return just before it (or at the end of the file) is not
+// part of the line, one elsewhere is; the last line counts when it holds a byte, with or without its line
+// end. An empty file has no lines.
+class SettingsFile {
+ public:
+  struct Line {
+    // Past the byte-order mark; a line that is not UTF-8 is taken as Latin-1 and held in UTF-8.
+    std::string_view text;
+    // The line's bytes as they stand in the file.
+    std::string_view bytes;
+    // The first word of the text as ScanRangeToken takes it from position 1, and the position it leaves
+    // behind the word. Every key is ASCII and Latin-1 leaves ASCII bytes as they are, so a word that is a
+    // key is the same word at the same place in the bytes.
+    std::string_view key;
+    int afterKey = 1;
+  };
+
+  // Reads a regular file; a file that cannot be opened leaves Opened false and no lines, and so does a
+  // large one (16 MiB or more) whose bytes and lines the run's memory has no room for.
+  SettingsFile(const Core& p, const std::string& fileName);
+  SettingsFile(const SettingsFile&) = delete;
+  SettingsFile& operator=(const SettingsFile&) = delete;
+
+  bool Opened() const { return opened_; }
+  // The file starts with the UTF-8 byte-order mark (which no line holds).
+  bool Marked() const { return marked_; }
+  const std::vector<Line>& Lines() const { return lines_; }
+  // The number of lines the main window and the Options window read: a line of a megabyte or more (its
+  // carriage return counted) ends their reading before it.
+  size_t LinesWithinLimit() const { return withinLimit_; }
+
+ private:
+  std::string bytes_;
+  std::forward_list<std::string> latin1_;  // the lines taken as Latin-1, in UTF-8 (most files have none)
+  std::vector<Line> lines_;
+  size_t withinLimit_ = 0;
+  bool opened_ = false, marked_ = false;
+};
 
 class OptionsWindow : public tk::Form {
  public:
@@ -121,6 +164,7 @@ class OptionsWindow : public tk::Form {
   void ShowValues();
   // Applies the Options window's keys of a settings file; a file that cannot be opened changes nothing.
   void ReadOptionsSettings(const std::string& fileName);
+  void ReadOptionsSettings(const SettingsFile& file);
   // Shows one group and hides the others.
   void ShowGroup(tk::Control& group);
   // Signed-graph partitioning (signedoptions.cpp): the controls of the network's mode, the controls of

@@ -9,6 +9,7 @@
 #include "model/logline.h"
 #include "model/objfile.h"
 #include "model/prompts.h"
+#include "model/readfor.h"
 #include "model/report.h"
 #include "model/text.h"
 #include "toolkit/platform.h"
@@ -115,7 +116,7 @@ namespace {
 enum class ReportKey { Left, Top, Height, Width, ClientHeight, ClientWidth };
 
 // The report window's key of a line's first word, or none. Keys compare exactly, letter case included.
-std::optional<ReportKey> ReportWindowKey(const std::string& word) {
+std::optional<ReportKey> ReportWindowKey(std::string_view word) {
   using K = ReportKey;
   static const std::unordered_map<std::string_view, ReportKey> kKeys = {
       {"Form4.Left", K::Left}, {"Form4.Top", K::Top}, {"Form4.Height", K::Height}, {"Form4.Width", K::Width},
@@ -128,15 +129,18 @@ std::optional<ReportKey> ReportWindowKey(const std::string& word) {
 }  // namespace
 
 void ReadReportWindowSettings(Core& p, const std::string& settingsFile) {
-  ObjectFile f;
-  if (!f.OpenReadMarked(settingsFile)) return;
+  ReadReportWindowSettings(p, SettingsFile(p, settingsFile));
+}
+
+void ReadReportWindowSettings(Core& p, const SettingsFile& file) {
+  if (!file.Opened()) return;
   ReportWindow& w = *p.Form4;
-  std::string line;
-  while (f.ReadLine(line)) {
-    int pos = 1;
-    const std::optional<ReportKey> key = ReportWindowKey(ScanRangeToken(line, pos));
+  // A file with the byte-order mark is read as UTF-8: its lines as they stand.
+  for (const SettingsFile::Line& line : file.Lines()) {
+    const std::optional<ReportKey> key = ReportWindowKey(line.key);
     if (!key) continue;
-    const int v = TextToInt(ScanQuotedSignedToken(line, pos));
+    int pos = line.afterKey;
+    const int v = TextToInt(ScanQuotedSignedToken(file.Marked() ? line.bytes : line.text, pos));
     switch (*key) {
       case ReportKey::Left: w.SetLeft(v); break;
       case ReportKey::Top: w.SetTop(v); break;

@@ -11,6 +11,7 @@
 namespace tulvo {
 
 class Core;
+class SettingsFile;
 
 class ReportWindow : public tk::Form {
  public:
@@ -47,6 +48,7 @@ void SaveReportAtEndOfRun(Core& p);
 void EndRun(Core& p, int status);
 // Applies the report window's keys (Form4.Left ... Form4.ClientWidth) of a settings file.
 void ReadReportWindowSettings(Core& p, const std::string& settingsFile);
+void ReadReportWindowSettings(Core& p, const SettingsFile& file);
 // With a file name: saves the lines there. Without: appends them to the report under the window's caption
 // (unless the window is the report window itself) and saves the report window into the report file.
 void AppendLinesToReport(Core& p, tk::Form& window, const std::vector<std::string>& lines,

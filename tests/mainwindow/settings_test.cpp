@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,7 +19,9 @@
 #include "mainwindow/startup.h"
 #include "mainwindow/unit1.h"
 #include "model/objfile.h"
+#include "model/readfor.h"
 #include "model/reportwindow.h"
+#include "model/text.h"
 
 namespace tulvo {
 namespace {
@@ -503,6 +507,7 @@ TEST_F(Settings, ColourPanelsExchangeTwoClassesAndLoadPresets) {
 // key is its first word as the readers scan it (leading blanks skipped, "-" ends it, a tab does not); a
 // missing value reads as empty text or 0; keys of no reader change nothing.
 TEST_F(Settings, EachReaderTakesItsKeysLineByLine) {
+  using namespace std::string_literals;
   struct Case {
     const char* what;
     std::string file;
@@ -563,6 +568,74 @@ TEST_F(Settings, EachReaderTakesItsKeysLineByLine) {
          EXPECT_EQ(p.ExportDefaults->lr.Text(), "5");
          EXPECT_EQ(p.Form4->Width(), 300);
        }},
+      // A lone carriage return ends no line; one just before a line feed or at the end of the file is not
+      // part of the line, a second one is.
+      {"carriage returns", "Form1.FontSize 9\rForm8.LabelStart 42\r\nForm10.lr 5\r\r\nForm4.Width 300\r\n"
+       "Form10.lphi 7\r",
+       [](Program& p) {
+         EXPECT_EQ(p.state.FontSize, 12);  // its value is "9\rForm8.LabelStart", no number
+         EXPECT_EQ(p.Form8->LabelStart, 1);
+         EXPECT_EQ(p.ExportDefaults->lr.Text(), "5\r");
+         EXPECT_EQ(p.Form4->Width(), 300);
+         EXPECT_EQ(p.ExportDefaults->lphi.Text(), "7");
+       }},
+      {"line feeds alone and NUL bytes",
+       "Form1.FontSize 9\0\nForm8.LabelStart\0 5\nForm10.lr a\0b\nForm4.Width 300\nForm9.Edit3.Text 15"s,
+       [](Program& p) {
+         EXPECT_EQ(p.state.FontSize, 12);
+         EXPECT_EQ(p.Form8->LabelStart, 1);  // the NUL byte belongs to the key
+         EXPECT_EQ(p.ExportDefaults->lr.Text(), "a\0b"s);
+         EXPECT_EQ(p.Form4->Width(), 300);
+         EXPECT_EQ(p.Form9->Edit3.Text(), "15");
+       }},
+      // The drawing window reads the byte-order mark as the start of the first line, whose first word is
+      // then no key; the other readers read past it.
+      {"a byte-order mark before a key of the drawing window", "\xEF\xBB\xBF" "Form8.LabelStart 42\r\nForm10.lr 5",
+       [](Program& p) {
+         EXPECT_EQ(p.Form8->LabelStart, 1);
+         EXPECT_EQ(p.ExportDefaults->lr.Text(), "5");
+       }},
+      {"a byte-order mark before a key of the report window", "\xEF\xBB\xBF" "Form4.Width 300\r\nForm8.LabelStart 42",
+       [](Program& p) {
+         EXPECT_EQ(p.Form4->Width(), 300);
+         EXPECT_EQ(p.Form8->LabelStart, 42);
+       }},
+      {"Latin-1 bytes: as they stand for the drawing window, as Latin-1 for the others",
+       "Every 30 s\xe9" "conds\r\nForm10.lr a\xe9\r\nForm9.Edit3.Text b\xe9\r\n",
+       [](Program& p) {
+         EXPECT_EQ(p.Form8->Stopevery30sek1.Caption(), "Every 30 s\xe9" "conds");
+         EXPECT_EQ(p.state.InterruptSeconds, 30);
+         EXPECT_EQ(p.ExportDefaults->lr.Text(), "a\xc3\xa9");
+         EXPECT_EQ(p.Form9->Edit3.Text(), "b\xc3\xa9");
+       }},
+      // A line one byte short of a megabyte, its carriage return counted, is read by every reader.
+      {"a line of a megabyte less one byte",
+       "Form1.FontSize 9\r\n" + std::string((1 << 20) - 2, 'a') + "\r\nForm1.FontSize 11\r\nForm9.Edit3.Text 15\r\n",
+       [](Program& p) {
+         EXPECT_EQ(p.state.FontSize, 11);
+         EXPECT_EQ(p.Form9->Edit3.Text(), "15");
+       }},
+      // A megabyte: the main window's and the Options window's reading ends before it, here inside a
+      // program block, whose path and parameters are then empty.
+      {"a line of a megabyte in a program block",
+       "Form1.FontSize 9\r\nForm1.EP  Prog\r\n" + std::string((1 << 20) - 1, 'a') +
+           "\r\nForm1.FontSize 11\r\nForm9.Edit3.Text 15\r\nForm8.LabelStart 42\r\nForm4.Width 300\r\n",
+       [](Program& p) {
+         EXPECT_EQ(p.state.FontSize, 9);
+         ASSERT_EQ(p.Form1->Settings.Programs.size(), 1u);
+         EXPECT_EQ(p.Form1->Settings.Programs[0].name, "Prog");
+         EXPECT_EQ(p.Form1->Settings.Programs[0].path, "");
+         EXPECT_EQ(p.Form1->Settings.Programs[0].parameters, "");
+         EXPECT_EQ(p.Form9->Edit3.Text(), "Default");
+         EXPECT_EQ(p.Form8->LabelStart, 42);
+         EXPECT_EQ(p.Form4->Width(), 300);
+       }},
+      {"a program block cut by the end of the file", "Form1.EP  Prog\r\n/bin/p",
+       [](Program& p) {
+         ASSERT_EQ(p.Form1->Settings.Programs.size(), 1u);
+         EXPECT_EQ(p.Form1->Settings.Programs[0].path, "/bin/p");
+         EXPECT_EQ(p.Form1->Settings.Programs[0].parameters, "");
+       }},
       {"missing values", "Form8.LabelStop\r\nForm9.Edit4.Text\r\nForm10.bw\r\nForm1.RepeatLastCommand\r\n"
        "Form9.method.ItemIndex\r\n",
        [](Program& p) {
@@ -593,12 +666,115 @@ TEST_F(Settings, EachReaderTakesItsKeysLineByLine) {
     ASSERT_TRUE(LoadSettingsFile(r.p, dir_ / "c.ini"));
     c.check(r.p);
   }
-  // Keys of no reader, empty lines and lines of blanks: the settings written before and after are the same.
+  // Keys of no reader, empty lines and lines of blanks, an empty file, a byte-order mark alone or before
+  // line ends: the settings written before and after are the same.
   Run r;
   const std::string before = r.Write(dir_ / "before.ini");
-  WriteFile(dir_ / "none.ini", "Form8.Nothing 5\r\nForm1.Lefty 3\r\nWidth 7\r\n\r\n \r\nForm9\r\n.Left 4\r\nForm4 3\r\n");
-  ASSERT_TRUE(LoadSettingsFile(r.p, dir_ / "none.ini"));
-  EXPECT_EQ(r.Write(dir_ / "after.ini"), before);
+  for (const std::string& file : {std::string("Form8.Nothing 5\r\nForm1.Lefty 3\r\nWidth 7\r\n\r\n \r\nForm9\r\n.Left 4\r\nForm4 3\r\n"),
+                                  std::string(), std::string("\xEF\xBB\xBF"), std::string("\xEF\xBB\xBF\r"),
+                                  std::string("\xEF\xBB\xBF\r\n\n\r")}) {
+    SCOPED_TRACE(file);
+    WriteFile(dir_ / "none.ini", file);
+    ASSERT_TRUE(LoadSettingsFile(r.p, dir_ / "none.ini"));
+    EXPECT_EQ(r.Write(dir_ / "after.ini"), before);
+  }
+}
+
+// The one reading of a settings file gives each reader the lines that its own opening of the file gave:
+// the main window and the Options window read in plain mode with a line limit of 64 KiB, the export
+// defaults in plain mode, the report window in UTF-8 when the file is marked, the drawing window with
+// std::getline, a carriage return at a line's end taken off. Each line's key is its first word as
+// ScanRangeToken takes it, in the text and (for a word of ASCII) in the bytes alike.
+TEST_F(Settings, TheOneReadingGivesEachReaderTheLinesOfItsOwnOpening) {
+  using namespace std::string_literals;
+  auto objectFileLines = [](const std::string& path, bool limited, bool marked) {
+    ObjectFile in;
+    EXPECT_TRUE(marked ? in.OpenReadMarked(path) : in.OpenRead(path, false));
+    if (limited) in.LimitLineLength(1 << 16);
+    std::vector<std::string> lines;
+    for (std::string line; in.ReadLine(line);) lines.push_back(line);
+    return lines;
+  };
+  auto getlineLines = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    return lines;
+  };
+  Run probe;
+  const std::string mark = "\xEF\xBB\xBF";
+  const size_t mega = size_t(1) << 20;
+  const std::string files[] = {
+      "", mark, mark + "\r", mark + "\n", "\r", "\n", "a\r", "\r\n\r\n", "a\rb\r\nc\n\nd", "k\r\r\n\r",
+      mark + "Form4.Width \xe9t\xe9\r\nForm1.FontSize 9", "x\xff y\r\n (Form8.Left)-3|z\r\n\xc3\xa9 \xc3(\r\n",
+      "a\0b\r\n\0"s, "  \t\r\n|Form10.lr\xe9 1\r\n-Form9.Top -2",
+      // Lines of a megabyte less one byte and of a megabyte, their carriage returns counted, at the start,
+      // after the mark, inside the file and as its last line without a line end.
+      std::string(mega - 2, 'a') + "\r\nb", std::string(mega - 1, 'a') + "\r\nb",
+      mark + std::string(mega - 1, 'a') + "\r\nb", "a\r\n" + std::string(mega - 1, '\xe9') + "\nb\n" + std::string(mega, 'c'),
+      "a\n" + std::string(mega - 1, 'b'), "a\n" + std::string(mega, 'b'), "a\n" + std::string(mega, 'b') + "\n" + std::string(mega - 2, 'c') + "\r\n"};
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(bytes.substr(0, 40) + " (" + std::to_string(bytes.size()) + " bytes)");
+    const std::string path = dir_ / "r.ini";
+    WriteFile(path, bytes);
+    const SettingsFile file(probe.p, path);
+    ASSERT_TRUE(file.Opened());
+    EXPECT_EQ(file.Marked(), bytes.rfind(mark, 0) == 0);
+    std::vector<std::string> text, own;
+    for (const SettingsFile::Line& line : file.Lines()) {
+      text.emplace_back(line.text);
+      own.emplace_back(file.Marked() ? line.bytes : line.text);
+    }
+    const std::vector<std::string> limited(text.begin(), text.begin() + ptrdiff_t(file.LinesWithinLimit()));
+    EXPECT_EQ(limited, objectFileLines(path, true, false));
+    EXPECT_EQ(text, objectFileLines(path, false, false));
+    EXPECT_EQ(own, objectFileLines(path, false, true));
+    std::vector<std::string> drawing;
+    for (const SettingsFile::Line& line : file.Lines()) drawing.emplace_back(line.bytes);
+    if (file.Marked()) {
+      if (drawing.empty()) drawing.emplace_back();
+      drawing[0] = mark + drawing[0];
+    }
+    EXPECT_EQ(drawing, getlineLines(path));
+    for (const SettingsFile::Line& line : file.Lines()) {
+      int pos = 1;
+      EXPECT_EQ(ScanRangeToken(line.text, pos), line.key);
+      EXPECT_EQ(pos, line.afterKey);
+      if (std::all_of(line.key.begin(), line.key.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+        pos = 1;
+        EXPECT_EQ(ScanRangeToken(line.bytes, pos), line.key);
+        EXPECT_EQ(pos, line.afterKey);
+      }
+    }
+  }
+  EXPECT_FALSE(SettingsFile(probe.p, dir_ / "missing.ini").Opened());
+  EXPECT_FALSE(SettingsFile(probe.p, dir_.path()).Opened());
+}
+
+// A file of 16 MiB or more is held with a record for each line only where the run's memory has room for
+// its bytes and those records; else it is not read at all (LOADINI says it cannot open it), and nothing
+// of it is set.
+TEST_F(Settings, ALargeFileIsReadOnlyWhereTheMemoryHoldsItAndItsLines) {
+  std::string bytes = "Form9.SaveUnicode\r\n";
+  while (bytes.size() < (size_t(16) << 20)) bytes += std::string(63, 'x') + "\n";
+  WriteFile(dir_ / "large.ini", bytes);
+  const uint64_t lines = uint64_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+  const uint64_t whole = bytes.size() + lines * sizeof(SettingsFile::Line);
+  struct Case {
+    uint64_t budget;
+    bool read;
+  };
+  for (const Case c : {Case{bytes.size() - 1, false}, Case{whole - 1, false}, Case{whole, true}}) {
+    SCOPED_TRACE(c.budget);
+    Run r;
+    r.p.state.MemoryBudget = c.budget;
+    EXPECT_EQ(SettingsFile(r.p, dir_ / "large.ini").Opened(), c.read);
+    EXPECT_EQ(RunMacroFile(r.p, "", FileRunState(r.p), "LOADINI \"large.ini\""), c.read);
+    EXPECT_EQ(r.p.Form9->SaveUnicode.Checked(), c.read);
+  }
 }
 
 // Each switch key of the Options window and the matrix export menu sets its own component, each alone in
