@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "model/core.h"
 #include "model/objfile.h"
@@ -348,6 +349,7 @@ std::string ModelFileTextOf(const Blockmodel& m, int rows, int columns) {
     put(columns, 0);
   }
   out += "\r\n";
+  const unsigned written = m.lastType < 0 ? 0u : m.lastType >= 15 ? 0xFFFFu : (2u << m.lastType) - 1;
   for (int i = 1; i <= rows; ++i)
     for (int j = 1; j <= columns; ++j) {
       // A cell's line takes at most 3 + 3 + 1 + 11 + 16 * 3 + 2 = 68 bytes.
@@ -358,12 +360,13 @@ std::string ModelFileTextOf(const Blockmodel& m, int rows, int columns) {
       const int32_t pen = m.penalties[size_t(i)][size_t(j)];
       if (pen <= -100000000 || pen >= 1000000000) *end++ = ' ';
       end = PutIntWidth(end, pen, 10);
-      const BlockTypeSet set = m.allowedTypes[size_t(i)][size_t(j)];
-      for (int t = 0; t <= m.lastType; ++t)
-        if (set & Bit(t)) {
-          *end++ = ' ';
-          end = PutIntWidth(end, t, 0);
-        }
+      // The cell's types up to the last type of the model's kind, from the lowest: one or two digits.
+      for (unsigned types = m.allowedTypes[size_t(i)][size_t(j)] & written; types != 0; types &= types - 1) {
+        const int t = std::countr_zero(types);
+        *end++ = ' ';
+        if (t >= 10) *end++ = '1';
+        *end++ = char('0' + t % 10);
+      }
       *end++ = '\r';
       *end++ = '\n';
       out.append(line, size_t(end - line));

@@ -154,6 +154,29 @@ TEST(BlockmodelFile, PenaltiesAroundTheFieldWidthAreWrittenAfterOneBlank) {
             "*EOM\r\n");
 }
 
+// A cell's types are written from the lowest, up to the last type of the model's kind (12 in a
+// 1-mode model, 11 in a 2-mode one): the same cells in both.
+TEST(BlockmodelFile, EveryTypeOfACellIsWrittenUpToTheLastOfItsKind) {
+  for (const bool twoMode : {false, true}) {
+    SCOPED_TRACE(twoMode ? "2-mode" : "1-mode");
+    Blockmodel m;
+    if (twoMode) InitTwoModeBlockmodel(m);
+    else InitBlockmodel(m);
+    ApplyStructuralEquivalence(m);
+    m.allowedTypes[1][1] = 0xFFFF;
+    m.allowedTypes[1][2] = BlockTypeSet(1u << 10 | 1u << 12);
+    m.allowedTypes[2][1] = BlockTypeSet(1u << 9 | 1u << 11 | 1u << 13);
+    m.allowedTypes[2][2] = 0;
+    const std::string all = twoMode ? " 0 1 2 3 4 5 6 7 8 9 10 11" : " 0 1 2 3 4 5 6 7 8 9 10 11 12";
+    EXPECT_EQ(ModelFileText(m, 2, 2), std::string("*MODEL UserDefined\r\n ") + (twoMode ? "2 2" : "2") + "\r\n" +
+                                          "  1  1         1" + all + "\r\n" +
+                                          "  1  2         1 10" + (twoMode ? "" : " 12") + "\r\n" +
+                                          "  2  1         1 9 11\r\n" +
+                                          "  2  2         1\r\n" +
+                                          "*EOM\r\n");
+  }
+}
+
 TEST(BlockmodelFile, ExampleIsWrittenAndReadBackTheSame) {
   TestRun t;
   Blockmodel m = Structural();
