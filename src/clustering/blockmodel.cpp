@@ -353,9 +353,10 @@ std::string ModelFileTextOf(const Blockmodel& m, int rows, int columns) {
   for (int i = 1; i <= rows; ++i)
     for (int j = 1; j <= columns; ++j) {
       // A cell's line takes at most 3 + 3 + 1 + 11 + 16 * 3 + 2 = 68 bytes.
-      char line[80];
-      char* end = PutIntWidth(line, i, 3);
-      end = PutIntWidth(end, j, 3);
+      // The row and the column (at most 20) in fields of three.
+      char line[80] = {' ', char(i >= 10 ? '0' + i / 10 : ' '), char('0' + i % 10),
+                       ' ', char(j >= 10 ? '0' + j / 10 : ' '), char('0' + j % 10)};
+      char* end = line + 6;
       // A penalty too long for its field keeps a blank before it, so that it reads back apart from the column.
       const int32_t pen = m.penalties[size_t(i)][size_t(j)];
       if (pen <= -100000000 || pen >= 1000000000) *end++ = ' ';

@@ -177,6 +177,25 @@ TEST(BlockmodelFile, EveryTypeOfACellIsWrittenUpToTheLastOfItsKind) {
   }
 }
 
+// Every cell of the largest image, in the fields "%3d%3d%10d" (one blank more before a penalty too
+// long for its field), the types after it.
+TEST(BlockmodelFile, EveryCellOfTheLargestImageIsWrittenInItsFields) {
+  Blockmodel m = Structural();
+  for (int i = 1; i <= kImageLimit; ++i)
+    for (int j = 1; j <= kImageLimit; ++j) m.penalties[size_t(i)][size_t(j)] = (i - 10) * 123456789 + j;
+  std::string expected = "*MODEL UserDefined\r\n 20\r\n";
+  for (int i = 1; i <= kImageLimit; ++i)
+    for (int j = 1; j <= kImageLimit; ++j) {
+      const int32_t pen = m.penalties[size_t(i)][size_t(j)];
+      char line[64];
+      std::snprintf(line, sizeof line, "%3d%3d%s%10d 0 1\r\n", i, j,
+                    pen <= -100000000 || pen >= 1000000000 ? " " : "", int(pen));
+      expected += line;
+    }
+  expected += "*EOM\r\n";
+  EXPECT_EQ(ModelFileText(m, kImageLimit, kImageLimit), expected);
+}
+
 TEST(BlockmodelFile, ExampleIsWrittenAndReadBackTheSame) {
   TestRun t;
   Blockmodel m = Structural();
