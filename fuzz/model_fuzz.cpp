@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read) tulvo::fuzzing::Stop("a regular file could not be read");
     const int rows = twoMode ? m.rowClusters : m.modelSize, columns = twoMode ? m.columnClusters : m.modelSize;
     if (rows < 2 || rows > 20 || columns < 2 || columns > 20) tulvo::fuzzing::Stop("model size outside 2..20");
-    const std::string again = run.dir / "again.mdl";
-    if (!tulvo::WriteModelFileAs(m, again, rows, columns)) tulvo::fuzzing::Stop("the model could not be written");
-    if (twoMode) tulvo::ReadTwoModeModelFile(run.p, back, again);
-    else tulvo::ReadModelFile(run.p, back, again);
+    // The text the writer puts into a model file, read as the reader reads a file's text: ASCII lines
+    // ended by CR LF, without a byte order mark, so the lines come out of the file as they went in.
+    const tulvo::Network* net = run.p.nets.CurrentNetwork;
+    tulvo::ReadModelText(run.p, back, tulvo::ModelFileText(m, rows, columns), {}, net != nullptr ? net->dimen2 : 0);
     Check(m, back, rows, columns);
   }
   tulvo::fuzzing::Stop(tulvo::testing::CheckLists(run.p));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "model/core.h"
 #include "model/objfile.h"
@@ -56,41 +57,35 @@ const std::string kConstraintRule(37, '-');
 // token that is not an integer (false then) or at the end of the line (true).
 class IntScanner {
  public:
-  explicit IntScanner(std::string_view s) : s_(s) {}
+  explicit IntScanner(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {}
   // The next integer; false at the end of the line or when the next token is not an integer.
   bool Next(int32_t& out) {
-    while (pos_ < s_.size() && Class(s_[pos_]) == kSeparator) ++pos_;
-    if (pos_ >= s_.size()) return false;
-    // A token of at most nine digits is read as it is scanned; any other goes to TryTextToInt.
-    const size_t start = pos_;
-    int32_t v = 0;
-    bool plain = true;
-    for (; pos_ < s_.size(); ++pos_) {
-      const uint8_t c = Class(s_[pos_]);
-      if (c == kSeparator) break;
-      if (c == kOther || pos_ - start >= 9) plain = false;
-      if (plain) v = v * 10 + c;
+    const char* p = p_;
+    const char* const end = end_;
+    while (p != end && IsSeparator(*p)) ++p;
+    if (p == end) {
+      p_ = p;
+      return false;
     }
-    if (!plain) return TryTextToInt(s_.substr(start, pos_ - start), out);
-    out = v;
-    return true;
+    // A token of one to nine digits is read as it is scanned; any other goes to TryTextToInt.
+    const char* const start = p;
+    const char* const digitsEnd = end - p > 9 ? p + 9 : end;
+    int32_t v = 0;
+    for (unsigned d; p != digitsEnd && (d = unsigned(uint8_t(*p)) - unsigned('0')) < 10; ++p) v = v * 10 + int32_t(d);
+    if (p != start && (p == end || IsSeparator(*p))) {
+      p_ = p;
+      out = v;
+      return true;
+    }
+    while (p != end && !IsSeparator(*p)) ++p;
+    p_ = p;
+    return TryTextToInt(std::string_view(start, size_t(p - start)), out);
   }
 
  private:
-  // A byte's class: its digit's value, a separator or another byte.
-  static constexpr uint8_t kSeparator = 10, kOther = 11;
-  static uint8_t Class(char c) {
-    static constexpr std::array<uint8_t, 256> kClasses = [] {
-      std::array<uint8_t, 256> t{};
-      t.fill(kOther);
-      for (int d = 0; d < 10; ++d) t[size_t('0' + d)] = uint8_t(d);
-      t[size_t(' ')] = t[size_t('\t')] = kSeparator;
-      return t;
-    }();
-    return kClasses[uint8_t(c)];
-  }
-  std::string_view s_;
-  size_t pos_ = 0;
+  static bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
+  const char* p_;
+  const char* end_;
 };
 
 // The lines of a text one after the other: LF ends a line, and a CR before it is dropped; a text that
@@ -354,22 +349,25 @@ std::string ModelFileTextOf(const Blockmodel& m, int rows, int columns) {
     put(columns, 0);
   }
   out += "\r\n";
+  const unsigned written = m.lastType < 0 ? 0u : m.lastType >= 15 ? 0xFFFFu : (2u << m.lastType) - 1;
   for (int i = 1; i <= rows; ++i)
     for (int j = 1; j <= columns; ++j) {
       // A cell's line takes at most 3 + 3 + 1 + 11 + 16 * 3 + 2 = 68 bytes.
-      char line[80];
-      char* end = PutIntWidth(line, i, 3);
-      end = PutIntWidth(end, j, 3);
+      // The row and the column (at most 20) in fields of three.
+      char line[80] = {' ', char(i >= 10 ? '0' + i / 10 : ' '), char('0' + i % 10),
+                       ' ', char(j >= 10 ? '0' + j / 10 : ' '), char('0' + j % 10)};
+      char* end = line + 6;
       // A penalty too long for its field keeps a blank before it, so that it reads back apart from the column.
       const int32_t pen = m.penalties[size_t(i)][size_t(j)];
       if (pen <= -100000000 || pen >= 1000000000) *end++ = ' ';
       end = PutIntWidth(end, pen, 10);
-      const BlockTypeSet set = m.allowedTypes[size_t(i)][size_t(j)];
-      for (int t = 0; t <= m.lastType; ++t)
-        if (set & Bit(t)) {
-          *end++ = ' ';
-          end = PutIntWidth(end, t, 0);
-        }
+      // The cell's types up to the last type of the model's kind, from the lowest: one or two digits.
+      for (unsigned types = m.allowedTypes[size_t(i)][size_t(j)] & written; types != 0; types &= types - 1) {
+        const int t = std::countr_zero(types);
+        *end++ = ' ';
+        if (t >= 10) *end++ = '1';
+        *end++ = char('0' + t % 10);
+      }
       *end++ = '\r';
       *end++ = '\n';
       out.append(line, size_t(end - line));

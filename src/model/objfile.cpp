@@ -237,6 +237,12 @@ void ObjectFile::Abandon() {
 bool IsValidUtf8(std::string_view s) {
   size_t i = 0, n = s.size();
   while (i < n) {
+    // Plain ASCII, the most of nearly every line, eight bytes at a time.
+    for (uint64_t word; n - i >= 8; i += 8) {
+      std::memcpy(&word, s.data() + i, 8);
+      if (word & 0x8080808080808080ull) break;
+    }
+    if (i == n) break;
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       ++i;

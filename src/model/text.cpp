@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace tulvo {
@@ -266,10 +267,24 @@ std::string IntToTextWidth(int64_t value, int width) {
 }
 
 char* PutIntWidth(char* out, int64_t value, int width) {
-  char digits[24];
-  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  for (int pad = std::min(width, 255) - int(end - digits); pad > 0; --pad) *out++ = ' ';
-  return std::copy(static_cast<const char*>(digits), end, out);
+  // The digits from the last one back, then the sign: the writers call this for every number of a
+  // file, mostly with one or two digits and a wide field, so the padding goes in one piece.
+  char digits[20];  // the sign and the 19 digits of the smallest value
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+  do {
+    *--first = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--first = '-';
+  const int length = int(end - first);
+  if (const int pad = std::min(width, 255) - length; pad > 0) {
+    std::memset(out, ' ', size_t(pad));
+    out += pad;
+  }
+  std::memcpy(out, first, size_t(length));
+  return out + length;
 }
 
 std::string Int64ToText(int64_t value) { return IntToText(value); }

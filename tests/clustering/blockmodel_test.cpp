@@ -154,6 +154,48 @@ TEST(BlockmodelFile, PenaltiesAroundTheFieldWidthAreWrittenAfterOneBlank) {
             "*EOM\r\n");
 }
 
+// A cell's types are written from the lowest, up to the last type of the model's kind (12 in a
+// 1-mode model, 11 in a 2-mode one): the same cells in both.
+TEST(BlockmodelFile, EveryTypeOfACellIsWrittenUpToTheLastOfItsKind) {
+  for (const bool twoMode : {false, true}) {
+    SCOPED_TRACE(twoMode ? "2-mode" : "1-mode");
+    Blockmodel m;
+    if (twoMode) InitTwoModeBlockmodel(m);
+    else InitBlockmodel(m);
+    ApplyStructuralEquivalence(m);
+    m.allowedTypes[1][1] = 0xFFFF;
+    m.allowedTypes[1][2] = BlockTypeSet(1u << 10 | 1u << 12);
+    m.allowedTypes[2][1] = BlockTypeSet(1u << 9 | 1u << 11 | 1u << 13);
+    m.allowedTypes[2][2] = 0;
+    const std::string all = twoMode ? " 0 1 2 3 4 5 6 7 8 9 10 11" : " 0 1 2 3 4 5 6 7 8 9 10 11 12";
+    EXPECT_EQ(ModelFileText(m, 2, 2), std::string("*MODEL UserDefined\r\n ") + (twoMode ? "2 2" : "2") + "\r\n" +
+                                          "  1  1         1" + all + "\r\n" +
+                                          "  1  2         1 10" + (twoMode ? "" : " 12") + "\r\n" +
+                                          "  2  1         1 9 11\r\n" +
+                                          "  2  2         1\r\n" +
+                                          "*EOM\r\n");
+  }
+}
+
+// Every cell of the largest image, in the fields "%3d%3d%10d" (one blank more before a penalty too
+// long for its field), the types after it.
+TEST(BlockmodelFile, EveryCellOfTheLargestImageIsWrittenInItsFields) {
+  Blockmodel m = Structural();
+  for (int i = 1; i <= kImageLimit; ++i)
+    for (int j = 1; j <= kImageLimit; ++j) m.penalties[size_t(i)][size_t(j)] = (i - 10) * 123456789 + j;
+  std::string expected = "*MODEL UserDefined\r\n 20\r\n";
+  for (int i = 1; i <= kImageLimit; ++i)
+    for (int j = 1; j <= kImageLimit; ++j) {
+      const int32_t pen = m.penalties[size_t(i)][size_t(j)];
+      char line[64];
+      std::snprintf(line, sizeof line, "%3d%3d%s%10d 0 1\r\n", i, j,
+                    pen <= -100000000 || pen >= 1000000000 ? " " : "", int(pen));
+      expected += line;
+    }
+  expected += "*EOM\r\n";
+  EXPECT_EQ(ModelFileText(m, kImageLimit, kImageLimit), expected);
+}
+
 TEST(BlockmodelFile, ExampleIsWrittenAndReadBackTheSame) {
   TestRun t;
   Blockmodel m = Structural();

@@ -80,6 +80,41 @@ TEST(ObjectFile, PlainLinesThatAreNotUtf8AreTakenAsLatin1) {
   EXPECT_EQ(l, "caf\xC3\xA9");
 }
 
+// Whether bytes are UTF-8 depends on the bytes alone, wherever they stand among plain ASCII bytes
+// (the lines are checked several bytes at a time): each sequence before and after runs of ASCII
+// letters of every length up to two words.
+TEST(IsValidUtf8, SequencesAmongAsciiOfEveryLength) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"nothing", "", true},
+      {"ASCII with a delete", "a\x7F", true},
+      {"two bytes", "\xC3\xA9", true},
+      {"three bytes", "\xE2\x82\xAC", true},
+      {"four bytes", "\xF0\x9F\x98\x80", true},
+      {"the largest code point", "\xF4\x8F\xBF\xBF", true},
+      {"a lone continuation byte", "\x80", false},
+      {"a lead byte without its continuation", "\xC3", false},
+      {"a lead byte before ASCII", "\xC3" "a", false},
+      {"three bytes cut after two", "\xE2\x82", false},
+      {"an overlong two-byte form", "\xC0\xAF", false},
+      {"an overlong three-byte form", "\xE0\x80\xAF", false},
+      {"a surrogate", "\xED\xA0\x80", false},
+      {"beyond the largest code point", "\xF4\x90\x80\x80", false},
+      {"a byte that never occurs", "\xFF", false},
+      {"Latin-1", "caf\xE9", false},
+  };
+  for (const Case& c : cases)
+    for (size_t before = 0; before <= 16; ++before)
+      for (size_t after = 0; after <= 16; ++after) {
+        const std::string s = std::string(before, 'a') + c.bytes + std::string(after, 'b');
+        EXPECT_EQ(IsValidUtf8(s), c.valid) << c.what << ", " << before << " bytes before, " << after << " after";
+      }
+}
+
 TEST(ObjectFile, ByteOrderMarkTest) {
   TestRun t;
   WriteFile(t.dir / "u.txt", "\xEF\xBB\xBFx");

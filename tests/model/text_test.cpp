@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -18,6 +20,59 @@ TEST(IntToText, WritesDecimalTextAndPadsToWidth) {
   EXPECT_EQ(IntToTextWidth(-42, 2), "-42");  // longer texts are not cut
   EXPECT_EQ(Int64ToText(INT64_MIN), "-9223372036854775808");
   EXPECT_EQ(Int64ToTextWidth(10000000000LL, 13), "  10000000000");
+}
+
+// The writers' number fields: the digits right-aligned in the width (at most 255), never cut, and
+// nothing written past the end returned.
+TEST(PutIntWidth, WritesTheDigitsRightAlignedAndNothingMore) {
+  struct Case {
+    int64_t value;
+    int width;
+    std::string text;
+  };
+  const Case cases[] = {
+      {0, 0, "0"},
+      {7, 3, "  7"},
+      {-7, 3, " -7"},
+      {123, 3, "123"},
+      {1234, 3, "1234"},
+      {-100, 2, "-100"},
+      {1, 10, "         1"},
+      {5, -4, "5"},
+      {10, 2, "10"},
+      {2147483647, 10, "2147483647"},
+      {-2147483647 - 1, 12, " -2147483648"},
+      {INT64_MAX, 0, "9223372036854775807"},
+      {INT64_MIN, 0, "-9223372036854775808"},
+      {INT64_MIN, 21, " -9223372036854775808"},
+      {10, 300, std::string(253, ' ') + "10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<char> out(300, '#');
+    char* end = PutIntWidth(out.data(), c.value, c.width);
+    EXPECT_EQ(std::string(out.data(), end), c.text);
+    EXPECT_EQ(*end, '#');
+  }
+}
+
+// Around every change in the number of digits, any width: the decimal text of std::to_chars with
+// blanks in front up to the width.
+TEST(PutIntWidth, AgreesWithToCharsAtEveryNumberOfDigits) {
+  std::vector<int64_t> values = {0, INT64_MAX, INT64_MIN, INT64_MIN + 1};
+  for (int64_t power = 1; power <= INT64_MAX / 10; power *= 10)  // up to 18 digits; INT64_MAX has 19
+    for (int64_t v : {power - 1, power, power + 1, power * 10 - 1}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  for (int64_t v : values)
+    for (int width = -1; width <= 22; ++width) {
+      char digits[24];
+      const std::string plain(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+      const std::string expected = std::string(size_t(std::max(0, width - int(plain.size()))), ' ') + plain;
+      char out[32];
+      EXPECT_EQ(std::string(out, PutIntWidth(out, v, width)), expected) << v << " in " << width;
+    }
 }
 
 TEST(RealToText, RoundsToDecimalsAndPads) {

@@ -68,5 +68,51 @@ TEST(ModelFileNumbers, BlanksAndTabsSeparate) {
   EXPECT_EQ(m.penalties[3][3], 1);  // a line that begins with a tab ends the cells
 }
 
+// A cell line's numbers, scanned token by token: the penalty and the set of block types of cell 1 2
+// after the line, the file ending with it or not. A type outside 0..15 is skipped; the first token
+// that is no integer ends the types (and a line without three numbers leaves the cell as every cell
+// starts: the null type, penalty 1).
+TEST(ModelFileNumbers, TokensOfACellLine) {
+  struct Case {
+    const char* line;
+    int32_t penalty;
+    unsigned types;
+  };
+  const Case cases[] = {
+      {" 1 2 7", 7, 0},                        // the last bytes of the file
+      {" 1 2 7\n", 7, 0},
+      {" 1 2 7 3\r\n", 7, 1u << 3},
+      {" 1 2\t7\t3\t", 7, 1u << 3},
+      {"    1   2   7   3   ", 7, 1u << 3},
+      {" 1 2 123456789 3", 123456789, 1u << 3},
+      {" 1 2 0 0", 0, 1u << 0},
+      {" 1 2 00000000000 1", 0, 1u << 1},    // eleven zeros
+      {" 1 2 +0 1", 0, 1u << 1},
+      {" 1 2 5 -0 4", 5, 1u << 0 | 1u << 4},
+      {" 1 2 5 16 2", 5, 1u << 2},
+      {" 1 2 5 -1 2", 5, 1u << 2},
+      {" 1 2 5 2147483647 3", 5, 1u << 3},
+      {" 1 2 5 0000000003", 5, 1u << 3},     // ten digits
+      {" 1 2 5 1 x 2", 5, 1u << 1},
+      {" 1 2 5 1 12345678901 2", 5, 1u << 1},
+      {" 1 2 5 1a 2", 5, 0},
+      {" 1 2 5 123456789a 2", 5, 0},
+      {" 1 2 5 1234567891 2", 5, 1u << 2},    // ten digits, a number too large for a type
+      {" 1 2", 1, 1u << 0},
+      {" 1 2 x 3", 1, 1u << 0},
+      {" 1 2 -", 1, 1u << 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TestRun t;
+    Blockmodel m;
+    InitBlockmodel(m);
+    ReadModelText(t.p, m, std::string("*MODEL\n 2\n") + c.line, {});
+    EXPECT_EQ(m.modelSize, 2);
+    EXPECT_EQ(m.penalties[1][2], c.penalty);
+    EXPECT_EQ(unsigned(m.allowedTypes[1][2]), c.types);
+  }
+}
+
 }  // namespace
 }  // namespace tulvo
