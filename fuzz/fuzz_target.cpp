@@ -155,7 +155,7 @@ Fault RoundTrip(ReadingRun& run, ReadKind kind) {
 
 void ReadBytes(ReadingRun& run, ReadKind kind, const std::string& name, const uint8_t* data, size_t size) {
   const std::string path = run.dir / name;
-  testing::WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
+  WriteWhole(path, std::string_view(reinterpret_cast<const char*>(data), size));
   const testing::ListState before = testing::Lists(run.p);
   Stop(run.Read(kind, path));
   if (!(testing::Lists(run.p) == before)) Stop(RoundTrip(run, kind));
