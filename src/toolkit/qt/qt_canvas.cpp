@@ -823,6 +823,7 @@ void QtCanvas::MakeTextSpritesOf(TextWant* first, TextWant* last, int dpmX, int 
   // colour whole; any other took part of the colour under it, and the text then has no sprite. The
   // cells lie one under the other, as many as fit, drawn by one painter.
   QImage scratch;
+  std::vector<uint32_t> blacks, whites;  // rows of the two backgrounds
   std::vector<LaidText> laid(size_t(last - first));
   {
     // The fonts' measures and layouts, with a painter's font on a picture of the target's resolution.
@@ -899,8 +900,24 @@ void QtCanvas::MakeTextSpritesOf(TextWant* first, TextWant* last, int dpmX, int 
       // A text that drawText draws otherwise has no sprite.
       bool whole = laid[size_t(t - first)].runs;
       int left = cw, right = -1, up = ch, down = -1;
+      if (blacks.size() < size_t(cw)) blacks.assign(size_t(cw), kBlack), whites.assign(size_t(cw), kWhite);
+      // Whether the pixels [c0, c1) of the row show both backgrounds.
+      auto untouched = [&](const uint32_t* row, int c0, int c1) {
+        const size_t bytes = size_t(c1 - c0) * 4;
+        return std::memcmp(row + c0, blacks.data(), bytes) == 0 && std::memcmp(row + width + c0, whites.data(), bytes) == 0;
+      };
       for (int r = 0; r < ch && whole; ++r) {
         const auto* row = reinterpret_cast<const uint32_t*>(std::as_const(scratch).constScanLine(top + r));
+        // Most rows are the backgrounds beside the box and the box's pixels alike on both: those are
+        // passed whole, the others pixel by pixel.
+        if (r < margin || r >= margin + bh || bw == 0) {
+          if (untouched(row, 0, cw)) continue;
+        } else if (untouched(row, 0, margin) && untouched(row, margin + bw, cw) &&
+                   std::memcmp(row + margin, row + width + margin, size_t(bw) * 4) == 0) {
+          left = std::min(left, margin), right = std::max(right, margin + bw - 1);
+          up = std::min(up, r), down = std::max(down, r);
+          continue;
+        }
         for (int c = 0; c < cw; ++c) {
           const uint32_t a = row[c], b = row[c + width];
           if (!inBox(r, c) && a == kBlack && b == kWhite) continue;
