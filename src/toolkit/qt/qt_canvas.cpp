@@ -772,8 +772,6 @@ void QtCanvas::PaintShapeRun(size_t from, size_t to) {
 
 namespace {
 
-// The sprites of new texts are made on several threads, each taking at least this many.
-constexpr size_t kTextsPerThread = 64;
 // A shape is made a sprite when its box is at most this many pixels a side.
 constexpr int kSpriteSide = 256;
 // The room around a shape on the scratch picture where its sprite is drawn.
@@ -798,16 +796,9 @@ struct QtCanvas::TextWant {
 
 void QtCanvas::MakeTextSprites(std::vector<TextWant>& wants) {
   TextCache& cache = *texts_;
-  // The texts are laid out afresh here, on the thread that draws them, with a font of its own: Qt's
-  // fonts and glyphs are each thread's own, and a text laid out on one thread is drawn there. A new
-  // text is measured here too, as TextOut measures it.
-  const int dpmX = image_->dotsPerMeterX(), dpmY = image_->dotsPerMeterY();
-  const int threads = int(std::min<size_t>(size_t(ThreadCount()), wants.size() / kTextsPerThread));
-  const int chunks = std::max(1, std::min(int(wants.size()), threads * 4));
-  RunTasksPulled(chunks, std::max(1, threads), [&](int c) {
-    MakeTextSpritesOf(wants.data() + PartBegin(wants.size(), chunks, c),
-                      wants.data() + PartBegin(wants.size(), chunks, c + 1), dpmX, dpmY);
-  });
+  // On this thread only: Qt's fonts are each thread's own, and those of other threads, with their
+  // fallback fonts, are never let go. A new text is measured here too, as TextOut measures it.
+  MakeTextSpritesOf(wants.data(), wants.data() + wants.size(), image_->dotsPerMeterX(), image_->dotsPerMeterY());
   for (TextWant& t : wants) {
     if (t.measure) t.g->width = t.width;
     if (t.sprite) cache.textPixels += t.sprite->pixels.size();
