@@ -112,8 +112,9 @@ struct QtCanvas::LaidText {
 struct QtCanvas::FontTexts {
   // Lays the text out in the painter's font as drawText does (one line, the painter's direction) and
   // keeps its glyph runs; runs stays false where drawing the runs could differ from drawText: an
-  // underlined or struck-out font (drawText draws those lines itself) and control characters.
-  static void Lay(QPainter& p, const QString& s, LaidText& g);
+  // underlined or struck-out font (drawText draws those lines itself) and control characters. Gives the
+  // line's advance (0 without runs).
+  static qreal Lay(QPainter& p, const QString& s, LaidText& g);
 
   FontSpec font;
   int ppi = 0;
@@ -161,11 +162,11 @@ struct QtCanvas::TextCache {
   size_t runShapes = 0, runPoints = 0;  // of the last run painted
 };
 
-void QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
+qreal QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
   const QFont& f = p.font();
-  if (f.underline() || f.strikeOut() || f.overline()) return;
+  if (f.underline() || f.strikeOut() || f.overline()) return 0;
   for (QChar ch : s)
-    if (ch.unicode() < 0x20 || ch.category() == QChar::Other_Control) return;
+    if (ch.unicode() < 0x20 || ch.category() == QChar::Other_Control) return 0;
   QTextLayout layout(s, f, p.device());
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
@@ -176,13 +177,14 @@ void QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
   QTextLine line = layout.createLine();
   if (!line.isValid()) {
     layout.endLayout();
-    return;
+    return 0;
   }
   line.setLineWidth(1e9);
   layout.endLayout();
   g.lineAscent = line.ascent();
   g.glyphs = layout.glyphRuns();
   g.runs = true;
+  return line.horizontalAdvance();
 }
 
 QtCanvas::QtCanvas(QImage* image) { SetImage(image); }
@@ -833,9 +835,11 @@ void QtCanvas::MakeTextSpritesOf(TextWant* first, TextWant* last, int dpmX, int 
       }
       const QString s = QString::fromUtf8(t->text->data(), qsizetype(t->text->size()));
       LaidText& g = laid[size_t(t - first)];
-      g.width = t->measure ? q.fontMetrics().horizontalAdvance(s) : t->g->width;
+      // The laid-out line's advance, rounded, is what QFontMetrics measures (the same shaping, summed in
+      // the same fixed point), without shaping the text a second time.
+      const qreal advance = FontTexts::Lay(q, s, g);
+      g.width = t->measure ? (g.runs ? qRound(advance) : q.fontMetrics().horizontalAdvance(s)) : t->g->width;
       t->width = g.width;
-      FontTexts::Lay(q, s, g);
     }
   }
   auto cellOf = [&](const TextWant* t, int& bw, int& bh, int& margin) {
