@@ -147,6 +147,32 @@ void BM_PaintFirstOffScreenImage(benchmark::State& state) {
   state.SetLabel("labels and arrows");
 }
 BENCHMARK(BM_PaintFirstOffScreenImage)->Unit(benchmark::kMillisecond);
+
+// The first paints of a new window of 2,000 vertices, as a layout with the window shown makes them: the
+// picture painted with show, then twice repainted through a bitmap; each paint's time in a counter.
+void BM_PaintNewWindowFirstPaints(benchmark::State& state) {
+  BenchRun r("paintqt3");
+  MakeNetwork(r, 2000, 4000);
+  double times[3] = {0, 0, 0};
+  for (auto _ : state) {
+    tk::QtImageSurface surface(*r.p.Form8);
+    ShowOn(r, surface);
+    for (int k = 0; k < 3; ++k) {
+      const auto start = std::chrono::steady_clock::now();
+      r.p.Form8->PaintOffScreen = k > 0;
+      DrawNetwork(r.p, 1, k == 0);
+      benchmark::DoNotOptimize(surface.Image().constBits());
+      times[k] += Seconds(start);
+    }
+    r.p.Form8->SetSurface(nullptr);
+  }
+  const double runs = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["first_ms"] = times[0] / runs * 1e3;
+  state.counters["second_ms"] = times[1] / runs * 1e3;
+  state.counters["third_ms"] = times[2] / runs * 1e3;
+  state.SetLabel("labels and arrows");
+}
+BENCHMARK(BM_PaintNewWindowFirstPaints)->Unit(benchmark::kMillisecond);
 #endif
 
 void BM_CircularLayouts(benchmark::State& state) {

@@ -222,6 +222,27 @@ TEST(QtCanvasReference, TextsAmongShapesAreThePlainPainterPictures) {
   }
 }
 
+TEST(QtCanvasReference, TextsMetFirstInALongRunAreThePlainPainterPictures) {
+  // Many texts never drawn before in one run, side by side: each measured as its sprite is made.
+  const std::vector<std::string> faces = {"MS Sans Serif", "Arial", "Times New Roman", "Courier New"};
+  const std::vector<std::string> words = {"v", "fi AV ", "\xc5\xbe" "a", "\xd7\xa9\xd7\x9c ", "(3) ", "a\tb"};
+  QtPicture qt(960, 800);
+  PlainPicture plain(960, 800);
+  for (int k = 0; k < 600; ++k) {
+    for (tk::Canvas* c : {static_cast<tk::Canvas*>(&qt.canvas), static_cast<tk::Canvas*>(&plain.canvas)}) {
+      c->font.name = faces[size_t(k % 4)];
+      c->font.size = 6 + k % 5;
+      c->font.bold = k % 7 == 0, c->font.italic = k % 11 == 0;
+      c->font.color = k % 3 == 0 ? 0x0000FF : 0x000000;
+      c->brush = {k % 2 == 0 ? 0xDDDDDD : 0xFFFFFF, tk::BrushStyle::Solid};
+      c->TextOut(k % 12 * 80, k / 12 * 16, words[size_t(k % 6)] + std::to_string(k));
+    }
+  }
+  qt.canvas.Flush();
+  EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+  EXPECT_GT(PaintedPixels(plain.image), 100000);
+}
+
 TEST(QtCanvasReference, ABitmapsTextsAreThePlainPainterPictures) {
   // The window's canvas and the bitmaps it makes share the texts laid out; each bitmap copied on.
   std::mt19937 gen(7);

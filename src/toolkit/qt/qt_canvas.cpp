@@ -93,7 +93,7 @@ bool SameFace(const FontSpec& a, const FontSpec& b) {
 
 // A text as drawn in one font.
 struct QtCanvas::LaidText {
-  int width = 0;         // the text's advance, by QFontMetrics
+  int width = 0;         // the text's advance, by QFontMetrics; -1 until measured
   bool laid = false;     // whether Lay was called
   bool runs = false;     // false: the text is drawn by drawText (see Lay)
   qreal lineAscent = 0;  // of the laid-out line; a fallback font of a character may raise it
@@ -112,8 +112,9 @@ struct QtCanvas::LaidText {
 struct QtCanvas::FontTexts {
   // Lays the text out in the painter's font as drawText does (one line, the painter's direction) and
   // keeps its glyph runs; runs stays false where drawing the runs could differ from drawText: an
-  // underlined or struck-out font (drawText draws those lines itself) and control characters.
-  static void Lay(QPainter& p, const QString& s, LaidText& g);
+  // underlined or struck-out font (drawText draws those lines itself) and control characters. Gives the
+  // line's advance (0 without runs).
+  static qreal Lay(QPainter& p, const QString& s, LaidText& g);
 
   FontSpec font;
   int ppi = 0;
@@ -154,7 +155,6 @@ struct QtCanvas::TextCache {
   size_t texts = 0;
   size_t textPixels = 0;
   ShapeSprites shapes;
-  QImage scratch;  // where the texts' sprites are drawn
   // The room of the last run's operations, for the next run (a layout paints one bitmap after another).
   std::vector<compose::Op> ops;
   std::vector<uint8_t> how;
@@ -162,11 +162,11 @@ struct QtCanvas::TextCache {
   size_t runShapes = 0, runPoints = 0;  // of the last run painted
 };
 
-void QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
+qreal QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
   const QFont& f = p.font();
-  if (f.underline() || f.strikeOut() || f.overline()) return;
+  if (f.underline() || f.strikeOut() || f.overline()) return 0;
   for (QChar ch : s)
-    if (ch.unicode() < 0x20 || ch.category() == QChar::Other_Control) return;
+    if (ch.unicode() < 0x20 || ch.category() == QChar::Other_Control) return 0;
   QTextLayout layout(s, f, p.device());
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
@@ -177,13 +177,14 @@ void QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
   QTextLine line = layout.createLine();
   if (!line.isValid()) {
     layout.endLayout();
-    return;
+    return 0;
   }
   line.setLineWidth(1e9);
   layout.endLayout();
   g.lineAscent = line.ascent();
   g.glyphs = layout.glyphRuns();
   g.runs = true;
+  return line.horizontalAdvance();
 }
 
 QtCanvas::QtCanvas(QImage* image) { SetImage(image); }
@@ -438,6 +439,7 @@ void QtCanvas::DrawText(QPainter& painter, int x, int y, const std::string& text
     g = &it->second;
     if (!g->laid) {
       s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+      if (g->width < 0) g->width = p->fontMetrics().horizontalAdvance(s);
       FontTexts::Lay(*p, s, *g);
       g->laid = true;
     }
@@ -784,41 +786,80 @@ constexpr int kSpritePad = 2;
 struct QtCanvas::TextWant {
   std::shared_ptr<FontTexts> ft;  // holds the font's texts while the sprite is made
   LaidText* g;
+  const std::string* text;  // the key of g
+  bool measure;             // g is new: its width is measured with its sprite
   FontSpec font;
   int ppi;
   int box;
   std::vector<size_t> steps;
   std::shared_ptr<const compose::Sprite> sprite;
+  int width = 0;  // g's width, when measured
 };
 
 void QtCanvas::MakeTextSprites(std::vector<TextWant>& wants) {
   TextCache& cache = *texts_;
+  // On this thread only: Qt's fonts are each thread's own, and those of other threads, with their
+  // fallback fonts, are never let go. A new text is measured here too, as TextOut measures it.
+  MakeTextSpritesOf(wants.data(), wants.data() + wants.size(), image_->dotsPerMeterX(), image_->dotsPerMeterY());
+  for (TextWant& t : wants) {
+    if (t.measure) t.g->width = t.width;
+    if (t.sprite) cache.textPixels += t.sprite->pixels.size();
+    t.g->pictures.push_back({t.font.color & 0xFFFFFF, t.box, t.sprite});
+  }
+}
+
+void QtCanvas::MakeTextSpritesOf(TextWant* first, TextWant* last, int dpmX, int dpmY) {
   constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
   constexpr int kBatchRows = 2048;
   // Each text on its box twice, side by side in a cell of its own: on black and on white. A pixel beside
   // the box that shows either background was left alone; one that is the same on both took the text's
   // colour whole; any other took part of the colour under it, and the text then has no sprite. The
   // cells lie one under the other, as many as fit, drawn by one painter.
-  auto cellOf = [](const TextWant& t, int& bw, int& bh, int& margin) {
-    bw = std::max(0, t.g->width), bh = t.ft->height, margin = std::max(8, bh);
+  QImage scratch;
+  std::vector<uint32_t> blacks, whites;  // rows of the two backgrounds
+  std::vector<LaidText> laid(size_t(last - first));
+  {
+    // The fonts' measures and layouts, with a painter's font on a picture of the target's resolution.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(dpmX);
+    probe.setDotsPerMeterY(dpmY);
+    QPainter q(&probe);
+    const FontSpec* set = nullptr;
+    int setPpi = 0;
+    for (TextWant* t = first; t != last; ++t) {
+      if (set == nullptr || !SameFace(*set, t->font) || setPpi != t->ppi) {
+        QFont f = ToQFont(t->font);
+        f.setPixelSize(std::max(1, int(std::lround(double(t->font.size) * t->ppi / 72.0))));
+        q.setFont(f);
+        set = &t->font, setPpi = t->ppi;
+      }
+      const QString s = QString::fromUtf8(t->text->data(), qsizetype(t->text->size()));
+      LaidText& g = laid[size_t(t - first)];
+      // The laid-out line's advance, rounded, is what QFontMetrics measures (the same shaping, summed in
+      // the same fixed point), without shaping the text a second time.
+      const qreal advance = FontTexts::Lay(q, s, g);
+      g.width = t->measure ? (g.runs ? qRound(advance) : q.fontMetrics().horizontalAdvance(s)) : t->g->width;
+      t->width = g.width;
+    }
+  }
+  auto cellOf = [&](const TextWant* t, int& bw, int& bh, int& margin) {
+    bw = std::max(0, laid[size_t(t - first)].width), bh = t->ft->height, margin = std::max(8, bh);
   };
-  for (size_t from = 0; from < wants.size();) {
-    size_t to = from;
+  for (TextWant* from = first; from != last;) {
+    TextWant* to = from;
     int rows = 0, width = 0;
-    while (to < wants.size()) {
+    while (to != last) {
       int bw, bh, margin;
-      cellOf(wants[to], bw, bh, margin);
+      cellOf(to, bw, bh, margin);
       const int ch = bh + 2 * margin;
       if (to > from && rows + ch > kBatchRows) break;
       rows += ch, width = std::max(width, bw + 2 * margin);
       ++to;
     }
-    if (cache.scratch.width() < 2 * width || cache.scratch.height() < rows)
-      cache.scratch = QImage(std::max(2 * width, cache.scratch.width()), std::max(rows, cache.scratch.height()),
-                             QImage::Format_RGB32);
-    QImage& scratch = cache.scratch;
-    scratch.setDotsPerMeterX(image_->dotsPerMeterX());
-    scratch.setDotsPerMeterY(image_->dotsPerMeterY());
+    if (scratch.width() < 2 * width || scratch.height() < rows)
+      scratch = QImage(std::max(2 * width, scratch.width()), std::max(rows, scratch.height()), QImage::Format_RGB32);
+    scratch.setDotsPerMeterX(dpmX);
+    scratch.setDotsPerMeterY(dpmY);
     for (int r = 0; r < rows; ++r) {
       auto* row = reinterpret_cast<uint32_t*>(scratch.scanLine(r));
       std::fill(row, row + width, kBlack);
@@ -829,39 +870,49 @@ void QtCanvas::MakeTextSprites(std::vector<TextWant>& wants) {
       q.setRenderHint(QPainter::Antialiasing, false);
       ClipToPicture(q, scratch);
       int top = 0;
-      const FontSpec* set = nullptr;
-      int setPpi = 0;
-      for (size_t i = from; i < to; ++i) {
-        const TextWant& t = wants[i];
+      for (TextWant* t = from; t != to; ++t) {
+        const LaidText& g = laid[size_t(t - first)];
         int bw, bh, margin;
         cellOf(t, bw, bh, margin);
-        if (set == nullptr || !SameFace(*set, t.font) || setPpi != t.ppi) {
-          QFont f = ToQFont(t.font);
-          f.setPixelSize(std::max(1, int(std::lround(double(t.font.size) * t.ppi / 72.0))));
-          q.setFont(f);
-          set = &t.font, setPpi = t.ppi;
-        }
-        q.setPen(ToQColor(t.font.color));
-        for (int side = 0; side < 2; ++side) {
-          const int x = side * width + margin, y = top + margin;
-          q.fillRect(QRect(x, y, bw, bh), ToQColor(t.box));
-          const QPointF at(x, y + t.ft->ascent - t.g->lineAscent);
-          for (const QGlyphRun& run : t.g->glyphs) q.drawGlyphRun(at, run);
+        if (g.runs) {
+          q.setPen(ToQColor(t->font.color));
+          for (int side = 0; side < 2; ++side) {
+            const int x = side * width + margin, y = top + margin;
+            q.fillRect(QRect(x, y, bw, bh), ToQColor(t->box));
+            const QPointF at(x, y + t->ft->ascent - g.lineAscent);
+            for (const QGlyphRun& run : g.glyphs) q.drawGlyphRun(at, run);
+          }
         }
         top += bh + 2 * margin;
       }
     }
     int top = 0;
-    for (size_t i = from; i < to; ++i) {
-      TextWant& t = wants[i];
+    for (TextWant* t = from; t != to; ++t) {
       int bw, bh, margin;
       cellOf(t, bw, bh, margin);
       const int cw = bw + 2 * margin, ch = bh + 2 * margin;
       auto inBox = [&](int r, int c) { return c >= margin && c < margin + bw && r >= margin && r < margin + bh; };
-      bool whole = true;
+      // A text that drawText draws otherwise has no sprite.
+      bool whole = laid[size_t(t - first)].runs;
       int left = cw, right = -1, up = ch, down = -1;
+      if (blacks.size() < size_t(cw)) blacks.assign(size_t(cw), kBlack), whites.assign(size_t(cw), kWhite);
+      // Whether the pixels [c0, c1) of the row show both backgrounds.
+      auto untouched = [&](const uint32_t* row, int c0, int c1) {
+        const size_t bytes = size_t(c1 - c0) * 4;
+        return std::memcmp(row + c0, blacks.data(), bytes) == 0 && std::memcmp(row + width + c0, whites.data(), bytes) == 0;
+      };
       for (int r = 0; r < ch && whole; ++r) {
         const auto* row = reinterpret_cast<const uint32_t*>(std::as_const(scratch).constScanLine(top + r));
+        // Most rows are the backgrounds beside the box and the box's pixels alike on both: those are
+        // passed whole, the others pixel by pixel.
+        if (r < margin || r >= margin + bh || bw == 0) {
+          if (untouched(row, 0, cw)) continue;
+        } else if (untouched(row, 0, margin) && untouched(row, margin + bw, cw) &&
+                   std::memcmp(row + margin, row + width + margin, size_t(bw) * 4) == 0) {
+          left = std::min(left, margin), right = std::max(right, margin + bw - 1);
+          up = std::min(up, r), down = std::max(down, r);
+          continue;
+        }
         for (int c = 0; c < cw; ++c) {
           const uint32_t a = row[c], b = row[c + width];
           if (!inBox(r, c) && a == kBlack && b == kWhite) continue;
@@ -886,10 +937,8 @@ void QtCanvas::MakeTextSprites(std::vector<TextWant>& wants) {
           }
         }
         sprite->MakeSpans();
-        cache.textPixels += sprite->pixels.size();
-        t.sprite = std::move(sprite);
+        t->sprite = std::move(sprite);
       }
-      t.g->pictures.push_back({t.font.color & 0xFFFFFF, t.box, t.sprite});
       top += ch;
     }
     from = to;
@@ -1062,16 +1111,16 @@ void QtCanvas::ComposeRun() {
     }
     font.color = kt.font.color;
     FontTexts& ft = *fontsHeld.back();
+    // A text met for the first time is measured with its sprite, which is made with the others.
     auto it = ft.texts.find(kt.text);
-    if (it == ft.texts.end()) continue;  // drawn first: measured and drawn by Qt, as at once
-    LaidText& g = it->second;
-    if (!g.laid) {
-      if (p == nullptr) p = Active();  // the painter of the font (set when it was looked up)
-      if (p == nullptr) continue;
-      FontTexts::Lay(*p, QString::fromUtf8(kt.text.data(), qsizetype(kt.text.size())), g);
-      g.laid = true;
+    if (it == ft.texts.end()) {
+      if (cache.texts >= TextCache::kMaxTexts || cache.textPixels > TextCache::kMaxSpritePixels) continue;
+      ++cache.texts;
+      it = ft.texts.emplace(kt.text, LaidText{}).first;
+      it->second.width = -1;
     }
-    if (!g.runs) continue;
+    LaidText& g = it->second;
+    if (g.laid && !g.runs) continue;
     compose::Op& op = ops[k];
     op.kind = compose::Op::Stamp;
     op.x = x, op.y = y;
@@ -1087,7 +1136,7 @@ void QtCanvas::ComposeRun() {
     }
     if (cache.textPixels > TextCache::kMaxSpritePixels) continue;
     auto [at, fresh] = textWantAt.emplace(std::make_tuple(&g, textColour, boxColour), textWants.size());
-    if (fresh) textWants.push_back({fontsHeld.back(), &g, font, pixelsPerInch, boxColour, {}, nullptr});
+    if (fresh) textWants.push_back({fontsHeld.back(), &g, &it->first, g.width < 0, font, pixelsPerInch, boxColour, {}, nullptr});
     textWants[at->second].steps.push_back(k);
     how[k] = 1;  // for now; a text whose sprite cannot be made is drawn by Qt
   }

@@ -124,10 +124,12 @@ class QtCanvas : public Canvas {
   static bool UsesBrush(RunKind kind);
   // The bitmap's picture at (x, y); with going, the bitmap is not read again.
   void DrawBitmap(int x, int y, Bitmap& bitmap, bool going);
-  // Makes the sprites of kept texts (laid out already) and gives them to the texts; a text whose pixels
-  // depend on what is under it gets none.
+  // Makes the sprites of kept texts, all at once, measures the new ones and gives them their sprites; a
+  // text whose pixels depend on what is under it gets none.
   struct TextWant;
   void MakeTextSprites(std::vector<TextWant>& wants);
+  // Those of wants [first, last), each laid out afresh, for a picture of that resolution.
+  static void MakeTextSpritesOf(TextWant* first, TextWant* last, int dotsPerMeterX, int dotsPerMeterY);
   // The text in the canvas's font (set on p) and brush, as TextOut draws it at once.
   void DrawText(QPainter& p, int x, int y, const std::string& text);
   void EndPainter();
