@@ -4,7 +4,8 @@
 // a permutation, two vectors (zeros and huge values), a cluster and a hierarchy, some of them of another
 // size than the network. They are read into the run (networks 1 and 2 the same, partitions 1 to 3 with
 // the third the same as the first, permutation 1, vectors 1 and 2, cluster 1, hierarchy 1), and the rest of the input is played as a macro of at most
-// eight lines from Macro > Play, every question answered Cancel and no outside program started. As in
+// eight lines from Macro > Play, every question answered Cancel (after 50 boxes the run stands for one
+// without a display) and no outside program started. As in
 // the macro target, a "/" becomes "_" (file operands stay in the working directory) and an OBJECTS line
 // is cut to 11 characters. A fault of the sanitizers, a fault of the lists afterwards, or an input that takes
 // longer than the fuzzer's time bound stops the fuzzer.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,7 +62,12 @@ void PlayMacro(ReadingRun& run, const std::string& macro) {
   const std::string path = run.dir / "input.mcr";
   WriteWhole(path, macro);
   run.dialogs.Expect(tk::Answer::File(path));
+  // A command may ask again and again for as long as the answer lets it go on (a Petri net whose places
+  // hold a billion tokens fires a billion times, asking every 200 firings): after this many boxes no one
+  // answers any more, and such a command ends as in a batch run.
+  run.dialogs.attendedBoxes = 50;
   run.p.Form1->Run1.OnClick();
+  run.dialogs.attendedBoxes = SIZE_MAX;
   run.dialogs.script.clear();
   Stop(testing::CheckLists(run.p));
 }

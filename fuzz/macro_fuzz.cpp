@@ -1,6 +1,6 @@
 // Fuzz target: macro files played from Macro > Play, one line after the other through the macro runner,
 // in a scratch working directory that holds one small file of each kind; every prompt is answered
-// Cancel. A "/" of the input becomes "_", so that a line can name files only inside that directory, and
+// Cancel (after 50 boxes the run stands for one without a display). A "/" of the input becomes "_", so that a line can name files only inside that directory, and
 // an OBJECTS line is cut to 11 characters, so that its count has two digits at most: a macro that asks
 // for a billion repetitions is long work it asked for, not a hang.
 #include <algorithm>

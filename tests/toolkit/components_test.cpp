@@ -97,6 +97,21 @@ TEST(ScriptedDialogs, AnswersInOrderThenSafeDefaults) {
   EXPECT_EQ(d.shown[1].value, "1");
 }
 
+// Once its boxes are used up the script stands for a run without a display; before, only when told so.
+TEST(ScriptedDialogs, AfterItsAttendedBoxesNoOneAnswers) {
+  ScriptedDialogs d;
+  d.attendedBoxes = 2;
+  EXPECT_FALSE(d.Unattended());
+  EXPECT_FALSE(d.YesNo("q?"));
+  EXPECT_FALSE(d.Unattended());
+  d.Warning("w");
+  EXPECT_TRUE(d.Unattended());
+  d.shown.clear();
+  EXPECT_FALSE(d.Unattended());
+  d.unattended = true;
+  EXPECT_TRUE(d.Unattended());
+}
+
 TEST(ScriptedDialogs, SaveDialogAddsTheDefaultExtension) {
   ScriptedDialogs d;
   d.Expect(Answer::File("out", 2));

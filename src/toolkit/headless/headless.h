@@ -2,6 +2,7 @@
 // that is set by hand, and dialogs that answer every box with its safe default on standard error.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <ostream>
@@ -39,8 +40,12 @@ class ScriptedDialogs : public Dialogs {
   std::vector<ShownBox> shown;
   // Set: the run stands for one without a display (no one to answer the questions of the clock).
   bool unattended = false;
+  // Once this many boxes were shown, the run stands for one without a display too: a command that asks
+  // again and again while it works (a Petri net that can fire for ever asks every 200 firings, and the
+  // answer No goes on) then ends as it does in a batch run.
+  size_t attendedBoxes = SIZE_MAX;
   void Expect(Answer a) { script.push_back(std::move(a)); }
-  bool Unattended() const override { return unattended; }
+  bool Unattended() const override { return unattended || shown.size() >= attendedBoxes; }
 
   void Warning(const std::string& message) override;
   void Information(const std::string& message) override;
