@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bench_run.h"
 #include "drawing/draw.h"
@@ -19,7 +23,9 @@
 #ifdef TULVO_BENCH_QT
 #include <QGuiApplication>
 
+#include "toolkit/parallel.h"
 #include "toolkit/qt/qt_canvas.h"
+#include "toolkit/qt/qt_compose.h"
 #endif
 
 namespace tulvo {
@@ -173,6 +179,65 @@ void BM_PaintNewWindowFirstPaints(benchmark::State& state) {
   state.SetLabel("labels and arrows");
 }
 BENCHMARK(BM_PaintNewWindowFirstPaints)->Unit(benchmark::kMillisecond);
+
+// The composition alone, as a paint of 10,000 vertices and 100,000 lines gives it: the picture of
+// 1000 x 800 cleared, the lines between random vertices, then a vertex sprite at each vertex; on one
+// thread or on all.
+void BM_ComposeNetworkRun(benchmark::State& state) {
+  const int w = 1000, h = 800, n = 10000, m = 100000;
+  tk::Random random;
+  random.seed = 12345;
+  std::vector<std::pair<int, int>> at(static_cast<size_t>(n));
+  for (auto& [x, y] : at) {
+    x = int(w * (0.02 + 0.96 * random.NextReal()));
+    y = int(h * (0.02 + 0.96 * random.NextReal()));
+  }
+  tk::compose::Sprite vertex;
+  vertex.left = -4, vertex.top = -4, vertex.width = 9, vertex.height = 9;
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 9; ++c) vertex.pixels.push_back((r - 4) * (r - 4) + (c - 4) * (c - 4) <= 16 ? 0xFFFF0000u : 0u);
+  vertex.MakeSpans();
+  std::vector<tk::compose::Op> ops;
+  tk::compose::Op clear;
+  clear.kind = tk::compose::Op::Fill;
+  clear.colour = 0xFFDDDDDDu;
+  clear.right = w, clear.bottom = h;
+  ops.push_back(clear);
+  for (int k = 0; k < m; ++k) {
+    const auto& a = at[random.Next(uint32_t(n))];
+    const auto& b = at[random.Next(uint32_t(n))];
+    tk::compose::Op op;
+    if (!tk::compose::MakeLine(a.first, a.second, b.first, b.second, w, h, false, op.line)) continue;
+    op.kind = tk::compose::Op::Stroke;
+    op.colour = k % 2 == 0 ? 0xFF0000FFu : 0xFF000000u;
+    ops.push_back(op);
+  }
+  for (const auto& [x, y] : at) {
+    tk::compose::Op op;
+    op.kind = tk::compose::Op::Stamp;
+    op.x = x, op.y = y;
+    op.sprite = &vertex;
+    ops.push_back(op);
+  }
+  QImage image(w, h, QImage::Format_RGB32);
+  const int threads = state.range(0) == 0 ? tk::ThreadCount() : int(state.range(0));
+  // The processor time of all threads, beside the time it took.
+  auto processSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  };
+  double processor = 0;
+  for (auto _ : state) {
+    const double start = processSeconds();
+    tk::compose::Paint(image.bits(), image.bytesPerLine(), w, h, ops.data(), ops.size(), threads);
+    benchmark::DoNotOptimize(image.constBits());
+    processor += processSeconds() - start;
+  }
+  if (state.iterations() > 0) state.counters["all_threads_ms"] = processor / double(state.iterations()) * 1e3;
+  state.SetLabel(std::to_string(threads) + " threads");
+}
+BENCHMARK(BM_ComposeNetworkRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 void BM_CircularLayouts(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "toolkit/qt/qt_compose.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -34,58 +35,88 @@ inline bool DotOn(const Line& l, int k) {
 }
 
 // The smallest whole k >= 0 with a + k * b >= c (b > 0).
+// The quotient is taken in double precision, whose division is several times as fast as a 64-bit
+// integer one and overlaps the next (here every operation in every tile asks for two), and then set
+// right: need and b are far below 2^53, so the double quotient is within one of the true one.
 inline int64_t FirstAtLeast(int64_t a, int64_t b, int64_t c) {
   const int64_t need = c - a;
-  return need <= 0 ? 0 : (need + b - 1) / b;
+  if (need <= 0) return 0;
+  auto k = int64_t(double(need) / double(b));
+  if (k * b < need) ++k;
+  if (k > 0 && (k - 1) * b >= need) --k;
+  return k;
 }
 
-// Paints the pixels of the line that fall in rows [r0, r1) and columns [0, w).
-void StrokeRows(const Line& line, int r0, int r1, int w, uchar* bits, qsizetype stride, uint32_t colour) {
+// The pixels an operation paints within a rectangle of the picture.
+struct Clip {
+  int r0, r1, c0, c1;  // rows [r0, r1), columns [c0, c1)
+};
+
+// The k in [k0, k1) at which a + k * b lies in [lo, hi), cut from [k0, k1) (a run of them: the value
+// moves one way).
+inline void KeepWithin(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t& k0, int64_t& k1) {
+  if (b > 0) {
+    k0 = std::max(k0, FirstAtLeast(a, b, lo));
+    k1 = std::min(k1, FirstAtLeast(a, b, hi));
+  } else if (b < 0) {
+    // a + k * b < hi  <=>  -a + k * -b > -hi  <=>  -a + k * -b >= 1 - hi
+    k0 = std::max(k0, FirstAtLeast(-a, -b, 1 - hi));
+    k1 = std::min(k1, FirstAtLeast(-a, -b, 1 - lo));
+  } else if (a < lo || a >= hi) {
+    k1 = k0;
+  }
+}
+
+// Paints the pixels of the line that fall in the clip. The line is entered at the first pixel of its
+// main axis in the clip; the other coordinate cuts that stretch further (it moves one way along the
+// line, so the pixels in the clip are one stretch).
+void StrokeIn(const Line& line, const Clip& clip, uchar* bits, qsizetype stride, uint32_t colour) {
   // A copy: the pixels written could, for all the compiler knows, be the line's own fields.
   const Line l = line;
-  if (l.rows) {
-    const int k0 = std::max(0, r0 - l.first), k1 = std::min(l.count, r1 - l.first);
+  const int m0 = l.rows ? clip.r0 : clip.c0, m1 = l.rows ? clip.r1 : clip.c1;
+  const int n0 = l.rows ? clip.c0 : clip.r0, n1 = l.rows ? clip.c1 : clip.r1;
+  int64_t k0 = std::max(0, m0 - l.first), k1 = std::min(l.count, m1 - l.first);
+  if (k0 >= k1) return;
+  // The stroker adds the step pixel after pixel in 32 bits; so do we. While that stays within 32 bits
+  // (as it does for any picture of fewer than 32,000 pixels a side), the other coordinate's stretch in
+  // the clip is found at once; else every pixel is tested.
+  const int64_t last = int64_t(l.minor) + int64_t(l.count - 1) * l.step;
+  const bool exact = last >= INT32_MIN && last <= INT32_MAX;
+  if (exact) {
+    KeepWithin(l.minor, l.step, int64_t(n0) * 65536, int64_t(n1) * 65536, k0, k1);
     if (k0 >= k1) return;
-    // The stroker adds the step row after row in 32 bits; so do we.
-    int x = int(int64_t(l.minor) + int64_t(k0) * l.step);
+  }
+  int v = int(int64_t(l.minor) + k0 * l.step);
+  const unsigned n = unsigned(n0), span = unsigned(n1 - n0);
+  // Past 32 bits the sum wraps round, as the stroker's does.
+  auto next = [](int value, int step) { return int(unsigned(value) + unsigned(step)); };
+  if (l.rows) {
     uchar* row = bits + qsizetype(l.first + k0) * stride;
-    if (!l.dotted) {
-      for (int k = k0; k < k1; ++k, x += l.step, row += stride)
-        if (const unsigned c = unsigned(x >> 16); c < unsigned(w)) reinterpret_cast<uint32_t*>(row)[c] = colour;
+    if (!l.dotted && exact) {
+      for (int64_t k = k0; k < k1; ++k, v += l.step, row += stride) reinterpret_cast<uint32_t*>(row)[v >> 16] = colour;
       return;
     }
-    for (int k = k0; k < k1; ++k, x += l.step, row += stride)
-      if (const unsigned c = unsigned(x >> 16); c < unsigned(w) && DotOn(l, k)) reinterpret_cast<uint32_t*>(row)[c] = colour;
+    for (int64_t k = k0; k < k1; ++k, v = next(v, l.step), row += stride)
+      if (const unsigned c = unsigned(v >> 16); c - n < span && (!l.dotted || DotOn(l, int(k))))
+        reinterpret_cast<uint32_t*>(row)[c] = colour;
     return;
   }
-  // One pixel a column: the columns in the picture, then those whose row lies in the band (the row moves
-  // one way along the line, so they are one stretch).
-  int64_t k0 = std::max(0, -l.first), k1 = std::min(l.count, w - l.first);
-  if (k0 >= k1) return;
-  const int64_t lo = int64_t(r0) * 65536, hi = int64_t(r1) * 65536;
-  if (l.step > 0) {
-    k0 = std::max(k0, FirstAtLeast(l.minor, l.step, lo));
-    k1 = std::min(k1, FirstAtLeast(l.minor, l.step, hi));
-  } else if (l.step < 0) {
-    // minor + k * step < hi  <=>  -minor + k * -step > -hi  <=>  -minor + k * -step >= 1 - hi
-    k0 = std::max(k0, FirstAtLeast(-int64_t(l.minor), -int64_t(l.step), 1 - hi));
-    k1 = std::min(k1, FirstAtLeast(-int64_t(l.minor), -int64_t(l.step), 1 - lo));
-  } else if ((l.minor >> 16) < r0 || (l.minor >> 16) >= r1) {
-    return;
-  }
-  if (k0 >= k1) return;
-  int y = int(int64_t(l.minor) + k0 * l.step);
   uint32_t* at = reinterpret_cast<uint32_t*>(bits) + (l.first + k0);
   const qsizetype words = stride / 4;
-  for (int64_t k = k0; k < k1; ++k, y += l.step, ++at)
-    if (!l.dotted || DotOn(l, int(k))) at[qsizetype(y >> 16) * words] = colour;
+  if (!l.dotted && exact) {
+    for (int64_t k = k0; k < k1; ++k, v += l.step, ++at) at[qsizetype(v >> 16) * words] = colour;
+    return;
+  }
+  for (int64_t k = k0; k < k1; ++k, v = next(v, l.step), ++at)
+    if (const unsigned r = unsigned(v >> 16); r - n < span && (!l.dotted || DotOn(l, int(k))))
+      at[qsizetype(r) * words] = colour;
 }
 
-void PaintOp(const Op& op, int r0, int r1, int w, uchar* bits, qsizetype stride) {
+void PaintOp(const Op& op, const Clip& clip, uchar* bits, qsizetype stride) {
   switch (op.kind) {
     case Op::Fill: {
-      const int top = std::max(op.y, r0), bottom = std::min(op.bottom, r1);
-      const int left = std::max(op.x, 0), right = std::min(op.right, w);
+      const int top = std::max(op.y, clip.r0), bottom = std::min(op.bottom, clip.r1);
+      const int left = std::max(op.x, clip.c0), right = std::min(op.right, clip.c1);
       if (left >= right) return;
       for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
@@ -93,18 +124,18 @@ void PaintOp(const Op& op, int r0, int r1, int w, uchar* bits, qsizetype stride)
       }
       return;
     }
-    case Op::Stroke: StrokeRows(op.line, r0, r1, w, bits, stride, op.colour); return;
+    case Op::Stroke: StrokeIn(op.line, clip, bits, stride, op.colour); return;
     case Op::Stamp: {
-      // Stretch by stretch of painted pixels, each cut to the picture's columns.
+      // Stretch by stretch of painted pixels, each cut to the clip's columns.
       const Sprite& s = *op.sprite;
       const int sx = op.x + s.left, sy = op.y + s.top;
-      const int top = std::max(sy, r0), bottom = std::min(sy + s.height, r1);
+      const int top = std::max(sy, clip.r0), bottom = std::min(sy + s.height, clip.r1);
       for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
         const uint32_t* from = s.pixels.data() + size_t(y - sy) * size_t(s.width);
         for (uint32_t k = s.rows[size_t(y - sy)], end = s.rows[size_t(y - sy) + 1]; k < end; ++k) {
           const int first = int(s.spans[k] >> 16), length = int(s.spans[k] & 0xFFFF);
-          const int a = std::max(sx + first, 0), b = std::min(sx + first + length, w);
+          const int a = std::max(sx + first, clip.c0), b = std::min(sx + first + length, clip.c1);
           if (b - a > 8) {
             std::memcpy(row + a, from + (a - sx), size_t(b - a) * sizeof(uint32_t));
           } else {
@@ -154,13 +185,86 @@ inline bool ClipEnds(double& a1, double& b1, double& a2, double& b2, double lo, 
 // kParallelOps are counted on it too.
 constexpr size_t kParallelWork = size_t(1) << 18, kParallelOps = 8192;
 // The operations are looked at in parts of at least this many (fewer on the calling thread alone), and
-// the bands are painted by a thread for every kWorkPerThread pixels at most: a small run is not worth
+// the tiles are painted by a thread for every kWorkPerThread pixels at most: a small run is not worth
 // waiting for many threads, any of which may find its core taken.
 constexpr size_t kOpsPerPart = 8192, kWorkPerThread = size_t(1) << 19;
-// A band asks for the operation this many ahead of the one it paints.
+// A tile asks for the fill or stamp this many steps ahead of the one it paints.
 constexpr size_t kLookAhead = 16;
-// The bands are at least this many rows high.
-constexpr int kBandRows = 8;
+// The picture is painted in tiles, a grid of about kTilesPerThread for each thread, nearly square and
+// of whole cache lines wide: a line that crosses the picture meets fewer of them than of bands of rows
+// as wide as the picture, and each tile it meets costs it a look (the stretch of it there).
+constexpr int kTilesPerThread = 2;
+
+// The tiles: columns colCut[i] .. colCut[i + 1] - 1 and rows rowCut[j] .. rowCut[j + 1] - 1, tile j *
+// across + i; colOf and rowOf give the tile column of each column and the tile row of each row.
+struct Grid {
+  int across = 1, down = 1;
+  std::vector<int> colCut, rowCut, colOf, rowOf;
+
+  Grid(int w, int h, int tiles) {
+    across = std::clamp(int(std::lround(std::sqrt(double(tiles) * w / h))), 1, std::max(1, w / 16));
+    down = std::clamp((tiles + across - 1) / across, 1, h);
+    // Whole cache lines of 16 pixels a tile column (but the last), so that no two threads write one.
+    const int side = std::max(16, ((w + across - 1) / across + 15) / 16 * 16);
+    across = (w + side - 1) / side;
+    colCut.resize(size_t(across) + 1), rowCut.resize(size_t(down) + 1);
+    for (int i = 0; i <= across; ++i) colCut[size_t(i)] = std::min(w, i * side);
+    for (int j = 0; j <= down; ++j) rowCut[size_t(j)] = int(int64_t(h) * j / down);
+    colOf.resize(size_t(w)), rowOf.resize(size_t(h));
+    for (int i = 0; i < across; ++i) std::fill(colOf.begin() + colCut[size_t(i)], colOf.begin() + colCut[size_t(i) + 1], i);
+    for (int j = 0; j < down; ++j) std::fill(rowOf.begin() + rowCut[size_t(j)], rowOf.begin() + rowCut[size_t(j) + 1], j);
+  }
+  int Tiles() const { return across * down; }
+};
+
+// Calls meet(t) for the tiles t that the operation may paint in a picture of w x h; false when it
+// paints nothing there.
+template <typename Meet>
+bool ForTiles(const Op& op, int w, int h, const Grid& g, Meet&& meet) {
+  auto box = [&](int top, int bottom, int left, int right) {  // exclusive bottom and right
+    top = std::max(top, 0), bottom = std::min(bottom, h), left = std::max(left, 0), right = std::min(right, w);
+    if (top >= bottom || left >= right) return false;
+    for (int ty = g.rowOf[size_t(top)], ly = g.rowOf[size_t(bottom - 1)]; ty <= ly; ++ty)
+      for (int tx = g.colOf[size_t(left)], lx = g.colOf[size_t(right - 1)]; tx <= lx; ++tx) meet(ty * g.across + tx);
+    return true;
+  };
+  switch (op.kind) {
+    case Op::Fill: return box(op.y, op.bottom, op.x, op.right);
+    case Op::Stamp: {
+      const Sprite& s = *op.sprite;
+      const int sx = op.x + s.left, sy = op.y + s.top;
+      return box(sy, sy + s.height, sx, sx + s.width);
+    }
+    case Op::Stroke: {
+      // Slab by slab of tiles across the line's main axis, the tiles its other coordinate reaches there.
+      const Line& l = op.line;
+      const int mainSide = l.rows ? h : w, otherSide = l.rows ? w : h;
+      const std::vector<int>& mainOf = l.rows ? g.rowOf : g.colOf;
+      const std::vector<int>& mainCut = l.rows ? g.rowCut : g.colCut;
+      const std::vector<int>& otherOf = l.rows ? g.colOf : g.rowOf;
+      const int64_t k0 = std::max(0, -l.first), k1 = std::min(l.count, mainSide - l.first);
+      if (k0 >= k1) return false;
+      const int64_t last = int64_t(l.minor) + int64_t(l.count - 1) * l.step;
+      const bool exact = last >= INT32_MIN && last <= INT32_MAX;  // as StrokeIn
+      bool any = false;
+      for (int s = mainOf[size_t(l.first + k0)], e = mainOf[size_t(l.first + k1 - 1)]; s <= e; ++s) {
+        const int64_t ka = std::max<int64_t>(k0, mainCut[size_t(s)] - l.first);
+        const int64_t kb = std::min<int64_t>(k1, mainCut[size_t(s) + 1] - l.first);
+        int64_t lo = 0, hi = otherSide - 1;
+        if (exact) {
+          const int64_t va = (int64_t(l.minor) + ka * l.step) >> 16, vb = (int64_t(l.minor) + (kb - 1) * l.step) >> 16;
+          lo = std::max<int64_t>(lo, std::min(va, vb)), hi = std::min<int64_t>(hi, std::max(va, vb));
+        }
+        if (lo > hi) continue;
+        any = true;
+        for (int t = otherOf[size_t(lo)], te = otherOf[size_t(hi)]; t <= te; ++t)
+          meet(l.rows ? s * g.across + t : t * g.across + s);
+      }
+      return any;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -225,111 +329,98 @@ bool MakeLine(int X1, int Y1, int X2, int Y2, int width, int height, bool dotted
   return true;
 }
 
-void OpRows(const Op& op, int& top, int& bottom) {
-  switch (op.kind) {
-    case Op::Fill:
-      top = op.y, bottom = op.bottom - 1;
-      return;
-    case Op::Stroke: {
-      const Line& l = op.line;
-      if (l.rows) {
-        top = l.first, bottom = l.first + l.count - 1;
-      } else {
-        const int64_t a = int64_t(l.minor) >> 16, b = (int64_t(l.minor) + int64_t(l.count - 1) * l.step) >> 16;
-        top = int(std::max<int64_t>(std::min(a, b), INT32_MIN / 2));
-        bottom = int(std::min<int64_t>(std::max(a, b), INT32_MAX / 2));
-      }
-      return;
-    }
-    case Op::Stamp:
-      top = op.y + op.sprite->top, bottom = top + op.sprite->height - 1;
-      return;
+namespace {
+
+// A step of a tile's list: a line with all a tile needs to paint it, or the number of a fill or stamp.
+// The tiles read their lists from start to end; picking their operations out of the run instead (far
+// larger than a core's cache), they mostly waited for them.
+struct Step {
+  int32_t first, count, minor, step;  // the line's; first: the operation's number when not a line
+  uint32_t colour;
+  uint8_t kind;  // kOther, or kLine with kRows, kDotted, kReverse
+  uint8_t dashStart;
+  static constexpr uint8_t kOther = 0, kLine = 1, kRows = 2, kDotted = 4, kReverse = 8;
+};
+
+Step StepOf(const Op& op, size_t k) {
+  Step s{};
+  if (op.kind != Op::Stroke) {
+    s.first = int32_t(k);
+    s.kind = Step::kOther;
+    return s;
   }
+  const Line& l = op.line;
+  s.first = l.first, s.count = l.count, s.minor = l.minor, s.step = l.step;
+  s.colour = op.colour;
+  s.kind = uint8_t(Step::kLine | (l.rows ? Step::kRows : 0) | (l.dotted ? Step::kDotted : 0) |
+                   (l.reverse ? Step::kReverse : 0));
+  s.dashStart = uint8_t(l.dashStart);
+  return s;
 }
+
+Line LineOf(const Step& s) {
+  Line l;
+  l.rows = (s.kind & Step::kRows) != 0;
+  l.dotted = (s.kind & Step::kDotted) != 0;
+  l.reverse = (s.kind & Step::kReverse) != 0;
+  l.first = s.first, l.count = s.count, l.minor = s.minor, l.step = s.step;
+  l.dashStart = s.dashStart;
+  return l;
+}
+
+}  // namespace
 
 void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t count, int threads) {
   if (count == 0 || w <= 0 || h <= 0) return;
-  int bands = std::min(std::max(1, threads) * 2, std::max(1, h / kBandRows));
-  if (bands <= 1 || count < kParallelOps) {
+  const Clip whole{0, h, 0, w};
+  auto alone = [&] {
+    for (size_t k = 0; k < count; ++k) PaintOp(ops[k], whole, bits, stride);
+  };
+  if (threads <= 1) return alone();
+  if (count < kParallelOps) {
     size_t work = 0;
     for (size_t k = 0; k < count && work < kParallelWork; ++k) work += Work(ops[k]);
-    if (bands <= 1 || work < kParallelWork) {
-      for (size_t k = 0; k < count; ++k) PaintOp(ops[k], 0, h, w, bits, stride);
-      return;
-    }
+    if (work < kParallelWork) return alone();
   }
-  // The rows each operation may paint and how its pixels spread over the rows (evenly, as far as the
-  // bands go), found in parts on the threads; the bands then cut the rows where each holds as much work
-  // as the next; each part lists its operations that reach each band; and each band paints, part after
-  // part, the operations listed for it, in their order.
+  const Grid grid(w, h, threads * kTilesPerThread);
+  const int tiles = grid.Tiles();
+  if (tiles <= 1) return alone();
+  // Each part of the run lists its operations that reach each tile, in their order, on the threads;
+  // then each tile paints, part after part, the operations listed for it. A pixel lies in one tile, so
+  // it gets the operations that paint it in the run's order.
   const int parts = int(std::min<size_t>(size_t(threads) * 2, (count + kOpsPerPart - 1) / kOpsPerPart));
-  std::vector<int> tops(count), bottoms(count);
-  std::vector<std::vector<double>> spread(size_t(parts), std::vector<double>(size_t(h) + 1, 0.0));
+  // The lists are kept from run to run (by the thread that paints), so that their room is not asked for
+  // and cleared again at every paint.
+  thread_local std::vector<std::vector<Step>> kept;
+  std::vector<std::vector<Step>>& lists = kept;
+  if (lists.size() < size_t(parts) * size_t(tiles)) lists.resize(size_t(parts) * size_t(tiles));
   std::vector<size_t> partWork(size_t(parts), 0);
   RunTasksPulled(parts, threads, [&](int c) {
-    std::vector<double>& d = spread[size_t(c)];
+    std::vector<Step>* mine = lists.data() + size_t(c) * size_t(tiles);
+    for (int t = 0; t < tiles; ++t) mine[t].clear();
     size_t work = 0;
     for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
-      OpRows(ops[k], tops[k], bottoms[k]);
-      const int top = std::max(tops[k], 0), bottom = std::min(bottoms[k], h - 1);
-      if (bottom < top) continue;
-      // Each band an operation meets costs it a little more than its pixels there.
-      const size_t pixels = Work(ops[k]);
-      work += pixels;
-      const double perRow = double(pixels + 16) / double(bottom - top + 1);
-      d[size_t(top)] += perRow;
-      d[size_t(bottom) + 1] -= perRow;
+      const Step step = StepOf(ops[k], k);
+      if (ForTiles(ops[k], w, h, grid, [&](int t) { mine[t].push_back(step); })) work += Work(ops[k]);
     }
     partWork[size_t(c)] = work;
   });
   size_t work = 0;
   for (size_t p : partWork) work += p;
-  const int painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(std::max(1, threads))));
-  bands = std::min(painters * 2, bands);
-  if (work < kParallelWork || bands <= 1) {
-    for (size_t k = 0; k < count; ++k) PaintOp(ops[k], 0, h, w, bits, stride);
-    return;
-  }
-  std::vector<int> cut(size_t(bands) + 1, h);
-  std::vector<int> bandOf(static_cast<size_t>(h));
-  {
-    std::vector<double> rows(size_t(h), 0.0);
-    double level = 0, total = 0;
-    for (int y = 0; y < h; ++y) {
-      for (const std::vector<double>& d : spread) level += d[size_t(y)];
-      rows[size_t(y)] = std::max(level, 0.0) + 1;
-      total += rows[size_t(y)];
-    }
-    cut[0] = 0;
-    double sum = 0;
-    int b = 1;
-    for (int y = 0; y < h && b < bands; ++y) {
-      sum += rows[size_t(y)];
-      while (b < bands && sum >= total * b / bands) cut[size_t(b++)] = y + 1;
-    }
-    for (int band = 0; band < bands; ++band)
-      for (int y = cut[size_t(band)]; y < cut[size_t(band) + 1]; ++y) bandOf[size_t(y)] = band;
-  }
-  std::vector<std::vector<uint32_t>> lists(size_t(parts) * size_t(bands));
-  RunTasksPulled(parts, threads, [&](int c) {
-    std::vector<uint32_t>* mine = lists.data() + size_t(c) * size_t(bands);
-    for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
-      const int top = std::max(tops[k], 0), bottom = std::min(bottoms[k], h - 1);
-      if (bottom < top) continue;
-      for (int b = bandOf[size_t(top)], last = bandOf[size_t(bottom)]; b <= last; ++b) mine[b].push_back(uint32_t(k));
-    }
-  });
-  RunTasksPulled(bands, painters, [&](int b) {
-    const int r0 = cut[size_t(b)], r1 = cut[size_t(b) + 1];
-    if (r0 >= r1) return;
+  if (work < kParallelWork) return alone();
+  const int painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(threads)));
+  RunTasksPulled(tiles, painters, [&](int t) {
+    const size_t ty = size_t(t / grid.across), tx = size_t(t % grid.across);
+    const Clip clip{grid.rowCut[ty], grid.rowCut[ty + 1], grid.colCut[tx], grid.colCut[tx + 1]};
     for (int c = 0; c < parts; ++c) {
-      const std::vector<uint32_t>& list = lists[size_t(c) * size_t(bands) + size_t(b)];
+      const std::vector<Step>& list = lists[size_t(c) * size_t(tiles) + size_t(t)];
       const size_t length = list.size();
       for (size_t i = 0; i < length; ++i) {
-        // A band meets the operations here and there in the run, which is far larger than a core's
-        // cache: without a look ahead most of a band's time went waiting for the next operation.
-        if (i + kLookAhead < length) __builtin_prefetch(ops + list[i + kLookAhead]);
-        PaintOp(ops[list[i]], r0, r1, w, bits, stride);
+        if (i + kLookAhead < length && list[i + kLookAhead].kind == Step::kOther)
+          __builtin_prefetch(ops + list[i + kLookAhead].first);
+        const Step& step = list[i];
+        if (step.kind != Step::kOther) StrokeIn(LineOf(step), clip, bits, stride, step.colour);
+        else PaintOp(ops[step.first], clip, bits, stride);
       }
     }
   });

@@ -1,9 +1,9 @@
 // Painting a run of shapes and texts straight into the pixels of a 32-bit picture, as Qt's raster
-// engine paints them, with the picture's rows split into bands over several threads.
+// engine paints them, with the picture split into tiles over several threads.
 //
 // Every shape or text of such a run writes opaque colours into a set of pixels that does not depend on
 // what is under it, so the run's picture is the same whatever pixels the threads begin with, and each
-// band can be painted by itself, its shapes in their order:
+// tile can be painted by itself, its shapes in their order:
 // - a line of a one-pixel pen (solid, or dotted as Qt's DotLine) is stepped here as Qt's cosmetic
 //   stroker steps it (the same fixed-point arithmetic, the same clipping at one pixel outside the
 //   picture, the same end pixel left out, the same dots);
@@ -56,12 +56,10 @@ struct Op {
   const Sprite* sprite = nullptr;  // Stamp
 };
 
-// The rows [top, bottom] an operation may paint (bottom < top: none).
-void OpRows(const Op& op, int& top, int& bottom);
-
 // Paints ops[0, count) in order onto the 32-bit pixels of a picture (rows `stride` bytes apart), on up
-// to `threads` threads (each a band of rows; small runs on the calling thread alone). Cost linear in the
-// pixels painted and the operations times the bands each meets.
+// to `threads` threads (the picture cut into tiles, about two a thread, each taken by the next free
+// thread; small runs on the calling thread alone). Cost linear in the pixels painted and the operations
+// times the tiles each meets.
 void Paint(uchar* bits, qsizetype stride, int width, int height, const Op* ops, size_t count, int threads);
 
 // The pixels of a picture drawn with a transparent background (ARGB32 premultiplied), left to right

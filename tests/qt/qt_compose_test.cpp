@@ -1,0 +1,196 @@
+// The composition paints a run of operations the same on one thread or on many, tile by tile: every
+// pixel gets the operations that paint it in the run's order. Each picture is checked against a plain
+// painter here that walks the operations one after the other over the whole picture.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "toolkit/qt/qt_compose.h"
+
+namespace tulvo::tk::compose {
+namespace {
+
+// The run painted the plain way onto w x h pixels (row by row).
+std::vector<uint32_t> PlainPicture(const std::vector<Op>& ops, int w, int h, uint32_t background) {
+  std::vector<uint32_t> p(size_t(w) * size_t(h), background);
+  auto set = [&](int64_t x, int64_t y, uint32_t c) {
+    if (x >= 0 && x < w && y >= 0 && y < h) p[size_t(y) * size_t(w) + size_t(x)] = c;
+  };
+  for (const Op& op : ops) {
+    switch (op.kind) {
+      case Op::Fill:
+        for (int y = op.y; y < op.bottom; ++y)
+          for (int x = op.x; x < op.right; ++x) set(x, y, op.colour);
+        break;
+      case Op::Stamp: {
+        const Sprite& s = *op.sprite;
+        for (int r = 0; r < s.height; ++r)
+          for (int c = 0; c < s.width; ++c)
+            if (const uint32_t v = s.pixels[size_t(r) * size_t(s.width) + size_t(c)]; v != 0)
+              set(op.x + s.left + c, op.y + s.top + r, v);
+        break;
+      }
+      case Op::Stroke: {
+        // Pixel k of the line lies at first + k along its main axis, at (minor + k * step) >> 16 across
+        // it, the sum taken in 32 bits as the stroker takes it; a dotted line paints one pixel in three
+        // of its pattern (forwards the first of them, backwards the last).
+        const Line& l = op.line;
+        for (int k = 0; k < l.count; ++k) {
+          const int v = int(uint32_t(l.minor) + uint32_t(k) * uint32_t(l.step));
+          const int phase = (l.dashStart + k) % 3;
+          if (l.dotted && phase != (l.reverse ? 2 : 0)) continue;
+          if (l.rows) set(v >> 16, l.first + k, op.colour);
+          else set(l.first + k, v >> 16, op.colour);
+        }
+        break;
+      }
+    }
+  }
+  return p;
+}
+
+std::vector<uint32_t> Composed(const std::vector<Op>& ops, int w, int h, uint32_t background, int threads) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(background);
+  Paint(image.bits(), image.bytesPerLine(), w, h, ops.data(), ops.size(), threads);
+  std::vector<uint32_t> p(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+    std::copy(row, row + w, p.begin() + qsizetype(y) * w);
+  }
+  return p;
+}
+
+int PixelsApart(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  int d = 0;
+  for (size_t k = 0; k < a.size(); ++k) d += a[k] != b[k];
+  return d;
+}
+
+// A sprite of w x h with holes: painted where (r * 3 + c) % 4 != 0.
+Sprite HoledSprite(int w, int h, uint32_t colour) {
+  Sprite s;
+  s.left = -w / 2, s.top = -h / 2, s.width = w, s.height = h;
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) s.pixels.push_back((r * 3 + c) % 4 != 0 ? colour + uint32_t(r) : 0u);
+  s.MakeSpans();
+  return s;
+}
+
+// A long run over a picture of w x h: lines between ends in and far outside the picture (some dotted,
+// some of one point), lines along every 16th row and column and the ones beside them (where tiles may
+// meet), filled rectangles and sprites across the picture's edges.
+std::vector<Op> LongRun(std::mt19937& gen, int w, int h, const std::vector<Sprite>& sprites) {
+  auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+  auto end = [&](int side) {
+    switch (pick(6)) {
+      case 0: return pick(200001) - 100000;
+      case 1: return pick(side + 100) - 50;
+      default: return pick(side);
+    }
+  };
+  const uint32_t colours[] = {0xFF000000u, 0xFF0000FFu, 0xFF808080u, 0xFF00FF00u, 0xFFFF00FFu};
+  std::vector<Op> ops;
+  auto line = [&](int x1, int y1, int x2, int y2, bool dotted) {
+    Op op;
+    if (!MakeLine(x1, y1, x2, y2, w, h, dotted, op.line)) return;
+    op.kind = Op::Stroke;
+    op.colour = colours[pick(5)];
+    ops.push_back(op);
+  };
+  for (int x = 0; x < w; x += 16) {
+    line(x, -3, x, h + 3, pick(3) == 0);
+    if (x > 0) line(x - 1, h + 2, x - 1 + pick(3) - 1, -2, false);
+  }
+  for (int y = 0; y < h; y += 16) line(-2, y, w + 2, y + pick(3) - 1, pick(3) == 0);
+  for (int k = 0; k < 12000; ++k) {
+    const int kind = pick(20);
+    if (kind < 16) {
+      const int x1 = end(w), y1 = end(h);
+      if (pick(30) == 0) line(x1, y1, x1, y1, false);
+      else line(x1, y1, end(w), end(h), pick(5) == 0);
+    } else if (kind < 18) {
+      Op op;
+      op.kind = Op::Fill;
+      op.colour = colours[pick(5)];
+      op.x = pick(w + 20) - 11, op.y = pick(h + 20) - 11;
+      op.right = std::min(w + 1, op.x + pick(40)), op.bottom = std::min(h + 1, op.y + pick(40));
+      ops.push_back(op);
+    } else {
+      Op op;
+      op.kind = Op::Stamp;
+      op.x = pick(w + 20) - 10, op.y = pick(h + 20) - 10;
+      op.sprite = &sprites[size_t(pick(int(sprites.size())))];
+      ops.push_back(op);
+    }
+  }
+  return ops;
+}
+
+TEST(Compose, LongRunsOnManyThreadsAreThePlainPictures) {
+  struct Case {
+    int w, h, threads;
+  };
+  // Pictures of many tiles and of one row or one column of tiles, on few threads and on many.
+  const Case cases[] = {{400, 300, 2}, {400, 300, 8}, {1000, 800, 15}, {1000, 800, 3},
+                        {37, 1500, 6}, {1500, 9, 6},  {250, 250, 64}};
+  const std::vector<Sprite> sprites{HoledSprite(7, 5, 0xFF102030u), HoledSprite(40, 3, 0xFF405060u),
+                                    HoledSprite(1, 33, 0xFF708090u)};
+  const uint32_t background = 0xFFDDEEFFu;
+  std::mt19937 gen(91);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " on " + std::to_string(c.threads));
+    const std::vector<Op> ops = LongRun(gen, c.w, c.h, sprites);
+    const std::vector<uint32_t> plain = PlainPicture(ops, c.w, c.h, background);
+    EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, c.threads), plain), 0);
+    EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, 1), plain), 0);
+  }
+}
+
+// A line's sum across its main axis leaves 32 bits (as it may on a picture of more than 32,000 pixels a
+// side): from just below 2^31 it wraps round to -2^31 and comes back into the picture from the left,
+// on one thread and on several.
+TEST(Compose, ALineWhoseSumWrapsRoundIsThePlainPicture) {
+  const int w = 4100, h = 40;
+  std::vector<Op> ops;
+  Op clear;
+  clear.kind = Op::Fill;
+  clear.colour = 0xFF000000u;
+  clear.right = w, clear.bottom = h;
+  ops.push_back(clear);
+  // Rows of the picture's width beneath them, so that the run is worth the threads.
+  for (int y = 0; y < h; ++y) {
+    Op op;
+    ASSERT_TRUE(MakeLine(0, y, w, y, w, h, false, op.line));
+    op.kind = Op::Stroke;
+    op.colour = 0xFF0000AAu;
+    ops.push_back(op);
+  }
+  for (int k = 0; k < 9000; ++k) {
+    Op op;
+    op.kind = Op::Stroke;
+    op.colour = 0xFF000000u | uint32_t(k + 1);
+    op.line.rows = true;
+    op.line.dotted = k % 3 == 0;
+    op.line.first = k % 7, op.line.count = h - k % 7;
+    op.line.minor = 0x7FF00000 - k % 5 * 0x10000;
+    op.line.step = 0x08000000 + k % 11 * 0x10000;
+    ops.push_back(op);
+  }
+  const std::vector<uint32_t> plain = PlainPicture(ops, w, h, 0xFFFFFFFFu);
+  int painted = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < 64; ++x) painted += plain[size_t(y) * size_t(w) + size_t(x)] != 0xFF0000AAu;
+  ASSERT_GT(painted, 10);  // the lines came back into the picture
+  for (int threads : {1, 4, 12}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(PixelsApart(Composed(ops, w, h, 0xFFFFFFFFu, threads), plain), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tulvo::tk::compose
