@@ -135,58 +135,61 @@ void BuildHeapWords(W* a, std::size_t n, int shift) {
 
 // The extracting phase of the heap sort: while m > 1, the word at m is sifted from the root within a[1..m-1]
 // and the root goes to m, exactly as HeapSortCarried does. One sift after another is a chain of dependent
-// steps that walks a large heap at random; here several sifts are in flight at once, each at least two
-// levels below the one started after it, and every round moves each of them one level. A sift at level L
-// reads level L+1 and writes level L, and the older ones are at least two levels deeper, so what it reads
-// was finished by them in earlier rounds and what it writes they no longer read: every sift sees the heap
-// as the plain procedure would. A new sift takes the word at m only when no sift in flight can still reach
-// place m (no place of a sift in flight lies above m), so that word and the root it puts there are final.
+// steps; the upper levels of the heap stay in the cache, the lower ones are walked at random. So each sift
+// runs alone through the levels above `ringDepth` (a tight loop on cached words) and is then handed to a
+// ring of sifts in flight, each at least one level below the one handed over after it; every round moves
+// each of them one level, so the misses of the lower levels overlap. The ring is served oldest first: a
+// sift at level L reads level L+1 and writes level L, and by its turn in a round every older sift has left
+// level L+1 (it was below L before the round), so what it reads is final and what it writes they no longer
+// read: every sift sees the heap as the plain procedure would. The next sift starts at the root after a
+// round, so that every sift in flight is below level ringDepth (it reads no deeper than that), and only
+// when none can still reach place m (no place of a sift in flight lies above m), so that the word at m and
+// the root put there are final.
 // The plain sift is used top down (stop where the word is not below the larger child): with the key in
 // the high bits, key(x) < key(c) is (x | low bits) < c. The heap lines four (4-byte words) or three
 // (8-byte words) levels ahead of a sift are asked for early: exactly the line the sift reads there.
 template <class W>
-void SortDownWords(W* a, std::size_t n, int shift) {
-  // More than the sifts in flight: a sift lasts a round a level (fewer than 32) and one starts a round.
+void SortDownWords(W* a, std::size_t n, int shift, int ringDepth) {
+  // More than the sifts in flight: one per level below ringDepth (fewer than 32).
   constexpr unsigned kRing = 64;
   constexpr std::size_t ahead = 64 / sizeof(W);
-  std::size_t hole[kRing];        // the place of each sift in flight; 0 once it is done
+  std::size_t hole[kRing];  // the place of each sift in flight; 0 once it is done
+  std::size_t size[kRing];  // the heap size of each sift in flight
   W word[kRing];
-  unsigned head = 0, tail = 0;    // the sifts in flight, head .. tail - 1 (mod kRing), oldest first
-  std::size_t s = n;              // the heap size of the newest sift
+  unsigned head = 0, tail = 0;  // the sifts in flight, head .. tail - 1 (mod kRing), oldest first
+  std::size_t s = n;            // the heap size before the next sift
   const W low = (W(1) << shift) - 1;
+  const std::size_t ringFrom = std::size_t(1) << ringDepth;  // the first place at level ringDepth
+  // One step of the sift of x at i within a[1..m]: returns the place it goes on to, or 0 when x is put at i.
+  auto step = [a, low](std::size_t i, W x, std::size_t m) -> std::size_t {
+    std::size_t j = 2 * i;
+    W c = 0;
+    if (j < m) {
+      const W left = a[j], right = a[j + 1];
+      const bool toRight = (right | low) >= left;
+      c = toRight ? right : left;
+      j += toRight;
+    } else if (j == m) {
+      c = a[j];
+    }
+    if ((x | low) < c) {
+      a[i] = c;
+      return j;
+    }
+    a[i] = x;
+    return 0;
+  };
   while (true) {
-    // The sift at ring position k sifts within the heap of size s + (tail - 1 - k).
-    std::size_t size = s + (tail - head);
     for (unsigned k = head; k != tail; ++k) {
-      --size;
       const unsigned q = k & (kRing - 1);
       const std::size_t i = hole[q];
       if (i == 0) continue;
-      std::size_t j = 2 * i;
-      const W x = word[q];
-      W c = 0;
-      if (j < size) {
-        __builtin_prefetch(a + ahead * i);
-        const W left = a[j], right = a[j + 1];
-        const bool toRight = (right | low) >= left;
-        c = toRight ? right : left;
-        j += toRight;
-      } else if (j == size) {
-        c = a[j];
-      }
-      if ((x | low) < c) {
-        a[i] = c;
-        hole[q] = j;
-      } else {
-        a[i] = x;
-        hole[q] = 0;
-      }
+      if (ahead * i <= size[q]) __builtin_prefetch(a + ahead * i);
+      hole[q] = step(i, word[q], size[q]);
     }
     while (head != tail && hole[head & (kRing - 1)] == 0) ++head;
     if (s > 1) {
-      // The newest sift must have left levels 0 and 1 (or be done) before the next one reads them.
-      const std::size_t newest = head == tail ? 0 : hole[(tail - 1) & (kRing - 1)];
-      if (newest != 0 && newest < 4) continue;
+      // The sift handed over last was moved below level ringDepth (or done) by the round just made.
       const std::size_t m = s;
       const int depth = int(std::bit_width(m)) - 1;
       bool reachable = false;
@@ -199,22 +202,39 @@ void SortDownWords(W* a, std::size_t n, int shift) {
       const W x = a[m];
       a[m] = a[1];
       --s;
-      hole[tail & (kRing - 1)] = 1;
-      word[tail & (kRing - 1)] = x;
-      ++tail;
+      std::size_t i = 1;
+      while (i < ringFrom && i != 0) {
+        if (ahead * i <= s) __builtin_prefetch(a + ahead * i);
+        i = step(i, x, s);
+      }
+      if (i != 0) {
+        hole[tail & (kRing - 1)] = i;
+        size[tail & (kRing - 1)] = s;
+        word[tail & (kRing - 1)] = x;
+        ++tail;
+      }
     } else if (head == tail) {
       break;
     }
   }
 }
 
+// The sort-down hands its sifts to the ring this many levels above the bottom of the heap: about the
+// levels that a core's second-level cache does not hold for the largest arrays.
+constexpr int kRingLevels = 8;
+
 // The heap sort of HeapSortCarried (ascending) on words whose bits from `shift` up are the key and whose
 // low bits are carried along; the same words in the same order as the plain procedure leaves them.
 template <class W>
-void HeapSortWords(W* a, int n, int shift) {
+void HeapSortWords(W* a, int n, int shift, int ringDepth) {
   if (n < 2) return;
   BuildHeapWords(a, std::size_t(n), shift);
-  SortDownWords(a, std::size_t(n), shift);
+  SortDownWords(a, std::size_t(n), shift, ringDepth);
+}
+
+template <class W>
+void HeapSortWords(W* a, int n, int shift) {
+  HeapSortWords(a, n, shift, std::max(0, int(std::bit_width(unsigned(n))) - 1 - kRingLevels));
 }
 
 // index[1..n] := the positions in ascending order of their keys (ties in any order); returns whether two
@@ -490,6 +510,10 @@ void SortReals(std::vector<double>& values, std::vector<int>& index, int n, bool
 }
 
 }  // namespace
+
+void HeapSortKeyWords(uint32_t* a, int n, int shift, int ringDepth) {
+  HeapSortWords(a, n, shift, std::clamp(ringDepth, 0, 30));
+}
 
 void SortRealsAscending(std::vector<double>& values, std::vector<int>& index, int n) {
   SortReals(values, index, n, false);

@@ -5,6 +5,7 @@
 // another sort. Arrays are 1-based: entries 1..n, slot 0 unused.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace tulvo {
@@ -64,6 +65,12 @@ void SortRealsDescending(std::vector<double>& values, std::vector<int>& index, i
 // in the worst case (equal values), with the extra words of SortRealsAscending; values that are all
 // different take a few linear passes.
 void OrderRealsAscending(const std::vector<double>& values, std::vector<int>& index, int n);
+
+// The heap sort that large arrays with equal values take, on words: a[1..n] is sorted ascending by the
+// bits from `shift` up (the key), the low bits carried along, leaving the same words in the same places
+// as HeapSortCarried on the keys with the low bits as the companion. Sifts run alone above level
+// ringDepth of the heap and overlap below it (only the speed depends on it). O(n log n).
+void HeapSortKeyWords(uint32_t* a, int n, int shift, int ringDepth);
 
 // index[1..n] := the positions 1..n in ascending order of values[1..n], equal values in order of
 // position (the order of the keys value[i] + i / (n + 1)). The values are not changed. O(n log n).

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -197,6 +199,97 @@ TEST(SortReals, EveryKindOfTiesGivesThePlainProcedureOrderOnOneAndSeveralThreads
           EXPECT_EQ(Ranks(order, n), Ranks(expectedIndex, n)) << c.name << " " << threads;
         }
       }
+    }
+  }
+}
+
+// The words' heap sort against the plain procedure on the keys with the low bits (the former place) as
+// the companion; the places take as few bits as they need, so that the last one has all of them set.
+// `ringDepths` are the levels from which sifts overlap; every one must leave the same words.
+void ExpectWordsAsThePlainProcedure(const std::vector<uint32_t>& keys, std::initializer_list<int> ringDepths,
+                                    const std::string& what) {
+  const int n = int(keys.size());
+  const int shift = std::max(1, int(std::bit_width(unsigned(std::max(n - 1, 1)))));
+  std::vector<uint32_t> plainKeys(size_t(n) + 1, 0), places(size_t(n) + 1, 0);
+  for (int i = 1; i <= n; ++i) plainKeys[size_t(i)] = keys[size_t(i - 1)], places[size_t(i)] = uint32_t(i - 1);
+  HeapSortCarried(plainKeys.data(), places.data(), n, false);
+  std::vector<uint32_t> expected(size_t(n) + 1, 0);
+  for (int r = 1; r <= n; ++r) expected[size_t(r)] = (plainKeys[size_t(r)] << shift) | places[size_t(r)];
+  for (int ringDepth : ringDepths) {
+    std::vector<uint32_t> words(size_t(n) + 1, 0);
+    for (int i = 1; i <= n; ++i) words[size_t(i)] = (keys[size_t(i - 1)] << shift) | uint32_t(i - 1);
+    HeapSortKeyWords(words.data(), n, shift, ringDepth);
+    ASSERT_EQ(words, expected) << what << " n " << n << " ring from level " << ringDepth;
+  }
+}
+
+// Every array of up to 10 keys from a small range, each with the sifts overlapping from every level
+// (0: all of them from the root) or not at all.
+TEST(HeapSortKeyWords, EverySmallArrayGivesThePlainProcedureWords) {
+  for (int n = 0; n <= 10; ++n) {
+    const int range = n <= 6 ? std::max(n, 1) : 3;
+    std::vector<uint32_t> keys(size_t(n), 0);
+    while (true) {
+      ExpectWordsAsThePlainProcedure(keys, {0, 1, 2, 3, 30}, "small");
+      if (HasFailure()) return;
+      int k = 0;
+      while (k < n && keys[size_t(k)] == uint32_t(range - 1)) keys[size_t(k++)] = 0;
+      if (k == n) break;
+      ++keys[size_t(k)];
+    }
+  }
+}
+
+// A few hundred sizes and every kind of ties, the ring starting at several levels.
+TEST(HeapSortKeyWords, ManySizesAndKindsOfTiesGiveThePlainProcedureWords) {
+  std::mt19937 gen(4711);
+  struct Kind {
+    const char* name;
+    std::function<uint32_t(int, int)> key;  // (place 1..n, n)
+  };
+  const Kind kinds[] = {
+      {"many ties", [&](int, int n) { return uint32_t(gen() % unsigned(1 + n / 20)); }},
+      {"all equal", [](int, int) { return 5u; }},
+      {"ascending", [](int i, int) { return uint32_t(i); }},
+      {"descending", [](int i, int n) { return uint32_t(n - i); }},
+      {"ascending in runs of equal", [](int i, int) { return uint32_t(i / 13); }},
+      {"descending in runs of equal", [](int i, int n) { return uint32_t((n - i) / 13); }},
+      // The missing value takes the largest key.
+      {"mostly missing", [&](int, int) { return gen() % 8 != 0 ? 4000u : uint32_t(gen() % 50); }},
+      {"two values", [&](int, int) { return uint32_t(gen() % 2); }},
+  };
+  std::vector<int> sizes{0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 255, 256, 257, 4095, 4096, 9000};
+  for (int k = 0; k < 300; ++k) sizes.push_back(1 + int(gen() % 3000));
+  for (int n : sizes)
+    for (const Kind& kind : kinds) {
+      std::vector<uint32_t> keys(static_cast<size_t>(n), 0);
+      for (int i = 1; i <= n; ++i) keys[size_t(i - 1)] = kind.key(i, n);
+      const int depth = n > 0 ? int(std::bit_width(unsigned(n))) - 1 : 0;
+      ExpectWordsAsThePlainProcedure(keys, {0, 1, depth / 2, std::max(depth - 3, 0), depth, 30}, kind.name);
+      if (HasFailure()) return;
+    }
+}
+
+// A vector of integers with many ties each, large enough that the sort-down overlaps its sifts as for the
+// largest vectors: the order must be the plain procedure's, on one thread and on several.
+TEST(OrderRealsAscending, ManyTiesInALargeVectorGiveThePlainProcedureOrder) {
+  std::mt19937 gen(31);
+  struct Case {
+    int n;
+    unsigned distinct;
+  };
+  for (Case c : {Case{4096, 4}, Case{4097, 1000}, Case{65537, 60}, Case{300000, 300}}) {
+    std::vector<double> values(size_t(c.n) + 1, 0.0);
+    for (int i = 1; i <= c.n; ++i) values[size_t(i)] = double(gen() % c.distinct);
+    std::vector<double> plain = values;
+    std::vector<int> expected(size_t(c.n) + 1);
+    std::iota(expected.begin(), expected.end(), 0);
+    HeapSortCarried(plain.data(), expected.data(), c.n, false);
+    for (int threads : {1, 3}) {
+      tk::ScopedThreadCount scoped(threads);
+      std::vector<int> order;
+      OrderRealsAscending(values, order, c.n);
+      ASSERT_EQ(Ranks(order, c.n), Ranks(expected, c.n)) << c.n << " " << threads;
     }
   }
 }
