@@ -130,6 +130,18 @@ std::string Commands(std::string text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeader) return 0;
+  // Every input writes all the objects' files before the macro reads anything: they stay from one input
+  // to the next.
+  static const bool kept = [] {
+    const uint8_t header[kHeader] = {};
+    std::vector<std::pair<std::string, std::string>> files;
+    Objects(header, files);
+    std::vector<std::string> names;
+    for (const auto& f : files) names.push_back(f.first);
+    tulvo::fuzzing::KeepWrittenFiles(std::move(names));
+    return true;
+  }();
+  (void)kept;
   tulvo::fuzzing::InputRun input;
   tulvo::fuzzing::ReadingRun& run = input.run;
   run.p.Form1->Tools.Launch = [](const tulvo::tk::ProgramLaunch&) { return false; };  // nothing is started

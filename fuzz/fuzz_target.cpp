@@ -30,10 +30,17 @@ ReadingRun& NextRun() { return Runs().Next(); }
 
 void PutBackWindowComponents() { Runs().SetPutBack(true); }
 
+void KeepWrittenFiles(std::vector<std::string> names) {
+  names.push_back("input.mcr");
+  Runs().KeepFiles(std::move(names));
+}
+
 InputRun::~InputRun() { Runs().TakeBack(); }
 
 void WriteWhole(const std::string& path, std::string_view bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  auto openWhole = [&] { return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); };
+  int fd = openWhole();
+  if (fd < 0 && unlink(path.c_str()) == 0) fd = openWhole();
   if (fd < 0) return;
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());

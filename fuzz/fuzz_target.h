@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_read.h"
 #include "reading.h"
@@ -22,6 +23,10 @@ ReadingRun& NextRun();
 // From now on the window components that an input changed are set back when the run is taken back
 // (testing::ReusedRun::SetPutBack): for a target that takes back itself whatever else its inputs change.
 void PutBackWindowComponents();
+// Regular files of these names stay in the working directory from one input to the next
+// (testing::ReusedRun::KeepFiles): for a target that writes each of them whole before its input reads
+// anything. PlayMacro's input.mcr is one of them.
+void KeepWrittenFiles(std::vector<std::string> names);
 
 // The run of one input (NextRun()). When the input is done (this goes, at whatever return), the run is
 // taken back at once, so that what the input made is freed while it runs: the fuzzer then has no cause
@@ -36,7 +41,8 @@ class InputRun {
 };
 
 // Writes the bytes as the whole file at `path` (made, or emptied first), as testing::WriteFile does, with
-// one system call for the bytes and no stream: the targets write several files for every input.
+// one system call for the bytes and no stream: the targets write several files for every input. A file
+// that cannot be opened for writing is removed and made anew.
 void WriteWhole(const std::string& path, std::string_view bytes);
 
 // A macro line of a fuzz input: an OBJECTS line is cut to 11 characters, so that its count has two digits

@@ -39,6 +39,14 @@ std::string BoundMacro(std::string macro) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Every input writes them before the macro reads anything: they stay from one input to the next.
+  static const bool kept = [] {
+    std::vector<std::string> names;
+    for (const auto& f : kFiles) names.push_back(f[0]);
+    tulvo::fuzzing::KeepWrittenFiles(std::move(names));
+    return true;
+  }();
+  (void)kept;
   tulvo::fuzzing::InputRun input;
   tulvo::fuzzing::ReadingRun& run = input.run;
   for (const auto& f : kFiles) tulvo::fuzzing::WriteWhole(run.dir / f[0], f[1]);

@@ -7,11 +7,13 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "drawing/draw.h"
 #include "fixture.h"
@@ -259,7 +261,7 @@ class ReusedRun {
     ReadingRun& r = *run_;
     std::error_code ec;
     std::filesystem::current_path(r.dir.path(), ec);
-    EmptyDirectory(r.dir.path());
+    EmptyDirectory(r.dir.path(), kept_);
     r.dialogs.script.clear();
     r.dialogs.shown.clear();
     r.clock.now = tk::FakeClock().now;
@@ -275,16 +277,23 @@ class ReusedRun {
     putBack_ = on;
     if (reset_) reset_->SetPutBack(on);
   }
+  // Regular files of these names stay in the working directory when the run is taken back, with what they
+  // hold, for a target that writes each of them whole (made, or emptied first) at the start of every input,
+  // before anything is read: writing over a file costs less than removing it and making it again. Anything
+  // else of such a name (a directory, a link) goes as the rest does.
+  void KeepFiles(std::vector<std::string> names) { kept_ = std::move(names); }
 
  private:
-  // Removes what the directory holds, entry by entry as it lists them (a directory with all it holds).
-  static void EmptyDirectory(const std::string& path) {
+  // Removes what the directory holds, entry by entry as it lists them (a directory with all it holds),
+  // but the regular files named in `kept`.
+  static void EmptyDirectory(const std::string& path, const std::vector<std::string>& kept) {
     DIR* d = opendir(path.c_str());
     if (d == nullptr) return;
     const int fd = dirfd(d);
     while (const dirent* e = readdir(d)) {
       const char* name = e->d_name;
       if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      if (e->d_type == DT_REG && std::find(kept.begin(), kept.end(), name) != kept.end()) continue;
       if (e->d_type != DT_DIR && unlinkat(fd, name, 0) == 0) continue;
       std::error_code ec;
       std::filesystem::remove_all(std::filesystem::path(path) / name, ec);
@@ -297,6 +306,7 @@ class ReusedRun {
   bool used_ = false;                // handed out by Next() and not taken back since
   bool putBack_ = false;
   int fresh_ = 0;
+  std::vector<std::string> kept_;
 };
 
 }  // namespace tulvo::testing

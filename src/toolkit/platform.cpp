@@ -221,31 +221,52 @@ std::optional<uint64_t> PageFaults() {
   return uint64_t(use.ru_minflt) + uint64_t(use.ru_majflt);
 }
 
+// The most memory that one page fault can have given this process: a huge page of the size that one
+// page table maps (a transparent huge page), which is more than a page and more than the neighbours that
+// a fault on a mapped file brings in with it.
+uint64_t MostBytesPerFault() {
+  static const uint64_t bytes = [] {
+    const long page = sysconf(_SC_PAGESIZE);
+    const uint64_t p = page > 0 ? uint64_t(page) : 4096;
+    return p * (p / 8);
+  }();
+  return bytes;
+}
+
 // A reading of figures that fall as memory is taken (the system's available memory, what the control
 // group may still take), which the memory checks make before every large allocation. The last reading is
-// given again while it is younger than kRecent and this process has taken no page since (its count of
-// page faults stands): the process then holds no more memory than when the figures were read, so they
-// leave it no room that a new reading would not. Else, and in a child after a fork, it is read again.
+// given again while it is younger than kRecent and this process has taken at most kFewFaults pages since
+// (its count of page faults): then less, by `lessen`, the most memory those faults can have given it, so
+// that the figures leave it no room that a new reading would not. Else (and when that would take all the
+// figures leave, or in a child after a fork) it is read again.
 template <class T>
 class RecentReading {
  public:
-  template <class Read>
-  T Get(Read read) {
+  template <class Read, class Lessen>
+  T Get(Read read, Lessen lessen) {
     std::lock_guard<std::mutex> hold(lock_);
     const auto now = std::chrono::steady_clock::now();
     const uint32_t generation = forkGeneration.load();
-    if (!valid_ || generation != generation_ || now - at_ >= kRecent || !faults_ || PageFaults() != faults_) {
-      value_ = read();
-      // Counted after the reading: a page that the reading itself took is no memory the program holds.
-      faults_ = PageFaults();
-      at_ = std::chrono::steady_clock::now();
-      generation_ = generation;
-      valid_ = true;
+    if (valid_ && generation == generation_ && now - at_ < kRecent && faults_) {
+      const std::optional<uint64_t> faults = PageFaults();
+      if (faults && *faults >= *faults_ && *faults - *faults_ <= kFewFaults) {
+        T given = value_;
+        if (*faults == *faults_ || lessen(given, (*faults - *faults_) * MostBytesPerFault())) return given;
+      }
     }
+    value_ = read();
+    // Counted after the reading: a page that the reading itself took is no memory the program holds.
+    faults_ = PageFaults();
+    at_ = std::chrono::steady_clock::now();
+    generation_ = generation;
+    valid_ = true;
     return value_;
   }
 
  private:
+  // The sanitizers' allocator takes a few new pages for nearly every file read: a reading stands across
+  // those, not across memory the program took for an object.
+  static constexpr uint64_t kFewFaults = 64;
   static constexpr std::chrono::milliseconds kRecent{50};
   std::mutex lock_;
   T value_{};
@@ -299,7 +320,18 @@ std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace) {
   // The full status (Info > Memory) is always read anew; the checks before allocations take a recent one.
   // Kept while the process ends, as the files are.
   static auto& recent = *new RecentReading<std::optional<MemoryStatus>>;
-  std::optional<MemoryStatus> read = withAddressSpace ? ReadSystemMemory() : recent.Get(ReadSystemMemory);
+  // What the process took since a reading came from its physical memory, or when that is gone from swap.
+  auto lessen = [](std::optional<MemoryStatus>& m, uint64_t bytes) {
+    if (!m) return true;
+    if (bytes >= m->availablePhysical + m->availableSwap) return false;
+    const uint64_t physical = std::min(bytes, m->availablePhysical);
+    m->availablePhysical -= physical;
+    m->availableSwap -= bytes - physical;
+    if (m->totalPhysical > 0) m->memoryLoad = int(100 - (m->availablePhysical * 100) / m->totalPhysical);
+    return true;
+  };
+  std::optional<MemoryStatus> read =
+      withAddressSpace ? ReadSystemMemory() : recent.Get(ReadSystemMemory, lessen);
   if (!read || !withAddressSpace) return read;
   MemoryStatus& m = *read;
   m.totalVirtual = uint64_t(1) << 47;
@@ -323,7 +355,13 @@ std::optional<uint64_t> ProcessMemoryRoom() {
   limited(RLIMIT_AS, "VmSize:");
   limited(RLIMIT_DATA, "VmData:");
   static auto& recent = *new RecentReading<std::optional<uint64_t>>;
-  if (const std::optional<uint64_t> group = recent.Get(GroupMemoryRoom)) keep(*group);
+  auto lessen = [](std::optional<uint64_t>& room, uint64_t bytes) {
+    if (!room) return true;
+    if (bytes >= *room) return false;
+    *room -= bytes;
+    return true;
+  };
+  if (const std::optional<uint64_t> group = recent.Get(GroupMemoryRoom, lessen)) keep(*group);
   return room;
 }
 

@@ -78,7 +78,8 @@ struct MemoryStatus {
 };
 // The system's memory, and with `withAddressSpace` this process's address space too (which takes one
 // more read of the system's files). Without it, for the checks before allocations, a reading of the last
-// few milliseconds stands as long as this process has taken no new page of memory since.
+// few milliseconds stands as long as this process has taken only a few new pages of memory since, less the
+// most memory those pages can be.
 std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace = true);
 // What this process may still allocate under its own limits (the address-space and data-size limits, the
 // memory limit of its control group); empty when none is set. The limits are read each time; the control

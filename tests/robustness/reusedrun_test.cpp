@@ -2,6 +2,9 @@
 // what a fresh run holds, or from a fresh run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "drawing/draw.h"
 #include "mainwindow/settings.h"
 #include "model/rangelist.h"
@@ -114,6 +117,43 @@ void PrintTo(const DrawingState& s, std::ostream* o) {
      << s.zoomed << " relations " << s.relations << " ops " << s.ops << " colour " << int(s.partitionColor)
      << " caption " << s.caption << " bitmap " << s.bitmapName << " size " << s.width << "x" << s.height
      << " arrows " << s.arrowsInTheMiddle << " layers " << s.layersVisible << " visible " << s.visible;
+}
+
+// A target that writes the same files at every input may keep them (KeepFiles): the regular files of
+// those names stay, everything else goes, and an input that writes them over reads its own bytes only,
+// though the previous input left longer files of those names or made one of them a directory.
+TEST(ReusedRun, KeptFilesAreWrittenOverAndNothingElseStays) {
+  ReusedRun runs;
+  runs.KeepFiles({"k.net", "c.clu", "d.net"});
+  ReadingRun& first = runs.Next();
+  // Longer than what the next input writes: five vertices and three lines, a partition of five.
+  WriteFile(first.dir / "k.net", "*Vertices 5\r\n*Arcs\r\n1 2 1\r\n3 4 1\r\n4 5 2\r\n");
+  WriteFile(first.dir / "c.clu", "*Vertices 5\r\n1\r\n2\r\n2\r\n3\r\n3\r\n");
+  WriteFile(first.dir / "left.net", kNetwork);
+  std::filesystem::create_directory(first.dir / "d.net");
+  WriteFile(first.dir / "d.net" + "/inside.net", kNetwork);
+  ASSERT_EQ(first.Read(ReadKind::Network, first.dir / "k.net"), "");
+
+  ReadingRun& second = runs.Next();
+  ASSERT_EQ(&second, &first);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(second.dir.path()))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"c.clu", "k.net"}));
+  EXPECT_TRUE(std::filesystem::is_regular_file(second.dir / "k.net"));
+
+  // The input writes the kept files over (three vertices, two lines; a partition of three) and reads them.
+  WriteFile(second.dir / "k.net", kNetwork);
+  WriteFile(second.dir / "c.clu", kPartition);
+  ASSERT_EQ(second.Read(ReadKind::Network, second.dir / "k.net"), "");
+  ASSERT_EQ(second.Read(ReadKind::Partition, second.dir / "c.clu"), "");
+  ASSERT_NE(second.p.nets.CurrentNetwork, nullptr);
+  EXPECT_EQ(second.p.nets.CurrentNetwork->dimen, 3);
+  EXPECT_EQ(second.p.nets.CurrentNetwork->LineCount(), 2u);
+  ASSERT_NE(second.p.Partitions.CurrentPartition, nullptr);
+  const clu1& c = *second.p.Partitions.CurrentPartition;
+  EXPECT_EQ(std::vector<int>(c.p.begin() + 1, c.p.begin() + 1 + c.dimen), (std::vector<int>{1, 2, 2}));
 }
 
 // The caption names the network's file, in the run's own directory: written with "@" for that.

@@ -279,6 +279,31 @@ TEST(Platform, TheMemoryCheckReadsAgainAfterTheProcessTookMemory) {
   EXPECT_GT(calls, idle1 - idle0) << "the reading from before the memory was taken was given again";
 }
 
+// Across a few pages taken since (the sanitizers' allocator takes some for nearly every file read) the
+// reading may be given again, but only less what those pages can be: never as much room as before.
+TEST(Platform, AReadingGivenAgainAfterAFewPagesLeavesLessRoom) {
+  const long page = sysconf(_SC_PAGESIZE);
+  ASSERT_GT(page, 0);
+  constexpr int kPages = 8;
+  const size_t bytes = size_t(page) * kPages;
+  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(block, MAP_FAILED);
+  const auto before = ReadMemoryStatus(false);
+  ASSERT_TRUE(before.has_value());
+  const long long idle0 = ReadCalls(), idle1 = ReadCalls();
+  if (idle0 < 0 || idle1 < 0) GTEST_SKIP() << "the system does not count read calls";
+  for (int i = 0; i < kPages; ++i) static_cast<volatile char*>(block)[size_t(i) * size_t(page)] = 1;
+  const long long calls0 = ReadCalls();
+  const auto after = ReadMemoryStatus(false);
+  const long long calls = ReadCalls() - calls0;
+  munmap(block, bytes);
+  ASSERT_TRUE(after.has_value());
+  if (calls > idle1 - idle0) GTEST_SKIP() << "the figures were read again";
+  EXPECT_LE(after->availablePhysical + after->availableSwap + uint64_t(kPages) * uint64_t(page),
+            before->availablePhysical + before->availableSwap);
+  EXPECT_EQ(after->totalPhysical, before->totalPhysical);
+}
+
 }  // namespace
 }  // namespace tulvo::tk
 
