@@ -773,9 +773,14 @@ bool KamadaKawaiMatrixFits(int n) {
   const uint64_t bytes = KamadaKawaiMatrixBytes(n);
   if (bytes / sizeof(double) / uint64_t(std::max(n, 1)) != uint64_t(std::max(n, 0))) return false;
   if (bytes > uint64_t(std::numeric_limits<ptrdiff_t>::max())) return false;
-  if (auto m = tk::ReadMemoryStatus(false); m && m->availablePhysical > 0 && bytes > m->availablePhysical) return false;
-  if (auto room = tk::ProcessMemoryRoom(); room && bytes > *room) return false;
-  return true;
+  auto fits = [bytes](bool fresh) {
+    if (auto m = tk::ReadMemoryStatus(false, fresh); m && m->availablePhysical > 0 && bytes > m->availablePhysical)
+      return false;
+    if (auto room = tk::ProcessMemoryRoom(fresh); room && bytes > *room) return false;
+    return true;
+  };
+  // A recent reading given again is lessened by the pages taken since: only fresh figures refuse.
+  return fits(false) || fits(true);
 }
 
 bool CanLayOut(const Program& p) {

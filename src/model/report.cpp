@@ -133,20 +133,22 @@ void FailAndCloseFile(Core& p, const std::string& message, bool& ok) {
   EndInfoReport(p);
 }
 
-uint64_t MemoryRoom(const Core& p) {
+uint64_t MemoryRoom(const Core& p, bool fresh) {
   uint64_t room = p.state.MemoryBudget;
-  if (auto m = tk::ReadMemoryStatus(false)) {
+  if (auto m = tk::ReadMemoryStatus(false, fresh)) {
     uint64_t free = m->availablePhysical + m->availableSwap;
     if (room == 0 || free < room) room = free;
   }
   // The process's own limits count too: a limit on its address space or its control group's memory.
-  if (auto own = tk::ProcessMemoryRoom())
+  if (auto own = tk::ProcessMemoryRoom(fresh))
     if (room == 0 || *own < room) room = std::max<uint64_t>(*own, 1);
   return room;
 }
 
 bool FitsInMemory(const Core& p, uint64_t bytes) {
-  const uint64_t room = MemoryRoom(p);
+  if (const uint64_t room = MemoryRoom(p); room == 0 || bytes <= room) return true;
+  // A recent reading given again is lessened by the pages taken since: only fresh figures refuse.
+  const uint64_t room = MemoryRoom(p, true);
   return room == 0 || bytes <= room;
 }
 

@@ -34,8 +34,9 @@ void FailAndCloseFile(Core& p, const std::string& message, bool& ok);
 // else within the free memory and swap of the machine. A file's header can claim any size; a reader asks
 // before it allocates and refuses the file with kNotEnoughMemory instead of ending the program.
 bool FitsInMemory(const Core& p, uint64_t bytes);
-// The bytes that FitsInMemory allows (0: nothing known, no limit).
-uint64_t MemoryRoom(const Core& p);
+// The bytes that FitsInMemory allows (0: nothing known, no limit); `fresh`: the system's figures read
+// again rather than a recent reading given again.
+uint64_t MemoryRoom(const Core& p, bool fresh = false);
 inline const std::string kNotEnoughMemory = "Not enough memory!";
 // Bytes that one vertex of a network read from a file takes (record, arrays and bookkeeping).
 inline constexpr uint64_t kBytesPerVertex = 128;

@@ -238,16 +238,16 @@ uint64_t MostBytesPerFault() {
 // given again while it is younger than kRecent and this process has taken at most kFewFaults pages since
 // (its count of page faults): then less, by `lessen`, the most memory those faults can have given it, so
 // that the figures leave it no room that a new reading would not. Else (and when that would take all the
-// figures leave, or in a child after a fork) it is read again.
+// figures leave, or in a child after a fork, or when asked for a fresh one) it is read again.
 template <class T>
 class RecentReading {
  public:
   template <class Read, class Lessen>
-  T Get(Read read, Lessen lessen) {
+  T Get(Read read, Lessen lessen, bool fresh) {
     std::lock_guard<std::mutex> hold(lock_);
     const auto now = std::chrono::steady_clock::now();
     const uint32_t generation = forkGeneration.load();
-    if (valid_ && generation == generation_ && now - at_ < kRecent && faults_) {
+    if (!fresh && valid_ && generation == generation_ && now - at_ < kRecent && faults_) {
       const std::optional<uint64_t> faults = PageFaults();
       if (faults && *faults >= *faults_ && *faults - *faults_ <= kFewFaults) {
         T given = value_;
@@ -316,7 +316,7 @@ std::optional<uint64_t> GroupMemoryRoom() {
 
 }  // namespace
 
-std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace) {
+std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace, bool fresh) {
   // The full status (Info > Memory) is always read anew; the checks before allocations take a recent one.
   // Kept while the process ends, as the files are.
   static auto& recent = *new RecentReading<std::optional<MemoryStatus>>;
@@ -331,7 +331,7 @@ std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace) {
     return true;
   };
   std::optional<MemoryStatus> read =
-      withAddressSpace ? ReadSystemMemory() : recent.Get(ReadSystemMemory, lessen);
+      withAddressSpace ? ReadSystemMemory() : recent.Get(ReadSystemMemory, lessen, fresh);
   if (!read || !withAddressSpace) return read;
   MemoryStatus& m = *read;
   m.totalVirtual = uint64_t(1) << 47;
@@ -343,7 +343,7 @@ std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace) {
   return read;
 }
 
-std::optional<uint64_t> ProcessMemoryRoom() {
+std::optional<uint64_t> ProcessMemoryRoom(bool fresh) {
   std::optional<uint64_t> room;
   auto keep = [&](uint64_t r) { room = room ? std::min(*room, r) : r; };
   auto limited = [&](int resource, const char* usedKey) {
@@ -361,7 +361,7 @@ std::optional<uint64_t> ProcessMemoryRoom() {
     *room -= bytes;
     return true;
   };
-  if (const std::optional<uint64_t> group = recent.Get(GroupMemoryRoom, lessen)) keep(*group);
+  if (const std::optional<uint64_t> group = recent.Get(GroupMemoryRoom, lessen, fresh)) keep(*group);
   return room;
 }
 

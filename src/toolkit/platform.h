@@ -79,12 +79,13 @@ struct MemoryStatus {
 // The system's memory, and with `withAddressSpace` this process's address space too (which takes one
 // more read of the system's files). Without it, for the checks before allocations, a reading of the last
 // few milliseconds stands as long as this process has taken only a few new pages of memory since, less the
-// most memory those pages can be.
-std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace = true);
+// most memory those pages can be; with `fresh` it is read again. A check that a reading given again
+// refuses asks once more for a fresh one, so that only the system's figures refuse.
+std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace = true, bool fresh = false);
 // What this process may still allocate under its own limits (the address-space and data-size limits, the
 // memory limit of its control group); empty when none is set. The limits are read each time; the control
-// group's use as the system's memory is without the address space.
-std::optional<uint64_t> ProcessMemoryRoom();
+// group's use as the system's memory is without the address space (`fresh`: as ReadMemoryStatus).
+std::optional<uint64_t> ProcessMemoryRoom(bool fresh = false);
 // Whether the system is a 64-bit one (the program is built for 64-bit systems only).
 inline bool Is64BitSystem() { return sizeof(void*) == 8; }
 

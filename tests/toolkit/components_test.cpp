@@ -296,8 +296,14 @@ TEST(Platform, AReadingGivenAgainAfterAFewPagesLeavesLessRoom) {
   const long long calls0 = ReadCalls();
   const auto after = ReadMemoryStatus(false);
   const long long calls = ReadCalls() - calls0;
+  // A check that the lessened reading refuses asks for a fresh one: that one reads the files again.
+  const long long fresh0 = ReadCalls();
+  const auto fresh = ReadMemoryStatus(false, true);
+  const long long freshCalls = ReadCalls() - fresh0;
   munmap(block, bytes);
   ASSERT_TRUE(after.has_value());
+  ASSERT_TRUE(fresh.has_value());
+  EXPECT_GT(freshCalls, idle1 - idle0);
   if (calls > idle1 - idle0) GTEST_SKIP() << "the figures were read again";
   EXPECT_LE(after->availablePhysical + after->availableSwap + uint64_t(kPages) * uint64_t(page),
             before->availablePhysical + before->availableSwap);
