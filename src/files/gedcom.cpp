@@ -34,20 +34,25 @@ std::string_view SpaceTokenAt(std::string_view line, int& pos) {
   return token;
 }
 
+// The token after the level of a line; levelEnd: the position after the level, tokenEnd: after the token.
+std::string_view TokenAfterLevel(std::string_view line, int& levelEnd, int& tokenEnd) {
+  levelEnd = 1;
+  SpaceTokenAt(line, levelEnd);
+  tokenEnd = levelEnd;
+  return SpaceTokenAt(line, tokenEnd);
+}
+
 }  // namespace
 
 std::string_view GedcomTagView(std::string_view line, int& pos) {
-  pos = 1;
-  SpaceTokenAt(line, pos);
-  return SpaceTokenAt(line, pos);
+  int levelEnd = 1;
+  return TokenAfterLevel(line, levelEnd, pos);
 }
 
 bool GedcomRecordLineAt(std::string_view line, int& pos) {
-  pos = 1;
-  SpaceTokenAt(line, pos);
-  int look = pos;
-  const std::string_view t = SpaceTokenAt(line, look);
-  return !t.empty() && t[0] == '@';
+  int tokenEnd = 1;
+  const std::string_view name = TokenAfterLevel(line, pos, tokenEnd);
+  return !name.empty() && name[0] == '@';
 }
 
 std::string_view GedcomRecordTypeView(std::string_view line, int& pos) {
