@@ -26,12 +26,44 @@ constexpr int kMissingYear = InfiniteInt - 1;
 
 std::string_view TagValue(std::string_view line, int pos) { return GedcomTagValue(line, pos); }
 
-std::string FirstToken(std::string_view s) {
-  int pos = 1;
-  return ScanSpaceToken(s, pos);
+// The next token from the 1-based position, blanks and tabs separating; the position is left after it.
+std::string_view SpaceTokenAt(std::string_view line, int& pos) {
+  size_t i = pos > 1 ? size_t(pos - 1) : 0;
+  const std::string_view token = netfile::SpaceToken(line, i);
+  pos = int(i + 1);
+  return token;
+}
+
+// The token after the level of a line; levelEnd: the position after the level, tokenEnd: after the token.
+std::string_view TokenAfterLevel(std::string_view line, int& levelEnd, int& tokenEnd) {
+  levelEnd = 1;
+  SpaceTokenAt(line, levelEnd);
+  tokenEnd = levelEnd;
+  return SpaceTokenAt(line, tokenEnd);
 }
 
 }  // namespace
+
+std::string_view GedcomTagView(std::string_view line, int& pos) {
+  int levelEnd = 1;
+  return TokenAfterLevel(line, levelEnd, pos);
+}
+
+bool GedcomRecordLineAt(std::string_view line, int& pos) {
+  int tokenEnd = 1;
+  const std::string_view name = TokenAfterLevel(line, pos, tokenEnd);
+  return !name.empty() && name[0] == '@';
+}
+
+std::string_view GedcomRecordTypeView(std::string_view line, int& pos) {
+  SpaceTokenAt(line, pos);
+  return SpaceTokenAt(line, pos);
+}
+
+std::string_view GedcomFirstToken(std::string_view s) {
+  int pos = 1;
+  return SpaceTokenAt(s, pos);
+}
 
 std::string_view GedcomTagValue(std::string_view line, int pos) {
   size_t i = size_t(pos);  // pos (1-based) is the blank after the tag: the value starts after it
@@ -53,14 +85,14 @@ int ReadFollowingYear(Program& p, NetworkReadState& st, bool& held) {
   const int level = GedcomLevel(p.InputLine);
   if (!NextNetworkLine(p, st)) return kMissingYear;
   int pos = 1;
-  if (ReadGedcomTag(p.InputLine, pos) == "DATE") return ParseGedcomYear(p.InputLine);
+  if (GedcomTagView(p.InputLine, pos) == "DATE") return ParseGedcomYear(p.InputLine);
   // The event's own lines (those of a deeper level) may put other lines before the date.
   if (level >= 0) {
     for (;;) {
       const std::string& line = p.InputLine;
       const int l = GedcomLevel(line);
-      if (l <= level || IsGedcomRecordLine(line, pos)) break;
-      if (l == level + 1 && ReadGedcomTag(line, pos) == "DATE") return ParseGedcomYear(line);
+      if (l <= level || GedcomRecordLineAt(line, pos)) break;
+      if (l == level + 1 && GedcomTagView(line, pos) == "DATE") return ParseGedcomYear(line);
       if (!NextNetworkLine(p, st)) return kMissingYear;
     }
   }
@@ -163,14 +195,16 @@ void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
   // The year of a DATE line after the current one; held: the line read instead, to be processed next.
   auto year = [&](bool& held) { return ReadFollowingYear(p, st, held); };
 
+  // The line being read, kept while the lines of its event are read after it (one buffer for all).
+  std::string line;
   bool more = NextNetworkLine(p, st);
   while (more) {
-    const std::string line = p.InputLine;
+    line = p.InputLine;
     bool bad = false, held = false;
     int pos = 1;
-    if (IsGedcomRecordLine(line, pos)) {
+    if (GedcomRecordLineAt(line, pos)) {
       int idPos = pos;
-      std::string type = ReadGedcomRecordType(line, pos);
+      std::string_view type = GedcomRecordTypeView(line, pos);
       if (type == "INDI" && nextVertex < n) {
         int number = ParseXrefNumber(line, idPos, limit, bad);
         if (bad) return tooBigAbandon(line);
@@ -187,13 +221,13 @@ void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
         record = kNone;  // another record, or an individual beyond those counted
       }
     } else if (record != kNone) {
-      std::string tag = ReadGedcomTag(line, pos);
+      std::string_view tag = GedcomTagView(line, pos);
       std::string_view value = TagValue(line, pos);
       if (record == kIndividual) {
         if (tag == "NAME") {
           if (records) net.vd[size_t(v)]->id = InLabel(p, ReplaceChar(value, '"', '-'));
         } else if (tag == "SEX") {
-          if (records) net.vd[size_t(v)]->opis = FirstToken(value) == "F" ? female : male;
+          if (records) net.vd[size_t(v)]->opis = GedcomFirstToken(value) == "F" ? female : male;
         } else if (tag == "BIRT" || tag == "DEAT") {
           int y = year(held);
           if (y != kMissingYear) (tag == "BIRT" ? births : deaths)[size_t(v)] = y;
@@ -233,24 +267,24 @@ void ReadGedcomOreGraph(Program& p, NetworkReadState& st) {
   int current = 0;
   more = NextNetworkLine(p, st);
   while (more) {
-    const std::string line = p.InputLine;
+    line = p.InputLine;
     bool bad = false, held = false;
     int pos = 1;
-    if (IsGedcomRecordLine(line, pos)) {
+    if (GedcomRecordLineAt(line, pos)) {
       int idPos = pos;
-      std::string type = ReadGedcomRecordType(line, pos);
+      std::string_view type = GedcomRecordTypeView(line, pos);
       if (type == "FAM") break;
       current = 0;
       if (type == "INDI") {
         int number = ParseXrefNumber(line, idPos, limit, bad);
         if (!bad) current = index[size_t(recordKey(number))];
       }
-    } else if (ReadGedcomTag(line, pos) == "ASSO") {
+    } else if (GedcomTagView(line, pos) == "ASSO") {
       int a = pointer(line, pos, bad);
       if (NextNetworkLine(p, st)) {
         int tpos = 1;
-        if (ReadGedcomTag(p.InputLine, tpos) == "TYPE") {
-          if (FirstToken(TagValue(p.InputLine, tpos)) == "INDI" && current && a) {
+        if (GedcomTagView(p.InputLine, tpos) == "TYPE") {
+          if (GedcomFirstToken(TagValue(p.InputLine, tpos)) == "INDI" && current && a) {
             bool woman = records && net.vd[size_t(current)]->opis &&
                          net.vd[size_t(current)]->opis->text.find("ellipse") != std::string::npos;
             int r = mf && woman ? 5 : 4;

@@ -20,6 +20,15 @@ int ParseDigitRun(std::string_view line, int pos, int def, int limit, bool& tooB
 // and not the one that carries the default number. A value above limit sets tooBig.
 int ParseXrefNumber(std::string_view line, int pos, int limit, bool& tooBig);
 
+// The fields of a GEDCOM line as views into the line, for the readers, which look at every line of the
+// file and need no string of their own for it: the same tokens and the same positions (1-based) as
+// ReadGedcomTag, IsGedcomRecordLine and ReadGedcomRecordType (model/utils.h) give.
+std::string_view GedcomTagView(std::string_view line, int& pos);
+bool GedcomRecordLineAt(std::string_view line, int& pos);
+std::string_view GedcomRecordTypeView(std::string_view line, int& pos);
+// The first token of a text, blanks and tabs separating.
+std::string_view GedcomFirstToken(std::string_view s);
+
 // The level number at the start of a line; -1 when the line does not begin with one.
 int GedcomLevel(std::string_view line);
 

@@ -26,11 +26,6 @@ const std::string kSolid = " p Solid ", kDots = " p Dots ";
 
 std::string_view PgraphTagValue(std::string_view line, int pos) { return GedcomTagValue(line, pos); }
 
-std::string PgraphFirstToken(std::string_view s) {
-  int pos = 1;
-  return ScanSpaceToken(s, pos);
-}
-
 // Vectors of a network, made in order, all missing, titled; disposed of together on an error.
 struct VectorSet {
   Program& p;
@@ -87,15 +82,17 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
     if (inFam && husb && wife) ++couples;
     inIndi = inFam = false;
   };
+  // The line being read, kept while the lines of its event are read after it (one buffer for all).
+  std::string line;
   bool more = NextNetworkLine(p, st);
   while (more) {
-    const std::string line = p.InputLine;
+    line = p.InputLine;
     bool bad = false;
     int pos = 1;
-    if (IsGedcomRecordLine(line, pos)) {
+    if (GedcomRecordLineAt(line, pos)) {
       closeRecords();
       int idPos = pos;
-      std::string type = ReadGedcomRecordType(line, pos);
+      std::string_view type = GedcomRecordTypeView(line, pos);
       if (type == "INDI") {
         indi = key(ParseXrefNumber(line, idPos, L, bad));
         inIndi = true;
@@ -120,7 +117,7 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
         return;
       }
     } else if (inIndi || inFam) {
-      std::string tag = ReadGedcomTag(line, pos);
+      std::string_view tag = GedcomTagView(line, pos);
       if (inIndi && tag == "FAMS") {
         if (hasFams) ++multiple;
         hasFams = true;
@@ -193,14 +190,14 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
 
   more = NextNetworkLine(p, st);
   while (more) {
-    const std::string line = p.InputLine;
+    line = p.InputLine;
     bool bad = false, held = false;
     int pos = 1;
-    if (IsGedcomRecordLine(line, pos)) {
+    if (GedcomRecordLineAt(line, pos)) {
       closePerson();
       currentFamily = -1;
       int idPos = pos;
-      std::string type = ReadGedcomRecordType(line, pos);
+      std::string_view type = GedcomRecordTypeView(line, pos);
       if (type == "INDI") {
         person = Person();
         person.open = true;
@@ -213,14 +210,14 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
         if (!bad) currentFamily = key(number);
       }
     } else if (person.open) {
-      std::string tag = ReadGedcomTag(line, pos);
+      std::string_view tag = GedcomTagView(line, pos);
       std::string_view value = PgraphTagValue(line, pos);
       if (tag == "NAME") {
         person.name = InLabel(p, ReplaceChar(value, '"', '-'));
         int v = single[size_t(person.key)];
         if (v && records) net.vd[size_t(v)]->id = person.name;
       } else if (tag == "SEX") {
-        bool f = PgraphFirstToken(value) == "F";
+        bool f = GedcomFirstToken(value) == "F";
         person.sex = f ? 2 : 1;
         person.style = f ? kDots : kSolid;
       } else if (tag == "FAMS") {
@@ -246,7 +243,7 @@ void ReadGedcomPgraph(Program& p, NetworkReadState& st) {
       }
     } else if (currentFamily >= 0) {
       int tpos = 1;
-      if (ReadGedcomTag(line, tpos) == "MARR") {
+      if (GedcomTagView(line, tpos) == "MARR") {
         int y = year(held);
         int v = family[size_t(currentFamily)];
         if (y != kPgraphMissingYear && v) vec[kMarriage][size_t(v)] = y;
@@ -280,14 +277,16 @@ void ReadGedcomBipartitePgraph(Program& p, NetworkReadState& st) {
   };
   auto year = [&](bool& held) { return ReadFollowingYear(p, st, held); };
 
+  // The line being read, kept while the lines of its event are read after it (one buffer for all).
+  std::string line;
   bool more = NextNetworkLine(p, st);
   while (more) {
-    const std::string line = p.InputLine;
+    line = p.InputLine;
     bool bad = false, held = false;
     int pos = 1;
-    if (IsGedcomRecordLine(line, pos)) {
+    if (GedcomRecordLineAt(line, pos)) {
       int idPos = pos;
-      std::string type = ReadGedcomRecordType(line, pos);
+      std::string_view type = GedcomRecordTypeView(line, pos);
       record = kNone;
       if (type == "INDI" && nextPerson < n) {
         int i = ParseXrefNumber(line, idPos, L, bad);
@@ -302,18 +301,18 @@ void ReadGedcomBipartitePgraph(Program& p, NetworkReadState& st) {
         record = kFamily;
       }
     } else if (record == kIndividual) {
-      std::string tag = ReadGedcomTag(line, pos);
+      std::string_view tag = GedcomTagView(line, pos);
       std::string_view value = PgraphTagValue(line, pos);
       if (tag == "NAME") {
         if (records) net.vd[size_t(v)]->id = InLabel(p, ReplaceChar(value, '"', '-'));
       } else if (tag == "SEX") {
-        if (records) net.vd[size_t(v)]->opis = PgraphFirstToken(value) == "F" ? female : male;
+        if (records) net.vd[size_t(v)]->opis = GedcomFirstToken(value) == "F" ? female : male;
       } else if (tag == "BIRT" || tag == "DEAT") {
         int y = year(held);
         if (y != kPgraphMissingYear) vec[tag == "BIRT" ? 0 : 2][size_t(v)] = y;
       }
     } else if (record == kFamily) {
-      std::string tag = ReadGedcomTag(line, pos);
+      std::string_view tag = GedcomTagView(line, pos);
       auto pointer = [&] {
         int i = ParseXrefNumber(line, pos, L, bad);
         return i >= 0 ? index[size_t(i)] : 0;

@@ -44,6 +44,12 @@ std::string AtomDescription(const std::string& definitions, const std::string& s
 
 }  // namespace
 
+bool IsBondsLine(std::string_view line) {
+  for (size_t at = line.find(';'); at != std::string_view::npos; at = line.find(';', at + 1))
+    if (HasWordAt(line, at + 1, "BONDS")) return true;
+  return false;
+}
+
 void ReadMoleculeFile(Program& p, NetworkReadState& st) {
   Network& net = *st.net;
   const int n = st.n;
@@ -70,7 +76,7 @@ void ReadMoleculeFile(Program& p, NetworkReadState& st) {
   const bool records = net.HasVertexData();
   for (int v = 1; more && v <= n; ++v) {
     const std::string& line = p.InputLine;
-    if (UpperCased(line).find(";BONDS") != std::string::npos) break;
+    if (IsBondsLine(line)) break;
     size_t colon = line.find(':');
     std::string_view label = std::string_view(line).substr(0, colon);
     if (records && net.vd[size_t(v)]) {
@@ -93,7 +99,7 @@ void ReadMoleculeFile(Program& p, NetworkReadState& st) {
     more = NextNetworkLine(p, st);
   }
   // Up to the bonds line (atom lines beyond the count give no vertex).
-  while (more && UpperCased(p.InputLine).find(";BONDS") == std::string::npos) more = NextNetworkLine(p, st);
+  while (more && !IsBondsLine(p.InputLine)) more = NextNetworkLine(p, st);
 
   if (more) {
     const VertexLabelIndex atoms(net);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "files/gedcom.h"
+#include "files/molecule.h"
 #include "files/netread.h"
 #include "files/nettokens.h"
 #include "files/ucinetdl.h"
@@ -101,8 +103,8 @@ void CountGedcomIndividuals(Program& p, NetworkReadState& st) {
                         FormatElapsed(p.clock.Now() - st.startTime));
     const std::string& line = p.InputLine;
     int pos = 1;
-    if (IsGedcomRecordLine(line, pos)) {
-      std::string type = ReadGedcomRecordType(line, pos);
+    if (GedcomRecordLineAt(line, pos)) {
+      std::string_view type = GedcomRecordTypeView(line, pos);
       if (type == "INDI") {
         ++st.n;
         int number = FirstDigitRunAfterLevel(line);
@@ -177,7 +179,7 @@ void CountMoleculeAtoms(Program& p, NetworkReadState& st) {
   }
   int count = 0;
   for (;;) {
-    if (UpperCased(p.InputLine).find(";BONDS") != std::string::npos) break;
+    if (IsBondsLine(p.InputLine)) break;
     ++count;
     if (!ReadNetworkLine(p, st)) break;  // no bonds section: the atoms up to the end
   }

@@ -2,6 +2,7 @@
 
 #include "files/gedcom.h"
 #include "foreign_testing.h"
+#include "model/utils.h"
 
 namespace tulvo {
 namespace {
@@ -44,6 +45,61 @@ TEST(GedcomLines, DigitRuns) {
   EXPECT_FALSE(tooBig);
   ParseDigitRun("1 HUSB @I21@", 7, 5, 20, tooBig);
   EXPECT_TRUE(tooBig);
+}
+
+// The readers' views of a line: the tag, whether it is a record line, and the record type, each with
+// the position it leaves, worked out by hand, and the same as the string readers give.
+TEST(GedcomLines, FieldViewsGiveTheTokensAndPositionsOfTheStringReaders) {
+  const struct {
+    const char* line;
+    const char* tag;
+    int tagEnd;
+    bool record;
+    int levelEnd;
+    const char* type;
+    int typeEnd;
+  } cases[] = {
+      {"0 @I1@ INDI", "@I1@", 7, true, 2, "INDI", 12},
+      {"1 NAME John /Smith/", "NAME", 7, false, 2, "John", 12},
+      {"\t2\tDATE\t1890", "DATE", 8, false, 3, "1890", 13},
+      {"  0   @F2@  FAM  ", "@F2@", 11, true, 4, "FAM", 16},
+      {"0 HEAD", "HEAD", 7, false, 2, "", 7},
+      {"1 @", "@", 4, true, 2, "", 4},
+      {"0", "", 2, false, 2, "", 2},
+      {"", "", 1, false, 1, "", 1},
+      {"   ", "", 4, false, 4, "", 4},
+      {"1 \xC3\xA9t\xE9 @x", "\xC3\xA9t\xE9", 7, false, 2, "@x", 10},
+  };
+  for (const auto& c : cases) {
+    const std::string_view line = c.line;
+    int pos = 99;
+    EXPECT_EQ(GedcomTagView(line, pos), c.tag) << c.line;
+    EXPECT_EQ(pos, c.tagEnd) << c.line;
+    int ref = 99;
+    EXPECT_EQ(std::string(GedcomTagView(line, pos)), ReadGedcomTag(line, ref)) << c.line;
+    EXPECT_EQ(pos, ref) << c.line;
+
+    pos = 99;
+    EXPECT_EQ(GedcomRecordLineAt(line, pos), c.record) << c.line;
+    EXPECT_EQ(pos, c.levelEnd) << c.line;
+    ref = 99;
+    EXPECT_EQ(IsGedcomRecordLine(line, ref), c.record) << c.line;
+    EXPECT_EQ(ref, c.levelEnd) << c.line;
+
+    EXPECT_EQ(GedcomRecordTypeView(line, pos), c.type) << c.line;
+    EXPECT_EQ(pos, c.typeEnd) << c.line;
+    EXPECT_EQ(ReadGedcomRecordType(line, ref), c.type) << c.line;
+    EXPECT_EQ(ref, c.typeEnd) << c.line;
+  }
+  // From a position beyond the line nothing is read and the position stays.
+  int pos = 20;
+  EXPECT_EQ(GedcomRecordTypeView("0 @I1@", pos), "");
+  EXPECT_EQ(pos, 20);
+  const struct {
+    const char* text;
+    const char* first;
+  } firsts[] = {{" F", "F"}, {"\tM  x", "M"}, {"F\t", "F"}, {"", ""}, {" \t ", ""}, {"Fe male", "Fe"}};
+  for (const auto& f : firsts) EXPECT_EQ(GedcomFirstToken(f.text), f.first) << f.text;
 }
 
 TEST(GedcomOre, IndividualsFamiliesYearsAndPartitions) {

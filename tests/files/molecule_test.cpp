@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "files/molecule.h"
 #include "foreign_testing.h"
 
 namespace tulvo {
@@ -53,6 +54,28 @@ TEST(Molecule, AnElementWithoutDefinitionHasNoSizeOrColour) {
   EXPECT_EQ(V(t, 2).id, "Na");
   EXPECT_EQ(V(t, 2).opis->text, "");
   EXPECT_EQ(t.p.nets.CurrentNetwork->l, NoLine);
+}
+
+TEST(Molecule, TheBondsLineInAnyCaseAnywhereInTheLine) {
+  const struct {
+    const char* line;
+    bool bonds;
+  } cases[] = {{";BONDS", true},     {";bonds", true},       {"; BONDS", false},  {";BOND", false},
+               {"x;BoNdS y", true},  {";;bonds", true},      {"; ;Bonds", true},  {"BONDS", false},
+               {"", false},          {";", false},           {";BONDSX", true},   {":BONDS", false},
+               {";b\xC3\xB6nds", false}, {";bonds;", true}};
+  for (const auto& c : cases) EXPECT_EQ(IsBondsLine(c.line), c.bonds) << c.line;
+}
+
+TEST(Molecule, AtomsEndAtABondsLineInLowerCaseWithinTheLine) {
+  ForeignRun t;
+  ASSERT_TRUE(ReadNet(t, "m.bs", testing::Text({";m.bs", "", "b 1 1 1", "", "", "C=1.0 (0 0 0)", "C1: 1 2 3",
+                                                "C2: 0 0 0", "atoms end ;Bonds here", "C1 C2"})));
+  const Network& net = *t.p.nets.CurrentNetwork;
+  EXPECT_EQ(net.dimen, 2);
+  EXPECT_EQ(V(t, 1).id, "C");
+  EXPECT_EQ(V(t, 2).id, "C");
+  EXPECT_EQ(LinesOf(net), (std::vector<LineData>{{1, 2, true, 1, 1, " c 1 1 1"}}));
 }
 
 TEST(Molecule, DamagedFilesLeaveNothingHalfRead) {
