@@ -526,6 +526,39 @@ void PaintInOrder(Painter& painter, bool discarded, size_t count, const Body& bo
   for (const tk::DeferredCanvas& r : kept) painter.c.DrawDeferred(r);
 }
 
+// order[1..n] := the vertices by ascending z, in the order SortRealsAscending leaves them, equal depths
+// included (a vertex without its record counts as z = 0.5). Depths that are all equal or that ascend
+// strictly, as in most networks, take one linear pass; others are sorted. O(n log n) in the worst case.
+void DepthOrder(const Network& net, std::vector<int>& order) {
+  const int n = net.dimen;
+  std::vector<double> zs(size_t(n) + 1, 0.0);
+  bool equal = true, ascending = true;
+  for (int v = 1; v <= n; ++v) {
+    const double z = net.vd[size_t(v)] ? net.vd[size_t(v)]->z : 0.5;
+    zs[size_t(v)] = z;
+    if (v > 1) {
+      equal = equal && z == zs[1];
+      ascending = ascending && z > zs[size_t(v) - 1];
+    } else {
+      equal = ascending = z == z;  // not NaN
+    }
+  }
+  order.resize(size_t(n) + 1);
+  if (n >= 2 && equal) {
+    // The heap sort leaves equal values in the order 2, 3, ..., n, 1: building the heap moves none,
+    // and each step of taking it apart swaps the first of the heap with its last.
+    order[0] = 0;
+    for (int r = 1; r < n; ++r) order[size_t(r)] = r + 1;
+    order[size_t(n)] = 1;
+    return;
+  }
+  if (ascending) {
+    for (int r = 0; r <= n; ++r) order[size_t(r)] = r;
+    return;
+  }
+  OrderRealsAscending(zs, order, n);
+}
+
 bool CanDraw(const Program& p) {
   const Network* net = p.nets.CurrentNetwork;
   return p.Form8 != nullptr && net != nullptr && net->HasVertexData() && net->dimen >= 1 &&
@@ -697,10 +730,8 @@ void DrawNetwork(Program& p, int mode, bool show) {
   // 6.
   if (f.DrawWithVector || f.Realsizes1.Checked()) ReduceVertexSizes(p);
   // 7. Depth order.
-  std::vector<double> zs(size_t(n) + 1, 0.0);
-  for (int v = 1; v <= n; ++v) zs[size_t(v)] = net.vd[size_t(v)] ? net.vd[size_t(v)]->z : 0.5;
   std::vector<int> order;
-  SortRealsAscending(zs, order, n);
+  DepthOrder(net, order);
   // 8. Menu items that follow the view and the partition.
   const bool zoomedX = f.ViewXMin != 0 || f.ViewXMax != 1;
   f.Selectedgrouponly1.SetVisible(zoomedX);
