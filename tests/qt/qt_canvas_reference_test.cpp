@@ -223,6 +223,40 @@ TEST(QtCanvasReference, TextsAmongShapesAreThePlainPainterPictures) {
   }
 }
 
+TEST(QtCanvasReference, TextsMetAgainInALongRunOnSeveralThreadsAreThePlainPainterPictures) {
+  // A run long enough to be looked at on several threads, whose texts were all drawn (and given their
+  // sprites) in the run before: each is found with the shapes around it.
+  // Texts in two faces and sizes, some underlined (drawn by Qt in their turn), some on a clear box, some
+  // with a tab, between short lines.
+  tk::ScopedThreadCount count(4);
+  const std::vector<std::string> texts = {"v1", "v22", "(3) v7", "a\tb", "fi AV", "\xc5\xbe" "ab", "12", "x"};
+  const int colours[] = {0x000000, 0x0000FF, 0x808080};
+  QtPicture qt(240, 180);
+  PlainPicture plain(240, 180);
+  for (int round = 0; round < 2; ++round) {
+    std::mt19937 gen(17);
+    auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+    for (int k = 0; k < 17000; ++k) {
+      const Point at{pick(260) - 20, pick(200) - 20};
+      for (tk::Canvas* c : {static_cast<tk::Canvas*>(&qt.canvas), static_cast<tk::Canvas*>(&plain.canvas)}) {
+        if (k % 6 == 0) {
+          c->font.name = k % 12 == 0 ? "Arial" : "Courier New";
+          c->font.size = k % 18 == 0 ? 9 : 7;
+          c->font.underline = k % 42 == 0;
+          c->font.color = colours[k % 3];
+          c->brush = {colours[k % 5 % 3], k % 11 == 0 ? tk::BrushStyle::Clear : tk::BrushStyle::Solid};
+          c->TextOut(at.x, at.y, texts[size_t(k % 8)]);
+        } else {
+          c->pen = {colours[k % 3], 1, tk::PenStyle::Solid};
+          c->Line(at.x, at.y, at.x + k % 9 - 4, at.y + k % 7 - 3);
+        }
+      }
+    }
+    qt.canvas.Flush();
+    EXPECT_EQ(PixelsApart(qt.image, plain.image), 0) << "round " << round;
+  }
+}
+
 TEST(QtCanvasReference, TextsMetFirstInALongRunAreThePlainPainterPictures) {
   // Many texts never drawn before in one run, side by side: each measured as its sprite is made.
   const std::vector<std::string> faces = {"MS Sans Serif", "Arial", "Times New Roman", "Courier New"};
