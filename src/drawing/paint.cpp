@@ -800,11 +800,18 @@ void DrawNetwork(Program& p, int mode, bool show) {
       });
     }
   }
-  // 12. Vertices behind the lines.
-  PaintInOrder(painter, bitmap != nullptr, size_t(n), [&](Painter& pt, size_t k) {
-    const int v = order[k + 1];
-    if (net.vd[size_t(v)] && net.vd[size_t(v)]->z < 0.4999 && net.vd[size_t(v)]->x <= 1) pt.PaintVertex(v, mode, false);
-  });
+  // 12. Vertices behind the lines; those in front are painted after them (a vertex of a z or x that is
+  // not a number is not painted).
+  std::vector<int> behind, before;
+  for (int k = 1; k <= n; ++k) {
+    const int v = order[size_t(k)];
+    const tulvo::Vertex* x = net.vd[size_t(v)].get();
+    if (x == nullptr || !(x->x <= 1)) continue;
+    if (x->z < 0.4999) behind.push_back(v);
+    else if (x->z >= 0.4999) before.push_back(v);
+  }
+  PaintInOrder(painter, bitmap != nullptr, behind.size(),
+               [&](Painter& pt, size_t k) { pt.PaintVertex(behind[k], mode, false); });
   // 13. Lines in the order of the list of all lines.
   const int edgeMode = f.Edges1.Tag, arcMode = f.Lines1.Tag;
   std::vector<LineRef> lines;
@@ -827,10 +834,8 @@ void DrawNetwork(Program& p, int mode, bool show) {
     }
   });
   // 14. Vertices in front.
-  PaintInOrder(painter, bitmap != nullptr, size_t(n), [&](Painter& pt, size_t k) {
-    const int v = order[k + 1];
-    if (net.vd[size_t(v)] && net.vd[size_t(v)]->z >= 0.4999 && net.vd[size_t(v)]->x <= 1) pt.PaintVertex(v, mode, false);
-  });
+  PaintInOrder(painter, bitmap != nullptr, before.size(),
+               [&](Painter& pt, size_t k) { pt.PaintVertex(before[k], mode, false); });
   // 15. The bitmap.
   if (bitmap) {
     if (f.BitmapFileName.empty()) {
