@@ -526,6 +526,39 @@ void PaintInOrder(Painter& painter, bool discarded, size_t count, const Body& bo
   for (const tk::DeferredCanvas& r : kept) painter.c.DrawDeferred(r);
 }
 
+// order[1..n] := the vertices by ascending z, in the order SortRealsAscending leaves them, equal depths
+// included (a vertex without its record counts as z = 0.5). Depths that are all equal or that ascend
+// strictly, as in most networks, take one linear pass; others are sorted. O(n log n) in the worst case.
+void DepthOrder(const Network& net, std::vector<int>& order) {
+  const int n = net.dimen;
+  std::vector<double> zs(size_t(n) + 1, 0.0);
+  bool equal = true, ascending = true;
+  for (int v = 1; v <= n; ++v) {
+    const double z = net.vd[size_t(v)] ? net.vd[size_t(v)]->z : 0.5;
+    zs[size_t(v)] = z;
+    if (v > 1) {
+      equal = equal && z == zs[1];
+      ascending = ascending && z > zs[size_t(v) - 1];
+    } else {
+      equal = ascending = z == z;  // not NaN
+    }
+  }
+  order.resize(size_t(n) + 1);
+  if (n >= 2 && equal) {
+    // The heap sort leaves equal values in the order 2, 3, ..., n, 1: building the heap moves none,
+    // and each step of taking it apart swaps the first of the heap with its last.
+    order[0] = 0;
+    for (int r = 1; r < n; ++r) order[size_t(r)] = r + 1;
+    order[size_t(n)] = 1;
+    return;
+  }
+  if (ascending) {
+    for (int r = 0; r <= n; ++r) order[size_t(r)] = r;
+    return;
+  }
+  OrderRealsAscending(zs, order, n);
+}
+
 bool CanDraw(const Program& p) {
   const Network* net = p.nets.CurrentNetwork;
   return p.Form8 != nullptr && net != nullptr && net->HasVertexData() && net->dimen >= 1 &&
@@ -697,10 +730,8 @@ void DrawNetwork(Program& p, int mode, bool show) {
   // 6.
   if (f.DrawWithVector || f.Realsizes1.Checked()) ReduceVertexSizes(p);
   // 7. Depth order.
-  std::vector<double> zs(size_t(n) + 1, 0.0);
-  for (int v = 1; v <= n; ++v) zs[size_t(v)] = net.vd[size_t(v)] ? net.vd[size_t(v)]->z : 0.5;
   std::vector<int> order;
-  SortRealsAscending(zs, order, n);
+  DepthOrder(net, order);
   // 8. Menu items that follow the view and the partition.
   const bool zoomedX = f.ViewXMin != 0 || f.ViewXMax != 1;
   f.Selectedgrouponly1.SetVisible(zoomedX);
@@ -769,11 +800,18 @@ void DrawNetwork(Program& p, int mode, bool show) {
       });
     }
   }
-  // 12. Vertices behind the lines.
-  PaintInOrder(painter, bitmap != nullptr, size_t(n), [&](Painter& pt, size_t k) {
-    const int v = order[k + 1];
-    if (net.vd[size_t(v)] && net.vd[size_t(v)]->z < 0.4999 && net.vd[size_t(v)]->x <= 1) pt.PaintVertex(v, mode, false);
-  });
+  // 12. Vertices behind the lines; those in front are painted after them (a vertex of a z or x that is
+  // not a number is not painted).
+  std::vector<int> behind, before;
+  for (int k = 1; k <= n; ++k) {
+    const int v = order[size_t(k)];
+    const tulvo::Vertex* x = net.vd[size_t(v)].get();
+    if (x == nullptr || !(x->x <= 1)) continue;
+    if (x->z < 0.4999) behind.push_back(v);
+    else if (x->z >= 0.4999) before.push_back(v);
+  }
+  PaintInOrder(painter, bitmap != nullptr, behind.size(),
+               [&](Painter& pt, size_t k) { pt.PaintVertex(behind[k], mode, false); });
   // 13. Lines in the order of the list of all lines.
   const int edgeMode = f.Edges1.Tag, arcMode = f.Lines1.Tag;
   std::vector<LineRef> lines;
@@ -796,10 +834,8 @@ void DrawNetwork(Program& p, int mode, bool show) {
     }
   });
   // 14. Vertices in front.
-  PaintInOrder(painter, bitmap != nullptr, size_t(n), [&](Painter& pt, size_t k) {
-    const int v = order[k + 1];
-    if (net.vd[size_t(v)] && net.vd[size_t(v)]->z >= 0.4999 && net.vd[size_t(v)]->x <= 1) pt.PaintVertex(v, mode, false);
-  });
+  PaintInOrder(painter, bitmap != nullptr, before.size(),
+               [&](Painter& pt, size_t k) { pt.PaintVertex(before[k], mode, false); });
   // 15. The bitmap.
   if (bitmap) {
     if (f.BitmapFileName.empty()) {

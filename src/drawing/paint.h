@@ -14,7 +14,8 @@ namespace tk { class Canvas; }
 // Paints CurrentNetwork with the marking mode (a copy of MarkVerticesUsing); with show the window is
 // shown, captioned and cleared first. Nothing without a network of 1 .. MaxVerticesToDraw vertices with
 // vertex records (a pending bitmap request is then dropped). Cost O(n log n + m) for n vertices and m
-// lines (the depth order is a sort), besides the pixels painted.
+// lines (the depth order is a sort, linear where the depths are all equal or ascend strictly), besides
+// the pixels painted.
 void DrawNetwork(Program& p, int mode, bool show);
 
 // Pixels of layout coordinates with the view window and the client size, and back.

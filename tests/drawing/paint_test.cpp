@@ -7,6 +7,7 @@
 #include "drawing/drawlay.h"
 #include "drawing/paint.h"
 #include "drawing_testing.h"
+#include "model/heapsort.h"
 #include "toolkit/headless/recording_canvas.h"
 
 namespace tulvo {
@@ -79,6 +80,52 @@ TEST(Painting, DepthOrderLinesAndArrows) {
   t.canvas().ops.clear();
   DrawNetwork(t.p, 4, true);
   EXPECT_TRUE(t.canvas().OpsOf(Kind::Polygon).empty());
+}
+
+// The vertices are painted by depth in the order of the program's heap sort of their z values, equal
+// depths included: those below 0.4999 first, then the others. The expected order is the plain heap sort
+// of the depths, run here.
+TEST(Painting, VerticesComeInTheHeapSortOrderOfTheirDepths) {
+  struct Case {
+    const char* name;
+    int n;
+    double (*z)(int v, int n);
+  };
+  const Case cases[] = {
+      {"one vertex", 1, [](int, int) { return 0.5; }},
+      {"two equal", 2, [](int, int) { return 0.5; }},
+      {"all equal in front", 37, [](int, int) { return 0.5; }},
+      {"all equal behind", 23, [](int, int) { return 0.2; }},
+      {"many equal", 5000, [](int, int) { return 0.7; }},
+      {"equal with minus zero", 9, [](int v, int) { return v % 2 == 0 ? -0.0 : 0.0; }},
+      {"strictly ascending", 30, [](int v, int) { return 0.01 * v; }},
+      {"ascending with a tie", 30, [](int v, int) { return 0.01 * (v == 7 ? 8 : v); }},
+      {"descending", 30, [](int v, int) { return 1 - 0.01 * v; }},
+      {"two depths", 41, [](int v, int) { return v % 3 == 0 ? 0.3 : 0.6; }},
+      {"one out of line", 25, [](int v, int) { return v == 25 ? 0.1 : 0.5; }},
+      {"scattered with ties", 60, [](int v, int) { return double((v * 37) % 11) / 10; }},
+      {"not a number among them", 12, [](int v, int) { return v == 5 ? std::nan("") : 0.5; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawRun t;
+    const int n = c.n;
+    t.AddNetwork(n, std::vector<std::pair<double, double>>(size_t(n), {0.5, 0.5}));
+    std::vector<double> z(size_t(n) + 1, 0);
+    for (int v = 1; v <= n; ++v) z[size_t(v)] = t.V(v).z = c.z(v, n);
+    std::vector<int> order(size_t(n) + 1);
+    for (int v = 0; v <= n; ++v) order[size_t(v)] = v;
+    HeapSortCarried(z.data(), order.data(), n, false);
+    std::vector<int> expected;
+    for (int r = 1; r <= n; ++r)
+      if (z[size_t(r)] < 0.4999) expected.push_back(order[size_t(r)]);
+    for (int r = 1; r <= n; ++r)
+      if (z[size_t(r)] >= 0.4999) expected.push_back(order[size_t(r)]);
+    DrawNetwork(t.p, 2, true);  // each vertex with its number
+    std::vector<int> painted;
+    for (const tk::CanvasOp* op : t.canvas().OpsOf(Kind::TextOut)) painted.push_back(std::atoi(op->text.c_str()));
+    EXPECT_EQ(painted, expected);
+  }
 }
 
 TEST(Painting, VerticesBeyondTheRightEdgeAreNotPaintedNorLinesBetweenThem) {

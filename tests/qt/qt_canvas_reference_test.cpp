@@ -18,6 +18,7 @@
 #include "drawing/drawing_testing.h"
 #include "drawing/paint.h"
 #include "picture_testing.h"
+#include "toolkit/deferred.h"
 #include "toolkit/parallel.h"
 #include "toolkit/qt/qt_canvas.h"
 
@@ -222,6 +223,40 @@ TEST(QtCanvasReference, TextsAmongShapesAreThePlainPainterPictures) {
   }
 }
 
+TEST(QtCanvasReference, TextsMetAgainInALongRunOnSeveralThreadsAreThePlainPainterPictures) {
+  // A run long enough to be looked at on several threads, whose texts were all drawn (and given their
+  // sprites) in the run before: each is found with the shapes around it.
+  // Texts in two faces and sizes, some underlined (drawn by Qt in their turn), some on a clear box, some
+  // with a tab, between short lines.
+  tk::ScopedThreadCount count(4);
+  const std::vector<std::string> texts = {"v1", "v22", "(3) v7", "a\tb", "fi AV", "\xc5\xbe" "ab", "12", "x"};
+  const int colours[] = {0x000000, 0x0000FF, 0x808080};
+  QtPicture qt(240, 180);
+  PlainPicture plain(240, 180);
+  for (int round = 0; round < 2; ++round) {
+    std::mt19937 gen(17);
+    auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+    for (int k = 0; k < 17000; ++k) {
+      const Point at{pick(260) - 20, pick(200) - 20};
+      for (tk::Canvas* c : {static_cast<tk::Canvas*>(&qt.canvas), static_cast<tk::Canvas*>(&plain.canvas)}) {
+        if (k % 6 == 0) {
+          c->font.name = k % 12 == 0 ? "Arial" : "Courier New";
+          c->font.size = k % 18 == 0 ? 9 : 7;
+          c->font.underline = k % 42 == 0;
+          c->font.color = colours[k % 3];
+          c->brush = {colours[k % 5 % 3], k % 11 == 0 ? tk::BrushStyle::Clear : tk::BrushStyle::Solid};
+          c->TextOut(at.x, at.y, texts[size_t(k % 8)]);
+        } else {
+          c->pen = {colours[k % 3], 1, tk::PenStyle::Solid};
+          c->Line(at.x, at.y, at.x + k % 9 - 4, at.y + k % 7 - 3);
+        }
+      }
+    }
+    qt.canvas.Flush();
+    EXPECT_EQ(PixelsApart(qt.image, plain.image), 0) << "round " << round;
+  }
+}
+
 TEST(QtCanvasReference, TextsMetFirstInALongRunAreThePlainPainterPictures) {
   // Many texts never drawn before in one run, side by side: each measured as its sprite is made.
   const std::vector<std::string> faces = {"MS Sans Serif", "Arial", "Times New Roman", "Courier New"};
@@ -337,6 +372,70 @@ TEST(QtCanvasReference, RunsOfShapesOnOneOrManyThreadsAreThePlainPainterPictures
       RunsOfShapes(gen, qt.canvas, plain.canvas, 4);
       qt.canvas.Flush();
       EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+    }
+  }
+}
+
+// Shapes and texts of every kind onto a deferred canvas, with some that paint nothing (no points, no area,
+// a clear brush) and corners given the wrong way round, in two faces.
+void KeptShapes(std::mt19937& gen, tk::DeferredCanvas& c, int shapes) {
+  const int colours[] = {0x000000, 0x0000FF, 0x808080, 0x00FF00};
+  auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+  for (int k = 0; k < shapes; ++k) {
+    const Point p{pick(340) - 20, pick(260) - 20}, q{p.x + pick(31) - 15, p.y + pick(31) - 15};
+    c.pen = {colours[pick(4)], pick(6) == 0 ? 2 : 1, pick(7) == 0 ? tk::PenStyle::Dot : tk::PenStyle::Solid};
+    c.brush = {colours[pick(4)], pick(5) == 0 ? tk::BrushStyle::Clear : tk::BrushStyle::Solid};
+    switch (pick(12)) {
+      case 0: c.Polygon({}); break;
+      case 1: c.Polyline({}); break;
+      case 2: c.Ellipse(p.x, p.y, p.x, q.y); break;
+      case 3: c.Rectangle(p.x, p.y, q.x, p.y); break;
+      case 4: c.FillRect(q.x, q.y, p.x, p.y); break;
+      case 5: c.Ellipse(q.x, q.y, p.x, p.y); break;
+      case 6: c.Rectangle(p.x, p.y, q.x, q.y); break;
+      case 7: c.Polygon({p, q, {p.x + 5, q.y}}); break;
+      case 8: c.Polyline({p, q, {q.x + 3, p.y}}); break;
+      case 9: {
+        c.font.name = pick(2) == 0 ? "Arial" : "Courier New";
+        c.font.size = 7 + pick(3);
+        c.font.color = colours[pick(4)];
+        c.TextOut(p.x, p.y, "v" + std::to_string(pick(40)));
+        break;
+      }
+      default: c.Line(p.x, p.y, q.x, q.y); break;
+    }
+  }
+}
+
+TEST(QtCanvasReference, DeferredCanvasesDrawnOnAreThePlainPainterPictures) {
+  // Drawn one after the other onto a picture with a run of its own, each taken into the run at once; the
+  // canvas then draws with the last one's pen, brush and font, from its pen position.
+  for (int threads : {1, 4}) {
+    tk::ScopedThreadCount count(threads);
+    for (int shapes : {40, 3000}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(shapes) + " shapes a canvas");
+      std::mt19937 gen(unsigned(threads * 100 + shapes));
+      std::vector<tk::DeferredCanvas> kept(7);
+      for (size_t k = 0; k < kept.size(); ++k)
+        if (k != 3) KeptShapes(gen, kept[k], shapes);  // one kept nothing
+      QtPicture qt(320, 240);
+      PlainPicture plain(320, 240);
+      std::mt19937 first(gen());
+      TextsAndShapes(first, qt.canvas, plain.canvas, 40);
+      for (const tk::DeferredCanvas& k : kept) {
+        qt.canvas.DrawDeferred(k);
+        plain.canvas.DrawDeferred(k);
+      }
+      EXPECT_EQ(qt.canvas.pen, kept.back().pen);
+      EXPECT_EQ(qt.canvas.brush, kept.back().brush);
+      EXPECT_EQ(qt.canvas.font, kept.back().font);
+      for (tk::Canvas* c : {static_cast<tk::Canvas*>(&qt.canvas), static_cast<tk::Canvas*>(&plain.canvas)}) {
+        c->LineTo(300, 200);  // from the last pen position
+        c->TextOut(150, 120, "after");
+      }
+      qt.canvas.Flush();
+      EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+      EXPECT_GT(PaintedPixels(plain.image), 5000);
     }
   }
 }

@@ -968,6 +968,10 @@ void QtCanvas::ComposeRun() {
   // What each step of the run is: how 0, drawn by Qt in its turn; 1, an operation (a Fill of no area
   // when it paints nothing); 2, a shape whose sprite is still to be made (keys holds its key); 3, the
   // same for a shape of more points than a key holds; 4, a text, still to be looked at.
+  //
+  // A text whose sprite a font's texts hold already is found with the lines and shapes: the fonts kept
+  // now are held until the run is painted, and only read meanwhile.
+  const std::vector<std::shared_ptr<FontTexts>> fontsNow = cache.fonts;
   const size_t n = run_.size();
   std::vector<compose::Op> ops = std::move(cache.ops);
   std::vector<uint8_t> how = std::move(cache.how);
@@ -975,7 +979,8 @@ void QtCanvas::ComposeRun() {
   ops.resize(n);
   how.assign(n, 0);
   keys.resize(n);
-  auto classify = [&](size_t k) {
+  // The texts of a run mostly share one font: the font a text was last found in is looked at first.
+  auto classify = [&](size_t k, const FontTexts*& lastFound) {
     const RunShape& s = run_[k];
     const QPoint* at = runPoints_.data() + s.first;
     compose::Op& op = ops[k];
@@ -1048,16 +1053,52 @@ void QtCanvas::ComposeRun() {
         }
         return;
       }
-      case RunKind::Text: how[k] = 4; return;
+      case RunKind::Text: {
+        how[k] = 4;
+        const KeptText& kt = runTexts_[s.count];
+        const int x = at[0].x(), y = at[0].y();
+        if (s.brush.style == BrushStyle::Clear || std::abs(x) >= kFarText || std::abs(y) >= kFarText) return;
+        const FontTexts* ft = lastFound;
+        if (ft == nullptr || !SameFace(ft->font, kt.font) || ft->ppi != kt.ppi) {
+          ft = nullptr;
+          for (const auto& t : fontsNow)
+            if (SameFace(t->font, kt.font) && t->ppi == kt.ppi) ft = t.get();
+          if (ft == nullptr) return;
+          lastFound = ft;
+        }
+        const auto it = ft->texts.find(kt.text);
+        if (it == ft->texts.end()) return;
+        const LaidText& g = it->second;
+        if (g.laid && !g.runs) {
+          how[k] = 0;
+          return;
+        }
+        const int textColour = kt.font.color & 0xFFFFFF, boxColour = s.brush.color & 0xFFFFFF;
+        const LaidText::Picture* known = nullptr;
+        for (const LaidText::Picture& pic : g.pictures)
+          if (pic.text == textColour && pic.box == boxColour) known = &pic;
+        if (known == nullptr) return;
+        if (known->sprite == nullptr) {
+          how[k] = 0;
+          return;
+        }
+        op.kind = compose::Op::Stamp;
+        op.x = x, op.y = y;
+        op.sprite = known->sprite.get();
+        how[k] = 1;
+        return;
+      }
     }
   };
   if (composes) {
-    // The lines and shapes on several threads (the cache is only read); the texts afterwards here, where
-    // their fonts are.
+    // The lines, the shapes and the texts met before on several threads (the cache is only read); the
+    // other texts afterwards here, where their fonts are. The texts mostly come together (the labels
+    // after the lines), so the chunks are small enough to share them out.
     const int threads = n < 16384 ? 1 : ThreadCount();
-    const int chunks = int(std::min<size_t>(size_t(threads) * 4, (n + 4095) / 4096));
+    const int chunks = int(std::min<size_t>(size_t(threads) * 16, (n + 1023) / 1024));
     RunTasksPulled(chunks, threads, [&](int c) {
-      for (size_t k = PartBegin(n, chunks, c), e = PartBegin(n, chunks, c + 1); k < e; ++k) classify(k);
+      const FontTexts* lastFound = nullptr;
+      for (size_t k = PartBegin(n, chunks, c), e = PartBegin(n, chunks, c + 1); k < e; ++k) classify(k, lastFound);
     });
   }
   // Sprites this run makes and does not keep, and the shapes whose sprite is still to be made, each kind
