@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fixture.h"
@@ -215,6 +216,76 @@ TEST_F(Settings, BlockmodelingWindowsReadTheirRowsAtCreation) {
   const std::vector<std::string> lines = Lines(r.Write(dir_ / "b.ini"));
   ASSERT_GT(lines.size(), 18u);
   EXPECT_EQ(lines[17], "Form2m.IgnoreDiagonal");
+}
+
+// Every load sets the blockmodeling windows' densities, repetitions and sizes of dom/fun/reg blocks and
+// shows them in their lists again: the lists then show the model's values, and hold no current item and
+// no selection, whether the file changed the values or left them as they were.
+TEST_F(Settings, ALoadShowsTheBlockmodelingValuesAsANewFillingOfTheLists) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // loaded one after the other
+    std::string density1m, density2m;  // the density items of the two windows' weights afterwards
+    std::string minSize, repetitions;  // the 1-mode window's captions afterwards
+  };
+  const std::string minusZero = RealToText(-0.0, 0, 2);
+  const Case cases[] = {
+      {"the values the windows start with", {"BlockOutDensity1M 0.5\r\nBlockDiaDensity1M 0.75\r\nBlockOutDensity2M 0.75\r\n"},
+       " 1.000 density [0.75 0.50]", " 1.000 density [0.75]", "Min. dom/fun/reg size: 1", "100 repetitions"},
+      {"a file without them", {"Form1.FontSize 9\r\n"}, " 1.000 density [0.75 0.50]", " 1.000 density [0.75]",
+       "Min. dom/fun/reg size: 1", "100 repetitions"},
+      {"other values", {"BlockOutDensity1M 0.2\r\nBlockDiaDensity1M 0.3\r\nBlockOutDensity2M 0.4\r\n"
+                        "BlockMinDomFunReg1M 3\r\nBlockRepetitions1M 250\r\n"},
+       " 1.000 density [0.30 0.20]", " 1.000 density [0.40]", "Min. dom/fun/reg size: 3", "250 repetitions"},
+      {"other values, then the start values again",
+       {"BlockOutDensity1M 0.2\r\nBlockDiaDensity1M 0.3\r\nBlockOutDensity2M 0.4\r\n",
+        "BlockOutDensity1M 0.5\r\nBlockDiaDensity1M 0.75\r\nBlockOutDensity2M 0.75\r\n"},
+       " 1.000 density [0.75 0.50]", " 1.000 density [0.75]", "Min. dom/fun/reg size: 1", "100 repetitions"},
+      {"the same values twice", {"BlockDiaDensity1M 0.3\r\n", "BlockDiaDensity1M 0.3\r\n"},
+       " 1.000 density [0.30 0.50]", " 1.000 density [0.75]", "Min. dom/fun/reg size: 1", "100 repetitions"},
+      {"a zero, then a zero with a minus", {"BlockOutDensity1M 0\r\nBlockOutDensity2M 0\r\n",
+                                            "BlockOutDensity1M -0\r\nBlockOutDensity2M -0\r\n"},
+       " 1.000 density [0.75 " + minusZero + "]", " 1.000 density [" + minusZero + "]", "Min. dom/fun/reg size: 1",
+       "100 repetitions"},
+  };
+  Run fresh;
+  const auto& freshOne = static_cast<TForm1m&>(*fresh.p.Form1m);
+  const auto& freshTwo = static_cast<Tform2m&>(*fresh.p.Form2m);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run r;
+    auto& one = static_cast<TForm1m&>(*r.p.Form1m);
+    auto& two = static_cast<Tform2m&>(*r.p.Form2m);
+    for (size_t k = 0; k < c.files.size(); ++k) {
+      // A current item and a selection in every list before each load.
+      for (BlockmodelWindow* w : {static_cast<BlockmodelWindow*>(&one), static_cast<BlockmodelWindow*>(&two)}) {
+        w->ListBox1.SetItemIndex(2);
+        w->ListBox2.SetItemIndex(1);
+        w->ListBox3.SetItemIndex(3);
+        w->ListBox3.SetSelected(0, true);
+        w->ListBox3.SetSelected(4, true);
+      }
+      const std::string path = dir_ / ("b" + std::to_string(k) + ".ini");
+      WriteFile(path, c.files[k]);
+      ASSERT_TRUE(LoadSettingsFile(r.p, path));
+    }
+    for (auto [w, start, density] : {std::tuple<BlockmodelWindow*, const BlockmodelWindow*, std::string>{&one, &freshOne, c.density1m},
+                                     {&two, &freshTwo, c.density2m}}) {
+      SCOPED_TRACE(w->Name());
+      EXPECT_EQ(w->ListBox3.Items(), start->ListBox3.Items());
+      EXPECT_EQ(w->ListBox2.Items(), start->ListBox2.Items());
+      std::vector<std::string> weights = start->ListBox1.Items();
+      ASSERT_GT(weights.size(), size_t(Density));
+      weights[Density] = density;
+      EXPECT_EQ(w->ListBox1.Items(), weights);
+      for (const tk::ListBox* list : {&w->ListBox1, &w->ListBox2, &w->ListBox3}) {
+        EXPECT_EQ(list->ItemIndex(), -1);
+        for (int i = 0; i < list->Count(); ++i) EXPECT_FALSE(list->Selected(i)) << i;
+      }
+    }
+    EXPECT_EQ(one.MinDomFunReg.Caption(), c.minSize);
+    EXPECT_EQ(one.Button3.Caption(), c.repetitions);
+  }
 }
 
 // The two check marks of Net > Transform > 2-Mode to 1-Mode are the items themselves, written and read.
