@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "model/core.h"
 #include "model/objfile.h"
@@ -400,8 +402,26 @@ const OptionsKey* OptionsWindowKey(std::string_view word) {
     for (int i = 0; i < int(std::size(kOptionsTextKeys)); ++i) keys.emplace(kOptionsTextKeys[i], OptionsKey{K::Text, i});
     return keys;
   }();
+  // Every key is the window's name and a component: most lines, the other windows', end here.
+  if (!word.starts_with("Form9.")) return nullptr;
   const auto it = kKeys.find(word);
   return it == kKeys.end() ? nullptr : &it->second;
+}
+
+// The first word of a line as ScanRangeToken takes it from position 1 (the separators are those of a
+// range: blank ( ) , - / [ ] |), and the position it leaves behind the word; without a copy of the word.
+std::pair<std::string_view, int> FirstWord(std::string_view text) {
+  static constexpr std::array<bool, 256> kSeparator = [] {
+    std::array<bool, 256> set{};
+    for (char c : std::string_view(" (),-/[]|")) set[static_cast<unsigned char>(c)] = true;
+    return set;
+  }();
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n && kSeparator[static_cast<unsigned char>(text[i])]) ++i;
+  const size_t start = i;
+  while (i < n && !kSeparator[static_cast<unsigned char>(text[i])]) ++i;
+  return {text.substr(std::min(start, n), i - std::min(start, n)), int(i + 1)};
 }
 
 }  // namespace
@@ -439,21 +459,27 @@ SettingsFile::SettingsFile(const Core& p, const std::string& fileName) {
   opened_ = true;
   marked_ = all.substr(0, 3) == "\xEF\xBB\xBF";
   withinLimit_ = SIZE_MAX;
-  for (size_t at = marked_ ? 3 : 0; at < all.size();) {
+  const size_t first = marked_ ? 3 : 0;
+  // A line ends at a line feed, which no UTF-8 sequence holds: in a file that is UTF-8 as a whole every
+  // line is UTF-8.
+  const bool utf8 = IsValidUtf8(all.substr(first));
+  size_t feeds = 0;
+  for (size_t at = all.find('\n', first); at != std::string_view::npos; at = all.find('\n', at + 1)) ++feeds;
+  lines_.reserve(feeds + 1);
+  for (size_t at = first; at < all.size();) {
     const size_t feed = all.find('\n', at);
     const size_t end = feed == std::string_view::npos ? all.size() : feed;
     if (end - at >= kSettingsLineRefused && withinLimit_ == SIZE_MAX) withinLimit_ = lines_.size();
     Line& line = lines_.emplace_back();
     line.bytes = all.substr(at, end - at - (end > at && all[end - 1] == '\r' ? 1 : 0));
-    if (IsValidUtf8(line.bytes)) {
+    if (utf8 || IsValidUtf8(line.bytes)) {
       line.text = line.bytes;
     } else {
       line.text = latin1_.emplace_front(Latin1ToUtf8(line.bytes));
     }
-    int pos = 1;
-    const size_t length = ScanRangeToken(line.text, pos).size();
-    line.key = line.text.substr(size_t(pos - 1) - length, length);
-    line.afterKey = pos;
+    const auto [key, afterKey] = FirstWord(line.text);
+    line.key = key;
+    line.afterKey = afterKey;
     at = end + 1;
   }
   withinLimit_ = std::min(withinLimit_, lines_.size());

@@ -782,6 +782,10 @@ TEST_F(Settings, TheOneReadingGivesEachReaderTheLinesOfItsOwnOpening) {
       "", mark, mark + "\r", mark + "\n", "\r", "\n", "a\r", "\r\n\r\n", "a\rb\r\nc\n\nd", "k\r\r\n\r",
       mark + "Form4.Width \xe9t\xe9\r\nForm1.FontSize 9", "x\xff y\r\n (Form8.Left)-3|z\r\n\xc3\xa9 \xc3(\r\n",
       "a\0b\r\n\0"s, "  \t\r\n|Form10.lr\xe9 1\r\n-Form9.Top -2",
+      // UTF-8 as a whole, with separators around and inside the words; then the same with one line that
+      // is not UTF-8 (a lone continuation byte, a cut sequence at the very end).
+      "\xc3\xa9-k\xc3\xa9y (v)\r\n\xe2\x82\xac|Form4.Width 5\n[x]\xf0\x9f\x98\x80/y\r\n",
+      "\xc3\xa9-k\xc3\xa9y (v)\r\n\x80|Form4.Width 5\n[x]\xf0\x9f\x98\x80/y\r\n\xf0\x9f\x98",
       // Lines of a megabyte less one byte and of a megabyte, their carriage returns counted, at the start,
       // after the mark, inside the file and as its last line without a line end.
       std::string(mega - 2, 'a') + "\r\nb", std::string(mega - 1, 'a') + "\r\nb",
