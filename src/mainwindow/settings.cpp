@@ -371,7 +371,23 @@ namespace {
 void ReadMap(std::string_view line, int pos, std::array<uint8_t, 40>& map) {
   std::array<uint8_t, 40> read{};
   size_t n = 0;
-  for (std::string t = ScanQuotedSignedToken(line, pos); !t.empty() && n < 40; t = ScanQuotedSignedToken(line, pos))
+  // A map as the writer puts it, numbers of a few digits between blanks, is read in place; a line with
+  // any other token is read token by token below.
+  bool plain = true;
+  for (size_t at = pos > 1 ? size_t(pos - 1) : 0; n < 40;) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    if (at >= line.size()) break;
+    int v = 0;
+    for (const size_t start = at; at < line.size() && line[at] != ' '; ++at) {
+      plain = at - start < 9 && line[at] >= '0' && line[at] <= '9';
+      if (!plain) break;
+      v = v * 10 + (line[at] - '0');
+    }
+    if (!plain) break;
+    read[n++] = uint8_t(std::clamp(v, 0, 39));
+  }
+  if (!plain) n = 0;
+  for (std::string t = plain ? std::string() : ScanQuotedSignedToken(line, pos); !t.empty() && n < 40; t = ScanQuotedSignedToken(line, pos))
     read[n++] = uint8_t(std::clamp(TextToInt(t), 0, 39));
   if (n < 40)
     for (size_t k = 0; k < 40; ++k) read[k] = uint8_t(k);

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -434,6 +435,51 @@ TEST_F(Settings, ColourMapEntriesOutOfRangeAreClamped) {
   EXPECT_EQ(r.p.Form8->Colors.PartitionColors2[5], 39);
   EXPECT_EQ(r.p.Form8->Colors.PartitionColors2[6], 0);
   EXPECT_EQ(r.p.Form8->Colors.PartitionColors2[0], 39);
+}
+
+// A colour map line's tokens: whole numbers (of any length, a minus, leading zeros) taken into 0..39, any
+// other word as 0, a quoted token as what it quotes; fewer than 40 tokens give the identity, tokens after
+// the 40th are passed over.
+TEST_F(Settings, ColourMapLinesTokenByToken) {
+  auto numbers = [](int count, int first) {
+    std::string s;
+    for (int k = 0; k < count; ++k) s += std::to_string((first + k) % 40) + " ";
+    return s;
+  };
+  std::array<uint8_t, 40> identity{}, shifted{};
+  for (int k = 0; k < 40; ++k) identity[size_t(k)] = uint8_t(k), shifted[size_t(k)] = uint8_t((k + 1) % 40);
+  auto with = [&](std::array<uint8_t, 40> m, size_t at, uint8_t v) { m[at] = v; return m; };
+  struct Case {
+    const char* what;
+    std::string values;  // behind "RelationColors"
+    std::array<uint8_t, 40> map;
+  };
+  const Case cases[] = {
+      {"as written", " " + numbers(40, 1), shifted},
+      {"without the last blank", " " + numbers(40, 1).substr(0, numbers(40, 1).size() - 1), shifted},
+      {"more blanks, a leading zero", "    01  " + numbers(39, 2), shifted},
+      {"nine digits", " 123456789 " + numbers(39, 2), with(shifted, 0, 39)},
+      {"ten digits", " 0000000007 " + numbers(39, 2), with(shifted, 0, 7)},
+      {"beyond a whole number", " 99999999999 " + numbers(39, 2), with(shifted, 0, 0)},
+      {"a minus", " -3 " + numbers(39, 2), with(shifted, 0, 0)},
+      {"a plus opens a quote that runs to the line's end", " 1 +3 " + numbers(38, 3), identity},
+      {"a word", " 1 x " + numbers(38, 3), with(shifted, 1, 0)},
+      {"a number and a letter", " 1 2a " + numbers(38, 3), with(shifted, 1, 0)},
+      {"a tab inside a token", " 1\t2 " + numbers(39, 2), with(shifted, 0, 0)},
+      {"a quoted number", " 1 '2' " + numbers(38, 3), shifted},
+      {"39 numbers", " " + numbers(39, 1), identity},
+      {"39 numbers and a word, taken as 0", " " + numbers(39, 1) + "x", shifted},
+      {"40 numbers and more", " " + numbers(40, 1) + "x 'y", shifted},
+      {"an empty quote ends the line", " 1 2 '' " + numbers(37, 3), identity},
+      {"nothing", "", identity},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run r;
+    WriteFile(dir_ / "m.ini", "RelationColors" + c.values + "\r\n");
+    ReadMainWindowSettings(r.p, dir_ / "m.ini");
+    EXPECT_EQ(r.p.Form8->Colors.RelationColors, c.map);
+  }
 }
 
 TEST_F(Settings, OptionsWindowRulesHoldWhileReading) {
