@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -410,18 +411,21 @@ const OptionsKey* OptionsWindowKey(std::string_view word) {
 
 // The first word of a line as ScanRangeToken takes it from position 1 (the separators are those of a
 // range: blank ( ) , - / [ ] |), and the position it leaves behind the word; without a copy of the word.
+// The line lies in a string of the file's bytes or of a converted line: the byte just behind it is a
+// carriage return, a line feed or the string's closing zero, so that the C library's span functions,
+// which stop there at the latest, do the scanning.
 std::pair<std::string_view, int> FirstWord(std::string_view text) {
-  static constexpr std::array<bool, 256> kSeparator = [] {
-    std::array<bool, 256> set{};
-    for (char c : std::string_view(" (),-/[]|")) set[static_cast<unsigned char>(c)] = true;
-    return set;
-  }();
+  static constexpr char kSeparators[] = " (),-/[]|";
+  // A word's end: a separator, or a byte that the span stops at without being one (a zero or a carriage
+  // return inside the line, or the byte behind it).
+  static constexpr char kWordEnds[] = " (),-/[]|\r\n";
+  const char* const p = text.data();
   const size_t n = text.size();
-  size_t i = 0;
-  while (i < n && kSeparator[static_cast<unsigned char>(text[i])]) ++i;
-  const size_t start = i;
-  while (i < n && !kSeparator[static_cast<unsigned char>(text[i])]) ++i;
-  return {text.substr(std::min(start, n), i - std::min(start, n)), int(i + 1)};
+  const size_t start = std::min(std::strspn(p, kSeparators), n);
+  size_t end = start < n ? start + std::strcspn(p + start, kWordEnds) : n;
+  while (end < n && (p[end] == '\0' || std::strchr(kSeparators, p[end]) == nullptr)) end += 1 + std::strcspn(p + end + 1, kWordEnds);
+  end = std::min(end, n);
+  return {text.substr(start, end - start), int(end + 1)};
 }
 
 }  // namespace
@@ -506,6 +510,9 @@ void OptionsWindow::ReadOptionsSettings(const SettingsFile& file) {
   tk::Edit* const texts[] = {&alpha, &Edit10, &Edit11, &Edit12, &Edit13, &Edit14, &Edit3,
                              &Edit4, &Edit5,  &Edit6,  &Edit7,  &Edit8,  &Edit9,  &Edit15};
   static_assert(std::size(texts) == std::size(kOptionsTextKeys));
+  // The fields of the run's thresholds, limits and division results show what their keys set once the
+  // whole file is read (no other key sets those values or reads the fields).
+  bool shown = false;
   for (size_t i = 0; i < file.LinesWithinLimit(); ++i) {
     const SettingsFile::Line& line = file.Lines()[i];
     const OptionsKey* key = OptionsWindowKey(line.key);
@@ -523,17 +530,18 @@ void OptionsWindow::ReadOptionsSettings(const SettingsFile& file) {
       case K::Width: SetWidth(iv); break;
       case K::ClientHeight: SetClientHeight(iv); break;
       case K::ClientWidth: SetClientWidth(iv); break;
-      case K::Maskedit2: s.ReadLineThreshold = TextToReal(value); ShowValues(); break;
-      case K::Maskedit1: s.MaxVerticesToDraw = iv; ShowValues(); break;
-      case K::Maskedit3: s.LargeNetworkLimit = iv; ShowValues(); break;
-      case K::Edit1: s.XDivZeroResult = TextToReal(value); ShowValues(); break;
-      case K::Edit2: s.ZeroDivZeroResult = TextToReal(value); ShowValues(); break;
+      case K::Maskedit2: s.ReadLineThreshold = TextToReal(value); shown = true; break;
+      case K::Maskedit1: s.MaxVerticesToDraw = iv; shown = true; break;
+      case K::Maskedit3: s.LargeNetworkLimit = iv; shown = true; break;
+      case K::Edit1: s.XDivZeroResult = TextToReal(value); shown = true; break;
+      case K::Edit2: s.ZeroDivZeroResult = TextToReal(value); shown = true; break;
       case K::RadioGroup3: SetItemInRange(RadioGroup3, iv); break;
       case K::Method: SetItemInRange(method, iv); break;
       case K::Strategy: SetItemInRange(Strategy, iv); break;
       case K::RadioGroup2: SetItemInRange(RadioGroup2, iv); break;
     }
   }
+  if (shown) ShowValues();
 }
 
 }  // namespace tulvo

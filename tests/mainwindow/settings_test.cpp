@@ -832,6 +832,8 @@ TEST_F(Settings, TheOneReadingGivesEachReaderTheLinesOfItsOwnOpening) {
       // is not UTF-8 (a lone continuation byte, a cut sequence at the very end).
       "\xc3\xa9-k\xc3\xa9y (v)\r\n\xe2\x82\xac|Form4.Width 5\n[x]\xf0\x9f\x98\x80/y\r\n",
       "\xc3\xa9-k\xc3\xa9y (v)\r\n\x80|Form4.Width 5\n[x]\xf0\x9f\x98\x80/y\r\n\xf0\x9f\x98",
+      // Zeros and carriage returns inside a line, around and inside its first word, and as its last byte.
+      "(\0x-y\r\n\0\0 k\r\nab\rc(d\r\n|\r|\r\nkey\0\r\nk\r\0"s, "\xe9(\0\xe9\r\xe9)\n\xe9\0"s,
       // Lines of a megabyte less one byte and of a megabyte, their carriage returns counted, at the start,
       // after the mark, inside the file and as its last line without a line end.
       std::string(mega - 2, 'a') + "\r\nb", std::string(mega - 1, 'a') + "\r\nb",
