@@ -641,6 +641,17 @@ TEST_F(Settings, EachReaderTakesItsKeysLineByLine) {
          EXPECT_EQ(p.Form9->Edit3.Text(), "15");
          EXPECT_EQ(p.ExportDefaults->lr.Text(), "4");
        }},
+      {"the Options window's fields show the values of their last keys", "Form9.Maskedit1.Text 50\r\n"
+       "Form9.Edit1.Text 2\r\nForm9.Maskedit2.Text 0.5\r\nForm9.Maskedit1.Text 70\r\nForm9.Edit2.Text -1.25\r\n",
+       [](Program& p) {
+         EXPECT_EQ(p.state.MaxVerticesToDraw, 70);
+         EXPECT_EQ(p.Form9->MaskEdit1.Text(), "        70");
+         EXPECT_EQ(p.Form9->MaskEdit2.Text(), "    0.5000");
+         EXPECT_EQ(p.Form9->Edit1.Text(), "           2.00");
+         EXPECT_EQ(p.Form9->Edit2.Text(), "          -1.25");
+         EXPECT_EQ(p.Form9->MaskEdit3.Text(), std::string(10 - std::to_string(p.state.LargeNetworkLimit).size(), ' ') +
+                                                   std::to_string(p.state.LargeNetworkLimit));
+       }},
       {"a switch or caption key acts at every line", "ofVertices1\r\nForm8.Given1\r\nofVertices1\r\nForm8.Random1\r\n",
        [](Program& p) {
          EXPECT_TRUE(p.Form8->ofVertices1.Checked());
