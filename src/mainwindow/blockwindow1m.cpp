@@ -1,6 +1,9 @@
 #include "mainwindow/blockwindow1m.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
 
 #include "clustering/blockmodelrun.h"
 #include "mainwindow/blockwindow2m.h"
@@ -163,26 +166,49 @@ std::string BlockmodelWindow::CellText(int row, int col) const {
   return s;
 }
 
+bool BlockmodelWindow::ListsShowModel() const {
+  const Blockmodel& m = model_;
+  const ListedValues& l = listed_;
+  auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+  if (l.lastType != m.lastType || l.longNames != m.longNames || l.priorities != m.priorities ||
+      !same(l.density, m.density) || !same(l.diagonalDensity, m.diagonalDensity) ||
+      !same(l.offDiagonalDensity, m.offDiagonalDensity))
+    return false;
+  for (size_t t = 0; t < m.weights.size(); ++t)
+    if (!same(l.weights[t], m.weights[t])) return false;
+  return true;
+}
+
 void BlockmodelWindow::ShowModelValues() {
   const Blockmodel& m = model_;
   std::vector<std::string> types, priorities, weights;
-  for (int t = 0; t <= m.lastType; ++t) {
-    const std::string& name = m.longNames[size_t(t)];
-    types.push_back((t <= 9 ? "  " + IntToText(t) : IntToTextWidth(t, 2)) + "." + name);
-    const int pr = m.priorities[size_t(t)];
-    priorities.push_back((pr < 10 ? "  " : "") + IntToText(pr));
-    std::string w = RealToText(m.weights[size_t(t)], 6, 3) + " " + name;
-    if (t == Density)
-      w += twoMode_ ? " [" + RealToText(m.density, 0, 2) + "]"
-                    : " [" + RealToText(m.diagonalDensity, 0, 2) + " " + RealToText(m.offDiagonalDensity, 0, 2) + "]";
-    weights.push_back(w);
+  // Lists that show the model's values already are filled again with the texts they hold, which leaves
+  // them as a new filling would: no current item, no selection.
+  const bool listed = ListsShowModel();
+  if (listed) {
+    types = ListBox3.Items();
+    priorities = ListBox2.Items();
+    weights = ListBox1.Items();
+  } else {
+    for (int t = 0; t <= m.lastType; ++t) {
+      const std::string& name = m.longNames[size_t(t)];
+      types.push_back((t <= 9 ? "  " + IntToText(t) : IntToTextWidth(t, 2)) + "." + name);
+      const int pr = m.priorities[size_t(t)];
+      priorities.push_back((pr < 10 ? "  " : "") + IntToText(pr));
+      std::string w = RealToText(m.weights[size_t(t)], 6, 3) + " " + name;
+      if (t == Density)
+        w += twoMode_ ? " [" + RealToText(m.density, 0, 2) + "]"
+                      : " [" + RealToText(m.diagonalDensity, 0, 2) + " " + RealToText(m.offDiagonalDensity, 0, 2) + "]";
+      weights.push_back(w);
+    }
+    listed_ = {m.lastType, m.longNames, m.weights, m.priorities, m.density, m.diagonalDensity, m.offDiagonalDensity};
   }
-  ListBox3.SetItems(types);
+  ListBox3.SetItems(std::move(types));
   if (selRow_ > 0 && selCol_ > 0)
     for (int t = 0; t <= m.lastType; ++t)
       ListBox3.SetSelected(t, (m.allowedTypes[size_t(selRow_)][size_t(selCol_)] & (1u << t)) != 0);
-  ListBox2.SetItems(priorities);
-  ListBox1.SetItems(weights);
+  ListBox2.SetItems(std::move(priorities));
+  ListBox1.SetItems(std::move(weights));
   MinDomFunReg.SetCaption("Min. dom/fun/reg size: " + IntToText(m.minDomFunRegSize));
   Button3.SetCaption(RepetitionsCaption());
 }

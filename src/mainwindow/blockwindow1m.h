@@ -4,6 +4,7 @@
 // options, add and remove constraints, save the model and start the optimisation.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -130,6 +131,21 @@ class BlockmodelWindow : public tk::Form {
   Blockmodel model_;
   int selRow_ = 0, selCol_ = 0;
   bool twoMode_;
+
+ private:
+  // The parts of the model that the three lists show, as they were when the lists were last filled: a
+  // settings file loads the densities at every reading, mostly with the values the lists show already.
+  struct ListedValues {
+    int lastType = -1;
+    std::array<std::string, 15> longNames;
+    std::array<double, 13> weights{};
+    std::array<int, 13> priorities{};
+    double density = 0, diagonalDensity = 0, offDiagonalDensity = 0;
+  };
+  // Whether the lists show the model's values as they stand (the densities compared bit for bit: a 0
+  // and a -0 are shown differently).
+  bool ListsShowModel() const;
+  ListedValues listed_;
 };
 
 class TForm1m : public BlockmodelWindow {

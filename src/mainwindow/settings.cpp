@@ -1,6 +1,7 @@
 #include "mainwindow/settings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -36,41 +37,68 @@ std::string Fixed(double v, int decimals) {
 int Position(int v) { return std::clamp(v, -100000, 100000); }
 int Size(int v) { return std::clamp(v, 0, 100000); }
 
-// Writes each row in its pieces: the key (a window's name, a field's and a property's) and the value go to
-// the file one after the other, without a string of the whole row.
+// Collects the rows of the whole file in one text, which goes to the file in one write when the writer
+// is done: the key (a window's name, a field's and a property's) and the value are put one after the
+// other, without a string of the whole row.
 class Writer {
  public:
-  explicit Writer(ObjectFile& f) : f_(f) {}
+  explicit Writer(ObjectFile& f) : f_(f) { text_.reserve(8192); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() { f_.Write(text_); }
   void Value(std::string_view key, std::string_view value) { Value(key, {}, {}, value); }
   // The key from its three parts.
   void Value(std::string_view window, std::string_view name, std::string_view property, std::string_view value) {
-    f_.Write(window);
-    f_.Write(name);
-    f_.Write(property);
-    f_.Write(" ");
-    f_.WriteLine(value);
+    text_ += window;
+    text_ += name;
+    text_ += property;
+    text_ += ' ';
+    Line(value);
   }
-  void Int(std::string_view key, long long v) { Value(key, IntToText(v)); }
+  void Int(std::string_view key, long long v) {
+    text_ += key;
+    text_ += ' ';
+    Number(v);
+    text_ += "\r\n";
+  }
   void Switch(std::string_view key, bool on) {
-    if (on) f_.WriteLine(key);
+    if (on) Line(key);
   }
-  void Line(std::string_view text) { f_.WriteLine(text); }
+  void Line(std::string_view text) {
+    text_ += text;
+    text_ += "\r\n";
+  }
   void Geometry(std::string_view form, const tk::Form& w) {
-    Value(form, ".Left", {}, IntToText(w.Left()));
-    Value(form, ".Top", {}, IntToText(w.Top()));
-    Value(form, ".Height", {}, IntToText(w.Height()));
-    Value(form, ".Width", {}, IntToText(w.Width()));
-    Value(form, ".ClientHeight", {}, IntToText(w.ClientHeight()));
-    Value(form, ".ClientWidth", {}, IntToText(w.ClientWidth()));
+    const std::pair<std::string_view, int> rows[] = {{".Left", w.Left()},
+                                                     {".Top", w.Top()},
+                                                     {".Height", w.Height()},
+                                                     {".Width", w.Width()},
+                                                     {".ClientHeight", w.ClientHeight()},
+                                                     {".ClientWidth", w.ClientWidth()}};
+    for (const auto& [property, v] : rows) {
+      text_ += form;
+      Int(property, v);
+    }
   }
-  void Map(const std::string& key, const std::array<uint8_t, 40>& map) {
-    std::string s = key + " ";
-    for (uint8_t e : map) s += IntToText(e) + " ";
-    f_.WriteLine(s);
+  void Map(std::string_view key, const std::array<uint8_t, 40>& map) {
+    text_ += key;
+    text_ += ' ';
+    for (uint8_t e : map) {
+      Number(e);
+      text_ += ' ';
+    }
+    text_ += "\r\n";
   }
 
  private:
+  // A whole number in plain decimal, a minus before a negative one.
+  void Number(long long v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    text_.append(buf, r.ptr);
+  }
   ObjectFile& f_;
+  std::string text_;
 };
 
 // The check items of File > Network > Export Matrix to EPS, in the file's order, and their keys.
@@ -343,7 +371,23 @@ namespace {
 void ReadMap(std::string_view line, int pos, std::array<uint8_t, 40>& map) {
   std::array<uint8_t, 40> read{};
   size_t n = 0;
-  for (std::string t = ScanQuotedSignedToken(line, pos); !t.empty() && n < 40; t = ScanQuotedSignedToken(line, pos))
+  // A map as the writer puts it, numbers of a few digits between blanks, is read in place; a line with
+  // any other token is read token by token below.
+  bool plain = true;
+  for (size_t at = pos > 1 ? size_t(pos - 1) : 0; n < 40;) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    if (at >= line.size()) break;
+    int v = 0;
+    for (const size_t start = at; at < line.size() && line[at] != ' '; ++at) {
+      plain = at - start < 9 && line[at] >= '0' && line[at] <= '9';
+      if (!plain) break;
+      v = v * 10 + (line[at] - '0');
+    }
+    if (!plain) break;
+    read[n++] = uint8_t(std::clamp(v, 0, 39));
+  }
+  if (!plain) n = 0;
+  for (std::string t = plain ? std::string() : ScanQuotedSignedToken(line, pos); !t.empty() && n < 40; t = ScanQuotedSignedToken(line, pos))
     read[n++] = uint8_t(std::clamp(TextToInt(t), 0, 39));
   if (n < 40)
     for (size_t k = 0; k < 40; ++k) read[k] = uint8_t(k);

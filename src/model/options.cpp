@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "model/core.h"
 #include "model/objfile.h"
@@ -400,8 +403,29 @@ const OptionsKey* OptionsWindowKey(std::string_view word) {
     for (int i = 0; i < int(std::size(kOptionsTextKeys)); ++i) keys.emplace(kOptionsTextKeys[i], OptionsKey{K::Text, i});
     return keys;
   }();
+  // Every key is the window's name and a component: most lines, the other windows', end here.
+  if (!word.starts_with("Form9.")) return nullptr;
   const auto it = kKeys.find(word);
   return it == kKeys.end() ? nullptr : &it->second;
+}
+
+// The first word of a line as ScanRangeToken takes it from position 1 (the separators are those of a
+// range: blank ( ) , - / [ ] |), and the position it leaves behind the word; without a copy of the word.
+// The line lies in a string of the file's bytes or of a converted line: the byte just behind it is a
+// carriage return, a line feed or the string's closing zero, so that the C library's span functions,
+// which stop there at the latest, do the scanning.
+std::pair<std::string_view, int> FirstWord(std::string_view text) {
+  static constexpr char kSeparators[] = " (),-/[]|";
+  // A word's end: a separator, or a byte that the span stops at without being one (a zero or a carriage
+  // return inside the line, or the byte behind it).
+  static constexpr char kWordEnds[] = " (),-/[]|\r\n";
+  const char* const p = text.data();
+  const size_t n = text.size();
+  const size_t start = std::min(std::strspn(p, kSeparators), n);
+  size_t end = start < n ? start + std::strcspn(p + start, kWordEnds) : n;
+  while (end < n && (p[end] == '\0' || std::strchr(kSeparators, p[end]) == nullptr)) end += 1 + std::strcspn(p + end + 1, kWordEnds);
+  end = std::min(end, n);
+  return {text.substr(start, end - start), int(end + 1)};
 }
 
 }  // namespace
@@ -439,21 +463,27 @@ SettingsFile::SettingsFile(const Core& p, const std::string& fileName) {
   opened_ = true;
   marked_ = all.substr(0, 3) == "\xEF\xBB\xBF";
   withinLimit_ = SIZE_MAX;
-  for (size_t at = marked_ ? 3 : 0; at < all.size();) {
+  const size_t first = marked_ ? 3 : 0;
+  // A line ends at a line feed, which no UTF-8 sequence holds: in a file that is UTF-8 as a whole every
+  // line is UTF-8.
+  const bool utf8 = IsValidUtf8(all.substr(first));
+  size_t feeds = 0;
+  for (size_t at = all.find('\n', first); at != std::string_view::npos; at = all.find('\n', at + 1)) ++feeds;
+  lines_.reserve(feeds + 1);
+  for (size_t at = first; at < all.size();) {
     const size_t feed = all.find('\n', at);
     const size_t end = feed == std::string_view::npos ? all.size() : feed;
     if (end - at >= kSettingsLineRefused && withinLimit_ == SIZE_MAX) withinLimit_ = lines_.size();
     Line& line = lines_.emplace_back();
     line.bytes = all.substr(at, end - at - (end > at && all[end - 1] == '\r' ? 1 : 0));
-    if (IsValidUtf8(line.bytes)) {
+    if (utf8 || IsValidUtf8(line.bytes)) {
       line.text = line.bytes;
     } else {
       line.text = latin1_.emplace_front(Latin1ToUtf8(line.bytes));
     }
-    int pos = 1;
-    const size_t length = ScanRangeToken(line.text, pos).size();
-    line.key = line.text.substr(size_t(pos - 1) - length, length);
-    line.afterKey = pos;
+    const auto [key, afterKey] = FirstWord(line.text);
+    line.key = key;
+    line.afterKey = afterKey;
     at = end + 1;
   }
   withinLimit_ = std::min(withinLimit_, lines_.size());
@@ -480,6 +510,9 @@ void OptionsWindow::ReadOptionsSettings(const SettingsFile& file) {
   tk::Edit* const texts[] = {&alpha, &Edit10, &Edit11, &Edit12, &Edit13, &Edit14, &Edit3,
                              &Edit4, &Edit5,  &Edit6,  &Edit7,  &Edit8,  &Edit9,  &Edit15};
   static_assert(std::size(texts) == std::size(kOptionsTextKeys));
+  // The fields of the run's thresholds, limits and division results show what their keys set once the
+  // whole file is read (no other key sets those values or reads the fields).
+  bool shown = false;
   for (size_t i = 0; i < file.LinesWithinLimit(); ++i) {
     const SettingsFile::Line& line = file.Lines()[i];
     const OptionsKey* key = OptionsWindowKey(line.key);
@@ -497,17 +530,18 @@ void OptionsWindow::ReadOptionsSettings(const SettingsFile& file) {
       case K::Width: SetWidth(iv); break;
       case K::ClientHeight: SetClientHeight(iv); break;
       case K::ClientWidth: SetClientWidth(iv); break;
-      case K::Maskedit2: s.ReadLineThreshold = TextToReal(value); ShowValues(); break;
-      case K::Maskedit1: s.MaxVerticesToDraw = iv; ShowValues(); break;
-      case K::Maskedit3: s.LargeNetworkLimit = iv; ShowValues(); break;
-      case K::Edit1: s.XDivZeroResult = TextToReal(value); ShowValues(); break;
-      case K::Edit2: s.ZeroDivZeroResult = TextToReal(value); ShowValues(); break;
+      case K::Maskedit2: s.ReadLineThreshold = TextToReal(value); shown = true; break;
+      case K::Maskedit1: s.MaxVerticesToDraw = iv; shown = true; break;
+      case K::Maskedit3: s.LargeNetworkLimit = iv; shown = true; break;
+      case K::Edit1: s.XDivZeroResult = TextToReal(value); shown = true; break;
+      case K::Edit2: s.ZeroDivZeroResult = TextToReal(value); shown = true; break;
       case K::RadioGroup3: SetItemInRange(RadioGroup3, iv); break;
       case K::Method: SetItemInRange(method, iv); break;
       case K::Strategy: SetItemInRange(Strategy, iv); break;
       case K::RadioGroup2: SetItemInRange(RadioGroup2, iv); break;
     }
   }
+  if (shown) ShowValues();
 }
 
 }  // namespace tulvo

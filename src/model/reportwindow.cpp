@@ -121,6 +121,8 @@ std::optional<ReportKey> ReportWindowKey(std::string_view word) {
   static const std::unordered_map<std::string_view, ReportKey> kKeys = {
       {"Form4.Left", K::Left}, {"Form4.Top", K::Top}, {"Form4.Height", K::Height}, {"Form4.Width", K::Width},
       {"Form4.ClientHeight", K::ClientHeight}, {"Form4.ClientWidth", K::ClientWidth}};
+  // Every key is the window's name and a property: most lines, the other windows', end here.
+  if (!word.starts_with("Form4.")) return std::nullopt;
   const auto it = kKeys.find(word);
   if (it == kKeys.end()) return std::nullopt;
   return it->second;

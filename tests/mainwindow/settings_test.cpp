@@ -2,9 +2,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fixture.h"
@@ -217,6 +219,76 @@ TEST_F(Settings, BlockmodelingWindowsReadTheirRowsAtCreation) {
   EXPECT_EQ(lines[17], "Form2m.IgnoreDiagonal");
 }
 
+// Every load sets the blockmodeling windows' densities, repetitions and sizes of dom/fun/reg blocks and
+// shows them in their lists again: the lists then show the model's values, and hold no current item and
+// no selection, whether the file changed the values or left them as they were.
+TEST_F(Settings, ALoadShowsTheBlockmodelingValuesAsANewFillingOfTheLists) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // loaded one after the other
+    std::string density1m, density2m;  // the density items of the two windows' weights afterwards
+    std::string minSize, repetitions;  // the 1-mode window's captions afterwards
+  };
+  const std::string minusZero = RealToText(-0.0, 0, 2);
+  const Case cases[] = {
+      {"the values the windows start with", {"BlockOutDensity1M 0.5\r\nBlockDiaDensity1M 0.75\r\nBlockOutDensity2M 0.75\r\n"},
+       " 1.000 density [0.75 0.50]", " 1.000 density [0.75]", "Min. dom/fun/reg size: 1", "100 repetitions"},
+      {"a file without them", {"Form1.FontSize 9\r\n"}, " 1.000 density [0.75 0.50]", " 1.000 density [0.75]",
+       "Min. dom/fun/reg size: 1", "100 repetitions"},
+      {"other values", {"BlockOutDensity1M 0.2\r\nBlockDiaDensity1M 0.3\r\nBlockOutDensity2M 0.4\r\n"
+                        "BlockMinDomFunReg1M 3\r\nBlockRepetitions1M 250\r\n"},
+       " 1.000 density [0.30 0.20]", " 1.000 density [0.40]", "Min. dom/fun/reg size: 3", "250 repetitions"},
+      {"other values, then the start values again",
+       {"BlockOutDensity1M 0.2\r\nBlockDiaDensity1M 0.3\r\nBlockOutDensity2M 0.4\r\n",
+        "BlockOutDensity1M 0.5\r\nBlockDiaDensity1M 0.75\r\nBlockOutDensity2M 0.75\r\n"},
+       " 1.000 density [0.75 0.50]", " 1.000 density [0.75]", "Min. dom/fun/reg size: 1", "100 repetitions"},
+      {"the same values twice", {"BlockDiaDensity1M 0.3\r\n", "BlockDiaDensity1M 0.3\r\n"},
+       " 1.000 density [0.30 0.50]", " 1.000 density [0.75]", "Min. dom/fun/reg size: 1", "100 repetitions"},
+      {"a zero, then a zero with a minus", {"BlockOutDensity1M 0\r\nBlockOutDensity2M 0\r\n",
+                                            "BlockOutDensity1M -0\r\nBlockOutDensity2M -0\r\n"},
+       " 1.000 density [0.75 " + minusZero + "]", " 1.000 density [" + minusZero + "]", "Min. dom/fun/reg size: 1",
+       "100 repetitions"},
+  };
+  Run fresh;
+  const auto& freshOne = static_cast<TForm1m&>(*fresh.p.Form1m);
+  const auto& freshTwo = static_cast<Tform2m&>(*fresh.p.Form2m);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run r;
+    auto& one = static_cast<TForm1m&>(*r.p.Form1m);
+    auto& two = static_cast<Tform2m&>(*r.p.Form2m);
+    for (size_t k = 0; k < c.files.size(); ++k) {
+      // A current item and a selection in every list before each load.
+      for (BlockmodelWindow* w : {static_cast<BlockmodelWindow*>(&one), static_cast<BlockmodelWindow*>(&two)}) {
+        w->ListBox1.SetItemIndex(2);
+        w->ListBox2.SetItemIndex(1);
+        w->ListBox3.SetItemIndex(3);
+        w->ListBox3.SetSelected(0, true);
+        w->ListBox3.SetSelected(4, true);
+      }
+      const std::string path = dir_ / ("b" + std::to_string(k) + ".ini");
+      WriteFile(path, c.files[k]);
+      ASSERT_TRUE(LoadSettingsFile(r.p, path));
+    }
+    for (auto [w, start, density] : {std::tuple<BlockmodelWindow*, const BlockmodelWindow*, std::string>{&one, &freshOne, c.density1m},
+                                     {&two, &freshTwo, c.density2m}}) {
+      SCOPED_TRACE(w->Name());
+      EXPECT_EQ(w->ListBox3.Items(), start->ListBox3.Items());
+      EXPECT_EQ(w->ListBox2.Items(), start->ListBox2.Items());
+      std::vector<std::string> weights = start->ListBox1.Items();
+      ASSERT_GT(weights.size(), size_t(Density));
+      weights[Density] = density;
+      EXPECT_EQ(w->ListBox1.Items(), weights);
+      for (const tk::ListBox* list : {&w->ListBox1, &w->ListBox2, &w->ListBox3}) {
+        EXPECT_EQ(list->ItemIndex(), -1);
+        for (int i = 0; i < list->Count(); ++i) EXPECT_FALSE(list->Selected(i)) << i;
+      }
+    }
+    EXPECT_EQ(one.MinDomFunReg.Caption(), c.minSize);
+    EXPECT_EQ(one.Button3.Caption(), c.repetitions);
+  }
+}
+
 // The two check marks of Net > Transform > 2-Mode to 1-Mode are the items themselves, written and read.
 TEST_F(Settings, TheTwoModeCheckMarksSurviveTheRun) {
   {
@@ -363,6 +435,51 @@ TEST_F(Settings, ColourMapEntriesOutOfRangeAreClamped) {
   EXPECT_EQ(r.p.Form8->Colors.PartitionColors2[5], 39);
   EXPECT_EQ(r.p.Form8->Colors.PartitionColors2[6], 0);
   EXPECT_EQ(r.p.Form8->Colors.PartitionColors2[0], 39);
+}
+
+// A colour map line's tokens: whole numbers (of any length, a minus, leading zeros) taken into 0..39, any
+// other word as 0, a quoted token as what it quotes; fewer than 40 tokens give the identity, tokens after
+// the 40th are passed over.
+TEST_F(Settings, ColourMapLinesTokenByToken) {
+  auto numbers = [](int count, int first) {
+    std::string s;
+    for (int k = 0; k < count; ++k) s += std::to_string((first + k) % 40) + " ";
+    return s;
+  };
+  std::array<uint8_t, 40> identity{}, shifted{};
+  for (int k = 0; k < 40; ++k) identity[size_t(k)] = uint8_t(k), shifted[size_t(k)] = uint8_t((k + 1) % 40);
+  auto with = [&](std::array<uint8_t, 40> m, size_t at, uint8_t v) { m[at] = v; return m; };
+  struct Case {
+    const char* what;
+    std::string values;  // behind "RelationColors"
+    std::array<uint8_t, 40> map;
+  };
+  const Case cases[] = {
+      {"as written", " " + numbers(40, 1), shifted},
+      {"without the last blank", " " + numbers(40, 1).substr(0, numbers(40, 1).size() - 1), shifted},
+      {"more blanks, a leading zero", "    01  " + numbers(39, 2), shifted},
+      {"nine digits", " 123456789 " + numbers(39, 2), with(shifted, 0, 39)},
+      {"ten digits", " 0000000007 " + numbers(39, 2), with(shifted, 0, 7)},
+      {"beyond a whole number", " 99999999999 " + numbers(39, 2), with(shifted, 0, 0)},
+      {"a minus", " -3 " + numbers(39, 2), with(shifted, 0, 0)},
+      {"a plus opens a quote that runs to the line's end", " 1 +3 " + numbers(38, 3), identity},
+      {"a word", " 1 x " + numbers(38, 3), with(shifted, 1, 0)},
+      {"a number and a letter", " 1 2a " + numbers(38, 3), with(shifted, 1, 0)},
+      {"a tab inside a token", " 1\t2 " + numbers(39, 2), with(shifted, 0, 0)},
+      {"a quoted number", " 1 '2' " + numbers(38, 3), shifted},
+      {"39 numbers", " " + numbers(39, 1), identity},
+      {"39 numbers and a word, taken as 0", " " + numbers(39, 1) + "x", shifted},
+      {"40 numbers and more", " " + numbers(40, 1) + "x 'y", shifted},
+      {"an empty quote ends the line", " 1 2 '' " + numbers(37, 3), identity},
+      {"nothing", "", identity},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run r;
+    WriteFile(dir_ / "m.ini", "RelationColors" + c.values + "\r\n");
+    ReadMainWindowSettings(r.p, dir_ / "m.ini");
+    EXPECT_EQ(r.p.Form8->Colors.RelationColors, c.map);
+  }
 }
 
 TEST_F(Settings, OptionsWindowRulesHoldWhileReading) {
@@ -523,6 +640,17 @@ TEST_F(Settings, EachReaderTakesItsKeysLineByLine) {
          EXPECT_EQ(p.Form4->Width(), 345);
          EXPECT_EQ(p.Form9->Edit3.Text(), "15");
          EXPECT_EQ(p.ExportDefaults->lr.Text(), "4");
+       }},
+      {"the Options window's fields show the values of their last keys", "Form9.Maskedit1.Text 50\r\n"
+       "Form9.Edit1.Text 2\r\nForm9.Maskedit2.Text 0.5\r\nForm9.Maskedit1.Text 70\r\nForm9.Edit2.Text -1.25\r\n",
+       [](Program& p) {
+         EXPECT_EQ(p.state.MaxVerticesToDraw, 70);
+         EXPECT_EQ(p.Form9->MaskEdit1.Text(), "        70");
+         EXPECT_EQ(p.Form9->MaskEdit2.Text(), "    0.5000");
+         EXPECT_EQ(p.Form9->Edit1.Text(), "           2.00");
+         EXPECT_EQ(p.Form9->Edit2.Text(), "          -1.25");
+         EXPECT_EQ(p.Form9->MaskEdit3.Text(), std::string(10 - std::to_string(p.state.LargeNetworkLimit).size(), ' ') +
+                                                   std::to_string(p.state.LargeNetworkLimit));
        }},
       {"a switch or caption key acts at every line", "ofVertices1\r\nForm8.Given1\r\nofVertices1\r\nForm8.Random1\r\n",
        [](Program& p) {
@@ -711,6 +839,12 @@ TEST_F(Settings, TheOneReadingGivesEachReaderTheLinesOfItsOwnOpening) {
       "", mark, mark + "\r", mark + "\n", "\r", "\n", "a\r", "\r\n\r\n", "a\rb\r\nc\n\nd", "k\r\r\n\r",
       mark + "Form4.Width \xe9t\xe9\r\nForm1.FontSize 9", "x\xff y\r\n (Form8.Left)-3|z\r\n\xc3\xa9 \xc3(\r\n",
       "a\0b\r\n\0"s, "  \t\r\n|Form10.lr\xe9 1\r\n-Form9.Top -2",
+      // UTF-8 as a whole, with separators around and inside the words; then the same with one line that
+      // is not UTF-8 (a lone continuation byte, a cut sequence at the very end).
+      "\xc3\xa9-k\xc3\xa9y (v)\r\n\xe2\x82\xac|Form4.Width 5\n[x]\xf0\x9f\x98\x80/y\r\n",
+      "\xc3\xa9-k\xc3\xa9y (v)\r\n\x80|Form4.Width 5\n[x]\xf0\x9f\x98\x80/y\r\n\xf0\x9f\x98",
+      // Zeros and carriage returns inside a line, around and inside its first word, and as its last byte.
+      "(\0x-y\r\n\0\0 k\r\nab\rc(d\r\n|\r|\r\nkey\0\r\nk\r\0"s, "\xe9(\0\xe9\r\xe9)\n\xe9\0"s,
       // Lines of a megabyte less one byte and of a megabyte, their carriage returns counted, at the start,
       // after the mark, inside the file and as its last line without a line end.
       std::string(mega - 2, 'a') + "\r\nb", std::string(mega - 1, 'a') + "\r\nb",
