@@ -64,8 +64,11 @@ void WriteWhole(const std::string& path, std::string_view bytes) {
 void WriteOver(const std::string& path, std::string_view bytes) {
   const auto [fd, written] = WriteFrom(path, 0, bytes);
   if (fd < 0) return;
-  // What the file held past the bytes written goes.
-  while (ftruncate(fd, off_t(written)) != 0 && errno == EINTR) {
+  // What the file held past the bytes written goes; a file that ends there already (the previous input's
+  // bytes were as many or fewer) is left as it is.
+  if (lseek(fd, 0, SEEK_END) != off_t(written)) {
+    while (ftruncate(fd, off_t(written)) != 0 && errno == EINTR) {
+    }
   }
   close(fd);
 }
