@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "drawing/draw.h"
 #include "files/netread.h"
@@ -37,15 +38,37 @@ void KeepWrittenFiles(std::vector<std::string> names) {
 
 InputRun::~InputRun() { Runs().TakeBack(); }
 
-void WriteWhole(const std::string& path, std::string_view bytes) {
-  auto openWhole = [&] { return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); };
-  int fd = openWhole();
-  if (fd < 0 && unlink(path.c_str()) == 0) fd = openWhole();
-  if (fd < 0) return;
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) bytes.remove_prefix(size_t(n));
+namespace {
+// Opens the file for writing with the flags (made when missing; a file that cannot be opened so is
+// removed and made anew) and writes the bytes from where it starts. The descriptor (-1 when it cannot be
+// opened) and how many bytes went.
+std::pair<int, size_t> WriteFrom(const std::string& path, int flags, std::string_view bytes) {
+  auto openFile = [&] { return open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666); };
+  int fd = openFile();
+  if (fd < 0 && unlink(path.c_str()) == 0) fd = openFile();
+  if (fd < 0) return {-1, 0};
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n > 0) written += size_t(n);
     else if (!(n < 0 && errno == EINTR)) break;
+  }
+  return {fd, written};
+}
+}  // namespace
+
+void WriteWhole(const std::string& path, std::string_view bytes) {
+  if (const int fd = WriteFrom(path, O_TRUNC, bytes).first; fd >= 0) close(fd);
+}
+
+void WriteOver(const std::string& path, std::string_view bytes) {
+  const auto [fd, written] = WriteFrom(path, 0, bytes);
+  if (fd < 0) return;
+  // What the file held past the bytes written goes; a file that ends there already (the previous input's
+  // bytes were as many or fewer) is left as it is.
+  if (lseek(fd, 0, SEEK_END) != off_t(written)) {
+    while (ftruncate(fd, off_t(written)) != 0 && errno == EINTR) {
+    }
   }
   close(fd);
 }
@@ -67,7 +90,7 @@ void PlayMacro(ReadingRun& run, const std::string& macro) {
   ScopedMaxSpinTurns spin(1000);
   run.clock.step = 0.01 / 86400;
   const std::string path = run.dir / "input.mcr";
-  WriteWhole(path, macro);
+  WriteOver(path, macro);
   run.dialogs.Expect(tk::Answer::File(path));
   // A command may ask again and again for as long as the answer lets it go on (a Petri net whose places
   // hold a billion tokens fires a billion times, asking every 200 firings): after this many boxes no one

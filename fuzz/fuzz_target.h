@@ -45,6 +45,12 @@ class InputRun {
 // that cannot be opened for writing is removed and made anew.
 void WriteWhole(const std::string& path, std::string_view bytes);
 
+// The same for a file that the previous input wrote too (KeepWrittenFiles): the bytes are written over
+// what it holds, from its start, and the file is cut after them. Emptying a file first gives back its
+// memory pages (the scratch directories are in memory) and the write takes them again: written over,
+// the file keeps them.
+void WriteOver(const std::string& path, std::string_view bytes);
+
 // A macro line of a fuzz input: an OBJECTS line is cut to 11 characters, so that its count has two digits
 // at most (a macro that asks for a billion repetitions is long work it asked for, not a hang).
 void BoundRepetitions(std::string& line);

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)kept;
   tulvo::fuzzing::InputRun input;
   tulvo::fuzzing::ReadingRun& run = input.run;
-  for (const auto& f : kFiles) tulvo::fuzzing::WriteWhole(run.dir / f[0], f[1]);
+  // The run works in its directory: the names as they stand.
+  for (const auto& f : kFiles) tulvo::fuzzing::WriteOver(f[0], f[1]);
   std::string macro(reinterpret_cast<const char*>(data), size);
   std::replace(macro.begin(), macro.end(), '/', '_');
   macro = BoundMacro(macro);

@@ -46,9 +46,12 @@ run_one() {
   # A target with words of its own has its own dictionary.
   local dict="$root/fuzz/tulvo.dict"
   [ -f "$root/fuzz/$t.dict" ] && dict="$root/fuzz/$t.dict"
+  # And options of its own: the words of fuzz/<target>.options, but its lines that start with "#".
+  local options=()
+  [ -f "$root/fuzz/$t.options" ] && read -r -d '' -a options < <(grep -v '^#' "$root/fuzz/$t.options") || true
   # Each target works in a directory of its own; its runs change into scratch directories below /tmp.
   if (cd "$build/work/$t" && "$root/$build/${t}_fuzz" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
-       -malloc_limit_mb=1024 -dict="$dict" -print_final_stats=1 \
+       -malloc_limit_mb=1024 -dict="$dict" -print_final_stats=1 ${options[@]+"${options[@]}"} \
        -artifact_prefix="$root/$build/artifacts/$t-" "$root/$build/corpus/$t" "$root/fuzz/corpus/$t") \
        >"$build/logs/$t.log" 2>&1; then
     echo "fuzz $t: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$t.log" | grep -o '[0-9]*$') inputs in ${seconds} s, no finding"

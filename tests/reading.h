@@ -278,9 +278,9 @@ class ReusedRun {
     if (reset_) reset_->SetPutBack(on);
   }
   // Regular files of these names stay in the working directory when the run is taken back, with what they
-  // hold, for a target that writes each of them whole (made, or emptied first) at the start of every input,
-  // before anything is read: writing over a file costs less than removing it and making it again. Anything
-  // else of such a name (a directory, a link) goes as the rest does.
+  // hold, for a target that writes each of them whole (made, or written over and cut after the bytes) at
+  // the start of every input, before anything is read: writing over a file costs less than removing it and
+  // making it again. Anything else of such a name (a directory, a link) goes as the rest does.
   void KeepFiles(std::vector<std::string> names) { kept_ = std::move(names); }
 
  private:

@@ -1,5 +1,7 @@
 #include "run/program.h"
 
+#include <initializer_list>
+
 namespace tulvo {
 
 Program::Program(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : Core(d, c, e) {
@@ -19,10 +21,14 @@ Program::Program(tk::Dialogs& d, tk::Clock& c, tk::EventPump& e) : Core(d, c, e)
 Program::~Program() = default;
 
 std::vector<tk::Form*> Program::BlockedWindows() const {
+  // Every report block asks twice: one allocation of room for them all, not one at each doubling.
+  const std::initializer_list<tk::Form*> others = {
+      Form2.get(), Form3.get(), Form5.get(), Form6.get(), Form7.get(), DrawWindow,
+      static_cast<tk::Form*>(Form9.get()), Form10.get(), Form12.get(), Form1m.get(), Form2m.get()};
   std::vector<tk::Form*> forms;
+  forms.reserve(1 + others.size());
   if (Main) forms.push_back(&Main->Window());
-  for (tk::Form* f : {Form2.get(), Form3.get(), Form5.get(), Form6.get(), Form7.get(), DrawWindow,
-                      static_cast<tk::Form*>(Form9.get()), Form10.get(), Form12.get(), Form1m.get(), Form2m.get()})
+  for (tk::Form* f : others)
     if (f != nullptr) forms.push_back(f);
   return forms;
 }

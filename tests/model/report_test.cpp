@@ -55,6 +55,27 @@ TEST(ReportBlock, ElapsedTimeIsATimeOfDay) {
   }
 }
 
+// A report block disables the main window first, then the other windows in a fixed order; a run without
+// the main window and the drawing window (a bare run) lists the others alone, each once.
+TEST(ReportBlock, TheBlockedWindowsAreTheMainWindowThenTheOthersInTheirOrder) {
+  auto names = [](const Program& p) {
+    std::vector<std::string> out;
+    for (const tk::Form* f : p.BlockedWindows()) out.push_back(f->Name());
+    return out;
+  };
+  const std::vector<std::string> others = {"Form2",  "Form3",  "Form5",  "Form6",  "Form7",
+                                           "Form9",  "Form10", "Form12", "Form1m", "Form2m"};
+  const std::vector<std::string> all = {"Form1", "Form2",  "Form3",  "Form5",  "Form6",  "Form7",
+                                        "Form8", "Form9",  "Form10", "Form12", "Form1m", "Form2m"};
+  TestRun t;
+  EXPECT_EQ(names(t.p), all);
+  tk::ScriptedDialogs dialogs;
+  tk::FakeClock clock;
+  tk::NoEvents events;
+  Program bare(dialogs, clock, events);
+  EXPECT_EQ(names(bare), others);
+}
+
 TEST(ReportBlock, WindowsAreDisabledWhileOpenAndStopItemShows) {
   TestRun t;
   BeginReport(t.p, "A");

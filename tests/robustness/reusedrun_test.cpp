@@ -156,6 +156,44 @@ TEST(ReusedRun, KeptFilesAreWrittenOverAndNothingElseStays) {
   EXPECT_EQ(std::vector<int>(c.p.begin() + 1, c.p.begin() + 1 + c.dimen), (std::vector<int>{1, 2, 2}));
 }
 
+// The targets name the files they write by their names alone: every input works in its run's directory,
+// wherever the previous input went (into a folder of its own that the reset removes, or out of the
+// directory), and so does the first input of a fresh run.
+TEST(ReusedRun, AnInputWorksInTheRunsDirectoryWhereverThePreviousOneWent) {
+  struct Case {
+    const char* what;
+    void (*leave)(ReadingRun&);
+  };
+  const Case cases[] = {
+      {"stayed", [](ReadingRun&) {}},
+      {"went into a folder of its own",
+       [](ReadingRun& r) {
+         std::filesystem::create_directory(r.dir / "inner");
+         std::filesystem::current_path(r.dir / "inner");
+       }},
+      {"went out of the directory",
+       [](ReadingRun& r) { std::filesystem::current_path(std::filesystem::path(r.dir.path()).parent_path()); }},
+      {"left a window changed (a fresh run follows)",
+       [](ReadingRun& r) {
+         std::filesystem::current_path(std::filesystem::path(r.dir.path()).parent_path());
+         r.p.Form9->Edit15.SetText("11");
+       }},
+  };
+  ReusedRun runs;
+  runs.KeepFiles({"k.net"});
+  for (const Case& c : cases) {
+    ReadingRun& previous = runs.Next();
+    c.leave(previous);
+    ReadingRun& r = runs.Next();
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(r.dir.path())) << c.what;
+    WriteFile("k.net", kNetwork);
+    ASSERT_EQ(r.Read(ReadKind::Network, r.dir / "k.net"), "") << c.what;
+    ASSERT_NE(r.p.nets.CurrentNetwork, nullptr) << c.what;
+    EXPECT_EQ(r.p.nets.CurrentNetwork->dimen, 3) << c.what;
+  }
+  EXPECT_EQ(runs.FreshRuns(), 2);
+}
+
 // The caption names the network's file, in the run's own directory: written with "@" for that.
 DrawingState Drawing(const ReadingRun& r) {
   const TForm8& d = *r.p.Form8;
