@@ -222,12 +222,13 @@ void CountPasses(const Network& src, const ShrinkClasses& sc, Entries& out, Entr
 
 // One pass: the answers of the pairs of clusters that lines join (in order of the row cluster, then of
 // the other cluster), and the arcs of the unshrunk vertices, in vertex order.
-// With `all` false only the pairs that pass are kept. Ranges of row clusters of many members go to
-// several threads, each with counts of its own, and their pairs are put together in order.
+// With `all` false only the pairs that pass are kept, and for a test that every member must pass, when
+// `allowed` is given (pairs in order of the row cluster, then of the other), only those of its pairs. Ranges of row clusters of many members go
+// to several threads, each with counts of its own, and their pairs are put together in order.
 template <class ClusterTest, class VertexTest, class Arc>
 void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& size, Kind kind, double d,
              ClusterTest&& memberTest, VertexTest&& vertexTest, bool vertexTestAtZero, Arc&& arc,
-             bool all, std::vector<Pair>& pairs) {
+             bool all, const std::vector<Pair>* allowed, std::vector<Pair>& pairs) {
   const size_t k = size_t(sc.k);
   // Per cluster b: the member's count toward b (valid while stamp is the member), and the row cluster's
   // tallies toward b (valid while stamp is the row cluster). Kept side by side, one access each.
@@ -256,9 +257,57 @@ void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& 
       ++m.count;
     }
   };
+  // A test that every member must pass, when only the passing pairs are kept: a member without lines
+  // toward a cluster fails the test of every type that asks this of every member (but the diagonal of
+  // a cluster of one member, which its one member decides all the same), so the pairs that can pass
+  // are those of the first member's clusters that it passes, each dropped at the first member that
+  // fails it, and a row cluster is left as soon as none is left.
+  const bool pruned = kind == Kind::Every && !all;
+  // The row cluster w's pairs from `allowed` start at `at`: their clusters are marked in the tallies.
+  auto allow = [&](Scratch& z, int w, size_t& at) {
+    while (at < allowed->size() && (*allowed)[at].x < w) ++at;
+    bool any = false;
+    for (; at < allowed->size() && (*allowed)[at].x == w; ++at) {
+      z.tally[size_t((*allowed)[at].y)].stamp = w;
+      any = true;
+    }
+    return any;
+  };
+  auto everyRow = [&](Scratch& z, int w, std::vector<Pair>& found) {
+    const int from = sc.start[size_t(w)], to = sc.start[size_t(w) + 1];
+    std::vector<int>& left = z.touchedX;
+    for (int q = from; q < to; ++q) {
+      const int v = sc.order[size_t(q)];
+      gather(z, v);
+      if (q == from) {
+        for (int b : z.touchedV) {
+          const bool open = !allowed || z.tally[size_t(b)].stamp == w;
+          if (open && memberTest(z.member[size_t(b)].count, size[size_t(b)], b == w)) left.push_back(b);
+        }
+      } else {
+        size_t kept = 0;
+        for (int b : left) {
+          const Count& m = z.member[size_t(b)];
+          if (m.stamp == v && memberTest(m.count, size[size_t(b)], b == w)) left[kept++] = b;
+        }
+        left.resize(kept);
+      }
+      z.touchedV.clear();
+      if (left.empty()) break;
+    }
+    std::sort(left.begin(), left.end());
+    for (int b : left) found.push_back({w, b, true});
+    left.clear();
+  };
   // The row clusters wLo..wHi-1.
   auto clusterRows = [&](Scratch& z, int wLo, int wHi, std::vector<Pair>& found) {
+    size_t at = 0;
     for (int w = wLo; w < wHi; ++w) {
+      if (pruned) {
+        if (allowed && !allow(z, w, at)) continue;
+        everyRow(z, w, found);
+        continue;
+      }
       const int from = sc.start[size_t(w)], to = sc.start[size_t(w) + 1];
       for (int q = from; q < to; ++q) {
         // The members' entries lie anywhere: the next members' are asked for ahead.
@@ -389,12 +438,16 @@ bool BuildBlockImage(Core& p, const Network& src, Network& dst, const ShrinkClas
     });
     RunPass(
         sc, out, size, OutKind(type), d, [&](int c, int s, bool diag) { return ClusterOut(type, c, s, diag); },
-        [&](int c, int s) { return UnshrunkOut(type, c, s, d); }, UnshrunkOut(type, 0, 1, d), arc, broad, outPairs);
+        [&](int c, int s) { return UnshrunkOut(type, c, s, d); }, UnshrunkOut(type, 0, 1, d), arc, broad, nullptr,
+        outPairs);
     Entries().other.swap(out.other);
+    // Type 7 asks both passes of a pair: the second only of the pairs that passed the first, as (B, A).
+    const bool both = OutKind(type) != Kind::Skip && InKind(type) != Kind::Skip && !broad;
+    const std::vector<Pair> passed = both ? Transposed(outPairs, k) : std::vector<Pair>();
     RunPass(
         sc, in, size, InKind(type), d, [&](int c, int s, bool) { return ClusterIn(type, c, s); },
         [&](int c, int s) { return UnshrunkIn(type, c, s, d); }, UnshrunkIn(type, 0, 1, d),
-        [&](int w, int b) { arc(b, w); }, broad, inPairs);
+        [&](int w, int b) { arc(b, w); }, broad, both ? &passed : nullptr, inPairs);
   }
   // The answers of the joined pairs in order of A, then B; type 7 needs both passes' answers. Apart from
   // the broad types only the passing pairs were kept: a joined pair that fails answers as an untouched

@@ -1,8 +1,10 @@
 // The block image of every type against a direct reference: the count matrix of every source vertex
 // toward every cluster and the image matrix of every pair of clusters, filled rule by rule in the order
 // of the rows, on small random networks with arcs, edges, loops, multiple lines and unshrunk vertices.
+#include <algorithm>
 #include <map>
 #include <random>
+#include <string>
 
 #include "model/partition.h"
 #include "toolkit/parallel.h"
@@ -160,6 +162,114 @@ TEST(BlockImage, EveryTypeMatchesTheCountMatrixOnALargeNetworkWithThreads) {
     for (int v = 1; v <= n; ++v) c->p[size_t(v)] = cls[size_t(v)];
     ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, -type, d, 0, false, false));
     EXPECT_EQ(Lines(*t.p.nets.CurrentNetwork), Reference(n, ref, cls, type, d)) << "type " << type;
+  }
+}
+
+// Shrinks the network just made by the classes with the type and compares with the reference.
+void ExpectReference(TestRun& t, int n, const std::vector<RefLine>& ref, const std::vector<int>& cls, int type,
+                     double d, const std::string& what) {
+  PartitionLists& P = t.p.Partitions;
+  kazclu c = NewPartition(t.p, P.PartitionList, P.CurrentPartition, n, true);
+  for (int v = 1; v <= n; ++v) c->p[size_t(v)] = cls[size_t(v)];
+  ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, -type, d, 0, false, false)) << what;
+  EXPECT_EQ(Lines(*t.p.nets.CurrentNetwork), Reference(n, ref, cls, type, d)) << what;
+}
+
+// Few vertices in few clusters and many lines, so that many blocks pass the tests that ask something of
+// every member and many fail at one member only, the first, a middle or the last one.
+TEST(BlockImage, EveryTypeMatchesTheCountMatrixOnDenseRandomNetworks) {
+  std::mt19937 g(331);
+  for (int round = 0; round < 80; ++round) {
+    const int n = 2 + int(g() % 11), classes = 1 + int(g() % 4), m = int(g() % 130);
+    std::vector<L> lines;
+    std::vector<RefLine> ref;
+    for (int e = 0; e < m; ++e) {
+      const int a = 1 + int(g() % unsigned(n)), b = g() % 10 == 0 ? a : 1 + int(g() % unsigned(n));
+      const bool edge = g() % 4 == 0;
+      lines.push_back({a, b, edge, 1});
+      ref.push_back({a, b, edge});
+    }
+    std::vector<int> cls(size_t(n) + 1, 0);
+    for (int v = 1; v <= n; ++v) cls[size_t(v)] = g() % 8 == 0 ? 0 : 1 + int(g() % unsigned(classes));
+    for (int type = 1; type <= 10; ++type) {
+      TestRun t;
+      MakeNetwork(t, n, lines);
+      ExpectReference(t, n, ref, cls, type, type == 10 ? 0.5 : 0,
+                      "round " + std::to_string(round) + " type " + std::to_string(type));
+    }
+  }
+}
+
+// Blocks between clusters of hundreds of members, tested by several threads: regular ones, ones where
+// one member of the row cluster (the first, a middle or the last by vertex number) has no line toward
+// the other cluster, or one member of the other cluster none from the row cluster, and ones where every
+// member has exactly one line but one member two; among random lines and a few unshrunk vertices.
+TEST(BlockImage, BlocksThatFailAtOneMemberOfManyWithThreads) {
+  tk::ScopedThreadCount four(4);
+  std::mt19937 g(433);
+  const int n = 70000, k = 110;
+  std::vector<int> cls(size_t(n) + 1, 0);
+  std::vector<std::vector<int>> members(size_t(k) + 1);  // by class, in vertex order
+  for (int v = 1; v <= n; ++v) {
+    cls[size_t(v)] = g() % 50 == 0 ? 0 : 1 + int(g() % unsigned(k));
+    members[size_t(cls[size_t(v)])].push_back(v);
+  }
+  enum Variant { Regular, NoRowLine, NoColumnLine, ExactRows, OneRowDoubled, ExactColumns, OneColumnDoubled };
+  std::vector<RefLine> ref;
+  std::vector<std::pair<int, int>> regular;  // classes (A, B) of the regular blocks
+  for (int q = 0; q < 70; ++q) {
+    const int A = 1 + int(g() % unsigned(k)), B = q % 9 == 0 ? A : 1 + int(g() % unsigned(k));
+    const std::vector<int>& ma = members[size_t(A)];
+    const std::vector<int>& mb = members[size_t(B)];
+    const size_t sa = ma.size(), sb = mb.size();
+    const Variant variant = Variant(q % 7);
+    // The member left out or doubled: the first, a middle or the last.
+    const size_t which = q % 3 == 0 ? 0 : q % 3 == 1 ? 0 + g() % 100 + 1 : ~size_t(0);
+    const size_t pa = std::min(which, sa - 1), pb = std::min(which, sb - 1);
+    const bool edge = q % 5 == 0 && variant != ExactColumns && variant != OneColumnDoubled;
+    auto add = [&](int a, int b) { ref.push_back({a, b, edge}); };
+    switch (variant) {
+      case Regular:
+      case NoRowLine:
+      case NoColumnLine:
+        for (size_t i = 0; i < std::max(sa, sb); ++i) {
+          size_t x = i % sa, y = i % sb;
+          if (variant == NoRowLine && x == pa) x = (pa + 1) % sa;
+          if (variant == NoColumnLine && y == pb) y = (pb + 1) % sb;
+          add(ma[x], mb[y]);
+        }
+        if (variant == Regular) regular.push_back({A, B});
+        break;
+      case ExactRows:
+      case OneRowDoubled:
+        for (size_t i = 0; i < sa; ++i) add(ma[i], mb[i % sb]);
+        if (variant == OneRowDoubled) add(ma[pa], mb[(pa + 1) % sb]);
+        break;
+      case ExactColumns:
+      case OneColumnDoubled:
+        for (size_t i = 0; i < sb; ++i) add(ma[i % sa], mb[i]);
+        if (variant == OneColumnDoubled) add(ma[(pb + 1) % sa], mb[pb]);
+        break;
+    }
+  }
+  for (int e = 0; e < 8000; ++e) ref.push_back({1 + int(g() % unsigned(n)), 1 + int(g() % unsigned(n)), g() % 4 == 0});
+  std::shuffle(ref.begin(), ref.end(), g);
+  std::vector<L> lines;
+  for (const RefLine& r : ref) lines.push_back({r.a, r.b, r.edge, 1});
+  // The new vertex of a class: its clusters are numbered by first member.
+  std::map<int, int> newOf;
+  for (int v = 1; v <= n; ++v)
+    if (cls[size_t(v)] != 0 && !newOf.count(cls[size_t(v)])) newOf[cls[size_t(v)]] = int(newOf.size()) + 1;
+  for (int type = 2; type <= 9; ++type) {
+    TestRun t;
+    MakeNetwork(t, n, lines);
+    ExpectReference(t, n, ref, cls, type, 0, "type " + std::to_string(type));
+    if (type < 5 || type > 7) continue;
+    // More lines cannot spoil a regular block: its arc is there whatever the random lines.
+    const std::vector<std::string> got = Lines(*t.p.nets.CurrentNetwork);
+    for (const auto& [A, B] : regular)
+      EXPECT_NE(std::find(got.begin(), got.end(), IntToText(newOf[A]) + "->" + IntToText(newOf[B]) + " 1"), got.end())
+          << "type " << type << " classes " << A << ", " << B;
   }
 }
 
