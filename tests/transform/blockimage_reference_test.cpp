@@ -175,6 +175,40 @@ void ExpectReference(TestRun& t, int n, const std::vector<RefLine>& ref, const s
   EXPECT_EQ(Lines(*t.p.nets.CurrentNetwork), Reference(n, ref, cls, type, d)) << what;
 }
 
+// Lines counted by several threads: a vertex count whose last vertex begins a group of 256 numbers, some
+// vertices without lines, loops, edges, and free slots in the pool where lines were deleted.
+TEST(BlockImage, LinesCountedByThreadsAroundDeletedLines) {
+  std::mt19937 g(557);
+  const int n = 65535, m = 90000;
+  std::vector<L> lines;
+  for (int e = 0; e < m; ++e) {
+    // The vertices from 60001 to n - 1 get no line, the last one some.
+    const int a = g() % 500 == 0 ? n : 1 + int(g() % 60000u), b = g() % 40 == 0 ? a : 1 + int(g() % 60000u);
+    lines.push_back({a, b, g() % 3 == 0, double(e + 1)});
+  }
+  std::vector<int> cls(size_t(n) + 1, 0);
+  for (int v = 1; v <= n; ++v) cls[size_t(v)] = g() % 30 == 0 ? 0 : 1 + int(g() % 3);
+  // Unshrunk, so that their own counts show: the first and the last vertex, and those around the
+  // numbers 256 and 512.
+  for (int v : {1, 255, 256, 257, 511, 512, n}) cls[size_t(v)] = 0;
+  std::vector<bool> deleted(lines.size(), false);
+  for (size_t e = 0; e < lines.size(); e += 1 + g() % 40) deleted[e] = true;
+  std::vector<RefLine> ref;
+  for (size_t e = 0; e < lines.size(); ++e)
+    if (!deleted[e]) ref.push_back({lines[e].a, lines[e].b, lines[e].edge});
+  for (int threads : {2, 5})
+    for (int type = 1; type <= 10; ++type) {
+      tk::ScopedThreadCount count(threads);
+      TestRun t;
+      Network& net = MakeNetwork(t, n, lines);
+      for (size_t e = 0; e < lines.size(); ++e)
+        if (deleted[e]) ASSERT_TRUE(DeleteLine(net, lines[e].a, lines[e].b, 1, lines[e].edge, lines[e].value));
+      ASSERT_GT(net.PoolSize(), net.LineCount() + 1000);
+      ExpectReference(t, n, ref, cls, type, type == 10 ? 0.00003 : 0,
+                      std::to_string(threads) + " threads, type " + std::to_string(type));
+    }
+}
+
 // Few vertices in few clusters and many lines, so that many blocks pass the tests that ask something of
 // every member and many fail at one member only, the first, a middle or the last one.
 TEST(BlockImage, EveryTypeMatchesTheCountMatrixOnDenseRandomNetworks) {
