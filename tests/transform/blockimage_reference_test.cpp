@@ -108,31 +108,71 @@ std::vector<std::string> Reference(int n, const std::vector<RefLine>& lines, con
   return result;
 }
 
-TEST(BlockImage, EveryTypeMatchesTheCountMatrixOnRandomNetworks) {
-  std::mt19937 g(107);
-  for (int round = 0; round < 60; ++round) {
-    const int n = 2 + int(g() % 24), classes = 1 + int(g() % 6), m = int(g() % 70);
-    std::vector<L> lines;
-    std::vector<RefLine> ref;
+// Shrinks the network just made by the classes with the type and compares with the reference.
+void ExpectReference(TestRun& t, int n, const std::vector<RefLine>& ref, const std::vector<int>& cls, int type,
+                     double d, const std::string& what) {
+  PartitionLists& P = t.p.Partitions;
+  kazclu c = NewPartition(t.p, P.PartitionList, P.CurrentPartition, n, true);
+  for (int v = 1; v <= n; ++v) c->p[size_t(v)] = cls[size_t(v)];
+  ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, -type, d, 0, false, false)) << what;
+  EXPECT_EQ(Lines(*t.p.nets.CurrentNetwork), Reference(n, ref, cls, type, d)) << what;
+}
+
+// m random lines on n vertices: a loop one time in `loopEvery`, an edge one time in `edgeEvery`, values
+// 1 to 5 or all 1, and the line given twice one time in `twiceEvery` (never when 0).
+struct RandomLines {
+  int loopEvery, edgeEvery;
+  bool values;
+  int twiceEvery;
+  void Make(std::mt19937& g, int n, int m, std::vector<L>& lines, std::vector<RefLine>& ref) const {
     for (int e = 0; e < m; ++e) {
-      const int a = 1 + int(g() % unsigned(n)), b = g() % 8 == 0 ? a : 1 + int(g() % unsigned(n));
-      const bool edge = g() % 3 == 0;
-      lines.push_back({a, b, edge, double(1 + g() % 5)});
+      const int a = 1 + int(g() % unsigned(n)), b = g() % unsigned(loopEvery) == 0 ? a : 1 + int(g() % unsigned(n));
+      const bool edge = g() % unsigned(edgeEvery) == 0;
+      lines.push_back({a, b, edge, values ? double(1 + g() % 5) : 1});
       ref.push_back({a, b, edge});
-      if (g() % 6 == 0) lines.push_back(lines.back()), ref.push_back(ref.back());  // a multiple line
+      if (twiceEvery > 0 && g() % unsigned(twiceEvery) == 0) lines.push_back(lines.back()), ref.push_back(ref.back());
     }
-    std::vector<int> cls(size_t(n) + 1, 0);
-    for (int v = 1; v <= n; ++v) cls[size_t(v)] = int(g() % unsigned(classes + 1)) * 3;  // 0: unshrunk
-    for (int type = 1; type <= 10; ++type) {
-      const double d = type == 10 ? double(g() % 5) / 4 : 0;
-      TestRun t;
-      MakeNetwork(t, n, lines);
-      PartitionLists& P = t.p.Partitions;
-      kazclu c = NewPartition(t.p, P.PartitionList, P.CurrentPartition, n, true);
-      for (int v = 1; v <= n; ++v) c->p[size_t(v)] = cls[size_t(v)];
-      ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, -type, d, 0, false, false));
-      EXPECT_EQ(Lines(*t.p.nets.CurrentNetwork), Reference(n, ref, cls, type, d))
-          << "round " << round << " type " << type << " density " << d;
+  }
+};
+
+// Small random networks: with few lines in up to six clusters; and dense ones, few vertices in few
+// clusters and many lines, so that many blocks pass the tests that ask something of every member and
+// many fail at one member only, the first, a middle or the last one.
+TEST(BlockImage, EveryTypeMatchesTheCountMatrixOnRandomNetworks) {
+  struct Case {
+    const char* what;
+    unsigned seed;
+    int rounds, vertices, classes, lines;  // n from 2 to 1 + vertices, and so on
+    RandomLines shape;
+    int (*classOf)(std::mt19937&, int classes);
+    double (*density)(std::mt19937&);
+  };
+  const Case cases[] = {
+      {"sparse", 107, 60, 24, 6, 70, {8, 3, true, 6},
+       [](std::mt19937& g, int classes) { return int(g() % unsigned(classes + 1)) * 3; },  // 0: unshrunk
+       [](std::mt19937& g) { return double(g() % 5) / 4; }},
+      {"dense", 331, 80, 11, 4, 130, {10, 4, false, 0},
+       [](std::mt19937& g, int classes) { return g() % 8 == 0 ? 0 : 1 + int(g() % unsigned(classes)); },
+       [](std::mt19937&) { return 0.5; }},
+  };
+  for (const Case& c : cases) {
+    std::mt19937 g(c.seed);
+    for (int round = 0; round < c.rounds; ++round) {
+      const int n = 2 + int(g() % unsigned(c.vertices)), classes = 1 + int(g() % unsigned(c.classes));
+      const int m = int(g() % unsigned(c.lines));
+      std::vector<L> lines;
+      std::vector<RefLine> ref;
+      c.shape.Make(g, n, m, lines, ref);
+      std::vector<int> cls(size_t(n) + 1, 0);
+      for (int v = 1; v <= n; ++v) cls[size_t(v)] = c.classOf(g, classes);
+      for (int type = 1; type <= 10; ++type) {
+        const double d = type == 10 ? c.density(g) : 0;
+        TestRun t;
+        MakeNetwork(t, n, lines);
+        ExpectReference(t, n, ref, cls, type, d,
+                        std::string(c.what) + " round " + std::to_string(round) + " type " + std::to_string(type) +
+                            " density " + std::to_string(d));
+      }
     }
   }
 }
@@ -163,16 +203,6 @@ TEST(BlockImage, EveryTypeMatchesTheCountMatrixOnALargeNetworkWithThreads) {
     ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, -type, d, 0, false, false));
     EXPECT_EQ(Lines(*t.p.nets.CurrentNetwork), Reference(n, ref, cls, type, d)) << "type " << type;
   }
-}
-
-// Shrinks the network just made by the classes with the type and compares with the reference.
-void ExpectReference(TestRun& t, int n, const std::vector<RefLine>& ref, const std::vector<int>& cls, int type,
-                     double d, const std::string& what) {
-  PartitionLists& P = t.p.Partitions;
-  kazclu c = NewPartition(t.p, P.PartitionList, P.CurrentPartition, n, true);
-  for (int v = 1; v <= n; ++v) c->p[size_t(v)] = cls[size_t(v)];
-  ASSERT_TRUE(ShrinkNetworkByPartition(t.p, t.p.nets.CurrentNetwork, -type, d, 0, false, false)) << what;
-  EXPECT_EQ(Lines(*t.p.nets.CurrentNetwork), Reference(n, ref, cls, type, d)) << what;
 }
 
 // Lines counted by several threads: a vertex count whose last vertex begins a group of 256 numbers, some
@@ -207,31 +237,6 @@ TEST(BlockImage, LinesCountedByThreadsAroundDeletedLines) {
       ExpectReference(t, n, ref, cls, type, type == 10 ? 0.00003 : 0,
                       std::to_string(threads) + " threads, type " + std::to_string(type));
     }
-}
-
-// Few vertices in few clusters and many lines, so that many blocks pass the tests that ask something of
-// every member and many fail at one member only, the first, a middle or the last one.
-TEST(BlockImage, EveryTypeMatchesTheCountMatrixOnDenseRandomNetworks) {
-  std::mt19937 g(331);
-  for (int round = 0; round < 80; ++round) {
-    const int n = 2 + int(g() % 11), classes = 1 + int(g() % 4), m = int(g() % 130);
-    std::vector<L> lines;
-    std::vector<RefLine> ref;
-    for (int e = 0; e < m; ++e) {
-      const int a = 1 + int(g() % unsigned(n)), b = g() % 10 == 0 ? a : 1 + int(g() % unsigned(n));
-      const bool edge = g() % 4 == 0;
-      lines.push_back({a, b, edge, 1});
-      ref.push_back({a, b, edge});
-    }
-    std::vector<int> cls(size_t(n) + 1, 0);
-    for (int v = 1; v <= n; ++v) cls[size_t(v)] = g() % 8 == 0 ? 0 : 1 + int(g() % unsigned(classes));
-    for (int type = 1; type <= 10; ++type) {
-      TestRun t;
-      MakeNetwork(t, n, lines);
-      ExpectReference(t, n, ref, cls, type, type == 10 ? 0.5 : 0,
-                      "round " + std::to_string(round) + " type " + std::to_string(type));
-    }
-  }
 }
 
 // Blocks between clusters of hundreds of members, tested by several threads: regular ones, ones where
