@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
+#include <tuple>
+#include <utility>
 
 #include "analysis/walks.h"
 #include "model/bulklines.h"
@@ -102,8 +105,8 @@ struct Entries {
 // Builds the entries of the first (out) and the second (in) pass in the same two walks over the lines;
 // `copy` is called for every line between two unshrunk vertices in the order of the list of all lines.
 // The order of a vertex's entries does not matter to the passes, which only count them: a large pool is
-// counted and placed by several threads, slot by slot, and the lines to copy, when there are any, are
-// then taken in list order by one more walk.
+// counted and placed by several threads, slot by slot and a bucket of vertices at a time, and the lines
+// to copy, when there are any, are then taken in list order by one more walk.
 template <class Copy>
 void CountPasses(const Network& src, const ShrinkClasses& sc, Entries& out, Entries& in, Copy&& copy) {
   const size_t n = size_t(src.dimen);
@@ -153,67 +156,95 @@ void CountPasses(const Network& src, const ShrinkClasses& sc, Entries& out, Entr
     return;
   }
   std::atomic<bool> copies{false};
-  // `ahead(A, far)` asks early for what the line A will touch: `far` 16 lines ahead, else 8.
-  auto overPool = [&](auto&& addOut, auto&& addIn, auto&& ahead) {
-    const int parts = threads * 4;
+  // Vertices go to buckets of 2^shift consecutive numbers, a few hundred buckets. The first walk counts
+  // each part's entries by bucket, the second writes them bucket after bucket, each part's after those
+  // of the parts before it, with the vertex's place in its bucket beside; then each bucket is put in
+  // order of vertex apart. No counter is shared between threads, and every counter the walks touch is
+  // one of a few hundred, where counters by vertex were read and written at random.
+  const int shift = std::clamp(int(std::bit_width(n + 1)) - 9, 8, 16);
+  const size_t buckets = ((n + 1) >> shift) + 1;
+  const int parts = threads * 4;
+  // Per part and bucket: the part's count of entries, then where its next one goes.
+  std::vector<uint32_t> atOut(size_t(parts) * buckets, 0), atIn(size_t(parts) * buckets, 0);
+  // addOut(c, v, b) and addIn(c, v, a) with the part's counters c.
+  auto overPool = [&](auto&& addOut, auto&& addIn) {
     tk::RunTasksPulled(parts, threads, [&](int part) {
-      const size_t lo = std::max<size_t>(1, tk::PartBegin(slots, parts, part)), hi = tk::PartBegin(slots, parts, part + 1);
+      const size_t lo = std::max<size_t>(1, tk::PartBegin(slots, parts, part));
+      const size_t hi = tk::PartBegin(slots, parts, part + 1);
+      uint32_t* po = atOut.data() + size_t(part) * buckets;
+      uint32_t* pi = atIn.data() + size_t(part) * buckets;
       bool unshrunkPair = false;
-      constexpr size_t kAhead = 16, kNear = 8;
+      constexpr size_t kAhead = 16;
       for (size_t e = lo; e < hi; ++e) {
         if (e + kAhead < hi) {
           const Line& A = src.line(LineRef(e + kAhead));
           if (A.i > 0) {
             __builtin_prefetch(&sc.newv[size_t(A.i)]);
             __builtin_prefetch(&sc.newv[size_t(A.j)]);
-            ahead(A, true);
           }
-        }
-        if (e + kNear < hi) {
-          const Line& A = src.line(LineRef(e + kNear));
-          if (A.i > 0) ahead(A, false);
         }
         const Line& L = src.line(LineRef(e));
         if (L.i <= 0) continue;  // a free slot
-        if (!one(L, addOut, addIn)) unshrunkPair = true;
+        if (!one(L, [&](int v, int b) { addOut(po, v, b); }, [&](int v, int a) { addIn(pi, v, a); }))
+          unshrunkPair = true;
       }
       if (unshrunkPair) copies.store(true, std::memory_order_relaxed);
     });
   };
-  auto up = [](std::vector<uint32_t>& at, int v) {
-    std::atomic_ref<uint32_t>(at[size_t(v) + 1]).fetch_add(1, std::memory_order_relaxed);
+  auto tally = [shift](uint32_t* c, int v, int) { ++c[size_t(v) >> shift]; };
+  overPool(tally, tally);
+  // Bucket-major places; start[q] is where bucket q begins.
+  std::vector<uint32_t> startOut(buckets + 1, 0), startIn(buckets + 1, 0);
+  for (auto [at, start] : {std::pair{&atOut, &startOut}, std::pair{&atIn, &startIn}}) {
+    uint32_t sum = 0;
+    for (size_t q = 0; q < buckets; ++q) {
+      (*start)[q] = sum;
+      for (int t = 0; t < parts; ++t) {
+        uint32_t& c = (*at)[size_t(t) * buckets + q];
+        const uint32_t here = c;
+        c = sum;
+        sum += here;
+      }
+    }
+    (*start)[buckets] = sum;
+  }
+  out.other.resize(startOut[buckets]);
+  in.other.resize(startIn[buckets]);
+  // The vertex's place in its bucket, beside each entry until the buckets are put in order.
+  BigArray<uint16_t> placeOut(out.other.size()), placeIn(in.other.size());
+  const uint32_t low = (uint32_t(1) << shift) - 1;
+  auto put = [shift, low](BigArray<int>& other, BigArray<uint16_t>& place) {
+    return [shift, low, o = other.data(), pl = place.data()](uint32_t* c, int v, int b) {
+      const uint32_t at = c[size_t(v) >> shift]++;
+      o[at] = b;
+      pl[at] = uint16_t(uint32_t(v) & low);
+    };
   };
-  overPool([&](int v, int) { up(out.at, v); }, [&](int v, int) { up(in.at, v); }, [](const Line&, bool) {});
-  sums();
-  // Each vertex's entries are placed from its end down.
-  std::vector<uint32_t> fillOut(out.at.begin() + 1, out.at.end()), fillIn(in.at.begin() + 1, in.at.end());
-  auto place = [](std::vector<uint32_t>& fill, BigArray<int>& other, int v, int b) {
-    const uint32_t at = std::atomic_ref<uint32_t>(fill[size_t(v)]).fetch_sub(1, std::memory_order_relaxed);
-    other[at - 1] = b;
-  };
-  // Ahead of a line, its ends' places in both passes (of an arc only two are taken), then nearer, where
-  // its entries will go (about: other threads may place entries there meanwhile). The places are read at
-  // random, and without asking early the threads spent most of this walk waiting for them.
-  auto counters = [](std::vector<uint32_t>& fill, const Line& A) {
-    __builtin_prefetch(&fill[size_t(A.i)], 1);
-    __builtin_prefetch(&fill[size_t(A.j)], 1);
-  };
-  auto landing = [](std::vector<uint32_t>& fill, BigArray<int>& other, int v) {
-    const uint32_t at = std::atomic_ref<uint32_t>(fill[size_t(v)]).load(std::memory_order_relaxed);
-    if (at > 0) __builtin_prefetch(other.data() + (at - 1), 1);
-  };
-  overPool([&](int v, int b) { place(fillOut, out.other, v, b); }, [&](int v, int a) { place(fillIn, in.other, v, a); },
-           [&](const Line& A, bool far) {
-             if (far) {
-               counters(fillOut, A);
-               counters(fillIn, A);
-               return;
-             }
-             for (int v : {A.i, A.j}) {
-               landing(fillOut, out.other, v);
-               landing(fillIn, in.other, v);
-             }
-           });
+  overPool(put(out.other, placeOut), put(in.other, placeIn));
+  // Each bucket in order of vertex, through a copy of its entries.
+  const int tasks = int(std::min<size_t>(buckets, size_t(parts) * 4));
+  tk::RunTasksPulled(tasks, threads, [&](int task) {
+    std::vector<std::pair<uint16_t, int>> held;
+    std::vector<uint32_t> count(size_t(low) + 2);
+    for (size_t q = tk::PartBegin(buckets, tasks, task); q < tk::PartBegin(buckets, tasks, task + 1); ++q) {
+      const size_t v0 = q << shift, v1 = std::min(n + 2, (q + 1) << shift);
+      for (auto [e, start, place] :
+           {std::tuple{&out, &startOut, &placeOut}, std::tuple{&in, &startIn, &placeIn}}) {
+        const uint32_t from = (*start)[q], to = (*start)[q + 1];
+        std::fill(count.begin(), count.end(), 0);
+        held.resize(to - from);
+        for (uint32_t x = from; x < to; ++x) {
+          held[x - from] = {(*place)[x], e->other[x]};
+          ++count[size_t((*place)[x]) + 1];
+        }
+        for (size_t u = 0; u < v1 - v0; ++u) {
+          count[u + 1] += count[u];
+          e->at[v0 + u] = from + count[u];
+        }
+        for (const auto& [u, b] : held) e->other[from + count[u]++] = b;
+      }
+    }
+  });
   if (copies.load())
     ForEachLine(src, [&](LineRef, const Line& L) {
       if (sc.newv[size_t(L.i)] > k && sc.newv[size_t(L.j)] > k) copy(L);
@@ -222,12 +253,14 @@ void CountPasses(const Network& src, const ShrinkClasses& sc, Entries& out, Entr
 
 // One pass: the answers of the pairs of clusters that lines join (in order of the row cluster, then of
 // the other cluster), and the arcs of the unshrunk vertices, in vertex order.
-// With `all` false only the pairs that pass are kept. Ranges of row clusters of many members go to
-// several threads, each with counts of its own, and their pairs are put together in order.
+// With `all` false only the pairs that pass are kept, and for a test that every member must pass, when
+// `allowed` is given (pairs in order of the row cluster, then of the other), only those of its pairs.
+// Ranges of row clusters of many members go to several threads, each with counts of its own, and their
+// pairs are put together in order.
 template <class ClusterTest, class VertexTest, class Arc>
 void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& size, Kind kind, double d,
              ClusterTest&& memberTest, VertexTest&& vertexTest, bool vertexTestAtZero, Arc&& arc,
-             bool all, std::vector<Pair>& pairs) {
+             bool all, const std::vector<Pair>* allowed, std::vector<Pair>& pairs) {
   const size_t k = size_t(sc.k);
   // Per cluster b: the member's count toward b (valid while stamp is the member), and the row cluster's
   // tallies toward b (valid while stamp is the row cluster). Kept side by side, one access each.
@@ -256,9 +289,57 @@ void RunPass(const ShrinkClasses& sc, const Entries& e, const std::vector<int>& 
       ++m.count;
     }
   };
+  // A test that every member must pass, when only the passing pairs are kept: a member without lines
+  // toward a cluster fails the test of every type that asks this of every member (but the diagonal of
+  // a cluster of one member, which its one member decides all the same), so the pairs that can pass
+  // are those of the first member's clusters that it passes, each dropped at the first member that
+  // fails it, and a row cluster is left as soon as none is left.
+  const bool pruned = kind == Kind::Every && !all;
+  // The row cluster w's pairs from `allowed` start at `at`: their clusters are marked in the tallies.
+  auto allow = [&](Scratch& z, int w, size_t& at) {
+    while (at < allowed->size() && (*allowed)[at].x < w) ++at;
+    bool any = false;
+    for (; at < allowed->size() && (*allowed)[at].x == w; ++at) {
+      z.tally[size_t((*allowed)[at].y)].stamp = w;
+      any = true;
+    }
+    return any;
+  };
+  auto everyRow = [&](Scratch& z, int w, std::vector<Pair>& found) {
+    const int from = sc.start[size_t(w)], to = sc.start[size_t(w) + 1];
+    std::vector<int>& left = z.touchedX;
+    for (int q = from; q < to; ++q) {
+      const int v = sc.order[size_t(q)];
+      gather(z, v);
+      if (q == from) {
+        for (int b : z.touchedV) {
+          const bool open = !allowed || z.tally[size_t(b)].stamp == w;
+          if (open && memberTest(z.member[size_t(b)].count, size[size_t(b)], b == w)) left.push_back(b);
+        }
+      } else {
+        size_t kept = 0;
+        for (int b : left) {
+          const Count& m = z.member[size_t(b)];
+          if (m.stamp == v && memberTest(m.count, size[size_t(b)], b == w)) left[kept++] = b;
+        }
+        left.resize(kept);
+      }
+      z.touchedV.clear();
+      if (left.empty()) break;
+    }
+    std::sort(left.begin(), left.end());
+    for (int b : left) found.push_back({w, b, true});
+    left.clear();
+  };
   // The row clusters wLo..wHi-1.
   auto clusterRows = [&](Scratch& z, int wLo, int wHi, std::vector<Pair>& found) {
+    size_t at = 0;
     for (int w = wLo; w < wHi; ++w) {
+      if (pruned) {
+        if (allowed && !allow(z, w, at)) continue;
+        everyRow(z, w, found);
+        continue;
+      }
       const int from = sc.start[size_t(w)], to = sc.start[size_t(w) + 1];
       for (int q = from; q < to; ++q) {
         // The members' entries lie anywhere: the next members' are asked for ahead.
@@ -389,12 +470,16 @@ bool BuildBlockImage(Core& p, const Network& src, Network& dst, const ShrinkClas
     });
     RunPass(
         sc, out, size, OutKind(type), d, [&](int c, int s, bool diag) { return ClusterOut(type, c, s, diag); },
-        [&](int c, int s) { return UnshrunkOut(type, c, s, d); }, UnshrunkOut(type, 0, 1, d), arc, broad, outPairs);
+        [&](int c, int s) { return UnshrunkOut(type, c, s, d); }, UnshrunkOut(type, 0, 1, d), arc, broad, nullptr,
+        outPairs);
     Entries().other.swap(out.other);
+    // Type 7 asks both passes of a pair: the second only of the pairs that passed the first, as (B, A).
+    const bool both = OutKind(type) != Kind::Skip && InKind(type) != Kind::Skip && !broad;
+    const std::vector<Pair> passed = both ? Transposed(outPairs, k) : std::vector<Pair>();
     RunPass(
         sc, in, size, InKind(type), d, [&](int c, int s, bool) { return ClusterIn(type, c, s); },
         [&](int c, int s) { return UnshrunkIn(type, c, s, d); }, UnshrunkIn(type, 0, 1, d),
-        [&](int w, int b) { arc(b, w); }, broad, inPairs);
+        [&](int w, int b) { arc(b, w); }, broad, both ? &passed : nullptr, inPairs);
   }
   // The answers of the joined pairs in order of A, then B; type 7 needs both passes' answers. Apart from
   // the broad types only the passing pairs were kept: a joined pair that fails answers as an untouched
