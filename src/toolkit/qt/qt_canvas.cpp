@@ -173,6 +173,9 @@ qreal QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
   option.setTextDirection(p.layoutDirection());
   option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
   layout.setTextOption(option);
+  // The shaping of the line is kept for its glyph runs: without it endLayout lets it go and glyphRuns
+  // shapes the text a second time.
+  layout.setCacheEnabled(true);
   layout.beginLayout();
   QTextLine line = layout.createLine();
   if (!line.isValid()) {
