@@ -185,7 +185,9 @@ qreal QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
   line.setLineWidth(1e9);
   layout.endLayout();
   g.lineAscent = line.ascent();
-  g.glyphs = layout.glyphRuns();
+  // The layout's runs are the line's, those of one font joined: a line of one run is its own.
+  g.glyphs = line.glyphRuns();
+  if (g.glyphs.size() > 1) g.glyphs = layout.glyphRuns();
   g.runs = true;
   return line.horizontalAdvance();
 }
