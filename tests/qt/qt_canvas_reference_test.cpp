@@ -237,7 +237,9 @@ TEST(QtCanvasReference, TextsDrawnOneByOneAreThePlainPainterPictures) {
                             {"ARGB32 picture", QImage::Format_ARGB32_Premultiplied, false},
                             {"RGB16 picture", QImage::Format_RGB16, false}};
   const std::vector<std::string> texts = {"v1", "v22", "(3) [1.25,2] v7", "\xc5\xbe" "ab \xc4\x87",
-                                          "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d x", "fi AV Wa", "a\tb", "", "2.50"};
+                                          "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d x", "fi AV Wa", "a\tb", "", "2.50",
+                                          // runs of several fonts: other scripts, stacked marks
+                                          "\xe4\xb8\xad\xe6\x96\x87 ab \xd8\xb9\xd8\xb1\xd8\xa8", "a\xcc\x81\xcc\x81 \xd0\x96x"};
   const std::vector<std::string> faces = {"MS Sans Serif", "Arial", "Times New Roman", "Courier New"};
   const int colours[] = {0x000000, 0x0000FF, 0x808080};
   for (const Target& target : targets) {
