@@ -223,6 +223,66 @@ TEST(QtCanvasReference, TextsAmongShapesAreThePlainPainterPictures) {
   }
 }
 
+TEST(QtCanvasReference, TextsDrawnOneByOneAreThePlainPainterPictures) {
+  // Where nothing is composed the texts are drawn as they come: measured the first time, laid out and
+  // drawn from their glyph runs when met again. Through a window's painter, on a picture whose shapes
+  // are kept but not its texts, and on one where nothing is kept. The texts in no more faces than the
+  // canvas keeps the glyphs of, so that most are met again; some underlined (always drawn by drawText).
+  struct Target {
+    const char* name;
+    QImage::Format format;
+    bool painter;
+  };
+  const Target targets[] = {{"window painter", QImage::Format_RGB32, true},
+                            {"ARGB32 picture", QImage::Format_ARGB32_Premultiplied, false},
+                            {"RGB16 picture", QImage::Format_RGB16, false}};
+  const std::vector<std::string> texts = {"v1", "v22", "(3) [1.25,2] v7", "\xc5\xbe" "ab \xc4\x87",
+                                          "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d x", "fi AV Wa", "a\tb", "", "2.50",
+                                          // runs of several fonts: other scripts, stacked marks
+                                          "\xe4\xb8\xad\xe6\x96\x87 ab \xd8\xb9\xd8\xb1\xd8\xa8", "a\xcc\x81\xcc\x81 \xd0\x96x"};
+  const std::vector<std::string> faces = {"MS Sans Serif", "Arial", "Times New Roman", "Courier New"};
+  const int colours[] = {0x000000, 0x0000FF, 0x808080};
+  for (const Target& target : targets) {
+    SCOPED_TRACE(target.name);
+    QImage qtImage(240, 180, target.format), plainImage(240, 180, target.format);
+    qtImage.fill(Qt::white);
+    plainImage.fill(Qt::white);
+    tk::QtCanvas canvas;
+    PlainCanvas plain(plainImage);
+    QPainter window;
+    if (target.painter) {
+      window.begin(&qtImage);
+      canvas.SetPainter(&window);
+    } else {
+      canvas.SetImage(&qtImage);
+    }
+    canvas.pixelsPerInch = plain.pixelsPerInch = 96;
+    std::mt19937 gen(29);
+    auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+    for (int k = 0; k < 600; ++k) {
+      tk::FontSpec f;
+      f.name = faces[size_t(pick(4))];
+      f.size = pick(2) == 0 ? 7 : 10;
+      f.italic = pick(2) == 0;
+      f.underline = pick(8) == 0;
+      f.color = colours[pick(3)];
+      const tk::Brush brush{colours[pick(3)] ^ 0xFFFFFF, pick(4) == 0 ? tk::BrushStyle::Clear : tk::BrushStyle::Solid};
+      const std::string& text = texts[size_t(pick(int(texts.size())))];
+      const int x = pick(260) - 20, y = pick(200) - 20;
+      for (tk::Canvas* c : {static_cast<tk::Canvas*>(&canvas), static_cast<tk::Canvas*>(&plain)})
+        c->font = f, c->brush = brush, c->TextOut(x, y, text);
+    }
+    if (target.painter) {
+      canvas.SetPainter(nullptr);
+      window.end();
+    } else {
+      canvas.Flush();
+    }
+    EXPECT_EQ(PixelsApart(qtImage, plainImage), 0);
+    EXPECT_GT(PaintedPixels(plainImage), 5000);
+  }
+}
+
 TEST(QtCanvasReference, TextsMetAgainInALongRunOnSeveralThreadsAreThePlainPainterPictures) {
   // A run long enough to be looked at on several threads, whose texts were all drawn (and given their
   // sprites) in the run before: each is found with the shapes around it.

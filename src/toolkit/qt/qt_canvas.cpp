@@ -173,6 +173,9 @@ qreal QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
   option.setTextDirection(p.layoutDirection());
   option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
   layout.setTextOption(option);
+  // The shaping of the line is kept for its glyph runs: without it endLayout lets it go and glyphRuns
+  // shapes the text a second time.
+  layout.setCacheEnabled(true);
   layout.beginLayout();
   QTextLine line = layout.createLine();
   if (!line.isValid()) {
@@ -182,7 +185,9 @@ qreal QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
   line.setLineWidth(1e9);
   layout.endLayout();
   g.lineAscent = line.ascent();
-  g.glyphs = layout.glyphRuns();
+  // The layout's runs are the line's, those of one font joined: a line of one run is its own.
+  g.glyphs = line.glyphRuns();
+  if (g.glyphs.size() > 1) g.glyphs = layout.glyphRuns();
   g.runs = true;
   return line.horizontalAdvance();
 }
