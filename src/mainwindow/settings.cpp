@@ -426,7 +426,7 @@ enum class MainKey {
 };
 
 // The main window's key of a line's first word, or none. Keys compare exactly, letter case included.
-std::optional<MainKey> MainWindowKey(std::string_view word) {
+std::optional<MainKey> MainWindowKey(const SettingsFile::Line& line) {
   static const std::unordered_map<std::string_view, MainKey> kKeys = [] {
     using K = MainKey;
     std::unordered_map<std::string_view, MainKey> keys = {
@@ -462,7 +462,9 @@ std::optional<MainKey> MainWindowKey(std::string_view word) {
     for (size_t i = 0; i < kMatrixEpsKeys.size(); ++i) keys.emplace(kMatrixEpsKeys[i], MainKey(int(K::MatrixSwitch0) + int(i)));
     return keys;
   }();
-  const auto it = kKeys.find(word);
+  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
+  if (!kSet.MayHold(line)) return std::nullopt;
+  const auto it = kKeys.find(line.key);
   if (it == kKeys.end()) return std::nullopt;
   return it->second;
 }
@@ -486,7 +488,7 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
   bool stop = false;
   for (size_t i = 0; !stop && i < count; ++i) {
     const std::string_view line = lines[i].text;
-    const std::optional<MainKey> found = MainWindowKey(lines[i].key);
+    const std::optional<MainKey> found = MainWindowKey(lines[i]);
     if (!found) continue;
     const MainKey key = *found;
     const int afterKey = lines[i].afterKey;
