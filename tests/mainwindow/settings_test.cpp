@@ -900,23 +900,19 @@ TEST_F(Settings, AKeySetHoldsItsKeysAndPassesOverMostOthers) {
       {"PartitionColors", 5}, {"PartitionColors2", 6}, {"Form9.CheckBox1.Checked", 7}};
   const SettingsKeySet set = SettingsKeySet::Of(table);
   std::string own, others;
-  for (const auto& [key, value] : table) own += std::string(key) + (value % 2 ? "
-" : " 12 x
-");
+  for (const auto& [key, value] : table) own += std::string(key) + (value % 2 ? "\r\n" : " 12 x\r\n");
   // Near misses (letter case, a character more or less) and other windows' keys.
-  const std::vector<std::string> near = {"form4.Left", "Form4.left", "Form4.Lef", "Form4.Leftt", "Form5.Left",
-                                         "Form4.Top1", "PartitionColors3", "PartitionColor", "Form9.CheckBox1"};
-  for (const std::string& key : near) others += key + " 1
-";
-  for (int i = 0; i < 2000; ++i) others += "Form" + std::to_string(i % 13) + ".Key" + std::to_string(i) + "
-";
+  const std::vector<std::string> misses = {"form4.Left", "Form4.left", "Form4.Lef", "Form4.Leftt", "Form5.Left",
+                                           "Form4.Top1", "PartitionColors3", "PartitionColor", "Form9.CheckBox1"};
+  for (const std::string& key : misses) others += key + " 1\r\n";
+  for (int i = 0; i < 2000; ++i) others += "Form" + std::to_string(i % 13) + ".Key" + std::to_string(i) + "\r\n";
   const std::string ownPath = dir_ / "own.ini", othersPath = dir_ / "others.ini";
   WriteFile(ownPath, own);
   WriteFile(othersPath, others);
   const SettingsFile ownFile(probe.p, ownPath), othersFile(probe.p, othersPath);
   ASSERT_EQ(ownFile.Lines().size(), table.size());
   for (const SettingsFile::Line& line : ownFile.Lines()) EXPECT_TRUE(set.MayHold(line)) << line.key;
-  ASSERT_EQ(othersFile.Lines().size(), near.size() + 2000);
+  ASSERT_EQ(othersFile.Lines().size(), misses.size() + 2000);
   size_t held = 0;
   for (const SettingsFile::Line& line : othersFile.Lines()) held += set.MayHold(line);
   // Eight keys in 4096 places: about four lines of 2009 are let through; the table lookup turns them away.
