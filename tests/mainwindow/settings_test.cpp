@@ -891,6 +891,26 @@ TEST_F(Settings, TheOneReadingGivesEachReaderTheLinesOfItsOwnOpening) {
   EXPECT_FALSE(SettingsFile(probe.p, dir_.path()).Opened());
 }
 
+// One save after another, the second with a directory of 100,000 characters: each file holds what its
+// own save wrote, nothing of the file written before it.
+TEST_F(Settings, EachSaveWritesItsOwnFileWhateverWasSavedBefore) {
+  Run r;
+  const std::vector<std::string> first = Lines(r.Write("first.ini"));
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(first[0], "Net_Dir " + r.p.state.WorkingDir);
+  // The same rows but the first, the directory's.
+  auto withDirectory = [&](const std::string& dir) {
+    std::vector<std::string> lines = first;
+    lines[0] = "Net_Dir " + dir;
+    return lines;
+  };
+  const std::string dir(100000, 'd');
+  r.p.state.NetDir = dir;
+  EXPECT_EQ(Lines(r.Write("large.ini")), withDirectory(dir));
+  r.p.state.NetDir = "short";
+  EXPECT_EQ(Lines(r.Write("again.ini")), withDirectory("short"));
+}
+
 // A window's set of keys holds every line whose key is one of them, whatever follows the key, and
 // passes over nearly all other lines, the keys of other windows and near misses of its own keys among them.
 TEST_F(Settings, AKeySetHoldsItsKeysAndPassesOverMostOthers) {
