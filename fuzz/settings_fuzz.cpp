@@ -3,6 +3,10 @@
 // entry outside the colour table, or a file that changes once what was read has settled (the second and
 // the third writes differ; the first may still differ, as a quoted value token is written verbatim and
 // then read as its first word) stops the fuzzer.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 #include "drawing/draw.h"
@@ -21,6 +25,22 @@ void Check(tulvo::Program& p) {
       if (e >= 40) tulvo::fuzzing::Stop("colour map entry outside the colour table");
 }
 
+// The whole file, read with a few system calls and no stream (empty when it cannot be opened): two
+// written files are compared for every input.
+std::string ReadWhole(const std::string& path) {
+  std::string bytes;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) bytes.append(buf, size_t(n));
+    else if (!(n < 0 && errno == EINTR)) break;
+  }
+  close(fd);
+  return bytes;
+}
+
 // What a fresh run holds of the settings: the file its writer writes (read once), and the main window's
 // carried settings (the programs and whether they came from a loaded file), which the file does not hold.
 struct FreshSettings {
@@ -36,6 +56,8 @@ struct FreshSettings {
 const FreshSettings& Fresh() {
   static const FreshSettings fresh = [] {
     tulvo::fuzzing::PutBackWindowComponents();
+    // Every input writes its file whole before anything is read.
+    tulvo::fuzzing::KeepWrittenFiles({"input.ini"});
     tulvo::fuzzing::InputRun input;
     tulvo::fuzzing::ReadingRun& run = input.run;
     const std::string path = run.dir / "fresh.ini";
@@ -53,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tulvo::fuzzing::InputRun input;
   tulvo::fuzzing::ReadingRun& run = input.run;
   const std::string path = run.dir / "input.ini";
-  tulvo::testing::WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
+  tulvo::fuzzing::WriteWhole(path, std::string_view(reinterpret_cast<const char*>(data), size));
   tulvo::LoadSettingsFile(run.p, path);
   Check(run.p);
   const std::string names[3] = {run.dir / "first.ini", run.dir / "second.ini", run.dir / "third.ini"};
@@ -64,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tulvo::LoadSettingsFile(run.p, name);
     Check(run.p);
   }
-  if (tulvo::testing::ReadFile(names[1]) != tulvo::testing::ReadFile(names[2]))
+  if (ReadWhole(names[1]) != ReadWhole(names[2]))
     tulvo::fuzzing::Stop("writing what was read changed the settings file");
   tulvo::LoadSettingsFile(run.p, fresh.file);
   run.p.Form1->Settings = fresh.carry;

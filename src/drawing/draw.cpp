@@ -827,8 +827,8 @@ enum class DrawKey {
   SecondPartitionforFont, UseThirdPartitionforFontSize, SelectedGroup,
 };
 
-// The drawing window's key of a line's first word, or none. Keys compare exactly, letter case included.
-std::optional<DrawKey> DrawWindowKey(std::string_view word) {
+// The drawing window's key of a line (its first word), or none. Keys compare exactly, letter case included.
+std::optional<DrawKey> DrawWindowKey(const SettingsFile::Line& line) {
   using K = DrawKey;
   static const std::unordered_map<std::string_view, DrawKey> kKeys = {
       {"Every", K::Every}, {"&Every", K::Every}, {"Max.", K::Max}, {"&Max.", K::Max},
@@ -862,7 +862,9 @@ std::optional<DrawKey> DrawWindowKey(std::string_view word) {
       {"Form8.SecondPartitionforFont1", K::SecondPartitionforFont},
       {"Form8.UseThirdPartitionforFontSize1", K::UseThirdPartitionforFontSize},
       {"Form8.SelectedGroup1", K::SelectedGroup}};
-  const auto it = kKeys.find(word);
+  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
+  if (!kSet.MayHold(line)) return std::nullopt;
+  const auto it = kKeys.find(line.key);
   if (it == kKeys.end()) return std::nullopt;
   return it->second;
 }
@@ -887,7 +889,7 @@ void TForm8::ReadDrawWindowSettings(const SettingsFile& file) {
   // The byte-order mark begins the first line here, whose first word then names no key.
   const std::vector<SettingsFile::Line>& lines = file.Lines();
   for (size_t i = file.Marked() ? 1 : 0; i < lines.size(); ++i) {
-    const std::optional<DrawKey> key = DrawWindowKey(lines[i].key);
+    const std::optional<DrawKey> key = DrawWindowKey(lines[i]);
     if (!key) continue;
     const std::string line(lines[i].bytes);
     int pos = lines[i].afterKey;

@@ -277,7 +277,7 @@ struct ExportEntry {
 };
 
 // The export defaults' key of a line's first word, or none. Keys compare exactly, letter case included.
-const ExportEntry* ExportDefaultsKey(std::string_view word) {
+const ExportEntry* ExportDefaultsKey(const SettingsFile::Line& line) {
   using K = ExportKey;
   static const std::unordered_map<std::string_view, ExportEntry> kKeys = {
       {"Form10.Left", {K::Left}}, {"Form10.Top", {K::Top}}, {"Form10.Height", {K::Height}},
@@ -296,7 +296,9 @@ const ExportEntry* ExportDefaultsKey(std::string_view word) {
       {"Form10.shape.ItemIndex", {K::Shape}}, {"Form10.Gradients.ItemIndex", {K::Gradients}},
       {"Form10.effect3d", {K::effect3d}}, {"Form10.OverwriteShapes", {K::OverwriteShapes}},
       {"Form10.RGBColors", {K::RGBColors}}, {"Form10.StraightLinesOnly1", {K::StraightLinesOnly}}};
-  const auto it = kKeys.find(word);
+  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
+  if (!kSet.MayHold(line)) return nullptr;
+  const auto it = kKeys.find(line.key);
   return it == kKeys.end() ? nullptr : &it->second;
 }
 
@@ -309,7 +311,7 @@ void TForm10::ReadExportDefaultsSettings(const std::string& fileName) {
 void TForm10::ReadExportDefaultsSettings(const SettingsFile& file) {
   if (!file.Opened()) return;
   for (const SettingsFile::Line& line : file.Lines()) {
-    const ExportEntry* entry = ExportDefaultsKey(line.key);
+    const ExportEntry* entry = ExportDefaultsKey(line);
     if (entry == nullptr) continue;
     // The value: the rest after the key and one separator.
     const size_t pos = size_t(line.afterKey);

@@ -39,13 +39,20 @@ int Size(int v) { return std::clamp(v, 0, 100000); }
 
 // Collects the rows of the whole file in one text, which goes to the file in one write when the writer
 // is done: the key (a window's name, a field's and a property's) and the value are put one after the
-// other, without a string of the whole row.
+// other, without a string of the whole row. The text's room is kept for the next file of the thread, so
+// that saving again takes no new memory; a text of a large file gives its room back.
 class Writer {
  public:
-  explicit Writer(ObjectFile& f) : f_(f) { text_.reserve(8192); }
+  explicit Writer(ObjectFile& f) : f_(f), text_(KeptText()) {
+    text_.clear();
+    text_.reserve(8192);
+  }
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
-  ~Writer() { f_.Write(text_); }
+  ~Writer() {
+    f_.Write(text_);
+    if (text_.capacity() > 65536) std::string().swap(text_);
+  }
   void Value(std::string_view key, std::string_view value) { Value(key, {}, {}, value); }
   // The key from its three parts.
   void Value(std::string_view window, std::string_view name, std::string_view property, std::string_view value) {
@@ -97,8 +104,12 @@ class Writer {
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     text_.append(buf, r.ptr);
   }
+  static std::string& KeptText() {
+    thread_local std::string text;
+    return text;
+  }
   ObjectFile& f_;
-  std::string text_;
+  std::string& text_;
 };
 
 // The check items of File > Network > Export Matrix to EPS, in the file's order, and their keys.
@@ -426,7 +437,7 @@ enum class MainKey {
 };
 
 // The main window's key of a line's first word, or none. Keys compare exactly, letter case included.
-std::optional<MainKey> MainWindowKey(std::string_view word) {
+std::optional<MainKey> MainWindowKey(const SettingsFile::Line& line) {
   static const std::unordered_map<std::string_view, MainKey> kKeys = [] {
     using K = MainKey;
     std::unordered_map<std::string_view, MainKey> keys = {
@@ -462,7 +473,9 @@ std::optional<MainKey> MainWindowKey(std::string_view word) {
     for (size_t i = 0; i < kMatrixEpsKeys.size(); ++i) keys.emplace(kMatrixEpsKeys[i], MainKey(int(K::MatrixSwitch0) + int(i)));
     return keys;
   }();
-  const auto it = kKeys.find(word);
+  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
+  if (!kSet.MayHold(line)) return std::nullopt;
+  const auto it = kKeys.find(line.key);
   if (it == kKeys.end()) return std::nullopt;
   return it->second;
 }
@@ -486,7 +499,7 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
   bool stop = false;
   for (size_t i = 0; !stop && i < count; ++i) {
     const std::string_view line = lines[i].text;
-    const std::optional<MainKey> found = MainWindowKey(lines[i].key);
+    const std::optional<MainKey> found = MainWindowKey(lines[i]);
     if (!found) continue;
     const MainKey key = *found;
     const int afterKey = lines[i].afterKey;

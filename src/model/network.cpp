@@ -319,10 +319,10 @@ void MakeDefaultVertices(Networks& nets, Network& net, const std::string& descri
     c->refs += uint32_t(n);
     return;
   }
+  char digits[16] = {'v'};
   for (int v = 1; v <= net.dimen; ++v) {
-    std::string id = "v";
-    id += std::to_string(v);
-    net.vd[v] = NewVertexRecord(std::move(id), cell);
+    char* end = std::to_chars(digits + 1, digits + sizeof digits, v).ptr;
+    net.vd[v] = NewVertexRecord(std::string(digits, size_t(end - digits)), cell);
   }
 }
 

@@ -388,7 +388,7 @@ constexpr std::string_view kOptionsTextKeys[] = {
     "Form9.Edit7.Text", "Form9.Edit8.Text", "Form9.Edit9.Text", "Form9.Edit15.Text"};
 
 // The Options window's key of a line's first word, or none. Keys compare exactly, letter case included.
-const OptionsKey* OptionsWindowKey(std::string_view word) {
+const OptionsKey* OptionsWindowKey(const SettingsFile::Line& line) {
   static const std::unordered_map<std::string_view, OptionsKey> kKeys = [] {
     using K = OptionsKind;
     std::unordered_map<std::string_view, OptionsKey> keys = {
@@ -403,9 +403,10 @@ const OptionsKey* OptionsWindowKey(std::string_view word) {
     for (int i = 0; i < int(std::size(kOptionsTextKeys)); ++i) keys.emplace(kOptionsTextKeys[i], OptionsKey{K::Text, i});
     return keys;
   }();
-  // Every key is the window's name and a component: most lines, the other windows', end here.
-  if (!word.starts_with("Form9.")) return nullptr;
-  const auto it = kKeys.find(word);
+  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
+  // Most lines, the other windows', end here.
+  if (!kSet.MayHold(line)) return nullptr;
+  const auto it = kKeys.find(line.key);
   return it == kKeys.end() ? nullptr : &it->second;
 }
 
@@ -484,6 +485,7 @@ SettingsFile::SettingsFile(const Core& p, const std::string& fileName) {
     const auto [key, afterKey] = FirstWord(line.text);
     line.key = key;
     line.afterKey = afterKey;
+    line.keyHash = std::hash<std::string_view>{}(key);
     at = end + 1;
   }
   withinLimit_ = std::min(withinLimit_, lines_.size());
@@ -515,7 +517,7 @@ void OptionsWindow::ReadOptionsSettings(const SettingsFile& file) {
   bool shown = false;
   for (size_t i = 0; i < file.LinesWithinLimit(); ++i) {
     const SettingsFile::Line& line = file.Lines()[i];
-    const OptionsKey* key = OptionsWindowKey(line.key);
+    const OptionsKey* key = OptionsWindowKey(line);
     if (key == nullptr) continue;
     int pos = line.afterKey;
     const std::string value = ScanQuotedSignedToken(line.text, pos);

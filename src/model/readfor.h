@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <forward_list>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,8 @@ class SettingsFile {
     // key is the same word at the same place in the bytes.
     std::string_view key;
     int afterKey = 1;
+    // std::hash of the key, for SettingsKeySet.
+    size_t keyHash = 0;
   };
 
   // Reads a regular file; a file that cannot be opened leaves Opened false and no lines, and so does a
@@ -54,6 +58,33 @@ class SettingsFile {
   std::vector<Line> lines_;
   size_t withinLimit_ = 0;
   bool opened_ = false, marked_ = false;
+};
+
+// The keys of one window's reader, as a quick test of a line's key: false for nearly every key that is
+// not one of them, true for every one that is. Each reader passes over the other windows' lines with it
+// before it looks a key up.
+class SettingsKeySet {
+ public:
+  // The keys of a table whose entries' first members are the keys.
+  template <class Table>
+  static SettingsKeySet Of(const Table& table) {
+    SettingsKeySet set;
+    for (const auto& entry : table) set.Add(entry.first);
+    return set;
+  }
+  void Add(std::string_view key) {
+    const size_t slot = Slot(std::hash<std::string_view>{}(key));
+    bits_[slot / 64] |= uint64_t(1) << (slot % 64);
+  }
+  bool MayHold(const SettingsFile::Line& line) const {
+    const size_t slot = Slot(line.keyHash);
+    return (bits_[slot / 64] >> (slot % 64)) & 1;
+  }
+
+ private:
+  static constexpr size_t kSlots = 4096;
+  static size_t Slot(size_t hash) { return hash % kSlots; }
+  std::array<uint64_t, kSlots / 64> bits_{};
 };
 
 class OptionsWindow : public tk::Form {

@@ -116,14 +116,15 @@ namespace {
 enum class ReportKey { Left, Top, Height, Width, ClientHeight, ClientWidth };
 
 // The report window's key of a line's first word, or none. Keys compare exactly, letter case included.
-std::optional<ReportKey> ReportWindowKey(std::string_view word) {
+std::optional<ReportKey> ReportWindowKey(const SettingsFile::Line& line) {
   using K = ReportKey;
   static const std::unordered_map<std::string_view, ReportKey> kKeys = {
       {"Form4.Left", K::Left}, {"Form4.Top", K::Top}, {"Form4.Height", K::Height}, {"Form4.Width", K::Width},
       {"Form4.ClientHeight", K::ClientHeight}, {"Form4.ClientWidth", K::ClientWidth}};
-  // Every key is the window's name and a property: most lines, the other windows', end here.
-  if (!word.starts_with("Form4.")) return std::nullopt;
-  const auto it = kKeys.find(word);
+  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
+  // Most lines, the other windows', end here.
+  if (!kSet.MayHold(line)) return std::nullopt;
+  const auto it = kKeys.find(line.key);
   if (it == kKeys.end()) return std::nullopt;
   return it->second;
 }
@@ -139,7 +140,7 @@ void ReadReportWindowSettings(Core& p, const SettingsFile& file) {
   ReportWindow& w = *p.Form4;
   // A file with the byte-order mark is read as UTF-8: its lines as they stand.
   for (const SettingsFile::Line& line : file.Lines()) {
-    const std::optional<ReportKey> key = ReportWindowKey(line.key);
+    const std::optional<ReportKey> key = ReportWindowKey(line);
     if (!key) continue;
     int pos = line.afterKey;
     const int v = TextToInt(ScanQuotedSignedToken(file.Marked() ? line.bytes : line.text, pos));

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fixture.h"
@@ -877,6 +879,7 @@ TEST_F(Settings, TheOneReadingGivesEachReaderTheLinesOfItsOwnOpening) {
       int pos = 1;
       EXPECT_EQ(ScanRangeToken(line.text, pos), line.key);
       EXPECT_EQ(pos, line.afterKey);
+      EXPECT_EQ(line.keyHash, std::hash<std::string_view>{}(line.key));
       if (std::all_of(line.key.begin(), line.key.end(), [](char c) { return (unsigned char)c < 0x80; })) {
         pos = 1;
         EXPECT_EQ(ScanRangeToken(line.bytes, pos), line.key);
@@ -886,6 +889,54 @@ TEST_F(Settings, TheOneReadingGivesEachReaderTheLinesOfItsOwnOpening) {
   }
   EXPECT_FALSE(SettingsFile(probe.p, dir_ / "missing.ini").Opened());
   EXPECT_FALSE(SettingsFile(probe.p, dir_.path()).Opened());
+}
+
+// One save after another, the second with a directory of 100,000 characters: each file holds what its
+// own save wrote, nothing of the file written before it.
+TEST_F(Settings, EachSaveWritesItsOwnFileWhateverWasSavedBefore) {
+  Run r;
+  const std::vector<std::string> first = Lines(r.Write("first.ini"));
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(first[0], "Net_Dir " + r.p.state.WorkingDir);
+  // The same rows but the first, the directory's.
+  auto withDirectory = [&](const std::string& dir) {
+    std::vector<std::string> lines = first;
+    lines[0] = "Net_Dir " + dir;
+    return lines;
+  };
+  const std::string dir(100000, 'd');
+  r.p.state.NetDir = dir;
+  EXPECT_EQ(Lines(r.Write("large.ini")), withDirectory(dir));
+  r.p.state.NetDir = "short";
+  EXPECT_EQ(Lines(r.Write("again.ini")), withDirectory("short"));
+}
+
+// A window's set of keys holds every line whose key is one of them, whatever follows the key, and
+// passes over nearly all other lines, the keys of other windows and near misses of its own keys among them.
+TEST_F(Settings, AKeySetHoldsItsKeysAndPassesOverMostOthers) {
+  Run probe;
+  const std::vector<std::pair<std::string_view, int>> table = {
+      {"Form4.Left", 0}, {"Form4.Top", 1}, {"Form8.SizeofVertices", 2}, {"TSP.&Diagonal", 3}, {"Every", 4},
+      {"PartitionColors", 5}, {"PartitionColors2", 6}, {"Form9.CheckBox1.Checked", 7}};
+  const SettingsKeySet set = SettingsKeySet::Of(table);
+  std::string own, others;
+  for (const auto& [key, value] : table) own += std::string(key) + (value % 2 ? "\r\n" : " 12 x\r\n");
+  // Near misses (letter case, a character more or less) and other windows' keys.
+  const std::vector<std::string> misses = {"form4.Left", "Form4.left", "Form4.Lef", "Form4.Leftt", "Form5.Left",
+                                           "Form4.Top1", "PartitionColors3", "PartitionColor", "Form9.CheckBox1"};
+  for (const std::string& key : misses) others += key + " 1\r\n";
+  for (int i = 0; i < 2000; ++i) others += "Form" + std::to_string(i % 13) + ".Key" + std::to_string(i) + "\r\n";
+  const std::string ownPath = dir_ / "own.ini", othersPath = dir_ / "others.ini";
+  WriteFile(ownPath, own);
+  WriteFile(othersPath, others);
+  const SettingsFile ownFile(probe.p, ownPath), othersFile(probe.p, othersPath);
+  ASSERT_EQ(ownFile.Lines().size(), table.size());
+  for (const SettingsFile::Line& line : ownFile.Lines()) EXPECT_TRUE(set.MayHold(line)) << line.key;
+  ASSERT_EQ(othersFile.Lines().size(), misses.size() + 2000);
+  size_t held = 0;
+  for (const SettingsFile::Line& line : othersFile.Lines()) held += set.MayHold(line);
+  // Eight keys in 4096 places: about four lines of 2009 are let through; the table lookup turns them away.
+  EXPECT_LT(held, 40u);
 }
 
 // A file of 16 MiB or more is held with a record for each line only where the run's memory has room for

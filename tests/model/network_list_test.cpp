@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "fixture.h"
 #include "model/netcopy.h"
 #include "model/network.h"
@@ -50,6 +54,30 @@ TEST(NetworkList, DefaultVerticesShareOneDescription) {
   }
   EXPECT_EQ(n.vd[1]->opis->text, "");
   EXPECT_EQ(n.vd[1]->opis.use_count(), 3u);
+}
+
+// The labels of default vertices are "v" and the vertex number in decimal, however many digits it has,
+// below and at the size from which the records are made in one block.
+TEST(NetworkList, DefaultVertexLabelsCarryTheWholeNumber) {
+  struct Case {
+    int n;
+    std::vector<std::pair<int, std::string>> labels;
+  };
+  const Case cases[] = {
+      {1, {{1, "v1"}}},
+      {10, {{9, "v9"}, {10, "v10"}}},
+      {1000, {{1, "v1"}, {99, "v99"}, {100, "v100"}, {999, "v999"}, {1000, "v1000"}}},
+      {65535, {{10000, "v10000"}, {65535, "v65535"}}},
+      {65536, {{1, "v1"}, {65536, "v65536"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    Networks nets;
+    NewCurrentNetwork(nets, c.n, 0);
+    const Network& net = *nets.CurrentNetwork;
+    for (const auto& [v, label] : c.labels) EXPECT_EQ(net.vd[size_t(v)]->id, label);
+    EXPECT_EQ(net.vd[1]->opis.use_count(), uint32_t(c.n));
+  }
 }
 
 TEST(NetworkList, WithoutVertexDataNetworksHaveNoRecords) {
