@@ -1015,9 +1015,11 @@ class BodyReader {
   void GrowPool() {
     size_t size = net_.PoolSize();
     size_t want = std::max<size_t>(4096, size * 2);
-    // A small file's first room: it holds no more lines than half its bytes and one (a line's last
-    // number takes a byte and the space or line end after it takes one, but at the file's very end).
-    if (size == 0 && st_.source.Size() > 0) want = std::min<uint64_t>(want, st_.source.Size() / 2 + 1);
+    // A file holds no more lines than half its bytes and one (a line's last number takes a byte, and
+    // the blank or line end after it one more, but at the file's very end): a small file's room is no
+    // larger. Beyond that (a file that grew while read) the room doubles as ever.
+    if (const uint64_t most = st_.source.Size() / 2 + 2; st_.source.Size() > 0 && size < most)
+      want = std::min<uint64_t>(want, most);
     size_t added = net_.LineCount() - linesAtSectionStart_;
     uint64_t total = st_.source.Size(), used = st_.source.Consumed();
     if (st_.sectionsStarted && added >= 4096 && total > used && used > st_.sectionStartBytes) {
