@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -502,6 +503,12 @@ void Painter::PaintGrid() {
   }
 }
 
+// The deferred canvases of the last paint, kept for the next with their room (a layout repaints one
+// picture after the other), unless they grew beyond kKeptOps shapes in all.
+std::mutex keptLock;
+std::vector<tk::DeferredCanvas> keptCanvases;
+constexpr size_t kKeptOps = size_t(1) << 20;
+
 // Paints items 0 .. count - 1 with body(painter, i) in order. Many of them onto a picture that goes when
 // the paint ends (whose pen, brush and font nobody reads afterwards) are worked out on several threads,
 // each onto a deferred canvas, and drawn onto the picture in their order: the same shapes and texts with the
@@ -515,15 +522,27 @@ void PaintInOrder(Painter& painter, bool discarded, size_t count, const Body& bo
     return;
   }
   const int chunks = int(std::min<size_t>(size_t(threads) * 4, count / kItemsPerChunk));
-  std::vector<tk::DeferredCanvas> kept(static_cast<size_t>(chunks));
+  std::vector<tk::DeferredCanvas> kept;
+  {
+    std::lock_guard<std::mutex> lock(keptLock);
+    kept.swap(keptCanvases);
+  }
+  kept.resize(size_t(chunks));
   tk::RunTasksPulled(chunks, threads, [&](int k) {
     tk::DeferredCanvas& r = kept[size_t(k)];
+    r.Clear();
     r.pen = painter.c.pen, r.brush = painter.c.brush, r.font = painter.c.font;
     r.pixelsPerInch = painter.c.pixelsPerInch;
     Painter local(painter, r);
     for (size_t i = tk::PartBegin(count, chunks, k), e = tk::PartBegin(count, chunks, k + 1); i < e; ++i) body(local, i);
   });
-  for (const tk::DeferredCanvas& r : kept) painter.c.DrawDeferred(r);
+  painter.c.DrawDeferredAll(kept.data(), kept.size());
+  size_t ops = 0;
+  for (const tk::DeferredCanvas& r : kept) ops += r.Ops().capacity();
+  if (ops <= kKeptOps) {
+    std::lock_guard<std::mutex> lock(keptLock);
+    keptCanvases.swap(kept);
+  }
 }
 
 // order[1..n] := the vertices by ascending z, in the order SortRealsAscending leaves them, equal depths

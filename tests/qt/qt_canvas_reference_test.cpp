@@ -408,36 +408,56 @@ void KeptShapes(std::mt19937& gen, tk::DeferredCanvas& c, int shapes) {
 }
 
 TEST(QtCanvasReference, DeferredCanvasesDrawnOnAreThePlainPainterPictures) {
-  // Drawn one after the other onto a picture with a run of its own, each taken into the run at once; the
-  // canvas then draws with the last one's pen, brush and font, from its pen position.
-  for (int threads : {1, 4}) {
-    tk::ScopedThreadCount count(threads);
-    for (int shapes : {40, 3000}) {
-      SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(shapes) + " shapes a canvas");
-      std::mt19937 gen(unsigned(threads * 100 + shapes));
-      std::vector<tk::DeferredCanvas> kept(7);
-      for (size_t k = 0; k < kept.size(); ++k)
-        if (k != 3) KeptShapes(gen, kept[k], shapes);  // one kept nothing
-      QtPicture qt(320, 240);
-      PlainPicture plain(320, 240);
-      std::mt19937 first(gen());
-      TextsAndShapes(first, qt.canvas, plain.canvas, 40);
-      for (const tk::DeferredCanvas& k : kept) {
-        qt.canvas.DrawDeferred(k);
-        plain.canvas.DrawDeferred(k);
+  // Drawn one after the other onto a picture with a run of its own, each taken into the run at once, or
+  // all of them taken together (on several threads when they are many, the shapes they leave out closed
+  // up); the canvas then draws with the last one's pen, brush and font, from its pen position. Taken
+  // together, the canvases drew other shapes before and were cleared: a cleared canvas is a new one.
+  for (bool together : {false, true})
+    for (int threads : {1, 4}) {
+      tk::ScopedThreadCount count(threads);
+      for (int shapes : {40, 3000}) {
+        SCOPED_TRACE(std::string(together ? "together, " : "one by one, ") + std::to_string(threads) + " threads, " +
+                     std::to_string(shapes) + " shapes a canvas");
+        std::mt19937 gen(unsigned(threads * 100 + shapes));
+        std::vector<tk::DeferredCanvas> kept(7);
+        if (together) {
+          std::mt19937 before{unsigned(shapes)};
+          for (tk::DeferredCanvas& k : kept) {
+            KeptShapes(before, k, 50);
+            k.pixelsPerInch = 120;
+            k.Clear();
+          }
+          const tk::DeferredCanvas& none = kept[3];
+          EXPECT_TRUE(none.Ops().empty() && none.Points().empty() && none.Texts().empty() && none.Fonts().empty());
+          EXPECT_EQ(none.pen, tk::Pen{});
+          EXPECT_EQ(none.brush, tk::Brush{});
+          EXPECT_EQ(none.font, tk::FontSpec{});
+          EXPECT_EQ(none.pixelsPerInch, 96);
+          EXPECT_EQ(none.PenPosition(), Point{});
+        }
+        for (size_t k = 0; k < kept.size(); ++k)
+          if (k != 3) KeptShapes(gen, kept[k], shapes);  // one kept nothing
+        QtPicture qt(320, 240);
+        PlainPicture plain(320, 240);
+        std::mt19937 first(gen());
+        TextsAndShapes(first, qt.canvas, plain.canvas, 40);
+        if (together) qt.canvas.DrawDeferredAll(kept.data(), kept.size());
+        for (const tk::DeferredCanvas& k : kept) {
+          if (!together) qt.canvas.DrawDeferred(k);
+          plain.canvas.DrawDeferred(k);
+        }
+        EXPECT_EQ(qt.canvas.pen, kept.back().pen);
+        EXPECT_EQ(qt.canvas.brush, kept.back().brush);
+        EXPECT_EQ(qt.canvas.font, kept.back().font);
+        for (tk::Canvas* c : {static_cast<tk::Canvas*>(&qt.canvas), static_cast<tk::Canvas*>(&plain.canvas)}) {
+          c->LineTo(300, 200);  // from the last pen position
+          c->TextOut(150, 120, "after");
+        }
+        qt.canvas.Flush();
+        EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+        EXPECT_GT(PaintedPixels(plain.image), 5000);
       }
-      EXPECT_EQ(qt.canvas.pen, kept.back().pen);
-      EXPECT_EQ(qt.canvas.brush, kept.back().brush);
-      EXPECT_EQ(qt.canvas.font, kept.back().font);
-      for (tk::Canvas* c : {static_cast<tk::Canvas*>(&qt.canvas), static_cast<tk::Canvas*>(&plain.canvas)}) {
-        c->LineTo(300, 200);  // from the last pen position
-        c->TextOut(150, 120, "after");
-      }
-      qt.canvas.Flush();
-      EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
-      EXPECT_GT(PaintedPixels(plain.image), 5000);
     }
-  }
 }
 
 TEST(QtCanvasReference, ABitmapDrawnOnKeepsTheRunsOfBoth) {
