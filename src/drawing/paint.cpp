@@ -33,7 +33,11 @@ namespace {
 int Round(double v) {
   if (!(v > -1e9)) return -1000000000;  // also NaN
   if (v > 1e9) return 1000000000;
-  return int(std::nearbyint(v));
+  // Adding and taking away 1.5 * 2^52 leaves v rounded to the nearest integer, halves to even, as
+  // std::nearbyint rounds it, without its call into the maths library (many of these go into every
+  // line and arrow head).
+  constexpr double kShift = 6755399441055744.0;
+  return int((v + kShift) - kShift);
 }
 
 // The cosine and sine of arctan(q), q >= 0, within a few units in the last place of what std::cos and

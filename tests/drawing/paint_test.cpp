@@ -63,6 +63,28 @@ TEST(Painting, PixelsFollowTheViewAndTheClientSize) {
   EXPECT_NEAR(PixelToWorldX(t.f(), 629), 0.5, 1e-12);
 }
 
+TEST(Painting, PixelsRoundToTheNearestHalvesToEven) {
+  // A view as wide as the client area in pixels, of a power of two, maps x to the pixel Round(x) exactly.
+  DrawRun t;
+  t.AddNetwork(1, {{0.5, 0.5}});
+  t.f().SetClientWidth(1024);
+  ASSERT_EQ(t.f().ClientWidth(), 1024);
+  t.f().ViewXMin = 0;
+  t.f().ViewXMax = 1024;
+  const struct {
+    double x;
+    int pixel;
+  } cases[] = {
+      {2.5, 2},       {3.5, 4},         {-0.5, 0},        {-1.5, -2},
+      {-2.5, -2},     {2.4999999, 2},   {2.5000001, 3},   {0.49999999999999994, 0},
+      {-0.49999999999999994, 0},        {123456789.5, 123456790}, {-123456788.5, -123456788},
+      {999999998.5, 999999998},         {999999999.5, 1000000000}, {-999999999.5, -1000000000},
+      {1e9 + 1, 1000000000},            {-1e9 - 1, -1000000000},   {1e300, 1000000000},
+      {std::nan(""), -1000000000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WorldToPixelX(t.f(), c.x), c.pixel) << c.x;
+}
+
 TEST(Painting, DepthOrderLinesAndArrows) {
   DrawRun t;
   Network& net = t.AddNetwork(3, {{0.2, 0.2}, {0.8, 0.2}, {0.5, 0.8}});
