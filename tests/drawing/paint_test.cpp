@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "drawing/drawlay.h"
 #include "drawing/paint.h"
 #include "drawing_testing.h"
 #include "model/heapsort.h"
 #include "toolkit/headless/recording_canvas.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 namespace {
@@ -439,6 +443,100 @@ TEST(Painting, ShortenedLinesAndArrowHeadsFollowTheArctangentRules) {
   for (const tk::CanvasOp* op : t.canvas().OpsOf(Kind::Polygon)) drawnHeads.push_back(op->points);
   EXPECT_EQ(drawnLines, lines);
   EXPECT_EQ(drawnHeads, heads);
+}
+
+}  // namespace
+}  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+// A canvas whose bitmaps draw onto it: a paint through a bitmap leaves its shapes and texts here, as a
+// paint straight onto the window does.
+class CanvasOfItsBitmaps : public tk::RecordingCanvas {
+ public:
+  struct Self : tk::Bitmap {
+    CanvasOfItsBitmaps& c;
+    int w, h;
+    Self(CanvasOfItsBitmaps& canvas, int width, int height) : c(canvas), w(width), h(height) {}
+    int Width() const override { return w; }
+    int Height() const override { return h; }
+    tk::Canvas& GetCanvas() override { return c; }
+    bool SaveBmp(const std::string&) override { return false; }
+  };
+  std::unique_ptr<tk::Bitmap> NewBitmap(int width, int height) override {
+    return std::make_unique<Self>(*this, width, height);
+  }
+  void Draw(int, int, tk::Bitmap&) override {}
+};
+
+struct SurfaceOfItsBitmaps : tk::Surface {
+  CanvasOfItsBitmaps canvas;
+  tk::Canvas& ClientCanvas() override { return canvas; }
+  void Present() override {}
+  void Beep() override {}
+};
+
+// The shapes and texts of a paint, each with its pen and brush, and a text's font.
+std::vector<std::string> Drawn(const tk::RecordingCanvas& c) {
+  std::vector<std::string> out;
+  for (const tk::CanvasOp& op : c.ops) {
+    std::string s = std::to_string(int(op.kind)) + " pen " + std::to_string(op.pen.color) + "/" +
+                    std::to_string(op.pen.width) + "/" + std::to_string(int(op.pen.style)) + " brush " +
+                    std::to_string(op.brush.color) + "/" + std::to_string(int(op.brush.style)) + " at";
+    for (const tk::Point& pt : op.points) s += " " + std::to_string(pt.x) + "," + std::to_string(pt.y);
+    if (op.kind == Kind::TextOut)
+      s += " \"" + op.text + "\" " + op.font.name + "/" + std::to_string(op.font.size) + "/" + std::to_string(op.font.color);
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+TEST(Painting, APaintThroughABitmapOnSeveralThreadsDrawsWhatAPaintOneByOneDraws) {
+  // Vertices behind the lines, many lines and arrow heads, vertices in front, of shapes, colours, labels
+  // and dots from their descriptions: painted onto the window one after the other, and through a bitmap
+  // in pieces on several threads (the pieces cut across the three parts), the same shapes and texts
+  // with the same pens, brushes and fonts come in the same order.
+  tk::ScopedThreadCount count(4);
+  for (int mode : {1, 2, 4}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> painted[2];
+    for (int offScreen = 0; offScreen < 2; ++offScreen) {
+      DrawRun t;
+      const int n = 400;
+      Network& net = t.AddNetwork(n);
+      uint32_t seed = 99;
+      auto pick = [&seed](int k) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(k));
+      };
+      const char* shapes[] = {"box", "diamond", "triangle", "empty", "", " ic Green", " bc Red"};
+      for (int v = 1; v <= n; ++v) {
+        t.V(v).x = double(pick(1000)) / 1000, t.V(v).y = double(pick(1000)) / 1000;
+        t.V(v).z = pick(4) == 0 ? 0.3 : 0.5 + double(pick(5)) / 10;
+        t.V(v).id = pick(6) == 0 ? "a\\nb" + std::to_string(v) : "v" + std::to_string(v);
+        const std::string d = shapes[pick(7)];
+        if (!d.empty()) net.vd[size_t(v)]->opis = NewDescCell(d);
+      }
+      for (int k = 0; k < 3000; ++k) {
+        std::string label = pick(9) == 0 ? " p Dots" : "";
+        if (pick(7) == 0) label += " c Blue";
+        AddLine(net, 1 + pick(n), 1 + pick(n), 1, 1 + pick(2), double(pick(5) - 1), pick(3) == 0, label);
+      }
+      t.f().AsDefinedonInputFile1.SetChecked(true);
+      t.f().DefinedonInputFile1.SetChecked(true);
+      t.f().Lines1.Tag = 2;  // arcs coloured by their descriptions
+      SurfaceOfItsBitmaps surface;
+      t.f().SetSurface(&surface);
+      t.f().PaintOffScreen = offScreen == 1;
+      DrawNetwork(t.p, mode, true);
+      t.f().SetSurface(nullptr);
+      painted[offScreen] = Drawn(surface.canvas);
+      EXPECT_FALSE(t.f().PaintOffScreen);
+    }
+    EXPECT_GT(painted[0].size(), 6000u);
+    EXPECT_EQ(painted[0], painted[1]);
+  }
 }
 
 }  // namespace
