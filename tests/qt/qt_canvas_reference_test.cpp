@@ -554,6 +554,62 @@ void LongRuns(std::mt19937& gen, tk::Canvas& a, tk::Canvas& b, int w, int h) {
   }
 }
 
+TEST(QtCanvasReference, FillsOfTheWholePictureInLongRunsAreThePlainPainterPictures) {
+  // Lines, and fills at steps spread over a run of many steps (they fall into different pieces of the
+  // run's classification): fills of the whole picture or beyond it, and fills one pixel short of it on
+  // one side, the last of them at several places. The window's picture, and a new (white) bitmap's
+  // drawn onto it, are those of the steps painted one after the other.
+  struct Fill {
+    int at, x1, y1, x2, y2;
+  };
+  const int w = 300, h = 200;
+  const std::vector<std::vector<Fill>> cases = {
+      {{500, 0, 0, w, h}, {9000, -5, -5, w + 5, h + 5}, {17000, 0, 0, w, h}},
+      {{500, 0, 0, w, h}, {17000, 1, 0, w, h}},
+      {{9000, 0, 0, w, h}, {19999, 0, 0, w, h - 1}},
+      {{3000, 0, 1, w, h}, {12000, w, h, 0, 0}, {19000, 0, 0, w - 1, h}},
+      {{19999, -1, 0, w, h}},
+      {{10, 0, 0, w + 1, h - 1}},
+  };
+  for (int threads : {1, 4}) {
+    tk::ScopedThreadCount count(threads);
+    for (size_t c = 0; c < cases.size(); ++c) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, case " + std::to_string(c));
+      QtPicture qt(w, h);
+      PlainPicture plain(w, h);
+      auto qb = qt.canvas.NewBitmap(w, h);
+      auto pb = plain.canvas.NewBitmap(w, h);
+      for (auto [first, second] : {std::pair<tk::Canvas*, tk::Canvas*>{&qt.canvas, &plain.canvas},
+                                   {&qb->GetCanvas(), &pb->GetCanvas()}}) {
+        std::mt19937 gen(unsigned(c + 1));
+        auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+        size_t next = 0;
+        for (int k = 0; k < 20000; ++k) {
+          const tk::Pen pen{0x000000 + 0x3F * pick(4), 1, tk::PenStyle::Solid};
+          const Point p{pick(w), pick(h)}, q{pick(w), pick(h)};
+          const std::vector<Fill>& fills = cases[c];
+          const bool fill = next < fills.size() && fills[next].at == k;
+          for (tk::Canvas* canvas : {first, second}) {
+            canvas->pen = pen;
+            if (fill) {
+              const Fill& f = fills[next];
+              canvas->brush = {0x102030 * int(next + 1), tk::BrushStyle::Solid};
+              canvas->FillRect(f.x1, f.y1, f.x2, f.y2);
+            } else {
+              canvas->Line(p.x, p.y, q.x, q.y);
+            }
+          }
+          next += fill ? 1 : 0;
+        }
+      }
+      qt.canvas.Draw(0, 0, *qb);
+      plain.canvas.Draw(0, 0, *pb);
+      qt.canvas.Flush();
+      EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+    }
+  }
+}
+
 TEST(QtCanvasReference, LongRunsPaintedByBandsOfRowsAreThePlainPainterPictures) {
   for (int threads : {1, 3, 8}) {
     tk::ScopedThreadCount count(threads);

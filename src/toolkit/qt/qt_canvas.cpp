@@ -1161,15 +1161,26 @@ void QtCanvas::ComposeRun() {
       }
     }
   };
+  // An opaque fill of the whole picture hides all that went before it: the last such step of each
+  // chunk, one past it (0: none).
+  std::vector<size_t> covers;
   if (composes) {
     // The lines, the shapes and the texts met before on several threads (the cache is only read); the
     // other texts afterwards here, where their fonts are. The texts mostly come together (the labels
     // after the lines), so the chunks are small enough to share them out.
     const int threads = n < 16384 ? 1 : ThreadCount();
     const int chunks = int(std::min<size_t>(size_t(threads) * 16, (n + 1023) / 1024));
+    covers.assign(size_t(chunks), 0);
     RunTasksPulled(chunks, threads, [&](int c) {
       const FontTexts* lastFound = nullptr;
-      for (size_t k = PartBegin(n, chunks, c), e = PartBegin(n, chunks, c + 1); k < e; ++k) classify(k, lastFound);
+      size_t cover = 0;
+      for (size_t k = PartBegin(n, chunks, c), e = PartBegin(n, chunks, c + 1); k < e; ++k) {
+        classify(k, lastFound);
+        const compose::Op& op = ops[k];
+        if (run_[k].kind == RunKind::FillRect && op.x <= 0 && op.y <= 0 && op.right >= w && op.bottom >= h)
+          cover = k + 1;
+      }
+      covers[size_t(c)] = cover;
     });
   }
   // Sprites this run makes and does not keep, and the shapes whose sprite is still to be made, each kind
@@ -1324,15 +1335,13 @@ void QtCanvas::ComposeRun() {
       }
     }
   }
-  // An opaque fill of the whole picture hides all that went before it.
+  // The painting begins at the last opaque fill of the whole picture (a fill is an operation whatever
+  // comes after its classification).
   size_t start = 0;
-  for (size_t k = n; composes && k-- > 0;) {
-    const compose::Op& op = ops[k];
-    if (how[k] == 1 && run_[k].kind == RunKind::FillRect && op.x <= 0 && op.y <= 0 && op.right >= w && op.bottom >= h) {
-      start = k;
-      owesFill_ = false;
-      break;
-    }
+  for (size_t cover : covers) start = std::max(start, cover);
+  if (start > 0) {
+    --start;
+    owesFill_ = false;
   }
   PayFill();
   // In order: the operations a stretch at a time, each other step by Qt between them.
