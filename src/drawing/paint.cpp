@@ -823,6 +823,7 @@ void DrawNetwork(Program& p, int mode, bool show) {
   // What the threads read, made before them, and the lines in the order of the list of all lines.
   std::vector<LineRef> lines;
   painter.MakePlacesAndSizes([&] {
+    lines.reserve(net.LineCount());
     ForEachLine(net, [&](LineRef e, const tulvo::Line&) { lines.push_back(e); });
   });
   // 10.
