@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,11 @@ namespace {
 int Round(double v) {
   if (!(v > -1e9)) return -1000000000;  // also NaN
   if (v > 1e9) return 1000000000;
-  return int(std::nearbyint(v));
+  // Adding and taking away 1.5 * 2^52 leaves v rounded to the nearest integer, halves to even, as
+  // std::nearbyint rounds it, without its call into the maths library (many of these go into every
+  // line and arrow head).
+  constexpr double kShift = 6755399441055744.0;
+  return int((v + kShift) - kShift);
 }
 
 // The cosine and sine of arctan(q), q >= 0, within a few units in the last place of what std::cos and
@@ -108,7 +114,7 @@ bool PassesRelations(const TForm8& f, int relation) {
 
 // What a paint works out once for all its vertices and lines: the membership of the current cluster
 // (Mark Cluster Only), the vertex sizes (see Painter::MakeVertexSizes) and the vertices' pixels (see
-// Painter::MakePlaces). Shared by the painters of the threads of one paint, which only read it.
+// Painter::MakePlacesAndSizes). Shared by the painters of the threads of one paint, which only read it.
 struct PaintData {
   std::vector<char> inCluster;
   std::vector<double> sizeX, sizeY, endSize, endGap;
@@ -152,7 +158,10 @@ struct Painter {
   const tulvo::Vertex& V(int v) const { return *net.vd[size_t(v)]; }
   // The pixel of vertex v: worked out once for a whole paint (its lines and arrows read both ends
   // again and again), else at each call.
-  void MakePlaces();
+  void PlaceVertices(int from, int to);
+  // The pixels and the sizes (see MakeVertexSizes) of all vertices at once, a part of the vertices on
+  // each of several threads, while one of them does beside().
+  void MakePlacesAndSizes(const std::function<void()>& beside);
   tk::Point Place(int v) const {
     if (!data->places.empty()) return data->places[size_t(v)];
     return {Px(V(v).x), Py(V(v).y)};
@@ -176,6 +185,8 @@ struct Painter {
   // first line or arrow painted), so that no description is searched again for every line end.
   std::vector<double>&sizeX, &sizeY, &endSize, &endGap;
   void MakeVertexSizes();
+  void RoomForSizes();
+  void SizeVertices(int from, int to);
   double SizeX(int v) {
     if (sizeX.empty()) MakeVertexSizes();
     return sizeX[size_t(v)];
@@ -196,13 +207,21 @@ struct Painter {
 };
 
 void Painter::MakeVertexSizes() {
+  RoomForSizes();
+  SizeVertices(1, n + 1);
+}
+
+void Painter::RoomForSizes() {
   const size_t count = size_t(n) + 1;
   sizeX.assign(count, 0);
   sizeY.assign(count, 0);
   endSize.assign(count, 0);
   endGap.assign(count, 0);
+}
+
+void Painter::SizeVertices(int from, int to) {
   const bool real = f.Realsizes1.Checked() || p.Vectors.SecondVector != nullptr;
-  for (int v = 1; v <= n; ++v) {
+  for (int v = from; v < to; ++v) {
     const size_t k = size_t(v);
     sizeX[k] = VertexSize(p, v, 0);
     sizeY[k] = VertexSize(p, v, 1);
@@ -215,15 +234,31 @@ void Painter::MakeVertexSizes() {
   }
 }
 
-void Painter::MakePlaces() {
+void Painter::PlaceVertices(int from, int to) {
   std::vector<tk::Point>& places = data->places;
-  places.assign(size_t(n) + 1, tk::Point{});
-  data->beyond.assign(size_t(n) + 1, 0);
-  for (int v = 1; v <= n; ++v)
+  for (int v = from; v < to; ++v)
     if (net.vd[size_t(v)]) {
       places[size_t(v)] = {Px(V(v).x), Py(V(v).y)};
       data->beyond[size_t(v)] = V(v).x > 1;
     }
+}
+
+void Painter::MakePlacesAndSizes(const std::function<void()>& beside) {
+  data->places.assign(size_t(n) + 1, tk::Point{});
+  data->beyond.assign(size_t(n) + 1, 0);
+  RoomForSizes();
+  constexpr int kVerticesPerTask = 2048;
+  const int threads = tk::ThreadCount();
+  const int parts = std::max(1, std::min(threads * 2, n / kVerticesPerTask));
+  tk::RunTasksPulled(parts + 1, std::min(threads, parts + 1), [&](int k) {
+    if (k == 0) {
+      beside();
+      return;
+    }
+    const int from = 1 + int(tk::PartBegin(size_t(n), parts, k - 1)), to = 1 + int(tk::PartBegin(size_t(n), parts, k));
+    PlaceVertices(from, to);
+    SizeVertices(from, to);
+  });
 }
 
 void Painter::PaintVertex(int v, int mode, bool erase) {
@@ -502,10 +537,17 @@ void Painter::PaintGrid() {
   }
 }
 
+// The deferred canvases of the last paint, kept for the next with their room (a layout repaints one
+// picture after the other), unless they grew beyond kKeptOps shapes in all.
+std::mutex keptLock;
+std::vector<tk::DeferredCanvas> keptCanvases;
+constexpr size_t kKeptOps = size_t(1) << 20;
+
 // Paints items 0 .. count - 1 with body(painter, i) in order. Many of them onto a picture that goes when
 // the paint ends (whose pen, brush and font nobody reads afterwards) are worked out on several threads,
 // each onto a deferred canvas, and drawn onto the picture in their order: the same shapes and texts with the
-// same pens, brushes and fonts as one after the other.
+// same pens, brushes and fonts as one after the other, since every vertex, line and arrow head sets the
+// pen, brush and font colour and size that its shapes and texts are drawn with.
 template <class Body>
 void PaintInOrder(Painter& painter, bool discarded, size_t count, const Body& body) {
   constexpr size_t kItemsPerChunk = 512;
@@ -515,15 +557,27 @@ void PaintInOrder(Painter& painter, bool discarded, size_t count, const Body& bo
     return;
   }
   const int chunks = int(std::min<size_t>(size_t(threads) * 4, count / kItemsPerChunk));
-  std::vector<tk::DeferredCanvas> kept(static_cast<size_t>(chunks));
+  std::vector<tk::DeferredCanvas> kept;
+  {
+    std::lock_guard<std::mutex> lock(keptLock);
+    kept.swap(keptCanvases);
+  }
+  kept.resize(size_t(chunks));
   tk::RunTasksPulled(chunks, threads, [&](int k) {
     tk::DeferredCanvas& r = kept[size_t(k)];
+    r.Clear();
     r.pen = painter.c.pen, r.brush = painter.c.brush, r.font = painter.c.font;
     r.pixelsPerInch = painter.c.pixelsPerInch;
     Painter local(painter, r);
     for (size_t i = tk::PartBegin(count, chunks, k), e = tk::PartBegin(count, chunks, k + 1); i < e; ++i) body(local, i);
   });
-  for (const tk::DeferredCanvas& r : kept) painter.c.DrawDeferred(r);
+  painter.c.DrawDeferredAll(kept.data(), kept.size());
+  size_t ops = 0;
+  for (const tk::DeferredCanvas& r : kept) ops += r.Ops().capacity();
+  if (ops <= kKeptOps) {
+    std::lock_guard<std::mutex> lock(keptLock);
+    keptCanvases.swap(kept);
+  }
 }
 
 // order[1..n] := the vertices by ascending z, in the order SortRealsAscending leaves them, equal depths
@@ -766,9 +820,12 @@ void DrawNetwork(Program& p, int mode, bool show) {
     c.FillRect(0, 0, f.ClientWidth(), f.ClientHeight());
   }
   Painter painter(p, c);
-  // What the threads read, made before them.
-  painter.MakePlaces();
-  painter.MakeVertexSizes();
+  // What the threads read, made before them, and the lines in the order of the list of all lines.
+  std::vector<LineRef> lines;
+  painter.MakePlacesAndSizes([&] {
+    lines.reserve(net.LineCount());
+    ForEachLine(net, [&](LineRef e, const tulvo::Line&) { lines.push_back(e); });
+  });
   // 10.
   painter.PaintGrid();
   // 11. Line texts, painted first: the vertices and lines may cover them.
@@ -810,14 +867,9 @@ void DrawNetwork(Program& p, int mode, bool show) {
     if (x->z < 0.4999) behind.push_back(v);
     else if (x->z >= 0.4999) before.push_back(v);
   }
-  PaintInOrder(painter, bitmap != nullptr, behind.size(),
-               [&](Painter& pt, size_t k) { pt.PaintVertex(behind[k], mode, false); });
   // 13. Lines in the order of the list of all lines.
   const int edgeMode = f.Edges1.Tag, arcMode = f.Lines1.Tag;
-  std::vector<LineRef> lines;
-  ForEachLine(net, [&](LineRef e, const tulvo::Line&) { lines.push_back(e); });
-  PaintInOrder(painter, bitmap != nullptr, lines.size(), [&](Painter& pt, size_t k) {
-    const LineRef e = lines[k];
+  auto paintLine = [&](Painter& pt, LineRef e) {
     const tulvo::Line& L = net.line(e);
     if (!PassesRelations(f, L.nnum)) return;
     if (pt.Beyond(L.i) && pt.Beyond(L.j)) return;
@@ -832,10 +884,14 @@ void DrawNetwork(Program& p, int mode, bool show) {
         pt.PaintArrow(tail, head, L.nnum, false, desc, L.val, arcMode);
       }
     }
+  };
+  // 14. Vertices in front. All three painted as one run of items, in their order.
+  const size_t back = behind.size(), ends = back + lines.size();
+  PaintInOrder(painter, bitmap != nullptr, ends + before.size(), [&](Painter& pt, size_t k) {
+    if (k < back) pt.PaintVertex(behind[k], mode, false);
+    else if (k < ends) paintLine(pt, lines[k - back]);
+    else pt.PaintVertex(before[k - ends], mode, false);
   });
-  // 14. Vertices in front.
-  PaintInOrder(painter, bitmap != nullptr, before.size(),
-               [&](Painter& pt, size_t k) { pt.PaintVertex(before[k], mode, false); });
   // 15. The bitmap.
   if (bitmap) {
     if (f.BitmapFileName.empty()) {

@@ -9,6 +9,7 @@
 // Rectangle(0, 0, 10, 10) covers the pixels 0 .. 9 in both directions.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,9 @@ class Canvas {
   // Draws what the deferred canvas kept, as its DrawEachOnto does (a canvas may take it all at once),
   // and takes its pen, brush and font.
   virtual void DrawDeferred(const DeferredCanvas& kept);
+  // Draws what kept[0], ..., kept[count - 1] kept, one after the other, as DrawDeferred of each in turn
+  // (a canvas may take them all at once, on several threads).
+  virtual void DrawDeferredAll(const DeferredCanvas* kept, size_t count);
 
  protected:
   virtual void DoMoveTo(int x, int y) {}

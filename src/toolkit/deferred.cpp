@@ -36,4 +36,20 @@ void DeferredCanvas::DrawEachOnto(Canvas& c) const {
 
 void Canvas::DrawDeferred(const DeferredCanvas& kept) { kept.DrawEachOnto(*this); }
 
+void Canvas::DrawDeferredAll(const DeferredCanvas* kept, size_t count) {
+  for (size_t i = 0; i < count; ++i) DrawDeferred(kept[i]);
+}
+
+void DeferredCanvas::Clear() {
+  ops_.clear();
+  points_.clear();
+  texts_.clear();
+  fonts_.clear();
+  pen = Pen{};
+  brush = Brush{};
+  font = FontSpec{};
+  pixelsPerInch = 96;
+  PlacePen({});
+}
+
 }  // namespace tulvo::tk

@@ -41,6 +41,10 @@ class DeferredCanvas : public Canvas {
   const std::vector<std::string>& Texts() const { return texts_; }
   const std::vector<FontSpec>& Fonts() const { return fonts_; }
 
+  // Forgets what was kept (keeping the room for the next shapes) and takes the default pen, brush, font,
+  // pixels per inch and pen position, as a new deferred canvas.
+  void Clear();
+
   // Draws everything kept onto c, one after the other through its drawing operations, each with its
   // pen, brush and font; leaves c's pen, brush and font as this canvas's are now.
   void DrawEachOnto(Canvas& c) const;

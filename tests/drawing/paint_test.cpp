@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "drawing/drawlay.h"
 #include "drawing/paint.h"
 #include "drawing_testing.h"
 #include "model/heapsort.h"
 #include "toolkit/headless/recording_canvas.h"
+#include "toolkit/parallel.h"
 
 namespace tulvo {
 namespace {
@@ -61,6 +65,28 @@ TEST(Painting, PixelsFollowTheViewAndTheClientSize) {
   t.f().ViewXMax = t.f().ViewYMax = 0.5;
   EXPECT_EQ(WorldToPixelX(t.f(), 0.5), 629);
   EXPECT_NEAR(PixelToWorldX(t.f(), 629), 0.5, 1e-12);
+}
+
+TEST(Painting, PixelsRoundToTheNearestHalvesToEven) {
+  // A view as wide as the client area in pixels, of a power of two, maps x to the pixel Round(x) exactly.
+  DrawRun t;
+  t.AddNetwork(1, {{0.5, 0.5}});
+  t.f().SetClientWidth(1024);
+  ASSERT_EQ(t.f().ClientWidth(), 1024);
+  t.f().ViewXMin = 0;
+  t.f().ViewXMax = 1024;
+  const struct {
+    double x;
+    int pixel;
+  } cases[] = {
+      {2.5, 2},       {3.5, 4},         {-0.5, 0},        {-1.5, -2},
+      {-2.5, -2},     {2.4999999, 2},   {2.5000001, 3},   {0.49999999999999994, 0},
+      {-0.49999999999999994, 0},        {123456789.5, 123456790}, {-123456788.5, -123456788},
+      {999999998.5, 999999998},         {999999999.5, 1000000000}, {-999999999.5, -1000000000},
+      {1e9 + 1, 1000000000},            {-1e9 - 1, -1000000000},   {1e300, 1000000000},
+      {std::nan(""), -1000000000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WorldToPixelX(t.f(), c.x), c.pixel) << c.x;
 }
 
 TEST(Painting, DepthOrderLinesAndArrows) {
@@ -417,6 +443,100 @@ TEST(Painting, ShortenedLinesAndArrowHeadsFollowTheArctangentRules) {
   for (const tk::CanvasOp* op : t.canvas().OpsOf(Kind::Polygon)) drawnHeads.push_back(op->points);
   EXPECT_EQ(drawnLines, lines);
   EXPECT_EQ(drawnHeads, heads);
+}
+
+}  // namespace
+}  // namespace tulvo
+
+namespace tulvo {
+namespace {
+
+// A canvas whose bitmaps draw onto it: a paint through a bitmap leaves its shapes and texts here, as a
+// paint straight onto the window does.
+class CanvasOfItsBitmaps : public tk::RecordingCanvas {
+ public:
+  struct Self : tk::Bitmap {
+    CanvasOfItsBitmaps& c;
+    int w, h;
+    Self(CanvasOfItsBitmaps& canvas, int width, int height) : c(canvas), w(width), h(height) {}
+    int Width() const override { return w; }
+    int Height() const override { return h; }
+    tk::Canvas& GetCanvas() override { return c; }
+    bool SaveBmp(const std::string&) override { return false; }
+  };
+  std::unique_ptr<tk::Bitmap> NewBitmap(int width, int height) override {
+    return std::make_unique<Self>(*this, width, height);
+  }
+  void Draw(int, int, tk::Bitmap&) override {}
+};
+
+struct SurfaceOfItsBitmaps : tk::Surface {
+  CanvasOfItsBitmaps canvas;
+  tk::Canvas& ClientCanvas() override { return canvas; }
+  void Present() override {}
+  void Beep() override {}
+};
+
+// The shapes and texts of a paint, each with its pen and brush, and a text's font.
+std::vector<std::string> Drawn(const tk::RecordingCanvas& c) {
+  std::vector<std::string> out;
+  for (const tk::CanvasOp& op : c.ops) {
+    std::string s = std::to_string(int(op.kind)) + " pen " + std::to_string(op.pen.color) + "/" +
+                    std::to_string(op.pen.width) + "/" + std::to_string(int(op.pen.style)) + " brush " +
+                    std::to_string(op.brush.color) + "/" + std::to_string(int(op.brush.style)) + " at";
+    for (const tk::Point& pt : op.points) s += " " + std::to_string(pt.x) + "," + std::to_string(pt.y);
+    if (op.kind == Kind::TextOut)
+      s += " \"" + op.text + "\" " + op.font.name + "/" + std::to_string(op.font.size) + "/" + std::to_string(op.font.color);
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+TEST(Painting, APaintThroughABitmapOnSeveralThreadsDrawsWhatAPaintOneByOneDraws) {
+  // Vertices behind the lines, many lines and arrow heads, vertices in front, of shapes, colours, labels
+  // and dots from their descriptions: painted onto the window one after the other, and through a bitmap
+  // in pieces on several threads (the pieces cut across the three parts), the same shapes and texts
+  // with the same pens, brushes and fonts come in the same order.
+  tk::ScopedThreadCount count(4);
+  for (int mode : {1, 2, 4}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> painted[2];
+    for (int offScreen = 0; offScreen < 2; ++offScreen) {
+      DrawRun t;
+      const int n = 400;
+      Network& net = t.AddNetwork(n);
+      uint32_t seed = 99;
+      auto pick = [&seed](int k) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(k));
+      };
+      const char* shapes[] = {"box", "diamond", "triangle", "empty", "", " ic Green", " bc Red"};
+      for (int v = 1; v <= n; ++v) {
+        t.V(v).x = double(pick(1000)) / 1000, t.V(v).y = double(pick(1000)) / 1000;
+        t.V(v).z = pick(4) == 0 ? 0.3 : 0.5 + double(pick(5)) / 10;
+        t.V(v).id = pick(6) == 0 ? "a\\nb" + std::to_string(v) : "v" + std::to_string(v);
+        const std::string d = shapes[pick(7)];
+        if (!d.empty()) net.vd[size_t(v)]->opis = NewDescCell(d);
+      }
+      for (int k = 0; k < 3000; ++k) {
+        std::string label = pick(9) == 0 ? " p Dots" : "";
+        if (pick(7) == 0) label += " c Blue";
+        AddLine(net, 1 + pick(n), 1 + pick(n), 1, 1 + pick(2), double(pick(5) - 1), pick(3) == 0, label);
+      }
+      t.f().AsDefinedonInputFile1.SetChecked(true);
+      t.f().DefinedonInputFile1.SetChecked(true);
+      t.f().Lines1.Tag = 2;  // arcs coloured by their descriptions
+      SurfaceOfItsBitmaps surface;
+      t.f().SetSurface(&surface);
+      t.f().PaintOffScreen = offScreen == 1;
+      DrawNetwork(t.p, mode, true);
+      t.f().SetSurface(nullptr);
+      painted[offScreen] = Drawn(surface.canvas);
+      EXPECT_FALSE(t.f().PaintOffScreen);
+    }
+    EXPECT_GT(painted[0].size(), 6000u);
+    EXPECT_EQ(painted[0], painted[1]);
+  }
 }
 
 }  // namespace

@@ -468,36 +468,56 @@ void KeptShapes(std::mt19937& gen, tk::DeferredCanvas& c, int shapes) {
 }
 
 TEST(QtCanvasReference, DeferredCanvasesDrawnOnAreThePlainPainterPictures) {
-  // Drawn one after the other onto a picture with a run of its own, each taken into the run at once; the
-  // canvas then draws with the last one's pen, brush and font, from its pen position.
-  for (int threads : {1, 4}) {
-    tk::ScopedThreadCount count(threads);
-    for (int shapes : {40, 3000}) {
-      SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(shapes) + " shapes a canvas");
-      std::mt19937 gen(unsigned(threads * 100 + shapes));
-      std::vector<tk::DeferredCanvas> kept(7);
-      for (size_t k = 0; k < kept.size(); ++k)
-        if (k != 3) KeptShapes(gen, kept[k], shapes);  // one kept nothing
-      QtPicture qt(320, 240);
-      PlainPicture plain(320, 240);
-      std::mt19937 first(gen());
-      TextsAndShapes(first, qt.canvas, plain.canvas, 40);
-      for (const tk::DeferredCanvas& k : kept) {
-        qt.canvas.DrawDeferred(k);
-        plain.canvas.DrawDeferred(k);
+  // Drawn one after the other onto a picture with a run of its own, each taken into the run at once, or
+  // all of them taken together (on several threads when they are many, the shapes they leave out closed
+  // up); the canvas then draws with the last one's pen, brush and font, from its pen position. Taken
+  // together, the canvases drew other shapes before and were cleared: a cleared canvas is a new one.
+  for (bool together : {false, true})
+    for (int threads : {1, 4}) {
+      tk::ScopedThreadCount count(threads);
+      for (int shapes : {40, 3000}) {
+        SCOPED_TRACE(std::string(together ? "together, " : "one by one, ") + std::to_string(threads) + " threads, " +
+                     std::to_string(shapes) + " shapes a canvas");
+        std::mt19937 gen(unsigned(threads * 100 + shapes));
+        std::vector<tk::DeferredCanvas> kept(7);
+        if (together) {
+          std::mt19937 before{unsigned(shapes)};
+          for (tk::DeferredCanvas& k : kept) {
+            KeptShapes(before, k, 50);
+            k.pixelsPerInch = 120;
+            k.Clear();
+          }
+          const tk::DeferredCanvas& none = kept[3];
+          EXPECT_TRUE(none.Ops().empty() && none.Points().empty() && none.Texts().empty() && none.Fonts().empty());
+          EXPECT_EQ(none.pen, tk::Pen{});
+          EXPECT_EQ(none.brush, tk::Brush{});
+          EXPECT_EQ(none.font, tk::FontSpec{});
+          EXPECT_EQ(none.pixelsPerInch, 96);
+          EXPECT_EQ(none.PenPosition(), Point{});
+        }
+        for (size_t k = 0; k < kept.size(); ++k)
+          if (k != 3) KeptShapes(gen, kept[k], shapes);  // one kept nothing
+        QtPicture qt(320, 240);
+        PlainPicture plain(320, 240);
+        std::mt19937 first(gen());
+        TextsAndShapes(first, qt.canvas, plain.canvas, 40);
+        if (together) qt.canvas.DrawDeferredAll(kept.data(), kept.size());
+        for (const tk::DeferredCanvas& k : kept) {
+          if (!together) qt.canvas.DrawDeferred(k);
+          plain.canvas.DrawDeferred(k);
+        }
+        EXPECT_EQ(qt.canvas.pen, kept.back().pen);
+        EXPECT_EQ(qt.canvas.brush, kept.back().brush);
+        EXPECT_EQ(qt.canvas.font, kept.back().font);
+        for (tk::Canvas* c : {static_cast<tk::Canvas*>(&qt.canvas), static_cast<tk::Canvas*>(&plain.canvas)}) {
+          c->LineTo(300, 200);  // from the last pen position
+          c->TextOut(150, 120, "after");
+        }
+        qt.canvas.Flush();
+        EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
+        EXPECT_GT(PaintedPixels(plain.image), 5000);
       }
-      EXPECT_EQ(qt.canvas.pen, kept.back().pen);
-      EXPECT_EQ(qt.canvas.brush, kept.back().brush);
-      EXPECT_EQ(qt.canvas.font, kept.back().font);
-      for (tk::Canvas* c : {static_cast<tk::Canvas*>(&qt.canvas), static_cast<tk::Canvas*>(&plain.canvas)}) {
-        c->LineTo(300, 200);  // from the last pen position
-        c->TextOut(150, 120, "after");
-      }
-      qt.canvas.Flush();
-      EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
-      EXPECT_GT(PaintedPixels(plain.image), 5000);
     }
-  }
 }
 
 TEST(QtCanvasReference, ABitmapDrawnOnKeepsTheRunsOfBoth) {
@@ -590,6 +610,62 @@ void LongRuns(std::mt19937& gen, tk::Canvas& a, tk::Canvas& b, int w, int h) {
       } else {
         c->FillRect(q.x, q.y, q.x + k % 30, q.y + k % 20);
       }
+    }
+  }
+}
+
+TEST(QtCanvasReference, FillsOfTheWholePictureInLongRunsAreThePlainPainterPictures) {
+  // Lines, and fills at steps spread over a run of many steps (they fall into different pieces of the
+  // run's classification): fills of the whole picture or beyond it, and fills one pixel short of it on
+  // one side, the last of them at several places. The window's picture, and a new (white) bitmap's
+  // drawn onto it, are those of the steps painted one after the other.
+  struct Fill {
+    int at, x1, y1, x2, y2;
+  };
+  const int w = 300, h = 200;
+  const std::vector<std::vector<Fill>> cases = {
+      {{500, 0, 0, w, h}, {9000, -5, -5, w + 5, h + 5}, {17000, 0, 0, w, h}},
+      {{500, 0, 0, w, h}, {17000, 1, 0, w, h}},
+      {{9000, 0, 0, w, h}, {19999, 0, 0, w, h - 1}},
+      {{3000, 0, 1, w, h}, {12000, w, h, 0, 0}, {19000, 0, 0, w - 1, h}},
+      {{19999, -1, 0, w, h}},
+      {{10, 0, 0, w + 1, h - 1}},
+  };
+  for (int threads : {1, 4}) {
+    tk::ScopedThreadCount count(threads);
+    for (size_t c = 0; c < cases.size(); ++c) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, case " + std::to_string(c));
+      QtPicture qt(w, h);
+      PlainPicture plain(w, h);
+      auto qb = qt.canvas.NewBitmap(w, h);
+      auto pb = plain.canvas.NewBitmap(w, h);
+      for (auto [first, second] : {std::pair<tk::Canvas*, tk::Canvas*>{&qt.canvas, &plain.canvas},
+                                   {&qb->GetCanvas(), &pb->GetCanvas()}}) {
+        std::mt19937 gen(unsigned(c + 1));
+        auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+        size_t next = 0;
+        for (int k = 0; k < 20000; ++k) {
+          const tk::Pen pen{0x000000 + 0x3F * pick(4), 1, tk::PenStyle::Solid};
+          const Point p{pick(w), pick(h)}, q{pick(w), pick(h)};
+          const std::vector<Fill>& fills = cases[c];
+          const bool fill = next < fills.size() && fills[next].at == k;
+          for (tk::Canvas* canvas : {first, second}) {
+            canvas->pen = pen;
+            if (fill) {
+              const Fill& f = fills[next];
+              canvas->brush = {0x102030 * int(next + 1), tk::BrushStyle::Solid};
+              canvas->FillRect(f.x1, f.y1, f.x2, f.y2);
+            } else {
+              canvas->Line(p.x, p.y, q.x, q.y);
+            }
+          }
+          next += fill ? 1 : 0;
+        }
+      }
+      qt.canvas.Draw(0, 0, *qb);
+      plain.canvas.Draw(0, 0, *pb);
+      qt.canvas.Flush();
+      EXPECT_EQ(PixelsApart(qt.image, plain.image), 0);
     }
   }
 }

@@ -160,6 +160,10 @@ struct QtCanvas::TextCache {
   std::vector<uint8_t> how;
   std::vector<SpriteKey> keys;
   size_t runShapes = 0, runPoints = 0;  // of the last run painted
+  // The room of the last run painted, for the next run of any of these canvases: a layout's repaints
+  // each keep a run on a new bitmap, and fresh memory for it costs more than the shapes' copying.
+  Shapes spareRun;
+  RunPoints spareRunPoints;
 };
 
 qreal QtCanvas::FontTexts::Lay(QPainter& p, const QString& s, LaidText& g) {
@@ -483,62 +487,118 @@ Extent QtCanvas::TextExtent(const std::string& text) {
   return {fm.horizontalAdvance(s), fm.height()};
 }
 
-void QtCanvas::DrawDeferred(const DeferredCanvas& kept) {
-  const auto& ops = kept.Ops();
-  const auto& points = kept.Points();
-  if (Composes() && (run_.size() + ops.size() > kRunShapes || runPoints_.size() + points.size() > kRunPoints))
-    PaintRun();
-  if (!Composes() || run_.size() + ops.size() > kRunShapes || runPoints_.size() + points.size() > kRunPoints) {
-    Canvas::DrawDeferred(kept);
-    return;
-  }
-  // What each drawing operation would keep, as it keeps it.
-  if (!ops.empty() && run_.empty()) StartRun();
-  for (const DeferredCanvas::Op& op : ops) {
-    const Point* at = points.data() + op.first;
-    auto keep = [&](RunKind kind, uint32_t count) {
-      run_.push_back({kind, op.pen, op.brush, uint32_t(runPoints_.size()), count});
-    };
+QtCanvas::Taken QtCanvas::Take(const DeferredCanvas& kept, RunShape* shapes, QPoint* points, KeptText* texts,
+                               uint32_t pointBase, uint32_t textBase, int ppi) {
+  Taken n;
+  const Point* const from = kept.Points().data();
+  auto keep = [&](const DeferredCanvas::Op& op, RunKind kind, uint32_t count) {
+    shapes[n.shapes++] = {kind, op.pen, op.brush, pointBase + uint32_t(n.points), count};
+  };
+  for (const DeferredCanvas::Op& op : kept.Ops()) {
+    const Point* at = from + op.first;
     switch (op.kind) {
       case DeferredCanvas::Kind::Line:
       case DeferredCanvas::Kind::Polyline:
       case DeferredCanvas::Kind::Polygon:
         if (op.count == 0) break;
-        keep(op.kind == DeferredCanvas::Kind::Line       ? RunKind::Line
+        keep(op,
+             op.kind == DeferredCanvas::Kind::Line       ? RunKind::Line
              : op.kind == DeferredCanvas::Kind::Polyline ? RunKind::Polyline
                                                          : RunKind::Polygon,
              op.count);
-        for (uint32_t i = 0; i < op.count; ++i) runPoints_.emplace_back(at[i].x, at[i].y);
+        for (uint32_t i = 0; i < op.count; ++i) points[n.points++] = QPoint(at[i].x, at[i].y);
         break;
       case DeferredCanvas::Kind::Ellipse:
       case DeferredCanvas::Kind::Rectangle: {
         QRect r;
         if (!OutlineRect(at[0].x, at[0].y, at[1].x, at[1].y, r)) break;
-        keep(op.kind == DeferredCanvas::Kind::Ellipse ? RunKind::Ellipse : RunKind::Rectangle, 2);
-        runPoints_.push_back(r.topLeft());
-        runPoints_.emplace_back(r.width(), r.height());
+        keep(op, op.kind == DeferredCanvas::Kind::Ellipse ? RunKind::Ellipse : RunKind::Rectangle, 2);
+        points[n.points++] = r.topLeft();
+        points[n.points++] = QPoint(r.width(), r.height());
         break;
       }
       case DeferredCanvas::Kind::FillRect: {
         if (op.brush.style == BrushStyle::Clear) break;
         const int x1 = std::min(at[0].x, at[1].x), x2 = std::max(at[0].x, at[1].x);
         const int y1 = std::min(at[0].y, at[1].y), y2 = std::max(at[0].y, at[1].y);
-        keep(RunKind::FillRect, 2);
-        runPoints_.emplace_back(x1, y1);
-        runPoints_.emplace_back(x2 - x1, y2 - y1);
+        keep(op, RunKind::FillRect, 2);
+        points[n.points++] = QPoint(x1, y1);
+        points[n.points++] = QPoint(x2 - x1, y2 - y1);
         break;
       }
       case DeferredCanvas::Kind::Text:
-        run_.push_back({RunKind::Text, op.pen, op.brush, uint32_t(runPoints_.size()), uint32_t(runTexts_.size())});
-        runPoints_.emplace_back(at[0].x, at[0].y);
-        runTexts_.push_back({kept.Texts()[op.text], kept.Fonts()[op.font], pixelsPerInch});
+        keep(op, RunKind::Text, textBase + uint32_t(n.texts));
+        points[n.points++] = QPoint(at[0].x, at[0].y);
+        texts[n.texts++] = {kept.Texts()[op.text], kept.Fonts()[op.font], ppi};
         break;
     }
   }
-  pen = kept.pen;
-  brush = kept.brush;
-  font = kept.font;
-  PlacePen(kept.PenPosition());
+  return n;
+}
+
+void QtCanvas::DrawDeferred(const DeferredCanvas& kept) { DrawDeferredAll(&kept, 1); }
+
+void QtCanvas::DrawDeferredAll(const DeferredCanvas* kept, size_t count) {
+  if (count == 0) return;
+  size_t ops = 0, points = 0;
+  for (size_t i = 0; i < count; ++i) ops += kept[i].Ops().size(), points += kept[i].Points().size();
+  auto fits = [&] { return run_.size() + ops <= kRunShapes && runPoints_.size() + points <= kRunPoints; };
+  if (Composes() && !fits()) {
+    // Too many for the run at once: each in turn, the run painted between them when it is full.
+    if (count > 1) {
+      for (size_t i = 0; i < count; ++i) DrawDeferredAll(kept + i, 1);
+      return;
+    }
+    PaintRun();
+  }
+  if (!Composes() || !fits()) {
+    for (size_t i = 0; i < count; ++i) Canvas::DrawDeferred(kept[i]);
+    return;
+  }
+  // What each drawing operation would keep, as it keeps it, each canvas by itself: its shapes and
+  // points go where they would go if it left none of its operations out (a shape of no points or no
+  // area, a fill with a clear brush), and those it left out are closed up afterwards. Every text is
+  // kept, so the texts go where they stay.
+  if (ops > 0 && run_.empty()) StartRun();
+  std::vector<Taken> room(count + 1), taken(count);
+  room[0] = {run_.size(), runPoints_.size(), runTexts_.size()};
+  for (size_t i = 0; i < count; ++i)
+    room[i + 1] = {room[i].shapes + kept[i].Ops().size(), room[i].points + kept[i].Points().size(),
+                   room[i].texts + kept[i].Texts().size()};
+  run_.resize(room[count].shapes);
+  runPoints_.resize(room[count].points);
+  runTexts_.resize(room[count].texts);
+  constexpr size_t kParallelOps = 16384;
+  const int threads = ops < kParallelOps ? 1 : int(std::min<size_t>(size_t(ThreadCount()), count));
+  const int ppi = pixelsPerInch;
+  RunTasksPulled(int(count), threads, [&](int i) {
+    const Taken& at = room[size_t(i)];
+    taken[size_t(i)] = Take(kept[i], run_.data() + at.shapes, runPoints_.data() + at.points,
+                            runTexts_.data() + at.texts, uint32_t(at.points), uint32_t(at.texts), ppi);
+  });
+  size_t shapes = room[0].shapes, keptPoints = room[0].points;
+  for (size_t i = 0; i < count; ++i) {
+    const Taken &at = room[i], &t = taken[i];
+    if (shapes != at.shapes || keptPoints != at.points) {
+      const uint32_t back = uint32_t(at.points - keptPoints);
+      for (size_t k = 0; k < t.shapes; ++k) {
+        RunShape s = run_[at.shapes + k];
+        s.first -= back;
+        run_[shapes + k] = s;
+      }
+      std::copy(runPoints_.begin() + qsizetype(at.points), runPoints_.begin() + qsizetype(at.points + t.points),
+                runPoints_.begin() + qsizetype(keptPoints));
+    }
+    shapes += t.shapes;
+    keptPoints += t.points;
+  }
+  run_.resize(shapes);
+  runPoints_.resize(keptPoints);
+  const DeferredCanvas& last = kept[count - 1];
+  pen = last.pen;
+  brush = last.brush;
+  font = last.font;
+  PlacePen(last.PenPosition());
 }
 
 void QtCanvas::Draw(int x, int y, Bitmap& bitmap) { DrawBitmap(x, y, bitmap, false); }
@@ -635,6 +695,12 @@ void QtCanvas::StartRun() {
   // A picture painted again and again (a layout's repaints onto one new bitmap after another) has runs
   // of about the size of the last one.
   if (texts_ && run_.capacity() < texts_->runShapes) {
+    if (texts_->spareRun.capacity() > run_.capacity()) {
+      run_.swap(texts_->spareRun);
+      runPoints_.swap(texts_->spareRunPoints);
+      texts_->spareRun.clear();
+      texts_->spareRunPoints.clear();
+    }
     run_.reserve(texts_->runShapes);
     runPoints_.reserve(texts_->runPoints);
   }
@@ -711,6 +777,11 @@ void QtCanvas::PaintRun() {
   run_.clear();
   runPoints_.clear();
   runTexts_.clear();
+  if (texts_ && run_.capacity() <= kKeptRoom && runPoints_.capacity() <= 4 * kKeptRoom &&
+      run_.capacity() > texts_->spareRun.capacity()) {
+    run_.swap(texts_->spareRun);
+    runPoints_.swap(texts_->spareRunPoints);
+  }
 }
 
 void QtCanvas::PaintShapeRun(size_t from, size_t to) {
@@ -1095,15 +1166,26 @@ void QtCanvas::ComposeRun() {
       }
     }
   };
+  // An opaque fill of the whole picture hides all that went before it: the last such step of each
+  // chunk, one past it (0: none).
+  std::vector<size_t> covers;
   if (composes) {
     // The lines, the shapes and the texts met before on several threads (the cache is only read); the
     // other texts afterwards here, where their fonts are. The texts mostly come together (the labels
     // after the lines), so the chunks are small enough to share them out.
     const int threads = n < 16384 ? 1 : ThreadCount();
     const int chunks = int(std::min<size_t>(size_t(threads) * 16, (n + 1023) / 1024));
+    covers.assign(size_t(chunks), 0);
     RunTasksPulled(chunks, threads, [&](int c) {
       const FontTexts* lastFound = nullptr;
-      for (size_t k = PartBegin(n, chunks, c), e = PartBegin(n, chunks, c + 1); k < e; ++k) classify(k, lastFound);
+      size_t cover = 0;
+      for (size_t k = PartBegin(n, chunks, c), e = PartBegin(n, chunks, c + 1); k < e; ++k) {
+        classify(k, lastFound);
+        const compose::Op& op = ops[k];
+        if (run_[k].kind == RunKind::FillRect && op.x <= 0 && op.y <= 0 && op.right >= w && op.bottom >= h)
+          cover = k + 1;
+      }
+      covers[size_t(c)] = cover;
     });
   }
   // Sprites this run makes and does not keep, and the shapes whose sprite is still to be made, each kind
@@ -1258,15 +1340,13 @@ void QtCanvas::ComposeRun() {
       }
     }
   }
-  // An opaque fill of the whole picture hides all that went before it.
+  // The painting begins at the last opaque fill of the whole picture (a fill is an operation whatever
+  // comes after its classification).
   size_t start = 0;
-  for (size_t k = n; composes && k-- > 0;) {
-    const compose::Op& op = ops[k];
-    if (how[k] == 1 && run_[k].kind == RunKind::FillRect && op.x <= 0 && op.y <= 0 && op.right >= w && op.bottom >= h) {
-      start = k;
-      owesFill_ = false;
-      break;
-    }
+  for (size_t cover : covers) start = std::max(start, cover);
+  if (start > 0) {
+    --start;
+    owesFill_ = false;
   }
   PayFill();
   // In order: the operations a stretch at a time, each other step by Qt between them.

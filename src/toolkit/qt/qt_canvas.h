@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/canvas.h"
@@ -68,6 +69,8 @@ class QtCanvas : public Canvas {
   void DrawAndFree(int x, int y, std::unique_ptr<Bitmap> bitmap) override;
   // On an image whose runs are painted into its pixels, takes all that was kept into the run at once.
   void DrawDeferred(const DeferredCanvas& kept) override;
+  // As DrawDeferred of each in turn; many shapes are taken into the run on several threads.
+  void DrawDeferredAll(const DeferredCanvas* kept, size_t count) override;
   std::unique_ptr<Bitmap> NewBitmap(int width, int height) override;
 
  protected:
@@ -96,6 +99,15 @@ class QtCanvas : public Canvas {
   };
   struct SpriteKey;
   struct ShapeSprites;
+
+  // What the deferred canvas kept, as each drawing operation would keep it, written from shapes, points
+  // and texts on (with the point and text numbers counted from pointBase and textBase, the texts of the
+  // pixels per inch ppi); room for all its operations, points and texts. Gives what it wrote.
+  struct Taken {
+    size_t shapes = 0, points = 0, texts = 0;
+  };
+  static Taken Take(const DeferredCanvas& kept, RunShape* shapes, QPoint* points, KeptText* texts, uint32_t pointBase,
+                    uint32_t textBase, int ppi);
 
   // Whether a shape may join the run: on an image only.
   bool Keeps() const { return keeps_; }
@@ -165,8 +177,27 @@ class QtCanvas : public Canvas {
   int appliedTextColor_ = 0;
   std::shared_ptr<TextCache> texts_;
   std::shared_ptr<FontTexts> fontTexts_;  // of appliedFont_ and appliedPpi_ while fontSet_
-  std::vector<RunShape> run_;
-  std::vector<QPoint> runPoints_;
+  // Made without values: a run grows by the shapes written into it at once (see DrawDeferredAll).
+  template <class T>
+  struct Unset : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = Unset<U>;
+    };
+    Unset() = default;
+    template <class U>
+    Unset(const Unset<U>&) noexcept {}
+    template <class U>
+    void construct(U*) noexcept {}  // shapes and points are plain values: nothing to begin
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+      ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+  };
+  using Shapes = std::vector<RunShape, Unset<RunShape>>;
+  using RunPoints = std::vector<QPoint, Unset<QPoint>>;
+  Shapes run_;
+  RunPoints runPoints_;
   std::vector<KeptText> runTexts_;
   bool paintingRun_ = false;
   // The picture is to be of this colour before anything is painted into it: a new bitmap is white, and
