@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "toolkit/parallel.h"
@@ -67,10 +68,26 @@ inline void KeepWithin(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t& k0
   }
 }
 
+// How a pixel is painted. Over: the colour replaces it. Under (a tile painted from its last operation
+// back to its first, its pixels 0 at the start): the colour goes only where no later operation painted,
+// and the pixels so painted are counted.
+struct Over {
+  static void Put(uint32_t& pixel, uint32_t colour) { pixel = colour; }
+};
+struct Under {
+  int64_t fresh = 0;
+  void Put(uint32_t& pixel, uint32_t colour) {
+    const uint32_t old = pixel;
+    fresh += old == 0;
+    pixel = old != 0 ? old : colour;
+  }
+};
+
 // Paints the pixels of the line that fall in the clip. The line is entered at the first pixel of its
 // main axis in the clip; the other coordinate cuts that stretch further (it moves one way along the
 // line, so the pixels in the clip are one stretch).
-void StrokeIn(const Line& line, const Clip& clip, uchar* bits, qsizetype stride, uint32_t colour) {
+template <typename Put>
+void StrokeIn(const Line& line, const Clip& clip, uchar* bits, qsizetype stride, uint32_t colour, Put& put) {
   // A copy: the pixels written could, for all the compiler knows, be the line's own fields.
   const Line l = line;
   const int m0 = l.rows ? clip.r0 : clip.c0, m1 = l.rows ? clip.r1 : clip.c1;
@@ -93,26 +110,28 @@ void StrokeIn(const Line& line, const Clip& clip, uchar* bits, qsizetype stride,
   if (l.rows) {
     uchar* row = bits + qsizetype(l.first + k0) * stride;
     if (!l.dotted && exact) {
-      for (int64_t k = k0; k < k1; ++k, v += l.step, row += stride) reinterpret_cast<uint32_t*>(row)[v >> 16] = colour;
+      for (int64_t k = k0; k < k1; ++k, v += l.step, row += stride)
+        put.Put(reinterpret_cast<uint32_t*>(row)[v >> 16], colour);
       return;
     }
     for (int64_t k = k0; k < k1; ++k, v = next(v, l.step), row += stride)
       if (const unsigned c = unsigned(v >> 16); c - n < span && (!l.dotted || DotOn(l, int(k))))
-        reinterpret_cast<uint32_t*>(row)[c] = colour;
+        put.Put(reinterpret_cast<uint32_t*>(row)[c], colour);
     return;
   }
   uint32_t* at = reinterpret_cast<uint32_t*>(bits) + (l.first + k0);
   const qsizetype words = stride / 4;
   if (!l.dotted && exact) {
-    for (int64_t k = k0; k < k1; ++k, v += l.step, ++at) at[qsizetype(v >> 16) * words] = colour;
+    for (int64_t k = k0; k < k1; ++k, v += l.step, ++at) put.Put(at[qsizetype(v >> 16) * words], colour);
     return;
   }
   for (int64_t k = k0; k < k1; ++k, v = next(v, l.step), ++at)
     if (const unsigned r = unsigned(v >> 16); r - n < span && (!l.dotted || DotOn(l, int(k))))
-      at[qsizetype(r) * words] = colour;
+      put.Put(at[qsizetype(r) * words], colour);
 }
 
-void PaintOp(const Op& op, const Clip& clip, uchar* bits, qsizetype stride) {
+template <typename Put>
+void PaintOp(const Op& op, const Clip& clip, uchar* bits, qsizetype stride, Put& put) {
   switch (op.kind) {
     case Op::Fill: {
       const int top = std::max(op.y, clip.r0), bottom = std::min(op.bottom, clip.r1);
@@ -120,11 +139,15 @@ void PaintOp(const Op& op, const Clip& clip, uchar* bits, qsizetype stride) {
       if (left >= right) return;
       for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
-        std::fill(row + left, row + right, op.colour);
+        if constexpr (std::is_same_v<Put, Over>) {
+          std::fill(row + left, row + right, op.colour);
+        } else {
+          for (int x = left; x < right; ++x) put.Put(row[x], op.colour);
+        }
       }
       return;
     }
-    case Op::Stroke: StrokeIn(op.line, clip, bits, stride, op.colour); return;
+    case Op::Stroke: StrokeIn(op.line, clip, bits, stride, op.colour, put); return;
     case Op::Stamp: {
       // Stretch by stretch of painted pixels, each cut to the clip's columns.
       const Sprite& s = *op.sprite;
@@ -136,12 +159,14 @@ void PaintOp(const Op& op, const Clip& clip, uchar* bits, qsizetype stride) {
         for (uint32_t k = s.rows[size_t(y - sy)], end = s.rows[size_t(y - sy) + 1]; k < end; ++k) {
           const int first = int(s.spans[k] >> 16), length = int(s.spans[k] & 0xFFFF);
           const int a = std::max(sx + first, clip.c0), b = std::min(sx + first + length, clip.c1);
-          if (b - a > 8) {
-            std::memcpy(row + a, from + (a - sx), size_t(b - a) * sizeof(uint32_t));
-          } else {
-            // The stretches of a vertex or a label are mostly a few pixels: no call for them.
-            for (int x = a; x < b; ++x) row[x] = from[x - sx];
+          if constexpr (std::is_same_v<Put, Over>) {
+            if (b - a > 8) {
+              std::memcpy(row + a, from + (a - sx), size_t(b - a) * sizeof(uint32_t));
+              continue;
+            }
           }
+          // The stretches of a vertex or a label are mostly a few pixels: no call for them.
+          for (int x = a; x < b; ++x) put.Put(row[x], from[x - sx]);
         }
       }
       return;
@@ -192,8 +217,11 @@ constexpr size_t kOpsPerPart = 8192, kWorkPerThread = size_t(1) << 19;
 constexpr size_t kLookAhead = 16;
 // The picture is painted in tiles, a grid of about kTilesPerThread for each thread, nearly square and
 // of whole cache lines wide: a line that crosses the picture meets fewer of them than of bands of rows
-// as wide as the picture, and each tile it meets costs it a look (the stretch of it there).
+// as wide as the picture, and each tile it meets costs it a look (the stretch of it there). A tile
+// holds about kTilePixels at most, so that its pixels stay in a core's first cache while it is painted
+// from the back (each pixel is read before it is written) and it is done with early.
 constexpr int kTilesPerThread = 2;
+constexpr int64_t kTilePixels = 8192;
 
 // The tiles: columns colCut[i] .. colCut[i + 1] - 1 and rows rowCut[j] .. rowCut[j + 1] - 1, tile j *
 // across + i; colOf and rowOf give the tile column of each column and the tile row of each row.
@@ -368,13 +396,86 @@ Line LineOf(const Step& s) {
   return l;
 }
 
+// The smallest rectangle within `within` that holds every pixel of value 0 (none: an empty one).
+Clip Unpainted(const Clip& within, const uchar* bits, qsizetype stride) {
+  Clip box{within.r1, within.r0, within.c1, within.c0};
+  for (int y = within.r0; y < within.r1; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(bits + qsizetype(y) * stride);
+    int a = within.c0;
+    while (a < within.c1 && row[a] != 0) ++a;
+    if (a == within.c1) continue;
+    int b = within.c1 - 1;
+    while (row[b] != 0) --b;
+    box.r0 = std::min(box.r0, y), box.r1 = y + 1;
+    box.c0 = std::min(box.c0, a), box.c1 = std::max(box.c1, b + 1);
+  }
+  return box;
+}
+
+// Paints a tile's steps (the lists of the parts in order) from the last back to the first, each only
+// where none after it painted: the picture is the same as painted forwards, but once every pixel of
+// the tile is painted the steps before are not looked at, and as the unpainted pixels become few, the
+// steps are cut to the rectangle round them. The pixels no step paints keep what they held.
+void PaintTileUnder(const Clip& tile, const std::vector<Step>* const* lists, int parts, const Op* ops, uchar* bits,
+                    qsizetype stride) {
+  const int width = tile.c1 - tile.c0;
+  const int64_t area = int64_t(tile.r1 - tile.r0) * width;
+  // A tile whose first step fills all of it gets every pixel painted: what it held need not be kept.
+  bool covered = false;
+  for (int c = 0; c < parts; ++c) {
+    if (lists[c]->empty()) continue;
+    const Step& step = lists[c]->front();
+    if (step.kind == Step::kOther) {
+      const Op& op = ops[step.first];
+      covered = op.kind == Op::Fill && op.x <= tile.c0 && op.y <= tile.r0 && op.right >= tile.c1 &&
+                op.bottom >= tile.r1;
+    }
+    break;
+  }
+  thread_local std::vector<uint32_t> kept;
+  if (!covered) kept.resize(size_t(area));
+  for (int y = tile.r0; y < tile.r1; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride) + tile.c0;
+    if (!covered) std::memcpy(kept.data() + size_t(y - tile.r0) * size_t(width), row, size_t(width) * 4);
+    std::memset(row, 0, size_t(width) * 4);
+  }
+  Under under;
+  Clip clip = tile;
+  int64_t look = area / 2;  // the count of unpainted pixels at which the rectangle round them is sought
+  int64_t left = area;
+  for (int c = parts; c-- > 0 && left > 0;) {
+    const std::vector<Step>& list = *lists[c];
+    for (size_t i = list.size(); i-- > 0;) {
+      if (i >= kLookAhead && list[i - kLookAhead].kind == Step::kOther)
+        __builtin_prefetch(ops + list[i - kLookAhead].first);
+      const Step& step = list[i];
+      if (step.kind != Step::kOther) StrokeIn(LineOf(step), clip, bits, stride, step.colour, under);
+      else PaintOp(ops[step.first], clip, bits, stride, under);
+      left = area - under.fresh;
+      if (left <= look) {
+        if (left == 0) break;
+        clip = Unpainted(clip, bits, stride);
+        look = left / 8;
+      }
+    }
+  }
+  if (left == 0) return;
+  for (int y = clip.r0; y < clip.r1; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
+    const uint32_t* from = kept.data() + size_t(y - tile.r0) * size_t(width) - tile.c0;
+    for (int x = clip.c0; x < clip.c1; ++x)
+      if (row[x] == 0) row[x] = from[x];
+  }
+}
+
 }  // namespace
 
 void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t count, int threads) {
   if (count == 0 || w <= 0 || h <= 0) return;
   const Clip whole{0, h, 0, w};
   auto alone = [&] {
-    for (size_t k = 0; k < count; ++k) PaintOp(ops[k], whole, bits, stride);
+    Over over;
+    for (size_t k = 0; k < count; ++k) PaintOp(ops[k], whole, bits, stride, over);
   };
   if (threads <= 1) return alone();
   if (count < kParallelOps) {
@@ -382,7 +483,7 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
     for (size_t k = 0; k < count && work < kParallelWork; ++k) work += Work(ops[k]);
     if (work < kParallelWork) return alone();
   }
-  const Grid grid(w, h, threads * kTilesPerThread);
+  const Grid grid(w, h, int(std::clamp<int64_t>(int64_t(w) * h / kTilePixels, threads * kTilesPerThread, 4096)));
   const int tiles = grid.Tiles();
   if (tiles <= 1) return alone();
   // Each part of the run lists its operations that reach each tile, in their order, on the threads;
@@ -395,32 +496,45 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
   std::vector<std::vector<Step>>& lists = kept;
   if (lists.size() < size_t(parts) * size_t(tiles)) lists.resize(size_t(parts) * size_t(tiles));
   std::vector<size_t> partWork(size_t(parts), 0);
+  // Whether a part holds a fill or line of colour 0, which painting from the back would take for a
+  // pixel still to be painted (the colours are opaque, so it should not happen).
+  std::vector<char> partClear(size_t(parts), 0);
   RunTasksPulled(parts, threads, [&](int c) {
     std::vector<Step>* mine = lists.data() + size_t(c) * size_t(tiles);
     for (int t = 0; t < tiles; ++t) mine[t].clear();
     size_t work = 0;
+    bool clear = false;
     for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
       const Step step = StepOf(ops[k], k);
-      if (ForTiles(ops[k], w, h, grid, [&](int t) { mine[t].push_back(step); })) work += Work(ops[k]);
+      if (ForTiles(ops[k], w, h, grid, [&](int t) { mine[t].push_back(step); })) {
+        work += Work(ops[k]);
+        clear |= ops[k].kind != Op::Stamp && ops[k].colour == 0;
+      }
     }
     partWork[size_t(c)] = work;
+    partClear[size_t(c)] = clear;
   });
   size_t work = 0;
   for (size_t p : partWork) work += p;
   if (work < kParallelWork) return alone();
+  const bool under = std::find(partClear.begin(), partClear.end(), 1) == partClear.end();
   const int painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(threads)));
   RunTasksPulled(tiles, painters, [&](int t) {
     const size_t ty = size_t(t / grid.across), tx = size_t(t % grid.across);
     const Clip clip{grid.rowCut[ty], grid.rowCut[ty + 1], grid.colCut[tx], grid.colCut[tx + 1]};
+    std::vector<const std::vector<Step>*> mine(static_cast<size_t>(parts));
+    for (int c = 0; c < parts; ++c) mine[size_t(c)] = &lists[size_t(c) * size_t(tiles) + size_t(t)];
+    if (under) return PaintTileUnder(clip, mine.data(), parts, ops, bits, stride);
+    Over over;
     for (int c = 0; c < parts; ++c) {
-      const std::vector<Step>& list = lists[size_t(c) * size_t(tiles) + size_t(t)];
+      const std::vector<Step>& list = *mine[size_t(c)];
       const size_t length = list.size();
       for (size_t i = 0; i < length; ++i) {
         if (i + kLookAhead < length && list[i + kLookAhead].kind == Step::kOther)
           __builtin_prefetch(ops + list[i + kLookAhead].first);
         const Step& step = list[i];
-        if (step.kind != Step::kOther) StrokeIn(LineOf(step), clip, bits, stride, step.colour);
-        else PaintOp(ops[step.first], clip, bits, stride);
+        if (step.kind != Step::kOther) StrokeIn(LineOf(step), clip, bits, stride, step.colour, over);
+        else PaintOp(ops[step.first], clip, bits, stride, over);
       }
     }
   });
