@@ -209,10 +209,10 @@ inline bool ClipEnds(double& a1, double& b1, double& a2, double& b2, double lo, 
 // Below this many pixels a run is painted on the calling thread alone; runs of fewer operations than
 // kParallelOps are counted on it too.
 constexpr size_t kParallelWork = size_t(1) << 18, kParallelOps = 8192;
-// The operations are looked at in parts of at least this many (fewer on the calling thread alone), and
+// The operations are looked at in parts of at least this many (a round of fewer in one part), and
 // the tiles are painted by a thread for every kWorkPerThread pixels at most: a small run is not worth
 // waiting for many threads, any of which may find its core taken.
-constexpr size_t kOpsPerPart = 8192, kWorkPerThread = size_t(1) << 19;
+constexpr size_t kOpsPerPart = 2048, kWorkPerThread = size_t(1) << 19;
 // A tile asks for the fill or stamp this many steps ahead of the one it paints.
 constexpr size_t kLookAhead = 16;
 // The picture is painted in tiles, a grid of about kTilesPerThread for each thread, nearly square and
@@ -245,15 +245,17 @@ struct Grid {
   int Tiles() const { return across * down; }
 };
 
-// Calls meet(t) for the tiles t that the operation may paint in a picture of w x h; false when it
-// paints nothing there.
+// Calls meet(t, box) for the tiles t that the operation may paint in a picture of w x h, box holding
+// the pixels it may paint there (and maybe in the tiles beside); false when it paints nothing there.
 template <typename Meet>
 bool ForTiles(const Op& op, int w, int h, const Grid& g, Meet&& meet) {
   auto box = [&](int top, int bottom, int left, int right) {  // exclusive bottom and right
     top = std::max(top, 0), bottom = std::min(bottom, h), left = std::max(left, 0), right = std::min(right, w);
     if (top >= bottom || left >= right) return false;
+    const Clip at{top, bottom, left, right};
     for (int ty = g.rowOf[size_t(top)], ly = g.rowOf[size_t(bottom - 1)]; ty <= ly; ++ty)
-      for (int tx = g.colOf[size_t(left)], lx = g.colOf[size_t(right - 1)]; tx <= lx; ++tx) meet(ty * g.across + tx);
+      for (int tx = g.colOf[size_t(left)], lx = g.colOf[size_t(right - 1)]; tx <= lx; ++tx)
+        meet(ty * g.across + tx, at);
     return true;
   };
   switch (op.kind) {
@@ -285,8 +287,10 @@ bool ForTiles(const Op& op, int w, int h, const Grid& g, Meet&& meet) {
         }
         if (lo > hi) continue;
         any = true;
+        const int ma = l.first + int(ka), mb = l.first + int(kb);
+        const Clip at = l.rows ? Clip{ma, mb, int(lo), int(hi) + 1} : Clip{int(lo), int(hi) + 1, ma, mb};
         for (int t = otherOf[size_t(lo)], te = otherOf[size_t(hi)]; t <= te; ++t)
-          meet(l.rows ? s * g.across + t : t * g.across + s);
+          meet(l.rows ? s * g.across + t : t * g.across + s, at);
       }
       return any;
     }
@@ -412,58 +416,65 @@ Clip Unpainted(const Clip& within, const uchar* bits, qsizetype stride) {
   return box;
 }
 
-// Paints a tile's steps (the lists of the parts in order) from the last back to the first, each only
-// where none after it painted: the picture is the same as painted forwards, but once every pixel of
-// the tile is painted the steps before are not looked at, and as the unpainted pixels become few, the
-// steps are cut to the rectangle round them. The pixels no step paints keep what they held.
-void PaintTileUnder(const Clip& tile, const std::vector<Step>* const* lists, int parts, const Op* ops, uchar* bits,
-                    qsizetype stride) {
-  const int width = tile.c1 - tile.c0;
-  const int64_t area = int64_t(tile.r1 - tile.r0) * width;
-  // A tile whose first step fills all of it gets every pixel painted: what it held need not be kept.
-  bool covered = false;
-  for (int c = 0; c < parts; ++c) {
-    if (lists[c]->empty()) continue;
-    const Step& step = lists[c]->front();
-    if (step.kind == Step::kOther) {
-      const Op& op = ops[step.first];
-      covered = op.kind == Op::Fill && op.x <= tile.c0 && op.y <= tile.r0 && op.right >= tile.c1 &&
-                op.bottom >= tile.r1;
+// A tile painted from its last step back to its first, each step only where none after it painted:
+// the picture is the same as painted forwards, but once every pixel of the tile is painted the steps
+// before are not looked at, and as the unpainted pixels become few, the steps are cut to the rectangle
+// round them. The run is looked at in rounds from its end (the steps of a round listed only for the
+// tiles still to be painted where the steps reach), so that the steps of a tile done with are not
+// listed at all. The pixels no step paints keep what they held.
+struct TileUnder {
+  Clip clip;              // where pixels may still be unpainted; empty once all are painted
+  int64_t left = 0;       // unpainted pixels
+  int64_t look = 0;       // the count of unpainted pixels at which the rectangle round them is sought
+  bool started = false;   // cleared to 0 (and what it held kept, when it may not all be painted)
+  std::vector<uint32_t> kept;
+  bool Open() const { return clip.r0 < clip.r1; }
+};
+
+// Paints the tile's steps of a round (the lists of its parts in order) from the back; with `last`, the
+// pixels still unpainted get back what they held.
+void PaintTileUnder(TileUnder& tile, const Clip& whole, bool covered, const std::vector<Step>* const* lists,
+                    int parts, bool last, const Op* ops, uchar* bits, qsizetype stride) {
+  const int width = whole.c1 - whole.c0;
+  if (!tile.started) {
+    bool any = false;
+    for (int c = 0; c < parts && !any; ++c) any = !lists[c]->empty();
+    if (!any) return;  // nothing reaches it yet
+    tile.started = true;
+    if (!covered) tile.kept.resize(size_t(tile.left));
+    for (int y = whole.r0; y < whole.r1; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride) + whole.c0;
+      if (!covered) std::memcpy(tile.kept.data() + size_t(y - whole.r0) * size_t(width), row, size_t(width) * 4);
+      std::memset(row, 0, size_t(width) * 4);
     }
-    break;
-  }
-  thread_local std::vector<uint32_t> kept;
-  if (!covered) kept.resize(size_t(area));
-  for (int y = tile.r0; y < tile.r1; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride) + tile.c0;
-    if (!covered) std::memcpy(kept.data() + size_t(y - tile.r0) * size_t(width), row, size_t(width) * 4);
-    std::memset(row, 0, size_t(width) * 4);
   }
   Under under;
-  Clip clip = tile;
-  int64_t look = area / 2;  // the count of unpainted pixels at which the rectangle round them is sought
-  int64_t left = area;
-  for (int c = parts; c-- > 0 && left > 0;) {
+  const int64_t before = tile.left;
+  for (int c = parts; c-- > 0 && tile.left > 0;) {
     const std::vector<Step>& list = *lists[c];
     for (size_t i = list.size(); i-- > 0;) {
       if (i >= kLookAhead && list[i - kLookAhead].kind == Step::kOther)
         __builtin_prefetch(ops + list[i - kLookAhead].first);
       const Step& step = list[i];
-      if (step.kind != Step::kOther) StrokeIn(LineOf(step), clip, bits, stride, step.colour, under);
-      else PaintOp(ops[step.first], clip, bits, stride, under);
-      left = area - under.fresh;
-      if (left <= look) {
-        if (left == 0) break;
-        clip = Unpainted(clip, bits, stride);
-        look = left / 8;
+      if (step.kind != Step::kOther) StrokeIn(LineOf(step), tile.clip, bits, stride, step.colour, under);
+      else PaintOp(ops[step.first], tile.clip, bits, stride, under);
+      tile.left = before - under.fresh;
+      if (tile.left <= tile.look) {
+        if (tile.left == 0) break;
+        tile.clip = Unpainted(tile.clip, bits, stride);
+        tile.look = tile.left / 8;
       }
     }
   }
-  if (left == 0) return;
-  for (int y = clip.r0; y < clip.r1; ++y) {
+  if (tile.left == 0) {
+    tile.clip = Clip{0, 0, 0, 0};
+    return;
+  }
+  if (!last) return;
+  for (int y = tile.clip.r0; y < tile.clip.r1; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
-    const uint32_t* from = kept.data() + size_t(y - tile.r0) * size_t(width) - tile.c0;
-    for (int x = clip.c0; x < clip.c1; ++x)
+    const uint32_t* from = tile.kept.data() + size_t(y - whole.r0) * size_t(width) - whole.c0;
+    for (int x = tile.clip.c0; x < tile.clip.c1; ++x)
       if (row[x] == 0) row[x] = from[x];
   }
 }
@@ -486,48 +497,118 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
   const Grid grid(w, h, int(std::clamp<int64_t>(int64_t(w) * h / kTilePixels, threads * kTilesPerThread, 4096)));
   const int tiles = grid.Tiles();
   if (tiles <= 1) return alone();
-  // Each part of the run lists its operations that reach each tile, in their order, on the threads;
-  // then each tile paints, part after part, the operations listed for it. A pixel lies in one tile, so
-  // it gets the operations that paint it in the run's order.
-  const int parts = int(std::min<size_t>(size_t(threads) * 2, (count + kOpsPerPart - 1) / kOpsPerPart));
+  auto tileClip = [&](int t) {
+    const size_t ty = size_t(t / grid.across), tx = size_t(t % grid.across);
+    return Clip{grid.rowCut[ty], grid.rowCut[ty + 1], grid.colCut[tx], grid.colCut[tx + 1]};
+  };
   // The lists are kept from run to run (by the thread that paints), so that their room is not asked for
   // and cleared again at every paint.
   thread_local std::vector<std::vector<Step>> kept;
   std::vector<std::vector<Step>>& lists = kept;
-  if (lists.size() < size_t(parts) * size_t(tiles)) lists.resize(size_t(parts) * size_t(tiles));
-  std::vector<size_t> partWork(size_t(parts), 0);
-  // Whether a part holds a fill or line of colour 0, which painting from the back would take for a
-  // pixel still to be painted (the colours are opaque, so it should not happen).
-  std::vector<char> partClear(size_t(parts), 0);
-  RunTasksPulled(parts, threads, [&](int c) {
-    std::vector<Step>* mine = lists.data() + size_t(c) * size_t(tiles);
-    for (int t = 0; t < tiles; ++t) mine[t].clear();
-    size_t work = 0;
-    bool clear = false;
-    for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
-      const Step step = StepOf(ops[k], k);
-      if (ForTiles(ops[k], w, h, grid, [&](int t) { mine[t].push_back(step); })) {
-        work += Work(ops[k]);
-        clear |= ops[k].kind != Op::Stamp && ops[k].colour == 0;
+  // Each part of the operations [begin, end) lists, on the threads, those that reach each tile where
+  // want(t, box) holds, in their order; the pixels they may paint are added up.
+  auto list = [&](size_t begin, size_t end, int parts, auto&& want, auto&& more) {
+    if (lists.size() < size_t(parts) * size_t(tiles)) lists.resize(size_t(parts) * size_t(tiles));
+    RunTasksPulled(parts, threads, [&](int c) {
+      std::vector<Step>* mine = lists.data() + size_t(c) * size_t(tiles);
+      for (int t = 0; t < tiles; ++t) mine[t].clear();
+      const size_t from = begin + PartBegin(end - begin, parts, c), to = begin + PartBegin(end - begin, parts, c + 1);
+      for (size_t k = from; k < to; ++k) {
+        const Step step = StepOf(ops[k], k);
+        ForTiles(ops[k], w, h, grid, [&](int t, const Clip& box) {
+          if (want(t, box)) mine[t].push_back(step);
+        });
       }
-    }
-    partWork[size_t(c)] = work;
-    partClear[size_t(c)] = clear;
-  });
-  size_t work = 0;
-  for (size_t p : partWork) work += p;
-  if (work < kParallelWork) return alone();
-  const bool under = std::find(partClear.begin(), partClear.end(), 1) == partClear.end();
-  const int painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(threads)));
-  RunTasksPulled(tiles, painters, [&](int t) {
-    const size_t ty = size_t(t / grid.across), tx = size_t(t % grid.across);
-    const Clip clip{grid.rowCut[ty], grid.rowCut[ty + 1], grid.colCut[tx], grid.colCut[tx + 1]};
+      more(c);
+    });
+  };
+  auto partsOf = [&](size_t n) {
+    return int(std::clamp<size_t>((n + kOpsPerPart - 1) / kOpsPerPart, 1, size_t(threads) * 2));
+  };
+  auto listsOf = [&](int t, int parts) {
     std::vector<const std::vector<Step>*> mine(static_cast<size_t>(parts));
     for (int c = 0; c < parts; ++c) mine[size_t(c)] = &lists[size_t(c) * size_t(tiles) + size_t(t)];
-    if (under) return PaintTileUnder(clip, mine.data(), parts, ops, bits, stride);
+    return mine;
+  };
+
+  // From the back, in rounds of the last eighth of the run, the eighth before, the quarter before and
+  // the half before: the tiles done with in a round (most, where many lines cross) get nothing more
+  // listed, the others only the steps that reach where they are still unpainted.
+  const size_t starts[] = {count - count / 8, count - count / 4, count / 2, 0};
+  std::vector<TileUnder> state(static_cast<size_t>(tiles));
+  for (int t = 0; t < tiles; ++t) {
+    TileUnder& tile = state[size_t(t)];
+    tile.clip = tileClip(t);
+    tile.left = int64_t(tile.clip.r1 - tile.clip.r0) * (tile.clip.c1 - tile.clip.c0);
+    tile.look = tile.left / 2;
+  }
+  // A fill of the whole picture first paints every pixel: what the tiles held need not be kept.
+  const bool covered =
+      ops[0].kind == Op::Fill && ops[0].x <= 0 && ops[0].y <= 0 && ops[0].right >= w && ops[0].bottom >= h;
+  int painters = threads;
+  size_t end = count;
+  for (size_t round = 0; round < std::size(starts); ++round) {
+    const size_t begin = std::min(starts[round], end);
+    const int parts = partsOf(end - begin);
+    auto want = [&](int t, const Clip& box) {
+      const Clip& c = state[size_t(t)].clip;
+      return box.r0 < c.r1 && c.r0 < box.r1 && box.c0 < c.c1 && c.c0 < box.c1;
+    };
+    if (round == 0) {
+      // With the first round's lists, the whole run is looked at, each part a share of it: whether it is
+      // worth the threads, and whether it holds a fill or line of colour 0, which painting from the back
+      // would take for a pixel still to be painted (the colours are opaque, so it should not happen).
+      std::vector<size_t> partWork(size_t(parts), 0);
+      std::vector<char> partClear(size_t(parts), 0);
+      list(begin, end, parts, want, [&](int c) {
+        size_t work = 0;
+        bool clear = false;
+        for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
+          const Op& op = ops[k];
+          if (op.kind == Op::Fill) {
+            const int64_t across = std::min(op.right, w) - std::max(op.x, 0);
+            const int64_t down = std::min(op.bottom, h) - std::max(op.y, 0);
+            if (across <= 0 || down <= 0) continue;
+            work += size_t(across * down);
+          } else {
+            work += Work(op);
+          }
+          clear |= op.kind != Op::Stamp && op.colour == 0;
+        }
+        partWork[size_t(c)] = work;
+        partClear[size_t(c)] = clear;
+      });
+      size_t work = 0;
+      for (size_t p : partWork) work += p;
+      if (work < kParallelWork) return alone();
+      if (std::find(partClear.begin(), partClear.end(), 1) != partClear.end()) break;
+      painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(threads)));
+    } else {
+      list(begin, end, parts, want, [](int) {});
+    }
+    const bool last = begin == 0;
+    std::vector<int> open;
+    for (int t = 0; t < tiles; ++t)
+      if (state[size_t(t)].Open()) open.push_back(t);
+    RunTasksPulled(int(open.size()), painters, [&](int k) {
+      const int t = open[size_t(k)];
+      PaintTileUnder(state[size_t(t)], tileClip(t), covered, listsOf(t, parts).data(), parts, last, ops, bits,
+                     stride);
+    });
+    if (last) return;
+    end = begin;
+  }
+
+  // A run with a colour 0: forwards. Each part of the run lists its operations that reach each tile, in
+  // their order; then each tile paints, part after part, the operations listed for it. A pixel lies in
+  // one tile, so it gets the operations that paint it in the run's order.
+  const int parts = partsOf(count);
+  list(0, count, parts, [](int, const Clip&) { return true; }, [](int) {});
+  RunTasksPulled(tiles, painters, [&](int t) {
+    const Clip clip = tileClip(t);
     Over over;
-    for (int c = 0; c < parts; ++c) {
-      const std::vector<Step>& list = *mine[size_t(c)];
+    for (const std::vector<Step>* mine : listsOf(t, parts)) {
+      const std::vector<Step>& list = *mine;
       const size_t length = list.size();
       for (size_t i = 0; i < length; ++i) {
         if (i + kLookAhead < length && list[i + kLookAhead].kind == Step::kOther)
