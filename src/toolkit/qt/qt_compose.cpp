@@ -206,8 +206,9 @@ inline bool ClipEnds(double& a1, double& b1, double& a2, double& b2, double lo, 
   return true;
 }
 
-// Below this many pixels a run is painted on the calling thread alone; runs of fewer operations than
-// kParallelOps are counted on it too.
+// Below this many pixels a run is painted on the calling thread alone, forwards over the whole picture;
+// runs of fewer operations than kParallelOps are counted on it too. Larger runs are painted in tiles
+// from the back also on one thread: most of their pixels are then painted once, not many times over.
 constexpr size_t kParallelWork = size_t(1) << 18, kParallelOps = 8192;
 // The operations are looked at in parts of at least this many (a round of fewer in one part), and
 // the tiles are painted by a thread for every kWorkPerThread pixels at most: a small run is not worth
@@ -488,7 +489,7 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
     Over over;
     for (size_t k = 0; k < count; ++k) PaintOp(ops[k], whole, bits, stride, over);
   };
-  if (threads <= 1) return alone();
+  threads = std::max(threads, 1);
   if (count < kParallelOps) {
     size_t work = 0;
     for (size_t k = 0; k < count && work < kParallelWork; ++k) work += Work(ops[k]);
