@@ -423,7 +423,7 @@ Clip Unpainted(const Clip& within, const uchar* bits, qsizetype stride) {
 // round them. The run is looked at in rounds from its end (the steps of a round listed only for the
 // tiles still to be painted where the steps reach), so that the steps of a tile done with are not
 // listed at all. The pixels no step paints keep what they held.
-struct TileUnder {
+struct alignas(64) TileUnder {  // a cache line of its own: the tiles beside are painted by other threads
   Clip clip;              // where pixels may still be unpainted; empty once all are painted
   int64_t left = 0;       // unpainted pixels
   int64_t look = 0;       // the count of unpainted pixels at which the rectangle round them is sought
@@ -450,32 +450,32 @@ void PaintTileUnder(TileUnder& tile, const Clip& whole, bool covered, const std:
     }
   }
   Under under;
+  Clip clip = tile.clip;
   const int64_t before = tile.left;
-  for (int c = parts; c-- > 0 && tile.left > 0;) {
+  int64_t left = before, look = tile.look;
+  for (int c = parts; c-- > 0 && left > 0;) {
     const std::vector<Step>& list = *lists[c];
     for (size_t i = list.size(); i-- > 0;) {
       if (i >= kLookAhead && list[i - kLookAhead].kind == Step::kOther)
         __builtin_prefetch(ops + list[i - kLookAhead].first);
       const Step& step = list[i];
-      if (step.kind != Step::kOther) StrokeIn(LineOf(step), tile.clip, bits, stride, step.colour, under);
-      else PaintOp(ops[step.first], tile.clip, bits, stride, under);
-      tile.left = before - under.fresh;
-      if (tile.left <= tile.look) {
-        if (tile.left == 0) break;
-        tile.clip = Unpainted(tile.clip, bits, stride);
-        tile.look = tile.left / 8;
+      if (step.kind != Step::kOther) StrokeIn(LineOf(step), clip, bits, stride, step.colour, under);
+      else PaintOp(ops[step.first], clip, bits, stride, under);
+      left = before - under.fresh;
+      if (left <= look) {
+        if (left == 0) break;
+        clip = Unpainted(clip, bits, stride);
+        look = left / 8;
       }
     }
   }
-  if (tile.left == 0) {
-    tile.clip = Clip{0, 0, 0, 0};
-    return;
-  }
-  if (!last) return;
-  for (int y = tile.clip.r0; y < tile.clip.r1; ++y) {
+  tile.clip = left == 0 ? Clip{0, 0, 0, 0} : clip;
+  tile.left = left, tile.look = look;
+  if (left == 0 || !last) return;
+  for (int y = clip.r0; y < clip.r1; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
     const uint32_t* from = tile.kept.data() + size_t(y - whole.r0) * size_t(width) - whole.c0;
-    for (int x = tile.clip.c0; x < tile.clip.c1; ++x)
+    for (int x = clip.c0; x < clip.c1; ++x)
       if (row[x] == 0) row[x] = from[x];
   }
 }
@@ -553,7 +553,8 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
     const int parts = partsOf(end - begin);
     auto want = [&](int t, const Clip& box) {
       const Clip& c = state[size_t(t)].clip;
-      return box.r0 < c.r1 && c.r0 < box.r1 && box.c0 < c.c1 && c.c0 < box.c1;
+      // One test, not four branches that go either way.
+      return (box.r0 < c.r1) & (c.r0 < box.r1) & (box.c0 < c.c1) & (c.c0 < box.c1);
     };
     if (round == 0) {
       // With the first round's lists, the whole run is looked at, each part a share of it: whether it is
