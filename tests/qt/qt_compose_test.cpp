@@ -209,6 +209,7 @@ TEST(Compose, RunsThatPaintEveryPixelManyTimesAreThePlainPicture) {
     }
     const std::vector<uint32_t> plain = PlainPicture(ops, c.w, c.h, background);
     EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, c.threads), plain), 0);
+    EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, 1), plain), 0);
   }
 }
 
