@@ -532,10 +532,11 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
     return mine;
   };
 
-  // From the back, in rounds of the last eighth of the run, the eighth before, the quarter before and
-  // the half before: the tiles done with in a round (most, where many lines cross) get nothing more
-  // listed, the others only the steps that reach where they are still unpainted.
-  const size_t starts[] = {count - count / 8, count - count / 4, count / 2, 0};
+  // From the back, in two rounds, the last quarter of the run and the rest: the tiles done with in the
+  // first (most, where many lines cross) get nothing more listed, the others only the steps that reach
+  // where they are still unpainted. (Four rounds listed fewer steps still, but on many threads each
+  // round's wait for the last of them cost more than that saved.)
+  const size_t starts[] = {count - count / 4, 0};
   std::vector<TileUnder> state(static_cast<size_t>(tiles));
   for (int t = 0; t < tiles; ++t) {
     TileUnder& tile = state[size_t(t)];
