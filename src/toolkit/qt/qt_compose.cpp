@@ -507,14 +507,14 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
   thread_local std::vector<std::vector<Step>> kept;
   std::vector<std::vector<Step>>& lists = kept;
   // Each part of the operations [begin, end) lists, on the threads, those that reach each tile where
-  // want(t, box) holds, in their order; the pixels they may paint are added up.
+  // want(t, box) holds, in their order; then more(part) is called on the same thread.
   auto list = [&](size_t begin, size_t end, int parts, auto&& want, auto&& more) {
     if (lists.size() < size_t(parts) * size_t(tiles)) lists.resize(size_t(parts) * size_t(tiles));
     RunTasksPulled(parts, threads, [&](int c) {
       std::vector<Step>* mine = lists.data() + size_t(c) * size_t(tiles);
       for (int t = 0; t < tiles; ++t) mine[t].clear();
-      const size_t from = begin + PartBegin(end - begin, parts, c), to = begin + PartBegin(end - begin, parts, c + 1);
-      for (size_t k = from; k < to; ++k) {
+      const size_t to = begin + PartBegin(end - begin, parts, c + 1);
+      for (size_t k = begin + PartBegin(end - begin, parts, c); k < to; ++k) {
         const Step step = StepOf(ops[k], k);
         ForTiles(ops[k], w, h, grid, [&](int t, const Clip& box) {
           if (want(t, box)) mine[t].push_back(step);
@@ -584,8 +584,8 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
       size_t work = 0;
       for (size_t p : partWork) work += p;
       if (work < kParallelWork) return alone();
-      if (std::find(partClear.begin(), partClear.end(), 1) != partClear.end()) break;
       painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(threads)));
+      if (std::find(partClear.begin(), partClear.end(), 1) != partClear.end()) break;
     } else {
       list(begin, end, parts, want, [](int) {});
     }
@@ -611,12 +611,12 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
     const Clip clip = tileClip(t);
     Over over;
     for (const std::vector<Step>* mine : listsOf(t, parts)) {
-      const std::vector<Step>& list = *mine;
-      const size_t length = list.size();
+      const std::vector<Step>& steps = *mine;
+      const size_t length = steps.size();
       for (size_t i = 0; i < length; ++i) {
-        if (i + kLookAhead < length && list[i + kLookAhead].kind == Step::kOther)
-          __builtin_prefetch(ops + list[i + kLookAhead].first);
-        const Step& step = list[i];
+        if (i + kLookAhead < length && steps[i + kLookAhead].kind == Step::kOther)
+          __builtin_prefetch(ops + steps[i + kLookAhead].first);
+        const Step& step = steps[i];
         if (step.kind != Step::kOther) StrokeIn(LineOf(step), clip, bits, stride, step.colour, over);
         else PaintOp(ops[step.first], clip, bits, stride, over);
       }
