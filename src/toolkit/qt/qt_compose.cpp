@@ -590,11 +590,18 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
       list(begin, end, parts, want, [](int) {});
     }
     const bool last = begin == 0;
-    std::vector<int> open;
-    for (int t = 0; t < tiles; ++t)
-      if (state[size_t(t)].Open()) open.push_back(t);
+    // The tiles with the most steps first, so that none of the long ones is taken up last while the
+    // other threads have nothing left to do.
+    std::vector<std::pair<size_t, int>> open;
+    for (int t = 0; t < tiles; ++t) {
+      if (!state[size_t(t)].Open()) continue;
+      size_t steps = 0;
+      for (int c = 0; c < parts; ++c) steps += lists[size_t(c) * size_t(tiles) + size_t(t)].size();
+      open.emplace_back(steps, t);
+    }
+    std::sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     RunTasksPulled(int(open.size()), painters, [&](int k) {
-      const int t = open[size_t(k)];
+      const int t = open[size_t(k)].second;
       PaintTileUnder(state[size_t(t)], tileClip(t), covered, listsOf(t, parts).data(), parts, last, ops, bits,
                      stride);
     });
