@@ -153,17 +153,33 @@ void PaintOp(const Op& op, const Clip& clip, uchar* bits, qsizetype stride, Put&
       const Sprite& s = *op.sprite;
       const int sx = op.x + s.left, sy = op.y + s.top;
       const int top = std::max(sy, clip.r0), bottom = std::min(sy + s.height, clip.r1);
+      if constexpr (!std::is_same_v<Put, Over>) {
+        // Under: the sprite's rows whole, without a branch (a label's rows are many short stretches,
+        // each of which cost more to find than its pixels): a pixel takes the sprite's where it is still
+        // unpainted, and the sprite's 0 leaves it so.
+        const int left = std::max(sx, clip.c0), right = std::min(sx + s.width, clip.c1);
+        int64_t fresh = 0;
+        for (int y = top; y < bottom; ++y) {
+          auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
+          const uint32_t* from = s.pixels.data() + size_t(y - sy) * size_t(s.width) - sx;
+          for (int x = left; x < right; ++x) {
+            const uint32_t old = row[x], take = old == 0 ? from[x] : 0u;
+            fresh += take != 0;
+            row[x] = old | take;
+          }
+        }
+        put.fresh += fresh;
+        return;
+      }
       for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
         const uint32_t* from = s.pixels.data() + size_t(y - sy) * size_t(s.width);
         for (uint32_t k = s.rows[size_t(y - sy)], end = s.rows[size_t(y - sy) + 1]; k < end; ++k) {
           const int first = int(s.spans[k] >> 16), length = int(s.spans[k] & 0xFFFF);
           const int a = std::max(sx + first, clip.c0), b = std::min(sx + first + length, clip.c1);
-          if constexpr (std::is_same_v<Put, Over>) {
-            if (b - a > 8) {
-              std::memcpy(row + a, from + (a - sx), size_t(b - a) * sizeof(uint32_t));
-              continue;
-            }
+          if (b - a > 8) {
+            std::memcpy(row + a, from + (a - sx), size_t(b - a) * sizeof(uint32_t));
+            continue;
           }
           // The stretches of a vertex or a label are mostly a few pixels: no call for them.
           for (int x = a; x < b; ++x) put.Put(row[x], from[x - sx]);
