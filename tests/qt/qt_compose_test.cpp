@@ -151,6 +151,68 @@ TEST(Compose, LongRunsOnManyThreadsAreThePlainPictures) {
   }
 }
 
+// Runs that paint every pixel many times over, as a network of many lines does: each tile is painted
+// from its last operation back, and its first are left out once all its pixels are painted. A fill of
+// the whole picture first, of part of it (the pixels of the rest that no line reaches keep the
+// background), or none; lines between points inside the picture or near it, a few dotted; a fill, a
+// stamp, a line of one point now and then; and in one case a fill of colour 0 (not opaque: then a pixel
+// of value 0 is not one still to be painted).
+TEST(Compose, RunsThatPaintEveryPixelManyTimesAreThePlainPicture) {
+  enum First { Whole, Part, None };
+  struct Case {
+    int w, h, threads, lines;
+    First first;
+    bool clearFill;
+  };
+  const Case cases[] = {{300, 200, 4, 20000, Whole, false}, {300, 200, 4, 20000, Part, false},
+                        {300, 200, 4, 20000, None, false},  {1000, 800, 15, 30000, Whole, false},
+                        {257, 511, 7, 25000, Part, false},  {300, 200, 4, 20000, Whole, true},
+                        {2000, 40, 6, 20000, None, false}};
+  const std::vector<Sprite> sprites{HoledSprite(9, 9, 0xFF304050u), HoledSprite(30, 2, 0xFF607080u)};
+  const uint32_t background = 0xFF123456u;
+  std::mt19937 gen(7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " on " + std::to_string(c.threads) +
+                 ", first " + std::to_string(int(c.first)) + (c.clearFill ? ", a fill of colour 0" : ""));
+    auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+    std::vector<Op> ops;
+    auto fill = [&](int x, int y, int right, int bottom, uint32_t colour) {
+      Op op;
+      op.kind = Op::Fill;
+      op.colour = colour;
+      op.x = x, op.y = y, op.right = right, op.bottom = bottom;
+      ops.push_back(op);
+    };
+    if (c.first == Whole) fill(0, 0, c.w, c.h, 0xFFEEEEEEu);
+    if (c.first == Part) fill(c.w / 3, 0, c.w, c.h * 2 / 3, 0xFFEEEEEEu);
+    for (int k = 0; k < c.lines; ++k) {
+      const int kind = pick(200);
+      if (kind == 0) {
+        fill(pick(c.w) - 5, pick(c.h) - 5, pick(c.w + 10), pick(c.h + 10), 0xFF000000u | uint32_t(k));
+      } else if (kind == 1) {
+        Op op;
+        op.kind = Op::Stamp;
+        op.x = pick(c.w + 20) - 10, op.y = pick(c.h + 20) - 10;
+        op.sprite = &sprites[size_t(pick(2))];
+        ops.push_back(op);
+      } else if (kind == 2 && c.clearFill) {
+        fill(pick(c.w), pick(c.h), pick(c.w), pick(c.h), 0u);
+      } else {
+        const int x1 = pick(c.w + 6) - 3, y1 = pick(c.h + 6) - 3;
+        const int x2 = kind == 3 ? x1 : pick(c.w + 6) - 3, y2 = kind == 3 ? y1 : pick(c.h + 6) - 3;
+        Op op;
+        if (!MakeLine(x1, y1, x2, y2, c.w, c.h, pick(10) == 0, op.line)) continue;
+        op.kind = Op::Stroke;
+        op.colour = 0xFF000000u | uint32_t(k * 2654435761u >> 8);
+        ops.push_back(op);
+      }
+    }
+    const std::vector<uint32_t> plain = PlainPicture(ops, c.w, c.h, background);
+    EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, c.threads), plain), 0);
+    EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, 1), plain), 0);
+  }
+}
+
 // A line's sum across its main axis leaves 32 bits (as it may on a picture of more than 32,000 pixels a
 // side): from just below 2^31 it wraps round to -2^31 and comes back into the picture from the left,
 // on one thread and on several.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "toolkit/parallel.h"
@@ -67,10 +68,26 @@ inline void KeepWithin(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t& k0
   }
 }
 
+// How a pixel is painted. Over: the colour replaces it. Under (a tile painted from its last operation
+// back to its first, its pixels 0 at the start): the colour goes only where no later operation painted,
+// and the pixels so painted are counted.
+struct Over {
+  static void Put(uint32_t& pixel, uint32_t colour) { pixel = colour; }
+};
+struct Under {
+  int64_t fresh = 0;
+  void Put(uint32_t& pixel, uint32_t colour) {
+    const uint32_t old = pixel;
+    fresh += old == 0;
+    pixel = old != 0 ? old : colour;
+  }
+};
+
 // Paints the pixels of the line that fall in the clip. The line is entered at the first pixel of its
 // main axis in the clip; the other coordinate cuts that stretch further (it moves one way along the
 // line, so the pixels in the clip are one stretch).
-void StrokeIn(const Line& line, const Clip& clip, uchar* bits, qsizetype stride, uint32_t colour) {
+template <typename Put>
+void StrokeIn(const Line& line, const Clip& clip, uchar* bits, qsizetype stride, uint32_t colour, Put& put) {
   // A copy: the pixels written could, for all the compiler knows, be the line's own fields.
   const Line l = line;
   const int m0 = l.rows ? clip.r0 : clip.c0, m1 = l.rows ? clip.r1 : clip.c1;
@@ -93,26 +110,28 @@ void StrokeIn(const Line& line, const Clip& clip, uchar* bits, qsizetype stride,
   if (l.rows) {
     uchar* row = bits + qsizetype(l.first + k0) * stride;
     if (!l.dotted && exact) {
-      for (int64_t k = k0; k < k1; ++k, v += l.step, row += stride) reinterpret_cast<uint32_t*>(row)[v >> 16] = colour;
+      for (int64_t k = k0; k < k1; ++k, v += l.step, row += stride)
+        put.Put(reinterpret_cast<uint32_t*>(row)[v >> 16], colour);
       return;
     }
     for (int64_t k = k0; k < k1; ++k, v = next(v, l.step), row += stride)
       if (const unsigned c = unsigned(v >> 16); c - n < span && (!l.dotted || DotOn(l, int(k))))
-        reinterpret_cast<uint32_t*>(row)[c] = colour;
+        put.Put(reinterpret_cast<uint32_t*>(row)[c], colour);
     return;
   }
   uint32_t* at = reinterpret_cast<uint32_t*>(bits) + (l.first + k0);
   const qsizetype words = stride / 4;
   if (!l.dotted && exact) {
-    for (int64_t k = k0; k < k1; ++k, v += l.step, ++at) at[qsizetype(v >> 16) * words] = colour;
+    for (int64_t k = k0; k < k1; ++k, v += l.step, ++at) put.Put(at[qsizetype(v >> 16) * words], colour);
     return;
   }
   for (int64_t k = k0; k < k1; ++k, v = next(v, l.step), ++at)
     if (const unsigned r = unsigned(v >> 16); r - n < span && (!l.dotted || DotOn(l, int(k))))
-      at[qsizetype(r) * words] = colour;
+      put.Put(at[qsizetype(r) * words], colour);
 }
 
-void PaintOp(const Op& op, const Clip& clip, uchar* bits, qsizetype stride) {
+template <typename Put>
+void PaintOp(const Op& op, const Clip& clip, uchar* bits, qsizetype stride, Put& put) {
   switch (op.kind) {
     case Op::Fill: {
       const int top = std::max(op.y, clip.r0), bottom = std::min(op.bottom, clip.r1);
@@ -120,16 +139,38 @@ void PaintOp(const Op& op, const Clip& clip, uchar* bits, qsizetype stride) {
       if (left >= right) return;
       for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
-        std::fill(row + left, row + right, op.colour);
+        if constexpr (std::is_same_v<Put, Over>) {
+          std::fill(row + left, row + right, op.colour);
+        } else {
+          for (int x = left; x < right; ++x) put.Put(row[x], op.colour);
+        }
       }
       return;
     }
-    case Op::Stroke: StrokeIn(op.line, clip, bits, stride, op.colour); return;
+    case Op::Stroke: StrokeIn(op.line, clip, bits, stride, op.colour, put); return;
     case Op::Stamp: {
       // Stretch by stretch of painted pixels, each cut to the clip's columns.
       const Sprite& s = *op.sprite;
       const int sx = op.x + s.left, sy = op.y + s.top;
       const int top = std::max(sy, clip.r0), bottom = std::min(sy + s.height, clip.r1);
+      if constexpr (!std::is_same_v<Put, Over>) {
+        // Under: the sprite's rows whole, without a branch (a label's rows are many short stretches,
+        // each of which cost more to find than its pixels): a pixel takes the sprite's where it is still
+        // unpainted, and the sprite's 0 leaves it so.
+        const int left = std::max(sx, clip.c0), right = std::min(sx + s.width, clip.c1);
+        int64_t fresh = 0;
+        for (int y = top; y < bottom; ++y) {
+          auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
+          const uint32_t* from = s.pixels.data() + size_t(y - sy) * size_t(s.width) - sx;
+          for (int x = left; x < right; ++x) {
+            const uint32_t old = row[x], take = old == 0 ? from[x] : 0u;
+            fresh += take != 0;
+            row[x] = old | take;
+          }
+        }
+        put.fresh += fresh;
+        return;
+      }
       for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
         const uint32_t* from = s.pixels.data() + size_t(y - sy) * size_t(s.width);
@@ -138,10 +179,10 @@ void PaintOp(const Op& op, const Clip& clip, uchar* bits, qsizetype stride) {
           const int a = std::max(sx + first, clip.c0), b = std::min(sx + first + length, clip.c1);
           if (b - a > 8) {
             std::memcpy(row + a, from + (a - sx), size_t(b - a) * sizeof(uint32_t));
-          } else {
-            // The stretches of a vertex or a label are mostly a few pixels: no call for them.
-            for (int x = a; x < b; ++x) row[x] = from[x - sx];
+            continue;
           }
+          // The stretches of a vertex or a label are mostly a few pixels: no call for them.
+          for (int x = a; x < b; ++x) put.Put(row[x], from[x - sx]);
         }
       }
       return;
@@ -181,19 +222,23 @@ inline bool ClipEnds(double& a1, double& b1, double& a2, double& b2, double lo, 
   return true;
 }
 
-// Below this many pixels a run is painted on the calling thread alone; runs of fewer operations than
-// kParallelOps are counted on it too.
+// Below this many pixels a run is painted on the calling thread alone, forwards over the whole picture;
+// runs of fewer operations than kParallelOps are counted on it too. Larger runs are painted in tiles
+// from the back also on one thread: most of their pixels are then painted once, not many times over.
 constexpr size_t kParallelWork = size_t(1) << 18, kParallelOps = 8192;
-// The operations are looked at in parts of at least this many (fewer on the calling thread alone), and
+// The operations are looked at in parts of at least this many (a round of fewer in one part), and
 // the tiles are painted by a thread for every kWorkPerThread pixels at most: a small run is not worth
 // waiting for many threads, any of which may find its core taken.
-constexpr size_t kOpsPerPart = 8192, kWorkPerThread = size_t(1) << 19;
+constexpr size_t kOpsPerPart = 2048, kWorkPerThread = size_t(1) << 19;
 // A tile asks for the fill or stamp this many steps ahead of the one it paints.
 constexpr size_t kLookAhead = 16;
 // The picture is painted in tiles, a grid of about kTilesPerThread for each thread, nearly square and
 // of whole cache lines wide: a line that crosses the picture meets fewer of them than of bands of rows
-// as wide as the picture, and each tile it meets costs it a look (the stretch of it there).
+// as wide as the picture, and each tile it meets costs it a look (the stretch of it there). A tile
+// holds about kTilePixels at most, so that its pixels stay in a core's first cache while it is painted
+// from the back (each pixel is read before it is written) and it is done with early.
 constexpr int kTilesPerThread = 2;
+constexpr int64_t kTilePixels = 8192;
 
 // The tiles: columns colCut[i] .. colCut[i + 1] - 1 and rows rowCut[j] .. rowCut[j + 1] - 1, tile j *
 // across + i; colOf and rowOf give the tile column of each column and the tile row of each row.
@@ -217,15 +262,17 @@ struct Grid {
   int Tiles() const { return across * down; }
 };
 
-// Calls meet(t) for the tiles t that the operation may paint in a picture of w x h; false when it
-// paints nothing there.
+// Calls meet(t, box) for the tiles t that the operation may paint in a picture of w x h, box holding
+// the pixels it may paint there (and maybe in the tiles beside); false when it paints nothing there.
 template <typename Meet>
 bool ForTiles(const Op& op, int w, int h, const Grid& g, Meet&& meet) {
   auto box = [&](int top, int bottom, int left, int right) {  // exclusive bottom and right
     top = std::max(top, 0), bottom = std::min(bottom, h), left = std::max(left, 0), right = std::min(right, w);
     if (top >= bottom || left >= right) return false;
+    const Clip at{top, bottom, left, right};
     for (int ty = g.rowOf[size_t(top)], ly = g.rowOf[size_t(bottom - 1)]; ty <= ly; ++ty)
-      for (int tx = g.colOf[size_t(left)], lx = g.colOf[size_t(right - 1)]; tx <= lx; ++tx) meet(ty * g.across + tx);
+      for (int tx = g.colOf[size_t(left)], lx = g.colOf[size_t(right - 1)]; tx <= lx; ++tx)
+        meet(ty * g.across + tx, at);
     return true;
   };
   switch (op.kind) {
@@ -257,8 +304,10 @@ bool ForTiles(const Op& op, int w, int h, const Grid& g, Meet&& meet) {
         }
         if (lo > hi) continue;
         any = true;
+        const int ma = l.first + int(ka), mb = l.first + int(kb);
+        const Clip at = l.rows ? Clip{ma, mb, int(lo), int(hi) + 1} : Clip{int(lo), int(hi) + 1, ma, mb};
         for (int t = otherOf[size_t(lo)], te = otherOf[size_t(hi)]; t <= te; ++t)
-          meet(l.rows ? s * g.across + t : t * g.across + s);
+          meet(l.rows ? s * g.across + t : t * g.across + s, at);
       }
       return any;
     }
@@ -368,59 +417,231 @@ Line LineOf(const Step& s) {
   return l;
 }
 
+// The smallest rectangle within `within` that holds every pixel of value 0 (none: an empty one).
+Clip Unpainted(const Clip& within, const uchar* bits, qsizetype stride) {
+  Clip box{within.r1, within.r0, within.c1, within.c0};
+  for (int y = within.r0; y < within.r1; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(bits + qsizetype(y) * stride);
+    int a = within.c0;
+    while (a < within.c1 && row[a] != 0) ++a;
+    if (a == within.c1) continue;
+    int b = within.c1 - 1;
+    while (row[b] != 0) --b;
+    box.r0 = std::min(box.r0, y), box.r1 = y + 1;
+    box.c0 = std::min(box.c0, a), box.c1 = std::max(box.c1, b + 1);
+  }
+  return box;
+}
+
+// A tile painted from its last step back to its first, each step only where none after it painted:
+// the picture is the same as painted forwards, but once every pixel of the tile is painted the steps
+// before are not looked at, and as the unpainted pixels become few, the steps are cut to the rectangle
+// round them. The run is looked at in rounds from its end (the steps of a round listed only for the
+// tiles still to be painted where the steps reach), so that the steps of a tile done with are not
+// listed at all. The pixels no step paints keep what they held.
+struct alignas(64) TileUnder {  // a cache line of its own: the tiles beside are painted by other threads
+  Clip clip;              // where pixels may still be unpainted; empty once all are painted
+  int64_t left = 0;       // unpainted pixels
+  int64_t look = 0;       // the count of unpainted pixels at which the rectangle round them is sought
+  bool started = false;   // cleared to 0 (and what it held kept, when it may not all be painted)
+  std::vector<uint32_t> kept;
+  bool Open() const { return clip.r0 < clip.r1; }
+};
+
+// Paints the tile's steps of a round (the lists of its parts in order) from the back; with `last`, the
+// pixels still unpainted get back what they held.
+void PaintTileUnder(TileUnder& tile, const Clip& whole, bool covered, const std::vector<Step>* const* lists,
+                    int parts, bool last, const Op* ops, uchar* bits, qsizetype stride) {
+  const int width = whole.c1 - whole.c0;
+  if (!tile.started) {
+    bool any = false;
+    for (int c = 0; c < parts && !any; ++c) any = !lists[c]->empty();
+    if (!any) return;  // nothing reaches it yet
+    tile.started = true;
+    if (!covered) tile.kept.resize(size_t(tile.left));
+    for (int y = whole.r0; y < whole.r1; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride) + whole.c0;
+      if (!covered) std::memcpy(tile.kept.data() + size_t(y - whole.r0) * size_t(width), row, size_t(width) * 4);
+      std::memset(row, 0, size_t(width) * 4);
+    }
+  }
+  Under under;
+  Clip clip = tile.clip;
+  const int64_t before = tile.left;
+  int64_t left = before, look = tile.look;
+  for (int c = parts; c-- > 0 && left > 0;) {
+    const std::vector<Step>& list = *lists[c];
+    for (size_t i = list.size(); i-- > 0;) {
+      if (i >= kLookAhead && list[i - kLookAhead].kind == Step::kOther)
+        __builtin_prefetch(ops + list[i - kLookAhead].first);
+      const Step& step = list[i];
+      if (step.kind != Step::kOther) StrokeIn(LineOf(step), clip, bits, stride, step.colour, under);
+      else PaintOp(ops[step.first], clip, bits, stride, under);
+      left = before - under.fresh;
+      if (left <= look) {
+        if (left == 0) break;
+        clip = Unpainted(clip, bits, stride);
+        look = left / 8;
+      }
+    }
+  }
+  tile.clip = left == 0 ? Clip{0, 0, 0, 0} : clip;
+  tile.left = left, tile.look = look;
+  if (left == 0 || !last) return;
+  for (int y = clip.r0; y < clip.r1; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
+    const uint32_t* from = tile.kept.data() + size_t(y - whole.r0) * size_t(width) - whole.c0;
+    for (int x = clip.c0; x < clip.c1; ++x)
+      if (row[x] == 0) row[x] = from[x];
+  }
+}
+
 }  // namespace
 
 void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t count, int threads) {
   if (count == 0 || w <= 0 || h <= 0) return;
   const Clip whole{0, h, 0, w};
   auto alone = [&] {
-    for (size_t k = 0; k < count; ++k) PaintOp(ops[k], whole, bits, stride);
+    Over over;
+    for (size_t k = 0; k < count; ++k) PaintOp(ops[k], whole, bits, stride, over);
   };
-  if (threads <= 1) return alone();
+  threads = std::max(threads, 1);
   if (count < kParallelOps) {
     size_t work = 0;
     for (size_t k = 0; k < count && work < kParallelWork; ++k) work += Work(ops[k]);
     if (work < kParallelWork) return alone();
   }
-  const Grid grid(w, h, threads * kTilesPerThread);
+  const Grid grid(w, h, int(std::clamp<int64_t>(int64_t(w) * h / kTilePixels, threads * kTilesPerThread, 4096)));
   const int tiles = grid.Tiles();
   if (tiles <= 1) return alone();
-  // Each part of the run lists its operations that reach each tile, in their order, on the threads;
-  // then each tile paints, part after part, the operations listed for it. A pixel lies in one tile, so
-  // it gets the operations that paint it in the run's order.
-  const int parts = int(std::min<size_t>(size_t(threads) * 2, (count + kOpsPerPart - 1) / kOpsPerPart));
+  auto tileClip = [&](int t) {
+    const size_t ty = size_t(t / grid.across), tx = size_t(t % grid.across);
+    return Clip{grid.rowCut[ty], grid.rowCut[ty + 1], grid.colCut[tx], grid.colCut[tx + 1]};
+  };
   // The lists are kept from run to run (by the thread that paints), so that their room is not asked for
   // and cleared again at every paint.
   thread_local std::vector<std::vector<Step>> kept;
   std::vector<std::vector<Step>>& lists = kept;
-  if (lists.size() < size_t(parts) * size_t(tiles)) lists.resize(size_t(parts) * size_t(tiles));
-  std::vector<size_t> partWork(size_t(parts), 0);
-  RunTasksPulled(parts, threads, [&](int c) {
-    std::vector<Step>* mine = lists.data() + size_t(c) * size_t(tiles);
-    for (int t = 0; t < tiles; ++t) mine[t].clear();
-    size_t work = 0;
-    for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
-      const Step step = StepOf(ops[k], k);
-      if (ForTiles(ops[k], w, h, grid, [&](int t) { mine[t].push_back(step); })) work += Work(ops[k]);
+  // Each part of the operations [begin, end) lists, on the threads, those that reach each tile where
+  // want(t, box) holds, in their order; then more(part) is called on the same thread.
+  auto list = [&](size_t begin, size_t end, int parts, auto&& want, auto&& more) {
+    if (lists.size() < size_t(parts) * size_t(tiles)) lists.resize(size_t(parts) * size_t(tiles));
+    RunTasksPulled(parts, threads, [&](int c) {
+      std::vector<Step>* mine = lists.data() + size_t(c) * size_t(tiles);
+      for (int t = 0; t < tiles; ++t) mine[t].clear();
+      const size_t to = begin + PartBegin(end - begin, parts, c + 1);
+      for (size_t k = begin + PartBegin(end - begin, parts, c); k < to; ++k) {
+        const Step step = StepOf(ops[k], k);
+        ForTiles(ops[k], w, h, grid, [&](int t, const Clip& box) {
+          if (want(t, box)) mine[t].push_back(step);
+        });
+      }
+      more(c);
+    });
+  };
+  auto partsOf = [&](size_t n) {
+    return int(std::clamp<size_t>((n + kOpsPerPart - 1) / kOpsPerPart, 1, size_t(threads) * 2));
+  };
+  auto listsOf = [&](int t, int parts) {
+    std::vector<const std::vector<Step>*> mine(static_cast<size_t>(parts));
+    for (int c = 0; c < parts; ++c) mine[size_t(c)] = &lists[size_t(c) * size_t(tiles) + size_t(t)];
+    return mine;
+  };
+
+  // From the back, in two rounds, the last quarter of the run and the rest: the tiles done with in the
+  // first (most, where many lines cross) get nothing more listed, the others only the steps that reach
+  // where they are still unpainted. (Four rounds listed fewer steps still, but on many threads each
+  // round's wait for the last of them cost more than that saved.)
+  const size_t starts[] = {count - count / 4, 0};
+  std::vector<TileUnder> state(static_cast<size_t>(tiles));
+  for (int t = 0; t < tiles; ++t) {
+    TileUnder& tile = state[size_t(t)];
+    tile.clip = tileClip(t);
+    tile.left = int64_t(tile.clip.r1 - tile.clip.r0) * (tile.clip.c1 - tile.clip.c0);
+    tile.look = tile.left / 2;
+  }
+  // A fill of the whole picture first paints every pixel: what the tiles held need not be kept.
+  const bool covered =
+      ops[0].kind == Op::Fill && ops[0].x <= 0 && ops[0].y <= 0 && ops[0].right >= w && ops[0].bottom >= h;
+  int painters = threads;
+  size_t end = count;
+  for (size_t round = 0; round < std::size(starts); ++round) {
+    const size_t begin = std::min(starts[round], end);
+    const int parts = partsOf(end - begin);
+    auto want = [&](int t, const Clip& box) {
+      const Clip& c = state[size_t(t)].clip;
+      // One test, not four branches that go either way.
+      return (box.r0 < c.r1) & (c.r0 < box.r1) & (box.c0 < c.c1) & (c.c0 < box.c1);
+    };
+    if (round == 0) {
+      // With the first round's lists, the whole run is looked at, each part a share of it: whether it is
+      // worth the threads, and whether it holds a fill or line of colour 0, which painting from the back
+      // would take for a pixel still to be painted (the colours are opaque, so it should not happen).
+      std::vector<size_t> partWork(size_t(parts), 0);
+      std::vector<char> partClear(size_t(parts), 0);
+      list(begin, end, parts, want, [&](int c) {
+        size_t work = 0;
+        bool clear = false;
+        for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
+          const Op& op = ops[k];
+          if (op.kind == Op::Fill) {
+            const int64_t across = std::min(op.right, w) - std::max(op.x, 0);
+            const int64_t down = std::min(op.bottom, h) - std::max(op.y, 0);
+            if (across <= 0 || down <= 0) continue;
+            work += size_t(across * down);
+          } else {
+            work += Work(op);
+          }
+          clear |= op.kind != Op::Stamp && op.colour == 0;
+        }
+        partWork[size_t(c)] = work;
+        partClear[size_t(c)] = clear;
+      });
+      size_t work = 0;
+      for (size_t p : partWork) work += p;
+      if (work < kParallelWork) return alone();
+      painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(threads)));
+      if (std::find(partClear.begin(), partClear.end(), 1) != partClear.end()) break;
+    } else {
+      list(begin, end, parts, want, [](int) {});
     }
-    partWork[size_t(c)] = work;
-  });
-  size_t work = 0;
-  for (size_t p : partWork) work += p;
-  if (work < kParallelWork) return alone();
-  const int painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(threads)));
+    const bool last = begin == 0;
+    // The tiles with the most steps first, so that none of the long ones is taken up last while the
+    // other threads have nothing left to do.
+    std::vector<std::pair<size_t, int>> open;
+    for (int t = 0; t < tiles; ++t) {
+      if (!state[size_t(t)].Open()) continue;
+      size_t steps = 0;
+      for (int c = 0; c < parts; ++c) steps += lists[size_t(c) * size_t(tiles) + size_t(t)].size();
+      open.emplace_back(steps, t);
+    }
+    std::sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    RunTasksPulled(int(open.size()), painters, [&](int k) {
+      const int t = open[size_t(k)].second;
+      PaintTileUnder(state[size_t(t)], tileClip(t), covered, listsOf(t, parts).data(), parts, last, ops, bits,
+                     stride);
+    });
+    if (last) return;
+    end = begin;
+  }
+
+  // A run with a colour 0: forwards. Each part of the run lists its operations that reach each tile, in
+  // their order; then each tile paints, part after part, the operations listed for it. A pixel lies in
+  // one tile, so it gets the operations that paint it in the run's order.
+  const int parts = partsOf(count);
+  list(0, count, parts, [](int, const Clip&) { return true; }, [](int) {});
   RunTasksPulled(tiles, painters, [&](int t) {
-    const size_t ty = size_t(t / grid.across), tx = size_t(t % grid.across);
-    const Clip clip{grid.rowCut[ty], grid.rowCut[ty + 1], grid.colCut[tx], grid.colCut[tx + 1]};
-    for (int c = 0; c < parts; ++c) {
-      const std::vector<Step>& list = lists[size_t(c) * size_t(tiles) + size_t(t)];
-      const size_t length = list.size();
+    const Clip clip = tileClip(t);
+    Over over;
+    for (const std::vector<Step>* mine : listsOf(t, parts)) {
+      const std::vector<Step>& steps = *mine;
+      const size_t length = steps.size();
       for (size_t i = 0; i < length; ++i) {
-        if (i + kLookAhead < length && list[i + kLookAhead].kind == Step::kOther)
-          __builtin_prefetch(ops + list[i + kLookAhead].first);
-        const Step& step = list[i];
-        if (step.kind != Step::kOther) StrokeIn(LineOf(step), clip, bits, stride, step.colour);
-        else PaintOp(ops[step.first], clip, bits, stride);
+        if (i + kLookAhead < length && steps[i + kLookAhead].kind == Step::kOther)
+          __builtin_prefetch(ops + steps[i + kLookAhead].first);
+        const Step& step = steps[i];
+        if (step.kind != Step::kOther) StrokeIn(LineOf(step), clip, bits, stride, step.colour, over);
+        else PaintOp(ops[step.first], clip, bits, stride, over);
       }
     }
   });

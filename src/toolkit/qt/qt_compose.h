@@ -57,9 +57,11 @@ struct Op {
 };
 
 // Paints ops[0, count) in order onto the 32-bit pixels of a picture (rows `stride` bytes apart), on up
-// to `threads` threads (the picture cut into tiles, about two a thread, each taken by the next free
-// thread; small runs on the calling thread alone). Cost linear in the pixels painted and the operations
-// times the tiles each meets.
+// to `threads` threads (the picture cut into tiles of a few thousand pixels, at least two a thread, each
+// taken by the next free thread, also on one; small runs on the calling thread alone, forwards). A tile is painted from its
+// last operation back, each only where no later one painted, and its earlier operations are left out
+// once all its pixels are painted; the picture is the same. Cost linear in the pixels painted and the
+// operations times the tiles each meets.
 void Paint(uchar* bits, qsizetype stride, int width, int height, const Op* ops, size_t count, int threads);
 
 // The pixels of a picture drawn with a transparent background (ARGB32 premultiplied), left to right
