@@ -211,9 +211,6 @@ int FuzzRead(ReadKind kind, const char* name, const uint8_t* data, size_t size) 
   writing.minItems = 1;
   writing.chunk = 1 + size % 5;
   ScopedWriteTuning scopedWriting(writing);
-  // The input's file is written whole before anything is read: it stays from one input to the next.
-  static const bool kept = (KeepWrittenFiles({name}), true);
-  (void)kept;
   InputRun input;
   ReadBytes(input.run, kind, name, data, size);
   return 0;
