@@ -56,8 +56,6 @@ struct FreshSettings {
 const FreshSettings& Fresh() {
   static const FreshSettings fresh = [] {
     tulvo::fuzzing::PutBackWindowComponents();
-    // Every input writes its file whole before anything is read.
-    tulvo::fuzzing::KeepWrittenFiles({"input.ini"});
     tulvo::fuzzing::InputRun input;
     tulvo::fuzzing::ReadingRun& run = input.run;
     const std::string path = run.dir / "fresh.ini";
