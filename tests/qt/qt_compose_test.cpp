@@ -254,5 +254,56 @@ TEST(Compose, ALineWhoseSumWrapsRoundIsThePlainPicture) {
   }
 }
 
+// A shape that paints no pixel gives an empty sprite (no size, no pixels, no stretches), and its stamp
+// stays in the run: wherever it lies, in the picture, on a tile's edge or outside, it paints nothing,
+// painted from the back in tiles on one thread or several, or forwards as a small run.
+TEST(Compose, StampsOfAnEmptySpriteLeaveThePictureAlone) {
+  const Sprite empty;  // as a picture of no painted pixel gives it
+  const Sprite dot = HoledSprite(3, 3, 0xFF00AA00u);
+  const int w = 300, h = 200;
+  const uint32_t background = 0xFF445566u;
+  std::mt19937 gen(23);
+  auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+  auto stamp = [](std::vector<Op>& ops, int x, int y, const Sprite* sprite) {
+    Op op;
+    op.kind = Op::Stamp;
+    op.x = x, op.y = y;
+    op.sprite = sprite;
+    ops.push_back(op);
+  };
+  struct Case {
+    const char* what;
+    int lines;  // lines between the stamps, enough for the tiles when many
+  };
+  const Case cases[] = {{"small run", 0}, {"run over the tiles", 20000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Op> ops;
+    // At the corners, on the picture's edges and beyond them, and at each 16th row and column.
+    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {w, h}, {-1, -1}, {w / 2, -5}, {-100000, 100000}})
+      stamp(ops, x, y, &empty);
+    for (int k = 0; k < 16 * 13; k += 16) stamp(ops, k, k % h, &empty);
+    for (int k = 0; k < c.lines; ++k) {
+      Op op;
+      if (!MakeLine(pick(w), pick(h), pick(w), pick(h), w, h, pick(10) == 0, op.line)) continue;
+      op.kind = Op::Stroke;
+      op.colour = 0xFF000000u | uint32_t(k * 2654435761u >> 8);
+      ops.push_back(op);
+      if (k % 50 == 0) stamp(ops, pick(w + 20) - 10, pick(h + 20) - 10, k % 100 == 0 ? &empty : &dot);
+    }
+    for (int k = 0; k < 40; ++k) stamp(ops, pick(w + 20) - 10, pick(h + 20) - 10, &empty);
+    const std::vector<uint32_t> plain = PlainPicture(ops, w, h, background);
+    if (c.lines == 0) {
+      int changed = 0;
+      for (uint32_t p : plain) changed += p != background;
+      ASSERT_EQ(changed, 0);
+    }
+    for (int threads : {1, 5}) {
+      SCOPED_TRACE(threads);
+      EXPECT_EQ(PixelsApart(Composed(ops, w, h, background, threads), plain), 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tulvo::tk::compose

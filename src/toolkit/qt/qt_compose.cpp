@@ -579,7 +579,8 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
       // would take for a pixel still to be painted (the colours are opaque, so it should not happen).
       std::vector<size_t> partWork(size_t(parts), 0);
       std::vector<char> partClear(size_t(parts), 0);
-      list(begin, end, parts, want, [&](int c) {
+      // Every tile is still wholly unpainted then: an operation is wanted by every tile it reaches.
+      list(begin, end, parts, [](int, const Clip&) { return true; }, [&](int c) {
         size_t work = 0;
         bool clear = false;
         for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
