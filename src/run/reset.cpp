@@ -352,15 +352,22 @@ class RunReset::Watch {
       for (Entry* e : round_) {
         e->changed = false;
         looked_.push_back(e);
-        if ((putBack || e->putBack) && !e->Same()) PutBack(*e->component, e->facets, e->record);
+        e->same = false;
+        if (putBack || e->putBack) {
+          e->same = e->Same();
+          if (!e->same) PutBack(*e->component, e->facets, e->record);
+        }
       }
     }
     for (const RecordedTag& t : putBack ? tags_ : putBackTags_) *t.tag = t.recorded;
     changed_.insert(changed_.end(), looked_.begin(), looked_.end());
+    // A component found holding its record in a round, and not told of a change since, holds it still: it
+    // is not compared again.
     bool same = true;
     for (Entry* e : changed_) {
+      const bool known = e->same && !e->changed;
       e->changed = false;
-      if (same && !e->Same()) same = false;
+      if (same && !known && !e->Same()) same = false;
     }
     changed_.clear();
     if (!same) return false;
@@ -393,6 +400,7 @@ class RunReset::Watch {
     const tk::Form* form;  // whose component it is
     uint32_t facets;
     bool changed = false;
+    bool same = false;  // found holding its record when last looked at in Unchanged's rounds
     bool putBack = false;  // set back after each input even without put-back (PutBackWindow)
     Record record;
   };

@@ -402,6 +402,49 @@ TEST(ReusedRun, PutBackSetsChangedComponentsBackWithoutTheirHandlers) {
   }
 }
 
+// Setting one component back may change another that was already found as recorded (a radio item
+// unchecks its group): that one is looked at again. Two items that were both checked when the run was
+// recorded and then made radio items of one group cannot both be set back; the run is dropped, and the
+// next run shows both as made.
+TEST(ReusedRun, AComponentChangedBySettingAnotherBackIsLookedAtAgain) {
+  // Two checked items of one menu, found in the main window's menus.
+  auto checkedPair = [](tk::MenuItem& root) -> std::pair<tk::MenuItem*, tk::MenuItem*> {
+    std::vector<tk::MenuItem*> todo{&root};
+    while (!todo.empty()) {
+      tk::MenuItem* m = todo.back();
+      todo.pop_back();
+      tk::MenuItem* first = nullptr;
+      for (const auto& child : m->Items()) {
+        todo.push_back(child.get());
+        if (!child->Checked() || child->RadioItem) continue;
+        if (first == nullptr) first = child.get();
+        else return {first, child.get()};
+      }
+    }
+    return {nullptr, nullptr};
+  };
+  ReusedRun runs;
+  runs.SetPutBack(true);
+  ReadingRun* r = &runs.Next();
+  auto [x, y] = checkedPair(r->p.Form1->Menu());
+  ASSERT_NE(x, nullptr);
+  const std::string xName = x->Name(), yName = y->Name();
+  for (tk::MenuItem* m : {x, y}) {
+    m->RadioItem = true;
+    m->GroupIndex = 9731;
+  }
+  // The first is told of a change that leaves it as it was; the second is unchecked. Setting the second
+  // back unchecks the first, setting the first back unchecks the second, and so on.
+  x->SetCaption(x->Caption());
+  y->SetChecked(false);
+  r = &runs.Next();
+  EXPECT_EQ(runs.FreshRuns(), 2);
+  auto [x2, y2] = checkedPair(r->p.Form1->Menu());
+  ASSERT_NE(x2, nullptr);
+  EXPECT_EQ(x2->Name(), xName);
+  EXPECT_EQ(y2->Name(), yName);
+}
+
 // Without put-back a change of one number of a font is a change, whichever number it is (the font's size
 // and colour are compared apart).
 TEST(ReusedRun, AFontOfAnotherSizeOrColourIsAChange) {
