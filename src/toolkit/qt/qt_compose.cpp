@@ -200,6 +200,14 @@ size_t Work(const Op& op) {
   return 0;
 }
 
+// The same, with a fill cut to the picture of w x h.
+size_t Painted(const Op& op, int w, int h) {
+  if (op.kind != Op::Fill) return Work(op);
+  const int64_t across = std::min(op.right, w) - std::max(op.x, 0);
+  const int64_t down = std::min(op.bottom, h) - std::max(op.y, 0);
+  return across > 0 && down > 0 ? size_t(across * down) : 0;
+}
+
 // One step of the stroker's rough clip: the ends (a1, b1) and (a2, b2) moved along the line into
 // lo <= a <= hi, a being x or y. False when the line lies wholly on the far side of a bound.
 inline bool ClipEnds(double& a1, double& b1, double& a2, double& b2, double lo, double hi) {
@@ -222,10 +230,10 @@ inline bool ClipEnds(double& a1, double& b1, double& a2, double& b2, double lo, 
   return true;
 }
 
-// Below this many pixels a run is painted on the calling thread alone, forwards over the whole picture;
-// runs of fewer operations than kParallelOps are counted on it too. Larger runs are painted in tiles
-// from the back also on one thread: most of their pixels are then painted once, not many times over.
-constexpr size_t kParallelWork = size_t(1) << 18, kParallelOps = 8192;
+// Below this many pixels a run is painted on the calling thread alone, forwards over the whole picture.
+// Larger runs are painted in tiles, from the back also on one thread when they paint their pixels many
+// times over: most of their pixels are then painted once.
+constexpr size_t kParallelWork = size_t(1) << 18;
 // The operations are looked at in parts of at least this many (a round of fewer in one part), and
 // the tiles are painted by a thread for every kWorkPerThread pixels at most: a small run is not worth
 // waiting for many threads, any of which may find its core taken.
@@ -239,6 +247,9 @@ constexpr size_t kLookAhead = 16;
 // from the back (each pixel is read before it is written) and it is done with early.
 constexpr int kTilesPerThread = 2;
 constexpr int64_t kTilePixels = 8192;
+// A run is painted from the back when it paints at least this many times the picture's pixels; runs of
+// fewer operations than kLookedOps are looked at before the tiles are made.
+constexpr size_t kBackOver = 6, kLookedOps = 65536;
 
 // The tiles: columns colCut[i] .. colCut[i + 1] - 1 and rows rowCut[j] .. rowCut[j + 1] - 1, tile j *
 // across + i; colOf and rowOf give the tile column of each column and the tile row of each row.
@@ -506,12 +517,21 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
     for (size_t k = 0; k < count; ++k) PaintOp(ops[k], whole, bits, stride, over);
   };
   threads = std::max(threads, 1);
-  if (count < kParallelOps) {
+  // A run of fewer operations than kLookedOps is looked at whole here: whether it is worth the threads,
+  // and whether it paints its pixels often enough over to be painted from the back (a sparse picture on
+  // its background is painted forwards, in fewer and larger tiles). A larger run is taken to be.
+  bool back = true;
+  int painters = threads;
+  if (count < kLookedOps) {
     size_t work = 0;
-    for (size_t k = 0; k < count && work < kParallelWork; ++k) work += Work(ops[k]);
+    for (size_t k = 0; k < count; ++k) work += Painted(ops[k], w, h);
     if (work < kParallelWork) return alone();
+    back = work >= kBackOver * size_t(w) * size_t(h);
+    painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(threads)));
   }
-  const Grid grid(w, h, int(std::clamp<int64_t>(int64_t(w) * h / kTilePixels, threads * kTilesPerThread, 4096)));
+  const Grid grid(w, h,
+                  back ? int(std::clamp<int64_t>(int64_t(w) * h / kTilePixels, threads * kTilesPerThread, 4096))
+                       : threads * kTilesPerThread);
   const int tiles = grid.Tiles();
   if (tiles <= 1) return alone();
   auto tileClip = [&](int t) {
@@ -563,9 +583,8 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
   // A fill of the whole picture first paints every pixel: what the tiles held need not be kept.
   const bool covered =
       ops[0].kind == Op::Fill && ops[0].x <= 0 && ops[0].y <= 0 && ops[0].right >= w && ops[0].bottom >= h;
-  int painters = threads;
   size_t end = count;
-  for (size_t round = 0; round < std::size(starts); ++round) {
+  for (size_t round = 0; back && round < std::size(starts); ++round) {
     const size_t begin = std::min(starts[round], end);
     const int parts = partsOf(end - begin);
     auto want = [&](int t, const Clip& box) {
@@ -585,14 +604,7 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
         bool clear = false;
         for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
           const Op& op = ops[k];
-          if (op.kind == Op::Fill) {
-            const int64_t across = std::min(op.right, w) - std::max(op.x, 0);
-            const int64_t down = std::min(op.bottom, h) - std::max(op.y, 0);
-            if (across <= 0 || down <= 0) continue;
-            work += size_t(across * down);
-          } else {
-            work += Work(op);
-          }
+          work += Painted(op, w, h);
           clear |= op.kind != Op::Stamp && op.colour == 0;
         }
         partWork[size_t(c)] = work;
@@ -603,6 +615,10 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
       if (work < kParallelWork) return alone();
       painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(threads)));
       if (std::find(partClear.begin(), partClear.end(), 1) != partClear.end()) break;
+      // A run that paints its pixels only a few times over (a sparse picture on its background) is
+      // painted forwards: from the back, clearing the tiles and testing every pixel before it is
+      // painted cost more than the pixels it saves.
+      if (work < kBackOver * size_t(w) * size_t(h)) break;
     } else {
       list(begin, end, parts, want, [](int) {});
     }
@@ -626,9 +642,10 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
     end = begin;
   }
 
-  // A run with a colour 0: forwards. Each part of the run lists its operations that reach each tile, in
-  // their order; then each tile paints, part after part, the operations listed for it. A pixel lies in
-  // one tile, so it gets the operations that paint it in the run's order.
+  // A run with a colour 0, or one that paints its pixels only a few times over: forwards. Each part of
+  // the run lists its operations that reach each tile, in their order; then each tile paints, part
+  // after part, the operations listed for it. A pixel lies in one tile, so it gets the operations that
+  // paint it in the run's order.
   const int parts = partsOf(count);
   list(0, count, parts, [](int, const Clip&) { return true; }, [](int) {});
   RunTasksPulled(tiles, painters, [&](int t) {

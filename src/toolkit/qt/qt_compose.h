@@ -58,9 +58,10 @@ struct Op {
 
 // Paints ops[0, count) in order onto the 32-bit pixels of a picture (rows `stride` bytes apart), on up
 // to `threads` threads (the picture cut into tiles of a few thousand pixels, at least two a thread, each
-// taken by the next free thread, also on one; small runs on the calling thread alone, forwards). A tile is painted from its
-// last operation back, each only where no later one painted, and its earlier operations are left out
-// once all its pixels are painted; the picture is the same. Cost linear in the pixels painted and the
+// taken by the next free thread, also on one; small runs on the calling thread alone, forwards). In a
+// run that paints its pixels many times over, a tile is painted from its last operation back, each only
+// where no later one painted, and its earlier operations are left out once all its pixels are painted;
+// the picture is the same. Cost linear in the pixels painted and the
 // operations times the tiles each meets.
 void Paint(uchar* bits, qsizetype stride, int width, int height, const Op* ops, size_t count, int threads);
 
