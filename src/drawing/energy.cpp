@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <queue>
 #include <system_error>
 #include <thread>
@@ -86,15 +87,20 @@ bool InterruptStops(Program& p, const std::string& prompt, const std::function<v
 // questions stay on the calling thread. The iterations touch only their own arrays; they read the
 // clock, the interrupt options and the last progress time, which the calling thread reads or changes
 // only while they wait for its answer to a due check (painting reads no clock).
+//
+// While the iterations run, the paints keep to the cores the iterations leave them, one at least: a
+// paint spread over cores that the iterations' team works on takes longer than on one core by itself,
+// and its threads push the team's members off their cores and hold up the team's steps. The paints
+// left when the iterations have ended have every core.
 size_t queueLimit = 0;  // ScopedBesideQueue; 0: by the frames' size
 
 class BesidePaints {
  public:
   using Frame = std::vector<double>;
   // put(frame) puts a frame's positions into the vertex records; yesRepaints: an answer Yes repaints
-  // with the window brought to the front (Kamada-Kawai).
-  BesidePaints(Program& p, std::function<void(const Frame&)> put, std::string prompt, bool yesRepaints)
-      : p_(p), put_(std::move(put)), prompt_(std::move(prompt)), yesRepaints_(yesRepaints) {}
+  // with the window brought to the front (Kamada-Kawai); busy: the threads the iterations keep busy.
+  BesidePaints(Program& p, std::function<void(const Frame&)> put, std::string prompt, bool yesRepaints, int busy)
+      : p_(p), put_(std::move(put)), prompt_(std::move(prompt)), yesRepaints_(yesRepaints), busy_(busy) {}
 
   // On the iterations' thread: a repaint of these positions, painted in its turn.
   void Repaint(Frame frame) {
@@ -151,6 +157,8 @@ class BesidePaints {
       return;
     }
     try {
+      std::optional<tk::ScopedThreadLimit> beside;
+      beside.emplace(std::max(1, tk::ThreadCount() - busy_));
       if (first) first();
       for (;;) {
         Item item;
@@ -158,6 +166,7 @@ class BesidePaints {
           std::unique_lock<std::mutex> lock(mutex_);
           changed_.wait(lock, [&] { return !queue_.empty() || done_; });
           if (queue_.empty()) break;
+          if (done_) beside.reset();
           item = std::move(queue_.front());
           queue_.pop_front();
           changed_.notify_all();
@@ -207,6 +216,7 @@ class BesidePaints {
   std::function<void(const Frame&)> put_;
   std::string prompt_;
   bool yesRepaints_;
+  int busy_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Item> queue_;
@@ -719,7 +729,7 @@ void RunKamadaKawai(Program& p, KamadaKawai& kk, const std::function<void()>& fi
   }
   const size_t n = size_t(kk.n);
   BesidePaints paints(
-      p, [&](const BesidePaints::Frame& f) { kk.store(f.data(), f.data() + n); }, kk.prompt, true);
+      p, [&](const BesidePaints::Frame& f) { kk.store(f.data(), f.data() + n); }, kk.prompt, true, 1);
   auto frame = [&] {
     BesidePaints::Frame f(2 * n);
     std::copy(kk.X.begin(), kk.X.end(), f.begin());
@@ -987,8 +997,8 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
       }
   };
   load();
-  // Beside the repaints two cores are left to the painting.
-  tk::ThreadTeam team(n < 256 ? 1 : Beside(p) ? std::max(1, tk::ThreadCount() - 2) : tk::ThreadCount());
+  // The same team beside the repaints, which then keep to one core (see BesidePaints).
+  tk::ThreadTeam team(n < 256 ? 1 : tk::ThreadCount());
   // Eight chunks or more a member, so that one member held up holds up little; 8 vertices at least.
   const int kChunk = std::max(8, (n / (8 * team.Size()) + 7) / 8 * 8);
   const int chunks = (n + kChunk - 1) / kChunk;
@@ -1090,7 +1100,7 @@ uint64_t LayoutFruchtermanReingold(Program& p, bool threeD) {
             x.x = fr[v], x.y = fr[N + v], x.z = fr[2 * N + v];
           }
         },
-        prompt, false);
+        prompt, false, team.Size());
     auto frame = [&] {
       BesidePaints::Frame fr(3 * N);
       std::copy(pos->x.begin(), pos->x.end(), fr.begin());

@@ -15,9 +15,9 @@ namespace tulvo::tk {
 
 namespace {
 int forcedThreads = 0;
-}
+thread_local int threadLimit = 0;  // ScopedThreadLimit; 0: none
 
-int ThreadCount() {
+int CountOfCores() {
   if (forcedThreads > 0) return forcedThreads;
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -28,6 +28,19 @@ int ThreadCount() {
   unsigned h = std::thread::hardware_concurrency();
   return h > 0 ? int(h) : 1;
 }
+
+}  // namespace
+
+int ThreadCount() {
+  const int count = CountOfCores();
+  return threadLimit > 0 ? std::min(count, threadLimit) : count;
+}
+
+ScopedThreadLimit::ScopedThreadLimit(int most) : saved_(threadLimit) {
+  const int limit = std::max(most, 1);
+  threadLimit = saved_ > 0 ? std::min(saved_, limit) : limit;
+}
+ScopedThreadLimit::~ScopedThreadLimit() { threadLimit = saved_; }
 
 ScopedThreadCount::ScopedThreadCount(int count) : saved_(forcedThreads) { forcedThreads = count > 0 ? count : 1; }
 ScopedThreadCount::~ScopedThreadCount() { forcedThreads = saved_; }

@@ -9,7 +9,7 @@
 namespace tulvo::tk {
 
 // The number of cores the process may run on (its affinity mask), at least 1; a ScopedThreadCount in
-// force replaces it.
+// force replaces it, and a ScopedThreadLimit of the calling thread holds it down.
 int ThreadCount();
 
 // While it lives, ThreadCount() gives the count (tests and fuzzing: one thread against several).
@@ -19,6 +19,21 @@ class ScopedThreadCount {
   ~ScopedThreadCount();
   ScopedThreadCount(const ScopedThreadCount&) = delete;
   ScopedThreadCount& operator=(const ScopedThreadCount&) = delete;
+
+ private:
+  int saved_;
+};
+
+// While it lives, ThreadCount() called on the thread that made it gives at most `most` (work that runs
+// beside other work of the process, such as a drawing window's repaints beside a layout's iterations,
+// keeps to fewer threads). Other threads, those that this thread's calls hand tasks to included, are
+// not held down.
+class ScopedThreadLimit {
+ public:
+  explicit ScopedThreadLimit(int most);
+  ~ScopedThreadLimit();
+  ScopedThreadLimit(const ScopedThreadLimit&) = delete;
+  ScopedThreadLimit& operator=(const ScopedThreadLimit&) = delete;
 
  private:
   int saved_;

@@ -356,11 +356,13 @@ class FrameSurface : public tk::Surface {
   tk::Canvas& ClientCanvas() override { return canvas_; }
   void Present() override {
     frames.push_back(Places(t_));
+    threads.push_back(tk::ThreadCount());
     // Held up at its first picture, the calling thread lets the iterations run far ahead of the paints.
     if (holdFirst && frames.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
   void Beep() override {}
   std::vector<std::vector<Place>> frames;
+  std::vector<int> threads;  // the threads each paint could spread over
   bool holdFirst = false;
 
  private:
@@ -427,6 +429,38 @@ TEST(EnergyLayoutThreads, BesideTheRepaintsTheLayoutsShowThePositionsOfTheirIter
     LayoutKamadaKawaiComponents(t.p);
     EXPECT_TRUE(SameBits(Places(t), off));
     EXPECT_GT(t.f().Recording().presents, 5);
+  }
+}
+
+TEST(EnergyLayoutThreads, BesideTheIterationsThePaintsKeepToTheCoresTheIterationsLeave) {
+  // Fruchterman-Reingold of 256 vertices or more spreads its iterations over every core, and its paints
+  // keep to one; a smaller one iterates on one core, as Kamada-Kawai does, and the paints have the
+  // others. One frame waits at a time, so that every paint but the last of the iterations is painted
+  // while they still run; the picture of the end, after them, has every core.
+  const struct {
+    Case c;
+    int layout;  // 0 Kamada-Kawai, 1 Fruchterman-Reingold 2D
+    int cores, beside;
+  } cases[] = {{{300, 21, 'n', false}, 1, 6, 1},  {{130, 13, 'n', false}, 1, 6, 5}, {{160, 11, 'n', false}, 0, 6, 5},
+               {{300, 21, 'n', false}, 1, 1, 1},  {{160, 11, 'n', false}, 0, 1, 1}, {{300, 21, 'n', false}, 1, 2, 1},
+               {{160, 11, 'n', false}, 0, 2, 1}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "layout " << k.layout << ", " << k.c.n << " vertices, " << k.cores << " cores");
+    DrawRun t;
+    Build(t, k.c);
+    t.p.state.DrawWindowOff = false;
+    FrameSurface surface(t);
+    t.f().SetSurface(&surface);
+    tk::ScopedThreadCount count(k.cores);
+    ScopedBesideQueue one(1);
+    if (k.layout == 0) LayoutKamadaKawai(t.p, " ");
+    else LayoutFruchtermanReingold(t.p, false);
+    t.f().SetSurface(nullptr);
+    const std::vector<int>& seen = surface.threads;
+    ASSERT_GE(seen.size(), 5u);
+    for (size_t f = 0; f + 2 < seen.size(); ++f) EXPECT_EQ(seen[f], k.beside) << "paint " << f;
+    EXPECT_EQ(seen.back(), k.cores);
+    EXPECT_EQ(tk::ThreadCount(), k.cores);
   }
 }
 
@@ -505,6 +539,38 @@ TEST(EnergyLayoutThreads, BesideTheRepaintsTheQuestionsComeAfterTheFramesBeforeT
       EXPECT_TRUE(SameFrames(o.frames, one.frames));
       EXPECT_TRUE(SameBits(o.end, one.end));
     }
+  }
+}
+
+TEST(ScopedThreadLimit, HoldsDownTheCountOfItsOwnThreadOnly) {
+  tk::ScopedThreadCount cores(6);
+  {
+    tk::ScopedThreadLimit three(3);
+    EXPECT_EQ(tk::ThreadCount(), 3);
+    {
+      tk::ScopedThreadLimit more(5);  // a wider limit within a narrower one holds nothing up
+      EXPECT_EQ(tk::ThreadCount(), 3);
+      tk::ScopedThreadLimit one(1);
+      EXPECT_EQ(tk::ThreadCount(), 1);
+    }
+    EXPECT_EQ(tk::ThreadCount(), 3);
+    {
+      tk::ScopedThreadLimit none(0);  // at least one thread
+      EXPECT_EQ(tk::ThreadCount(), 1);
+    }
+    // Other threads, among them those the tasks of this thread run on, have every core.
+    int other = 0;
+    std::thread([&] { other = tk::ThreadCount(); }).join();
+    EXPECT_EQ(other, 6);
+    std::vector<int> inTasks(4, 0);
+    tk::RunTasks(4, [&](int k) { inTasks[size_t(k)] = tk::ThreadCount(); });
+    EXPECT_EQ(inTasks[0], 3);  // task 0 runs on this thread
+    for (int k = 1; k < 4; ++k) EXPECT_EQ(inTasks[size_t(k)], 6) << k;
+  }
+  EXPECT_EQ(tk::ThreadCount(), 6);
+  {
+    tk::ScopedThreadLimit wide(10);  // never more than the cores
+    EXPECT_EQ(tk::ThreadCount(), 6);
   }
 }
 
