@@ -269,15 +269,18 @@ constexpr size_t kParallelWork = size_t(1) << 18;
 // the tiles are painted by a thread for every kWorkPerThread pixels at most: a small run is not worth
 // waiting for many threads, any of which may find its core taken.
 constexpr size_t kOpsPerPart = 2048, kWorkPerThread = size_t(1) << 19;
-// A tile asks for the fill or stamp this many steps ahead of the one it paints.
+// A tile asks for the fill or stamp, or a stamp's rows, this many steps ahead of the one it paints.
 constexpr size_t kLookAhead = 16;
 // The picture is painted in tiles, a grid of about kTilesPerThread for each thread, nearly square and
 // of whole cache lines wide: a line that crosses the picture meets fewer of them than of bands of rows
 // as wide as the picture, and each tile it meets costs it a look (the stretch of it there). A tile
 // holds about kTilePixels at most, so that its pixels stay in a core's first cache while it is painted
-// from the back (each pixel is read before it is written) and it is done with early.
+// from the back (each pixel is read before it is written) and it is done with early: half of a first
+// cache of 32 KB, so that the rows of the sprites it stamps and its steps stay there beside them (in
+// tiles of the whole 32 KB a labelled network's tiles took about 40 % longer to paint, for about a tenth
+// less listing).
 constexpr int kTilesPerThread = 2;
-constexpr int64_t kTilePixels = 8192;
+constexpr int64_t kTilePixels = 4096;
 // A run is painted from the back when it paints at least this many times the picture's pixels; runs of
 // fewer operations than kLookedOps are looked at before the tiles are made.
 constexpr size_t kBackOver = 6, kLookedOps = 65536;
