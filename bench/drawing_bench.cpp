@@ -31,6 +31,13 @@
 namespace tulvo {
 namespace {
 
+// The processor time of all the process's threads so far, in seconds.
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // n vertices at random places, m arcs and edges between random ends; logging off.
 void MakeNetwork(BenchRun& r, int n, int m) {
   NewCurrentNetwork(r.p.nets, n, 0);
@@ -123,17 +130,23 @@ void BM_PaintOffScreenImage(benchmark::State& state) {
     r.p.Form8->PaintOffScreen = true;
     DrawNetwork(r.p, int(state.range(0)), true);
   }
-  double total = 0;
+  double total = 0, processor = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double processorStart = ProcessSeconds();
     r.p.Form8->PaintOffScreen = true;  // into a bitmap of the client size, then copied to the window
     DrawNetwork(r.p, int(state.range(0)), true);
     benchmark::DoNotOptimize(surface.Image().constBits());
     total += Seconds(start);
+    processor += ProcessSeconds() - processorStart;
   }
   r.p.Form8->SetSurface(nullptr);
   state.counters["read_ms"] = read * 1e3;
-  if (state.iterations() > 0) state.counters["of_read"] = total / double(state.iterations()) / read;
+  if (state.iterations() > 0) {
+    state.counters["of_read"] = total / double(state.iterations()) / read;
+    // Beside the time it took, the processor time of all threads: what fewer cores would share.
+    state.counters["all_threads_ms"] = processor / double(state.iterations()) * 1e3;
+  }
   state.SetLabel(state.range(0) == 1 ? "labels and arrows" : "no labels, no arrows");
 }
 BENCHMARK(BM_PaintOffScreenImage)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
@@ -222,17 +235,12 @@ void BM_ComposeNetworkRun(benchmark::State& state) {
   QImage image(w, h, QImage::Format_RGB32);
   const int threads = state.range(0) == 0 ? tk::ThreadCount() : int(state.range(0));
   // The processor time of all threads, beside the time it took.
-  auto processSeconds = [] {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-  };
   double processor = 0;
   for (auto _ : state) {
-    const double start = processSeconds();
+    const double start = ProcessSeconds();
     tk::compose::Paint(image.bits(), image.bytesPerLine(), w, h, ops.data(), ops.size(), threads);
     benchmark::DoNotOptimize(image.constBits());
-    processor += processSeconds() - start;
+    processor += ProcessSeconds() - start;
   }
   if (state.iterations() > 0) state.counters["all_threads_ms"] = processor / double(state.iterations()) * 1e3;
   state.SetLabel(std::to_string(threads) + " threads");

@@ -563,7 +563,10 @@ void PaintInOrder(Painter& painter, bool discarded, size_t count, const Body& bo
     kept.swap(keptCanvases);
   }
   kept.resize(size_t(chunks));
-  tk::RunTasksPulled(chunks, threads, [&](int k) {
+  // The chunks are taken up from the last: the vertices in front come last and, with their labels,
+  // cost about twice a line each; taken up last, they kept the other threads waiting.
+  tk::RunTasksPulled(chunks, threads, [&](int taken) {
+    const int k = chunks - 1 - taken;
     tk::DeferredCanvas& r = kept[size_t(k)];
     r.Clear();
     r.pen = painter.c.pen, r.brush = painter.c.brush, r.font = painter.c.font;

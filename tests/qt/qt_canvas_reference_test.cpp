@@ -317,6 +317,51 @@ TEST(QtCanvasReference, TextsMetAgainInALongRunOnSeveralThreadsAreThePlainPainte
   }
 }
 
+TEST(QtCanvasReference, TextsAndShapesMetFirstOnlyFarIntoALongRunAreThePlainPainterPictures) {
+  // A long run of lines drawn before, looked at in many chunks on several threads, with texts and
+  // shapes never drawn before only in a chunk in its middle and in its last: those are looked at again
+  // after the chunks, the others passed. Then the same run again, all of it met before, and a text new
+  // at its very end.
+  tk::ScopedThreadCount count(4);
+  QtPicture qt(300, 200);
+  PlainPicture plain(300, 200);
+  for (int round = 0; round < 3; ++round) {
+    std::mt19937 gen(29);
+    auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+    const int steps = 24000;
+    for (int k = 0; k < steps; ++k) {
+      const Point at{pick(300), pick(200)};
+      const bool fresh = (k > steps / 2 && k < steps / 2 + 40) || k > steps - 40;
+      for (tk::Canvas* c : {static_cast<tk::Canvas*>(&qt.canvas), static_cast<tk::Canvas*>(&plain.canvas)}) {
+        c->pen = {k % 2 == 0 ? 0x0000FF : 0x000000, 1, tk::PenStyle::Solid};
+        c->brush = {0xDDDDDD, tk::BrushStyle::Solid};
+        if (round == 0 && k < steps / 4) {
+          c->Line(at.x, at.y, at.x + k % 9 - 4, at.y + k % 7 - 3);  // only lines the first time
+        } else if (fresh && k % 3 == 0) {
+          c->font.name = "Arial";
+          c->font.size = 7 + k % 3;
+          c->font.color = 0x008000;
+          c->TextOut(at.x, at.y, "w" + std::to_string(k));
+        } else if (fresh && k % 3 == 1) {
+          c->Ellipse(at.x, at.y, at.x + 3 + k % 11, at.y + 2 + k % 13);
+        } else if (fresh) {
+          c->Polygon({{at.x, at.y}, {at.x + 6, at.y + 1}, {at.x + 7, at.y + 5}, {at.x + 3, at.y + 9},
+                      {at.x - 2, at.y + k % 6}});
+        } else {
+          c->Line(at.x, at.y, at.x + k % 9 - 4, at.y + k % 7 - 3);
+        }
+      }
+    }
+    if (round == 2)
+      for (tk::Canvas* c : {static_cast<tk::Canvas*>(&qt.canvas), static_cast<tk::Canvas*>(&plain.canvas)}) {
+        c->font.size = 11;
+        c->TextOut(40, 50, "last of all");
+      }
+    qt.canvas.Flush();
+    EXPECT_EQ(PixelsApart(qt.image, plain.image), 0) << "round " << round;
+  }
+}
+
 TEST(QtCanvasReference, TextsMetFirstInALongRunAreThePlainPainterPictures) {
   // Many texts never drawn before in one run, side by side: each measured as its sprite is made.
   const std::vector<std::string> faces = {"MS Sans Serif", "Arial", "Times New Roman", "Courier New"};

@@ -213,6 +213,53 @@ TEST(Compose, RunsThatPaintEveryPixelManyTimesAreThePlainPicture) {
   }
 }
 
+// Runs that end in many stamps over the lines, as the labels and vertices of a network come after its
+// lines: painted from the back, the sprites' holes let the lines through, and a tile is done with only
+// once each of its pixels is painted. Sprites of every width from one pixel to more than a few groups of
+// four, cut at the tiles' and the picture's edges, and one wider than 65,535 pixels; on one thread and
+// on several.
+TEST(Compose, RunsEndingInManyStampsAreThePlainPicture) {
+  struct Case {
+    int w, h, threads, lines, stamps;
+  };
+  const Case cases[] = {{300, 200, 4, 20000, 3000}, {1000, 800, 9, 60000, 12000}, {257, 131, 1, 15000, 4000}};
+  std::vector<Sprite> sprites;
+  for (int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 41})
+    sprites.push_back(HoledSprite(width, 1 + width % 5 * 3, 0xFF203040u + uint32_t(width) * 0x10101u));
+  sprites.push_back(HoledSprite(70000, 2, 0xFF506070u));
+  const uint32_t background = 0xFF0A0B0Cu;
+  std::mt19937 gen(57);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " on " + std::to_string(c.threads));
+    auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+    std::vector<Op> ops;
+    Op clear;
+    clear.kind = Op::Fill;
+    clear.colour = 0xFFEEEEEEu;
+    clear.right = c.w, clear.bottom = c.h;
+    ops.push_back(clear);
+    for (int k = 0; k < c.lines; ++k) {
+      Op op;
+      if (!MakeLine(pick(c.w), pick(c.h), pick(c.w), pick(c.h), c.w, c.h, pick(10) == 0, op.line)) continue;
+      op.kind = Op::Stroke;
+      op.colour = 0xFF000000u | uint32_t(k * 2654435761u >> 8);
+      ops.push_back(op);
+    }
+    for (int k = 0; k < c.stamps; ++k) {
+      Op op;
+      op.kind = Op::Stamp;
+      op.x = pick(c.w + 60) - 30, op.y = pick(c.h + 20) - 10;
+      // The widest sprite now and then, its middle anywhere near the picture.
+      const bool wide = pick(500) == 0;
+      op.sprite = &sprites[wide ? sprites.size() - 1 : size_t(pick(int(sprites.size()) - 1))];
+      ops.push_back(op);
+    }
+    const std::vector<uint32_t> plain = PlainPicture(ops, c.w, c.h, background);
+    EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, c.threads), plain), 0);
+    if (c.threads != 1) EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, 1), plain), 0);
+  }
+}
+
 // A line's sum across its main axis leaves 32 bits (as it may on a picture of more than 32,000 pixels a
 // side): from just below 2^31 it wraps round to -2^31 and comes back into the picture from the left,
 // on one thread and on several.

@@ -1167,25 +1167,31 @@ void QtCanvas::ComposeRun() {
     }
   };
   // An opaque fill of the whole picture hides all that went before it: the last such step of each
-  // chunk, one past it (0: none).
+  // chunk, one past it (0: none); and whether the chunk holds a step still to be looked at below (a
+  // repaint mostly has none).
   std::vector<size_t> covers;
+  std::vector<char> later;
+  const int classifiers = n < 16384 ? 1 : ThreadCount();
+  const int chunks = composes ? int(std::min<size_t>(size_t(classifiers) * 16, (n + 1023) / 1024)) : 0;
   if (composes) {
     // The lines, the shapes and the texts met before on several threads (the cache is only read); the
     // other texts afterwards here, where their fonts are. The texts mostly come together (the labels
     // after the lines), so the chunks are small enough to share them out.
-    const int threads = n < 16384 ? 1 : ThreadCount();
-    const int chunks = int(std::min<size_t>(size_t(threads) * 16, (n + 1023) / 1024));
     covers.assign(size_t(chunks), 0);
-    RunTasksPulled(chunks, threads, [&](int c) {
+    later.assign(size_t(chunks), 0);
+    RunTasksPulled(chunks, classifiers, [&](int c) {
       const FontTexts* lastFound = nullptr;
       size_t cover = 0;
+      bool more = false;
       for (size_t k = PartBegin(n, chunks, c), e = PartBegin(n, chunks, c + 1); k < e; ++k) {
         classify(k, lastFound);
         const compose::Op& op = ops[k];
         if (run_[k].kind == RunKind::FillRect && op.x <= 0 && op.y <= 0 && op.right >= w && op.bottom >= h)
           cover = k + 1;
+        more |= how[k] >= 2;
       }
       covers[size_t(c)] = cover;
+      later[size_t(c)] = more;
     });
   }
   // Sprites this run makes and does not keep, and the shapes whose sprite is still to be made, each kind
@@ -1206,67 +1212,71 @@ void QtCanvas::ComposeRun() {
   std::vector<std::shared_ptr<FontTexts>> fontsHeld;
   const FontSpec* lastFont = nullptr;  // the font of fontsHeld.back(), at lastPpi
   int lastPpi = 0;
-  for (size_t k = 0; k < n && composes; ++k) {
-    if (how[k] == 2 || how[k] == 3) {
-      size_t at = wanted.size();
-      if (how[k] == 2) {
-        auto [it, fresh] = wantedAt.emplace(keys[k], wanted.size());
-        at = it->second;
-        if (fresh) wanted.push_back({k, true, {}, {}, false});
-      } else {
-        wanted.push_back({k, false, {}, {}, false});
+  // The chunks with no step to be looked at are passed whole.
+  for (int c = 0; c < chunks; ++c) {
+    if (!later[size_t(c)]) continue;
+    for (size_t k = PartBegin(n, chunks, c), e = PartBegin(n, chunks, c + 1); k < e; ++k) {
+      if (how[k] == 2 || how[k] == 3) {
+        size_t at = wanted.size();
+        if (how[k] == 2) {
+          auto [it, fresh] = wantedAt.emplace(keys[k], wanted.size());
+          at = it->second;
+          if (fresh) wanted.push_back({k, true, {}, {}, false});
+        } else {
+          wanted.push_back({k, false, {}, {}, false});
+        }
+        wanted[at].steps.push_back(k);
+        how[k] = 1;  // for now; a shape whose sprite cannot be made is drawn by Qt
+        continue;
       }
-      wanted[at].steps.push_back(k);
-      how[k] = 1;  // for now; a shape whose sprite cannot be made is drawn by Qt
-      continue;
-    }
-    if (how[k] != 4) continue;
-    how[k] = 0;
-    const RunShape& s = run_[k];
-    const KeptText& kt = runTexts_[s.count];
-    const int x = runPoints_[s.first].x(), y = runPoints_[s.first].y();
-    if (s.brush.style == BrushStyle::Clear || std::abs(x) >= kFarText || std::abs(y) >= kFarText) continue;
-    // The texts of a run mostly share one font: its glyphs are looked up again only when it changes.
-    QPainter* p = nullptr;
-    if (lastFont == nullptr || !SameFace(kt.font, *lastFont) || kt.ppi != lastPpi) {
-      font = kt.font;
-      pixelsPerInch = kt.ppi;
-      p = Active();
-      if (p == nullptr) continue;
-      CurrentFontTexts(*p);
-      if (fontsHeld.empty() || fontsHeld.back() != fontTexts_) fontsHeld.push_back(fontTexts_);
-      lastFont = &kt.font, lastPpi = kt.ppi;
-    }
-    font.color = kt.font.color;
-    FontTexts& ft = *fontsHeld.back();
-    // A text met for the first time is measured with its sprite, which is made with the others.
-    auto it = ft.texts.find(kt.text);
-    if (it == ft.texts.end()) {
-      if (cache.texts >= TextCache::kMaxTexts || cache.textPixels > TextCache::kMaxSpritePixels) continue;
-      ++cache.texts;
-      it = ft.texts.emplace(kt.text, LaidText{}).first;
-      it->second.width = -1;
-    }
-    LaidText& g = it->second;
-    if (g.laid && !g.runs) continue;
-    compose::Op& op = ops[k];
-    op.kind = compose::Op::Stamp;
-    op.x = x, op.y = y;
-    const int textColour = font.color & 0xFFFFFF, boxColour = s.brush.color & 0xFFFFFF;
-    const LaidText::Picture* known = nullptr;
-    for (const LaidText::Picture& pic : g.pictures)
-      if (pic.text == textColour && pic.box == boxColour) known = &pic;
-    if (known != nullptr) {
-      if (known->sprite == nullptr) continue;
-      op.sprite = known->sprite.get();
-      how[k] = 1;
-      continue;
-    }
-    if (cache.textPixels > TextCache::kMaxSpritePixels) continue;
-    auto [at, fresh] = textWantAt.emplace(std::make_tuple(&g, textColour, boxColour), textWants.size());
-    if (fresh) textWants.push_back({fontsHeld.back(), &g, &it->first, g.width < 0, font, pixelsPerInch, boxColour, {}, nullptr});
-    textWants[at->second].steps.push_back(k);
-    how[k] = 1;  // for now; a text whose sprite cannot be made is drawn by Qt
+      if (how[k] != 4) continue;
+      how[k] = 0;
+      const RunShape& s = run_[k];
+      const KeptText& kt = runTexts_[s.count];
+      const int x = runPoints_[s.first].x(), y = runPoints_[s.first].y();
+      if (s.brush.style == BrushStyle::Clear || std::abs(x) >= kFarText || std::abs(y) >= kFarText) continue;
+      // The texts of a run mostly share one font: its glyphs are looked up again only when it changes.
+      QPainter* p = nullptr;
+      if (lastFont == nullptr || !SameFace(kt.font, *lastFont) || kt.ppi != lastPpi) {
+        font = kt.font;
+        pixelsPerInch = kt.ppi;
+        p = Active();
+        if (p == nullptr) continue;
+        CurrentFontTexts(*p);
+        if (fontsHeld.empty() || fontsHeld.back() != fontTexts_) fontsHeld.push_back(fontTexts_);
+        lastFont = &kt.font, lastPpi = kt.ppi;
+      }
+      font.color = kt.font.color;
+      FontTexts& ft = *fontsHeld.back();
+      // A text met for the first time is measured with its sprite, which is made with the others.
+      auto it = ft.texts.find(kt.text);
+      if (it == ft.texts.end()) {
+        if (cache.texts >= TextCache::kMaxTexts || cache.textPixels > TextCache::kMaxSpritePixels) continue;
+        ++cache.texts;
+        it = ft.texts.emplace(kt.text, LaidText{}).first;
+        it->second.width = -1;
+      }
+      LaidText& g = it->second;
+      if (g.laid && !g.runs) continue;
+      compose::Op& op = ops[k];
+      op.kind = compose::Op::Stamp;
+      op.x = x, op.y = y;
+      const int textColour = font.color & 0xFFFFFF, boxColour = s.brush.color & 0xFFFFFF;
+      const LaidText::Picture* known = nullptr;
+      for (const LaidText::Picture& pic : g.pictures)
+        if (pic.text == textColour && pic.box == boxColour) known = &pic;
+      if (known != nullptr) {
+        if (known->sprite == nullptr) continue;
+        op.sprite = known->sprite.get();
+        how[k] = 1;
+        continue;
+      }
+      if (cache.textPixels > TextCache::kMaxSpritePixels) continue;
+      auto [at, fresh] = textWantAt.emplace(std::make_tuple(&g, textColour, boxColour), textWants.size());
+      if (fresh) textWants.push_back({fontsHeld.back(), &g, &it->first, g.width < 0, font, pixelsPerInch, boxColour, {}, nullptr});
+      textWants[at->second].steps.push_back(k);
+      how[k] = 1;  // for now; a text whose sprite cannot be made is drawn by Qt
+      }
   }
   if (!textWants.empty()) {
     MakeTextSprites(textWants);

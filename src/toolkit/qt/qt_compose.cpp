@@ -9,6 +9,10 @@
 
 #include "toolkit/parallel.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The clipping below must round as the raster engine's does: products and sums are not fused.
 #if defined(__clang__)
 #pragma clang fp contract(off)
@@ -130,6 +134,44 @@ void StrokeIn(const Line& line, const Clip& clip, uchar* bits, qsizetype stride,
       put.Put(at[qsizetype(r) * words], colour);
 }
 
+// A sprite's pixels (rows `width` apart, the first at (sx, sy)) painted from the back within the clip:
+// a pixel takes the sprite's where it is still unpainted, and the sprite's 0 leaves it so. The rows
+// whole, without a branch (a label's rows are many short stretches, each of which cost more to find
+// than its pixels; and whether a pixel is still unpainted goes either way), four pixels at a time.
+inline void StampUnder(const uint32_t* pixels, int sx, int sy, int width, int height, const Clip& clip, uchar* bits,
+                       qsizetype stride, Under& under) {
+  const int top = std::max(sy, clip.r0), bottom = std::min(sy + height, clip.r1);
+  const int left = std::max(sx, clip.c0), right = std::min(sx + width, clip.c1);
+  if (left >= right) return;
+  int64_t fresh = 0;
+  for (int y = top; y < bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
+    const uint32_t* from = pixels + size_t(y - sy) * size_t(width) + (left - sx);
+    int x = left;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i none = zero;  // per lane, minus the pixels that took nothing
+    for (; x + 4 <= right; x += 4, from += 4) {
+      auto* at = reinterpret_cast<__m128i*>(row + x);
+      const __m128i old = _mm_loadu_si128(at);
+      const __m128i take =
+          _mm_and_si128(_mm_cmpeq_epi32(old, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+      none = _mm_add_epi32(none, _mm_cmpeq_epi32(take, zero));
+      _mm_storeu_si128(at, _mm_or_si128(old, take));
+    }
+    alignas(16) int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), none);
+    fresh += int64_t(x - left) + lanes[0] + lanes[1] + lanes[2] + lanes[3];
+#endif
+    for (; x < right; ++x, ++from) {
+      const uint32_t old = row[x], take = old == 0 ? *from : 0u;
+      fresh += take != 0;
+      row[x] = old | take;
+    }
+  }
+  under.fresh += fresh;
+}
+
 template <typename Put>
 void PaintOp(const Op& op, const Clip& clip, uchar* bits, qsizetype stride, Put& put) {
   switch (op.kind) {
@@ -152,25 +194,11 @@ void PaintOp(const Op& op, const Clip& clip, uchar* bits, qsizetype stride, Put&
       // Stretch by stretch of painted pixels, each cut to the clip's columns.
       const Sprite& s = *op.sprite;
       const int sx = op.x + s.left, sy = op.y + s.top;
-      const int top = std::max(sy, clip.r0), bottom = std::min(sy + s.height, clip.r1);
       if constexpr (!std::is_same_v<Put, Over>) {
-        // Under: the sprite's rows whole, without a branch (a label's rows are many short stretches,
-        // each of which cost more to find than its pixels): a pixel takes the sprite's where it is still
-        // unpainted, and the sprite's 0 leaves it so.
-        const int left = std::max(sx, clip.c0), right = std::min(sx + s.width, clip.c1);
-        int64_t fresh = 0;
-        for (int y = top; y < bottom; ++y) {
-          auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
-          const uint32_t* from = s.pixels.data() + size_t(y - sy) * size_t(s.width) - sx;
-          for (int x = left; x < right; ++x) {
-            const uint32_t old = row[x], take = old == 0 ? from[x] : 0u;
-            fresh += take != 0;
-            row[x] = old | take;
-          }
-        }
-        put.fresh += fresh;
+        StampUnder(s.pixels.data(), sx, sy, s.width, s.height, clip, bits, stride, put);
         return;
       }
+      const int top = std::max(sy, clip.r0), bottom = std::min(sy + s.height, clip.r1);
       for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * stride);
         const uint32_t* from = s.pixels.data() + size_t(y - sy) * size_t(s.width);
@@ -208,6 +236,9 @@ size_t Painted(const Op& op, int w, int h) {
   return across > 0 && down > 0 ? size_t(across * down) : 0;
 }
 
+// Whether the operation is a fill or line of colour 0 (which no step should be: its colours are opaque).
+bool Clear(const Op& op) { return op.kind != Op::Stamp && op.colour == 0; }
+
 // One step of the stroker's rough clip: the ends (a1, b1) and (a2, b2) moved along the line into
 // lo <= a <= hi, a being x or y. False when the line lies wholly on the far side of a bound.
 inline bool ClipEnds(double& a1, double& b1, double& a2, double& b2, double lo, double hi) {
@@ -238,15 +269,18 @@ constexpr size_t kParallelWork = size_t(1) << 18;
 // the tiles are painted by a thread for every kWorkPerThread pixels at most: a small run is not worth
 // waiting for many threads, any of which may find its core taken.
 constexpr size_t kOpsPerPart = 2048, kWorkPerThread = size_t(1) << 19;
-// A tile asks for the fill or stamp this many steps ahead of the one it paints.
+// A tile asks for the fill or stamp, or a stamp's rows, this many steps ahead of the one it paints.
 constexpr size_t kLookAhead = 16;
 // The picture is painted in tiles, a grid of about kTilesPerThread for each thread, nearly square and
 // of whole cache lines wide: a line that crosses the picture meets fewer of them than of bands of rows
 // as wide as the picture, and each tile it meets costs it a look (the stretch of it there). A tile
 // holds about kTilePixels at most, so that its pixels stay in a core's first cache while it is painted
-// from the back (each pixel is read before it is written) and it is done with early.
+// from the back (each pixel is read before it is written) and it is done with early: half of a first
+// cache of 32 KB, so that the rows of the sprites it stamps and its steps stay there beside them (in
+// tiles of the whole 32 KB a labelled network's tiles took about 40 % longer to paint, for about a tenth
+// less listing).
 constexpr int kTilesPerThread = 2;
-constexpr int64_t kTilePixels = 8192;
+constexpr int64_t kTilePixels = 4096;
 // A run is painted from the back when it paints at least this many times the picture's pixels; runs of
 // fewer operations than kLookedOps are looked at before the tiles are made.
 constexpr size_t kBackOver = 6, kLookedOps = 65536;
@@ -391,27 +425,49 @@ bool MakeLine(int X1, int Y1, int X2, int Y2, int width, int height, bool dotted
 
 namespace {
 
-// A step of a tile's list: a line with all a tile needs to paint it, or the number of a fill or stamp.
-// The tiles read their lists from start to end; picking their operations out of the run instead (far
-// larger than a core's cache), they mostly waited for them.
+// A step of a tile's list: a line with all a tile needs to paint it; for a tile painted from the back,
+// a stamp with its sprite's place, size and pixels; else the number of the operation. The tiles read
+// their lists from start to end; picking their operations out of the run instead (far larger than a
+// core's cache), and the sprites out of the sprites, they mostly waited for them.
 struct Step {
-  int32_t first, count, minor, step;  // the line's; first: the operation's number when not a line
-  uint32_t colour;
-  uint8_t kind;  // kOther, or kLine with kRows, kDotted, kReverse
+  // A line's first, count and minor; a stamp's left and top of its first pixel and its width | height
+  // << 16; first: the operation's number for another.
+  int32_t first, count, minor;
+  uint8_t kind;  // kOther, kStamp, or kLine with kRows, kDotted, kReverse
   uint8_t dashStart;
-  static constexpr uint8_t kOther = 0, kLine = 1, kRows = 2, kDotted = 4, kReverse = 8;
+  union {
+    struct {
+      int32_t step;
+      uint32_t colour;
+    } line;
+    const uint32_t* pixels;  // a stamp's
+  } u;
+  static constexpr uint8_t kOther = 0, kLine = 1, kRows = 2, kDotted = 4, kReverse = 8, kStamp = 16;
+  int Width() const { return int(uint32_t(minor) & 0xFFFF); }
+  int Height() const { return int(uint32_t(minor) >> 16); }
 };
 
-Step StepOf(const Op& op, size_t k) {
+// With stamps, a stamp of a sprite of up to 65,535 pixels a side is a step of its own.
+Step StepOf(const Op& op, size_t k, bool stamps) {
   Step s{};
+  if (op.kind == Op::Stamp && stamps && op.sprite->width > 0 && op.sprite->width <= 0xFFFF &&
+      op.sprite->height > 0 && op.sprite->height <= 0xFFFF) {
+    const Sprite& sp = *op.sprite;
+    s.first = op.x + sp.left, s.count = op.y + sp.top;
+    s.minor = int32_t(uint32_t(sp.width) | uint32_t(sp.height) << 16);
+    s.kind = Step::kStamp;
+    s.u.pixels = sp.pixels.data();
+    return s;
+  }
   if (op.kind != Op::Stroke) {
     s.first = int32_t(k);
     s.kind = Step::kOther;
     return s;
   }
   const Line& l = op.line;
-  s.first = l.first, s.count = l.count, s.minor = l.minor, s.step = l.step;
-  s.colour = op.colour;
+  s.first = l.first, s.count = l.count, s.minor = l.minor;
+  s.u.line.step = l.step;
+  s.u.line.colour = op.colour;
   s.kind = uint8_t(Step::kLine | (l.rows ? Step::kRows : 0) | (l.dotted ? Step::kDotted : 0) |
                    (l.reverse ? Step::kReverse : 0));
   s.dashStart = uint8_t(l.dashStart);
@@ -423,9 +479,23 @@ Line LineOf(const Step& s) {
   l.rows = (s.kind & Step::kRows) != 0;
   l.dotted = (s.kind & Step::kDotted) != 0;
   l.reverse = (s.kind & Step::kReverse) != 0;
-  l.first = s.first, l.count = s.count, l.minor = s.minor, l.step = s.step;
+  l.first = s.first, l.count = s.count, l.minor = s.minor, l.step = s.u.line.step;
   l.dashStart = s.dashStart;
   return l;
+}
+
+// Asks for what the step will read from memory other than the tile: a fill's or stamp's operation, or
+// the rows of a stamp's sprite within the clip.
+inline void Ahead(const Step& s, const Clip& clip, const Op* ops) {
+  if (s.kind == Step::kOther) {
+    __builtin_prefetch(ops + s.first);
+    return;
+  }
+  if (s.kind != Step::kStamp) return;
+  const int width = s.Width();
+  const int top = std::max(s.count, clip.r0), bottom = std::min(s.count + s.Height(), clip.r1);
+  const int left = std::max(s.first, clip.c0) - s.first;
+  for (int y = top; y < bottom; ++y) __builtin_prefetch(s.u.pixels + size_t(y - s.count) * size_t(width) + size_t(left));
 }
 
 // The smallest rectangle within `within` that holds every pixel of value 0 (none: an empty one).
@@ -483,11 +553,14 @@ void PaintTileUnder(TileUnder& tile, const Clip& whole, bool covered, const std:
   for (int c = parts; c-- > 0 && left > 0;) {
     const std::vector<Step>& list = *lists[c];
     for (size_t i = list.size(); i-- > 0;) {
-      if (i >= kLookAhead && list[i - kLookAhead].kind == Step::kOther)
-        __builtin_prefetch(ops + list[i - kLookAhead].first);
+      if (i >= kLookAhead) Ahead(list[i - kLookAhead], clip, ops);
       const Step& step = list[i];
-      if (step.kind != Step::kOther) StrokeIn(LineOf(step), clip, bits, stride, step.colour, under);
-      else PaintOp(ops[step.first], clip, bits, stride, under);
+      if (step.kind == Step::kStamp)
+        StampUnder(step.u.pixels, step.first, step.count, step.Width(), step.Height(), clip, bits, stride, under);
+      else if (step.kind != Step::kOther)
+        StrokeIn(LineOf(step), clip, bits, stride, step.u.line.colour, under);
+      else
+        PaintOp(ops[step.first], clip, bits, stride, under);
       left = before - under.fresh;
       if (left <= look) {
         if (left == 0) break;
@@ -518,16 +591,20 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
   };
   threads = std::max(threads, 1);
   // A run of fewer operations than kLookedOps is looked at whole here: whether it is worth the threads,
-  // and whether it paints its pixels often enough over to be painted from the back (a sparse picture on
-  // its background is painted forwards, in fewer and larger tiles). A larger run is taken to be.
-  bool back = true;
+  // and whether it is to be painted from the back: when it paints its pixels often enough over (a sparse
+  // picture on its background is painted forwards, in fewer and larger tiles) and holds no fill or line
+  // of colour 0, which painting from the back would take for a pixel still to be painted (the colours
+  // are opaque, so that should not happen). A larger run is looked at with its first round's lists.
+  bool back = true, looked = false;
   int painters = threads;
   if (count < kLookedOps) {
     size_t work = 0;
-    for (size_t k = 0; k < count; ++k) work += Painted(ops[k], w, h);
+    bool clear = false;
+    for (size_t k = 0; k < count; ++k) work += Painted(ops[k], w, h), clear |= Clear(ops[k]);
     if (work < kParallelWork) return alone();
-    back = work >= kBackOver * size_t(w) * size_t(h);
+    back = !clear && work >= kBackOver * size_t(w) * size_t(h);
     painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(threads)));
+    looked = true;
   }
   const Grid grid(w, h,
                   back ? int(std::clamp<int64_t>(int64_t(w) * h / kTilePixels, threads * kTilesPerThread, 4096))
@@ -543,15 +620,16 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
   thread_local std::vector<std::vector<Step>> kept;
   std::vector<std::vector<Step>>& lists = kept;
   // Each part of the operations [begin, end) lists, on the threads, those that reach each tile where
-  // want(t, box) holds, in their order; then more(part) is called on the same thread.
-  auto list = [&](size_t begin, size_t end, int parts, auto&& want, auto&& more) {
+  // want(t, box) holds, in their order (with stamps, as StepOf makes them); then more(part) is called on
+  // the same thread.
+  auto list = [&](size_t begin, size_t end, int parts, bool stamps, auto&& want, auto&& more) {
     if (lists.size() < size_t(parts) * size_t(tiles)) lists.resize(size_t(parts) * size_t(tiles));
     RunTasksPulled(parts, threads, [&](int c) {
       std::vector<Step>* mine = lists.data() + size_t(c) * size_t(tiles);
       for (int t = 0; t < tiles; ++t) mine[t].clear();
       const size_t to = begin + PartBegin(end - begin, parts, c + 1);
       for (size_t k = begin + PartBegin(end - begin, parts, c); k < to; ++k) {
-        const Step step = StepOf(ops[k], k);
+        const Step step = StepOf(ops[k], k, stamps);
         ForTiles(ops[k], w, h, grid, [&](int t, const Clip& box) {
           if (want(t, box)) mine[t].push_back(step);
         });
@@ -593,34 +671,36 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
       return (box.r0 < c.r1) & (c.r0 < box.r1) & (box.c0 < c.c1) & (c.c0 < box.c1);
     };
     if (round == 0) {
-      // With the first round's lists, the whole run is looked at, each part a share of it: whether it is
-      // worth the threads, and whether it holds a fill or line of colour 0, which painting from the back
-      // would take for a pixel still to be painted (the colours are opaque, so it should not happen).
+      // With the first round's lists, a run not looked at yet is looked at whole, each part a share of
+      // it, as above.
       std::vector<size_t> partWork(size_t(parts), 0);
       std::vector<char> partClear(size_t(parts), 0);
       // Every tile is still wholly unpainted then: an operation is wanted by every tile it reaches.
-      list(begin, end, parts, [](int, const Clip&) { return true; }, [&](int c) {
+      list(begin, end, parts, true, [](int, const Clip&) { return true; }, [&](int c) {
+        if (looked) return;
         size_t work = 0;
         bool clear = false;
         for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
           const Op& op = ops[k];
           work += Painted(op, w, h);
-          clear |= op.kind != Op::Stamp && op.colour == 0;
+          clear |= Clear(op);
         }
         partWork[size_t(c)] = work;
         partClear[size_t(c)] = clear;
       });
-      size_t work = 0;
-      for (size_t p : partWork) work += p;
-      if (work < kParallelWork) return alone();
-      painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(threads)));
-      if (std::find(partClear.begin(), partClear.end(), 1) != partClear.end()) break;
-      // A run that paints its pixels only a few times over (a sparse picture on its background) is
-      // painted forwards: from the back, clearing the tiles and testing every pixel before it is
-      // painted cost more than the pixels it saves.
-      if (work < kBackOver * size_t(w) * size_t(h)) break;
+      if (!looked) {
+        size_t work = 0;
+        for (size_t p : partWork) work += p;
+        if (work < kParallelWork) return alone();
+        painters = int(std::clamp<size_t>(work / kWorkPerThread, 1, size_t(threads)));
+        if (std::find(partClear.begin(), partClear.end(), 1) != partClear.end()) break;
+        // A run that paints its pixels only a few times over (a sparse picture on its background) is
+        // painted forwards: from the back, clearing the tiles and testing every pixel before it is
+        // painted cost more than the pixels it saves.
+        if (work < kBackOver * size_t(w) * size_t(h)) break;
+      }
     } else {
-      list(begin, end, parts, want, [](int) {});
+      list(begin, end, parts, true, want, [](int) {});
     }
     const bool last = begin == 0;
     // The tiles with the most steps first, so that none of the long ones is taken up last while the
@@ -647,7 +727,7 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
   // after part, the operations listed for it. A pixel lies in one tile, so it gets the operations that
   // paint it in the run's order.
   const int parts = partsOf(count);
-  list(0, count, parts, [](int, const Clip&) { return true; }, [](int) {});
+  list(0, count, parts, false, [](int, const Clip&) { return true; }, [](int) {});
   RunTasksPulled(tiles, painters, [&](int t) {
     const Clip clip = tileClip(t);
     Over over;
@@ -658,7 +738,7 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
         if (i + kLookAhead < length && steps[i + kLookAhead].kind == Step::kOther)
           __builtin_prefetch(ops + steps[i + kLookAhead].first);
         const Step& step = steps[i];
-        if (step.kind != Step::kOther) StrokeIn(LineOf(step), clip, bits, stride, step.colour, over);
+        if (step.kind != Step::kOther) StrokeIn(LineOf(step), clip, bits, stride, step.u.line.colour, over);
         else PaintOp(ops[step.first], clip, bits, stride, over);
       }
     }
