@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
 #include <fstream>
+#include <functional>
 
 #include "toolkit/components.h"
 #include "toolkit/headless/headless.h"
@@ -430,6 +431,120 @@ TEST(Memo, LinesAddedOneByOneReadBackInOrderWithTheSameNotices) {
   m.TakeUserText({"x", "y"});
   EXPECT_EQ(m.Lines(), (std::vector<std::string>{"x", "y"}));
   m.SetPeer(nullptr);
+}
+
+
+// A control told to show what it shows already tells its backend nothing (the reused runs compare only
+// the components whose backend was told of a change); any other value is held and told once.
+TEST(Control, TheSameValueSetAgainIsNotToldAndAnotherIsToldOnce) {
+  struct Case {
+    const char* what;
+    Prop prop;
+    std::function<void(Panel&)> same, other;
+    std::function<bool(const Panel&)> holdsOther;
+  };
+  FontSpec bold;
+  bold.bold = true;
+  const Case cases[] = {
+      {"bounds", Prop::Geometry, [](Panel& c) { c.SetBounds(0, 0, 100, 25); },
+       [](Panel& c) { c.SetBounds(0, 0, 100, 26); }, [](const Panel& c) { return c.Height() == 26; }},
+      {"width", Prop::Geometry, [](Panel& c) { c.SetWidth(100); }, [](Panel& c) { c.SetWidth(7); },
+       [](const Panel& c) { return c.Width() == 7; }},
+      {"left", Prop::Geometry, [](Panel& c) { c.SetLeft(0); }, [](Panel& c) { c.SetLeft(-3); },
+       [](const Panel& c) { return c.Left() == -3; }},
+      {"visible", Prop::Visible, [](Panel& c) { c.SetVisible(true); }, [](Panel& c) { c.SetVisible(false); },
+       [](const Panel& c) { return !c.Visible(); }},
+      {"enabled", Prop::Enabled, [](Panel& c) { c.SetEnabled(true); }, [](Panel& c) { c.SetEnabled(false); },
+       [](const Panel& c) { return !c.Enabled(); }},
+      {"hint", Prop::Hint, [](Panel& c) { c.SetHint(""); }, [](Panel& c) { c.SetHint("h"); },
+       [](const Panel& c) { return c.Hint() == "h"; }},
+      {"font", Prop::Font, [](Panel& c) { c.SetFont(FontSpec()); }, [bold](Panel& c) { c.SetFont(bold); },
+       [](const Panel& c) { return c.Font().bold; }},
+      {"colour", Prop::Color, [](Panel& c) { c.SetColor(0xFFFFFF); }, [](Panel& c) { c.SetColor(0xFFFFFE); },
+       [](const Panel& c) { return c.Color() == 0xFFFFFE; }},
+      {"caption", Prop::Caption, [](Panel& c) { c.SetCaption(""); }, [](Panel& c) { c.SetCaption("c"); },
+       [](const Panel& c) { return c.Caption() == "c"; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Panel c("Panel1");
+    NoticeLog log;
+    c.SetPeer(&log);
+    k.same(c);
+    EXPECT_TRUE(log.seen.empty());
+    EXPECT_FALSE(k.holdsOther(c));
+    k.other(c);
+    EXPECT_TRUE(k.holdsOther(c));
+    const std::vector<std::pair<Prop, int>> once{{k.prop, -1}};
+    EXPECT_EQ(log.seen, once);
+    // Set again to what it holds now: nothing more.
+    k.other(c);
+    EXPECT_EQ(log.seen, once);
+    c.SetPeer(nullptr);
+  }
+}
+
+
+// The same for menu items; a radio item checked again leaves its group as it is and tells nothing, and
+// one that becomes checked tells its own change and the sibling's that lost its mark.
+TEST(MenuItem, TheSameValueSetAgainIsNotToldAndAnotherIsToldOnce) {
+  struct Case {
+    const char* what;
+    Prop prop;
+    std::function<void(MenuItem&)> same, other;
+    std::function<bool(const MenuItem&)> holdsOther;
+  };
+  const Case cases[] = {
+      {"caption", Prop::Caption, [](MenuItem& m) { m.SetCaption("A"); }, [](MenuItem& m) { m.SetCaption("B"); },
+       [](const MenuItem& m) { return m.Caption() == "B"; }},
+      {"hint", Prop::Hint, [](MenuItem& m) { m.SetHint(""); }, [](MenuItem& m) { m.SetHint("h"); },
+       [](const MenuItem& m) { return m.Hint() == "h"; }},
+      {"visible", Prop::Visible, [](MenuItem& m) { m.SetVisible(true); }, [](MenuItem& m) { m.SetVisible(false); },
+       [](const MenuItem& m) { return !m.Visible(); }},
+      {"enabled", Prop::Enabled, [](MenuItem& m) { m.SetEnabled(true); }, [](MenuItem& m) { m.SetEnabled(false); },
+       [](const MenuItem& m) { return !m.Enabled(); }},
+      {"checked", Prop::Checked, [](MenuItem& m) { m.SetChecked(false); }, [](MenuItem& m) { m.SetChecked(true); },
+       [](const MenuItem& m) { return m.Checked(); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    MenuItem root("root");
+    MenuItem& m = root.Add("a", "A");
+    NoticeLog log;
+    m.SetPeer(&log);
+    k.same(m);
+    EXPECT_TRUE(log.seen.empty());
+    EXPECT_FALSE(k.holdsOther(m));
+    k.other(m);
+    EXPECT_TRUE(k.holdsOther(m));
+    const std::vector<std::pair<Prop, int>> once{{k.prop, -1}};
+    EXPECT_EQ(log.seen, once);
+    k.other(m);
+    EXPECT_EQ(log.seen, once);
+    m.SetPeer(nullptr);
+  }
+
+  MenuItem root("root");
+  MenuItem& a = root.Add("a", "A");
+  MenuItem& b = root.Add("b", "B");
+  a.RadioItem = b.RadioItem = true;
+  a.SetChecked(true);
+  NoticeLog logA, logB;
+  a.SetPeer(&logA);
+  b.SetPeer(&logB);
+  a.SetChecked(true);
+  EXPECT_TRUE(a.Checked());
+  EXPECT_FALSE(b.Checked());
+  EXPECT_TRUE(logA.seen.empty());
+  EXPECT_TRUE(logB.seen.empty());
+  b.SetChecked(true);
+  EXPECT_FALSE(a.Checked());
+  EXPECT_TRUE(b.Checked());
+  const std::vector<std::pair<Prop, int>> once{{Prop::Checked, -1}};
+  EXPECT_EQ(logA.seen, once);
+  EXPECT_EQ(logB.seen, once);
+  a.SetPeer(nullptr);
+  b.SetPeer(nullptr);
 }
 
 }  // namespace
