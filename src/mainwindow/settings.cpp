@@ -90,10 +90,13 @@ class Writer {
   void Map(std::string_view key, const std::array<uint8_t, 40>& map) {
     text_ += key;
     text_ += ' ';
-    for (uint8_t e : map) {
-      Number(e);
-      text_ += ' ';
-    }
+    // Each entry with its blank, as made once for every byte.
+    static const std::array<std::string, 256> kEntries = [] {
+      std::array<std::string, 256> entries;
+      for (size_t e = 0; e < entries.size(); ++e) entries[e] = std::to_string(e) + ' ';
+      return entries;
+    }();
+    for (uint8_t e : map) text_ += kEntries[e];
     text_ += "\r\n";
   }
 
