@@ -267,6 +267,11 @@ class Edit : public Control {
   using Control::Control;
   const std::string& Text() const { return text_; }
   void SetText(const std::string& s) { text_ = s; Notify(Prop::Text); if (OnChange) OnChange(); }
+  // As SetText; but a field without a change handler that shows the text already is left as it is, with
+  // nothing to tell its backend (a settings load sets most fields to what they show).
+  void SetTextIfChanged(const std::string& s) {
+    if (OnChange || text_ != s) SetText(s);
+  }
   std::function<void()> OnChange;
   std::function<void()> OnClick;
  private:

@@ -547,5 +547,30 @@ TEST(MenuItem, TheSameValueSetAgainIsNotToldAndAnotherIsToldOnce) {
   b.SetPeer(nullptr);
 }
 
+
+// A field set to the text it shows: without a change handler nothing happens and nothing is told; with
+// one, the handler runs as for any text. Another text is held and told in both.
+TEST(Edit, TheSameTextIsLeftAsItIsOnlyWhereNoHandlerListens) {
+  for (const bool handled : {false, true}) {
+    SCOPED_TRACE(handled);
+    Edit e("Edit1");
+    e.SetText("5");
+    int changes = 0;
+    if (handled) e.OnChange = [&] { ++changes; };
+    NoticeLog log;
+    e.SetPeer(&log);
+    e.SetTextIfChanged("5");
+    EXPECT_EQ(e.Text(), "5");
+    EXPECT_EQ(log.seen.size(), handled ? 1u : 0u);
+    EXPECT_EQ(changes, handled ? 1 : 0);
+    e.SetTextIfChanged("6");
+    EXPECT_EQ(e.Text(), "6");
+    EXPECT_EQ(log.seen.size(), handled ? 2u : 1u);
+    EXPECT_EQ(changes, handled ? 2 : 0);
+    EXPECT_EQ(log.seen.back(), std::make_pair(Prop::Text, -1));
+    e.SetPeer(nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace tulvo::tk
