@@ -436,13 +436,37 @@ TEST(Memo, LinesAddedOneByOneReadBackInOrderWithTheSameNotices) {
 
 // A control told to show what it shows already tells its backend nothing (the reused runs compare only
 // the components whose backend was told of a change); any other value is held and told once.
+// One setter of a component: set to what the component holds at first, to another value, and whether
+// the component holds that other value.
+template <class C>
+struct SetterCase {
+  const char* what;
+  Prop prop;
+  std::function<void(C&)> same, other;
+  std::function<bool(const C&)> holdsOther;
+};
+
+// The setter told nothing for the value held, one notice for the other value, and nothing for that
+// value set again.
+template <class C>
+void ExpectToldOnlyOfChanges(C& c, const SetterCase<C>& k) {
+  SCOPED_TRACE(k.what);
+  NoticeLog log;
+  c.SetPeer(&log);
+  k.same(c);
+  EXPECT_TRUE(log.seen.empty());
+  EXPECT_FALSE(k.holdsOther(c));
+  k.other(c);
+  EXPECT_TRUE(k.holdsOther(c));
+  const std::vector<std::pair<Prop, int>> once{{k.prop, -1}};
+  EXPECT_EQ(log.seen, once);
+  k.other(c);
+  EXPECT_EQ(log.seen, once);
+  c.SetPeer(nullptr);
+}
+
 TEST(Control, TheSameValueSetAgainIsNotToldAndAnotherIsToldOnce) {
-  struct Case {
-    const char* what;
-    Prop prop;
-    std::function<void(Panel&)> same, other;
-    std::function<bool(const Panel&)> holdsOther;
-  };
+  using Case = SetterCase<Panel>;
   FontSpec bold;
   bold.bold = true;
   const Case cases[] = {
@@ -466,34 +490,15 @@ TEST(Control, TheSameValueSetAgainIsNotToldAndAnotherIsToldOnce) {
        [](const Panel& c) { return c.Caption() == "c"; }},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
     Panel c("Panel1");
-    NoticeLog log;
-    c.SetPeer(&log);
-    k.same(c);
-    EXPECT_TRUE(log.seen.empty());
-    EXPECT_FALSE(k.holdsOther(c));
-    k.other(c);
-    EXPECT_TRUE(k.holdsOther(c));
-    const std::vector<std::pair<Prop, int>> once{{k.prop, -1}};
-    EXPECT_EQ(log.seen, once);
-    // Set again to what it holds now: nothing more.
-    k.other(c);
-    EXPECT_EQ(log.seen, once);
-    c.SetPeer(nullptr);
+    ExpectToldOnlyOfChanges(c, k);
   }
 }
-
 
 // The same for menu items; a radio item checked again leaves its group as it is and tells nothing, and
 // one that becomes checked tells its own change and the sibling's that lost its mark.
 TEST(MenuItem, TheSameValueSetAgainIsNotToldAndAnotherIsToldOnce) {
-  struct Case {
-    const char* what;
-    Prop prop;
-    std::function<void(MenuItem&)> same, other;
-    std::function<bool(const MenuItem&)> holdsOther;
-  };
+  using Case = SetterCase<MenuItem>;
   const Case cases[] = {
       {"caption", Prop::Caption, [](MenuItem& m) { m.SetCaption("A"); }, [](MenuItem& m) { m.SetCaption("B"); },
        [](const MenuItem& m) { return m.Caption() == "B"; }},
@@ -507,21 +512,8 @@ TEST(MenuItem, TheSameValueSetAgainIsNotToldAndAnotherIsToldOnce) {
        [](const MenuItem& m) { return m.Checked(); }},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
     MenuItem root("root");
-    MenuItem& m = root.Add("a", "A");
-    NoticeLog log;
-    m.SetPeer(&log);
-    k.same(m);
-    EXPECT_TRUE(log.seen.empty());
-    EXPECT_FALSE(k.holdsOther(m));
-    k.other(m);
-    EXPECT_TRUE(k.holdsOther(m));
-    const std::vector<std::pair<Prop, int>> once{{k.prop, -1}};
-    EXPECT_EQ(log.seen, once);
-    k.other(m);
-    EXPECT_EQ(log.seen, once);
-    m.SetPeer(nullptr);
+    ExpectToldOnlyOfChanges(root.Add("a", "A"), k);
   }
 
   MenuItem root("root");
