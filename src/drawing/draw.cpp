@@ -891,18 +891,18 @@ void TForm8::ReadDrawWindowSettings(const SettingsFile& file) {
   for (size_t i = file.Marked() ? 1 : 0; i < lines.size(); ++i) {
     const std::optional<DrawKey> key = DrawWindowKey(lines[i]);
     if (!key) continue;
-    const std::string line(lines[i].bytes);
+    const std::string_view line = lines[i].bytes;
     int pos = lines[i].afterKey;
     const std::string value = ScanRangeToken(line, pos);
     const int iv = TextToInt(value);
     using K = DrawKey;
     switch (*key) {
       case K::Every:
-        Stopevery30sek1.SetCaption(line);
+        Stopevery30sek1.SetCaption(std::string(line));
         InterruptSeconds = iv;
         break;
       case K::Max: {
-        Maxnumber1.SetCaption(line);
+        Maxnumber1.SetCaption(std::string(line));
         int at = 14;
         const int k = TextToInt(ScanRangeToken(line, at));
         if (k > 1) {
@@ -911,7 +911,7 @@ void TForm8::ReadDrawWindowSettings(const SettingsFile& file) {
         }
         break;
       }
-      case K::Seconds: Wait1.SetCaption(line); break;
+      case K::Seconds: Wait1.SetCaption(std::string(line)); break;
       case K::FruchtFaktor: {
         const double factor = SingleOf(value);
         if (factor != 0 && std::isfinite(factor)) FruchtFaktor = factor;  // 0 would leave no spring length

@@ -90,10 +90,13 @@ class Writer {
   void Map(std::string_view key, const std::array<uint8_t, 40>& map) {
     text_ += key;
     text_ += ' ';
-    for (uint8_t e : map) {
-      Number(e);
-      text_ += ' ';
-    }
+    // Each entry with its blank, as made once for every byte.
+    static const std::array<std::string, 256> kEntries = [] {
+      std::array<std::string, 256> entries;
+      for (size_t e = 0; e < entries.size(); ++e) entries[e] = std::to_string(e) + ' ';
+      return entries;
+    }();
+    for (uint8_t e : map) text_ += kEntries[e];
     text_ += "\r\n";
   }
 
@@ -505,7 +508,8 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
     const int afterKey = lines[i].afterKey;
     int vpos = afterKey;
     const std::string value = ScanQuotedSignedToken(line, vpos);
-    const std::string rest = size_t(afterKey) < line.size() ? std::string(line.substr(size_t(afterKey))) : std::string();
+    // Everything behind the key and one blank, for the keys that take it.
+    auto rest = [&] { return size_t(afterKey) < line.size() ? std::string(line.substr(size_t(afterKey))) : std::string(); };
     const int iv = TextToInt(value);
     using K = MainKey;
     if (key < K::Left) {
@@ -525,10 +529,10 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
       case K::Thirdpart: m.TretjiPart.SetVisible(false); break;
       case K::Secondvect: m.Drugivekt.SetVisible(false); break;
       case K::Secondperm: m.Drugiperm.SetVisible(false); break;
-      case K::NetDir: s.NetDir = rest; break;
-      case K::ExportDir: s.ExportDir = rest; break;
-      case K::MacroDir: s.MacroDir = rest; break;
-      case K::ModelDir: s.ModelDir = rest; break;
+      case K::NetDir: s.NetDir = rest(); break;
+      case K::ExportDir: s.ExportDir = rest(); break;
+      case K::MacroDir: s.MacroDir = rest(); break;
+      case K::ModelDir: s.ModelDir = rest(); break;
       case K::NetReadFilter: s.NetReadFilter = uint8_t(iv); break;
       case K::NetWriteFilter: s.NetWriteFilter = uint8_t(iv); break;
       case K::EpsFilter: s.EpsFilter = uint8_t(iv); break;
@@ -551,9 +555,9 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
       case K::TspNumber: SetCaptionNumber(m.AdditionalVertices01, line, 31, 36); break;
       case K::TspValue: SetCaptionNumber(m.ValueofAdditionalvertice1, line, 27, 32); break;
       case K::TspChange: SetCaptionNumber(m.ChangeLinrValue0to01, line, 24, 29); break;
-      case K::WebBrowser: c.WebBrowser = rest; break;
-      case K::RGui: c.RGui = rest; break;
-      case K::Spss: c.Spss = rest; break;
+      case K::WebBrowser: c.WebBrowser = rest(); break;
+      case K::RGui: c.RGui = rest(); break;
+      case K::Spss: c.Spss = rest(); break;
       case K::RepeatLastCommand: m.RepeatLastCommandComplete1.Tag = std::max(0, iv); break;
       case K::OutDensity1M: block.outDensity1M = double(TextToSingle(value)); break;
       case K::DiaDensity1M: block.diaDensity1M = double(TextToSingle(value)); break;
@@ -567,8 +571,8 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
         s.OldStyleDialogs = true;
         s.UseLatestCommonDialogs = false;
         break;
-      case K::FontName: s.FontName = rest; break;
-      case K::FontMonospacedName: s.FontMonospacedName = rest; break;
+      case K::FontName: s.FontName = rest(); break;
+      case K::FontMonospacedName: s.FontMonospacedName = rest(); break;
       case K::PanelColors: m.Panel6.SetHint(value); break;
       case K::PanelColorsWin64:
         m.Panel5.SetHint(value);

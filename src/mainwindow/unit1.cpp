@@ -890,7 +890,7 @@ ObjectSelectors MainWindow::Selectors() {
           Drugiperm, Cluster,  Hierarchy,  Vector,    Drugivekt};
 }
 
-std::vector<tk::ComboBox*> MainWindow::AllSelectors() {
+std::array<tk::ComboBox*, 11> MainWindow::AllSelectors() {
   return {&Relations, &Druginet, &Clustering, &Drugipart, &TretjiPart, &Permutation,
           &Drugiperm, &Cluster,  &Hierarchy,  &Vector,    &Drugivekt};
 }

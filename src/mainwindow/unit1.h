@@ -3,6 +3,7 @@
 // prepares the whole run; its closing ends it.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -340,7 +341,8 @@ class MainWindow : public tk::Form, public MainWindowLink {
   bool SettleWorkingDirectory();
   int RowHeight() const { return Druginet.Top() - Relations.Top(); }
   void ToggleRow(tk::Panel& panel, tk::ComboBox& selector);
-  std::vector<tk::ComboBox*> AllSelectors();
+  // The eleven object selectors, without taking memory (the window lays them out at every resize).
+  std::array<tk::ComboBox*, 11> AllSelectors();
   Program& p_;
   int rows_ = 0;  // rows of the network read last (0 for 1-mode)
 };

@@ -246,11 +246,11 @@ void OptionsWindow::ShowGroup(tk::Control& group) {
 
 void OptionsWindow::ShowValues() {
   const RunState& s = p_->state;
-  MaskEdit2.SetText(RealToText(s.ReadLineThreshold, 10, 4));
-  MaskEdit1.SetText(IntToTextWidth(s.MaxVerticesToDraw, 10));
-  MaskEdit3.SetText(IntToTextWidth(s.LargeNetworkLimit, 10));
-  Edit1.SetText(RealToText(s.XDivZeroResult, 15, 2));
-  Edit2.SetText(RealToText(s.ZeroDivZeroResult, 15, 2));
+  MaskEdit2.SetTextIfChanged(RealToText(s.ReadLineThreshold, 10, 4));
+  MaskEdit1.SetTextIfChanged(IntToTextWidth(s.MaxVerticesToDraw, 10));
+  MaskEdit3.SetTextIfChanged(IntToTextWidth(s.LargeNetworkLimit, 10));
+  Edit1.SetTextIfChanged(RealToText(s.XDivZeroResult, 15, 2));
+  Edit2.SetTextIfChanged(RealToText(s.ZeroDivZeroResult, 15, 2));
 }
 
 void OptionsWindow::Bind(Core& p) {
@@ -525,7 +525,7 @@ void OptionsWindow::ReadOptionsSettings(const SettingsFile& file) {
     using K = OptionsKind;
     switch (key->kind) {
       case K::Switch: switches[key->index].box.SetChecked(switches[key->index].to); break;
-      case K::Text: texts[key->index]->SetText(value); break;
+      case K::Text: texts[key->index]->SetTextIfChanged(value); break;
       case K::Left: SetLeft(iv); break;
       case K::Top: SetTop(iv); break;
       case K::Height: SetHeight(iv); break;

@@ -5,8 +5,10 @@
 namespace tulvo::tk {
 
 void MenuItem::SetChecked(bool b) {
-  checked_ = b;
-  Notify(Prop::Checked);
+  if (checked_ != b) {
+    checked_ = b;
+    Notify(Prop::Checked);
+  }
   if (b && RadioItem && parent_ != nullptr) {
     for (auto& sib : parent_->items_) {
       if (sib.get() != this && sib->RadioItem && sib->GroupIndex == GroupIndex && sib->checked_) {
@@ -51,6 +53,7 @@ MenuItem* MenuItem::Find(const std::string& name) {
 }
 
 void Control::SetBounds(int left, int top, int width, int height) {
+  if (left_ == left && top_ == top && width_ == width && height_ == height) return;
   left_ = left;
   top_ = top;
   width_ = width;

@@ -83,8 +83,13 @@ class MenuItem : public Component {
  public:
   explicit MenuItem(std::string name, std::string caption = "") : Component(std::move(name)), caption_(std::move(caption)) {}
 
+  // An item's setters tell the backend only of a value that differs from the one it holds.
   const std::string& Caption() const { return caption_; }
-  void SetCaption(const std::string& s) { caption_ = s; Notify(Prop::Caption); }
+  void SetCaption(const std::string& s) {
+    if (caption_ == s) return;
+    caption_ = s;
+    Notify(Prop::Caption);
+  }
   bool Checked() const { return checked_; }
   // A radio item that becomes checked unchecks the radio items of its group among its siblings.
   void SetChecked(bool b);
@@ -92,11 +97,23 @@ class MenuItem : public Component {
   int GroupIndex = 0;
   bool AutoCheck = false;  // a click toggles the check mark before OnClick runs
   const std::string& Hint() const { return hint_; }
-  void SetHint(const std::string& s) { hint_ = s; Notify(Prop::Hint); }
+  void SetHint(const std::string& s) {
+    if (hint_ == s) return;
+    hint_ = s;
+    Notify(Prop::Hint);
+  }
   bool Visible() const { return visible_; }
-  void SetVisible(bool b) { visible_ = b; Notify(Prop::Visible); }
+  void SetVisible(bool b) {
+    if (visible_ == b) return;
+    visible_ = b;
+    Notify(Prop::Visible);
+  }
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool b) { enabled_ = b; Notify(Prop::Enabled); }
+  void SetEnabled(bool b) {
+    if (enabled_ == b) return;
+    enabled_ = b;
+    Notify(Prop::Enabled);
+  }
   std::string ShortCut;  // as text, "Ctrl+S"
   std::function<void()> OnClick;
 
@@ -139,16 +156,38 @@ class Control : public Component {
   void SetTop(int v) { SetBounds(left_, v, width_, height_); }
   void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
   void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+  // A control's setters tell the backend only of a value that differs from the one it holds: the same
+  // value set again changes nothing that is shown.
   bool Visible() const { return visible_; }
-  void SetVisible(bool b) { visible_ = b; Notify(Prop::Visible); }
+  void SetVisible(bool b) {
+    if (visible_ == b) return;
+    visible_ = b;
+    Notify(Prop::Visible);
+  }
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool b) { enabled_ = b; Notify(Prop::Enabled); }
+  void SetEnabled(bool b) {
+    if (enabled_ == b) return;
+    enabled_ = b;
+    Notify(Prop::Enabled);
+  }
   const std::string& Hint() const { return hint_; }
-  void SetHint(const std::string& s) { hint_ = s; Notify(Prop::Hint); }
+  void SetHint(const std::string& s) {
+    if (hint_ == s) return;
+    hint_ = s;
+    Notify(Prop::Hint);
+  }
   const FontSpec& Font() const { return font_; }
-  void SetFont(const FontSpec& f) { font_ = f; Notify(Prop::Font); }
+  void SetFont(const FontSpec& f) {
+    if (font_ == f) return;
+    font_ = f;
+    Notify(Prop::Font);
+  }
   int Color() const { return color_; }
-  void SetColor(int c) { color_ = c; Notify(Prop::Color); }
+  void SetColor(int c) {
+    if (color_ == c) return;
+    color_ = c;
+    Notify(Prop::Color);
+  }
 
   Control* Parent() const { return parent_; }
   const std::vector<Control*>& Children() const { return children_; }
@@ -173,7 +212,11 @@ class CaptionControl : public Control {
  public:
   using Control::Control;
   const std::string& Caption() const { return caption_; }
-  void SetCaption(const std::string& s) { caption_ = s; Notify(Prop::Caption); }
+  void SetCaption(const std::string& s) {
+    if (caption_ == s) return;
+    caption_ = s;
+    Notify(Prop::Caption);
+  }
  private:
   std::string caption_;
 };
@@ -224,6 +267,11 @@ class Edit : public Control {
   using Control::Control;
   const std::string& Text() const { return text_; }
   void SetText(const std::string& s) { text_ = s; Notify(Prop::Text); if (OnChange) OnChange(); }
+  // As SetText; but a field without a change handler that shows the text already is left as it is, with
+  // nothing to tell its backend (a settings load sets most fields to what they show).
+  void SetTextIfChanged(const std::string& s) {
+    if (OnChange || text_ != s) SetText(s);
+  }
   std::function<void()> OnChange;
   std::function<void()> OnClick;
  private:

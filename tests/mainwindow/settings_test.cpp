@@ -428,6 +428,28 @@ TEST_F(Settings, ProgramNamesAreCutAtCharactersAndReadBackTheSame) {
   EXPECT_EQ(again.Write(dir_ / "twice.ini"), once);
 }
 
+// A colour map is written entry by entry in plain decimal, each with its blank, whatever byte an entry
+// holds: one, two and three digits, the largest byte, and another map's entries beside it.
+TEST_F(Settings, ColourMapEntriesOfEveryWidthAreWrittenInDecimal) {
+  Run r;
+  ClassColorMaps& maps = r.p.Form8->Colors;
+  for (size_t k = 0; k < 40; ++k) {
+    maps.PartitionColors[k] = uint8_t(39 - k);
+    maps.RelationColors[k] = uint8_t(k * 6 + 21);  // 21 .. 255
+    maps.PartitionColors2[k] = uint8_t(k == 0 ? 100 : k);
+  }
+  const std::vector<std::string> lines = Lines(r.Write(dir_ / "maps.ini"));
+  std::string reversed = "PartitionColors ", relations = "RelationColors ", second = "PartitionColors2 100 ";
+  for (int k = 0; k < 40; ++k) {
+    reversed += std::to_string(39 - k) + " ";
+    relations += std::to_string(k * 6 + 21) + " ";
+    if (k > 0) second += std::to_string(k) + " ";
+  }
+  EXPECT_TRUE(SettingsHas(lines, reversed));
+  EXPECT_TRUE(SettingsHas(lines, relations));
+  EXPECT_TRUE(SettingsHas(lines, second));
+}
+
 TEST_F(Settings, ColourMapEntriesOutOfRangeAreClamped) {
   Run r;
   std::string line = "PartitionColors2 ";

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
 #include <fstream>
+#include <functional>
 
 #include "toolkit/components.h"
 #include "toolkit/headless/headless.h"
@@ -430,6 +431,137 @@ TEST(Memo, LinesAddedOneByOneReadBackInOrderWithTheSameNotices) {
   m.TakeUserText({"x", "y"});
   EXPECT_EQ(m.Lines(), (std::vector<std::string>{"x", "y"}));
   m.SetPeer(nullptr);
+}
+
+
+// A control told to show what it shows already tells its backend nothing (the reused runs compare only
+// the components whose backend was told of a change); any other value is held and told once.
+// One setter of a component: set to what the component holds at first, to another value, and whether
+// the component holds that other value.
+template <class C>
+struct SetterCase {
+  const char* what;
+  Prop prop;
+  std::function<void(C&)> same, other;
+  std::function<bool(const C&)> holdsOther;
+};
+
+// The setter told nothing for the value held, one notice for the other value, and nothing for that
+// value set again.
+template <class C>
+void ExpectToldOnlyOfChanges(C& c, const SetterCase<C>& k) {
+  SCOPED_TRACE(k.what);
+  NoticeLog log;
+  c.SetPeer(&log);
+  k.same(c);
+  EXPECT_TRUE(log.seen.empty());
+  EXPECT_FALSE(k.holdsOther(c));
+  k.other(c);
+  EXPECT_TRUE(k.holdsOther(c));
+  const std::vector<std::pair<Prop, int>> once{{k.prop, -1}};
+  EXPECT_EQ(log.seen, once);
+  k.other(c);
+  EXPECT_EQ(log.seen, once);
+  c.SetPeer(nullptr);
+}
+
+TEST(Control, TheSameValueSetAgainIsNotToldAndAnotherIsToldOnce) {
+  using Case = SetterCase<Panel>;
+  FontSpec bold;
+  bold.bold = true;
+  const Case cases[] = {
+      {"bounds", Prop::Geometry, [](Panel& c) { c.SetBounds(0, 0, 100, 25); },
+       [](Panel& c) { c.SetBounds(0, 0, 100, 26); }, [](const Panel& c) { return c.Height() == 26; }},
+      {"width", Prop::Geometry, [](Panel& c) { c.SetWidth(100); }, [](Panel& c) { c.SetWidth(7); },
+       [](const Panel& c) { return c.Width() == 7; }},
+      {"left", Prop::Geometry, [](Panel& c) { c.SetLeft(0); }, [](Panel& c) { c.SetLeft(-3); },
+       [](const Panel& c) { return c.Left() == -3; }},
+      {"visible", Prop::Visible, [](Panel& c) { c.SetVisible(true); }, [](Panel& c) { c.SetVisible(false); },
+       [](const Panel& c) { return !c.Visible(); }},
+      {"enabled", Prop::Enabled, [](Panel& c) { c.SetEnabled(true); }, [](Panel& c) { c.SetEnabled(false); },
+       [](const Panel& c) { return !c.Enabled(); }},
+      {"hint", Prop::Hint, [](Panel& c) { c.SetHint(""); }, [](Panel& c) { c.SetHint("h"); },
+       [](const Panel& c) { return c.Hint() == "h"; }},
+      {"font", Prop::Font, [](Panel& c) { c.SetFont(FontSpec()); }, [bold](Panel& c) { c.SetFont(bold); },
+       [](const Panel& c) { return c.Font().bold; }},
+      {"colour", Prop::Color, [](Panel& c) { c.SetColor(0xFFFFFF); }, [](Panel& c) { c.SetColor(0xFFFFFE); },
+       [](const Panel& c) { return c.Color() == 0xFFFFFE; }},
+      {"caption", Prop::Caption, [](Panel& c) { c.SetCaption(""); }, [](Panel& c) { c.SetCaption("c"); },
+       [](const Panel& c) { return c.Caption() == "c"; }},
+  };
+  for (const Case& k : cases) {
+    Panel c("Panel1");
+    ExpectToldOnlyOfChanges(c, k);
+  }
+}
+
+// The same for menu items; a radio item checked again leaves its group as it is and tells nothing, and
+// one that becomes checked tells its own change and the sibling's that lost its mark.
+TEST(MenuItem, TheSameValueSetAgainIsNotToldAndAnotherIsToldOnce) {
+  using Case = SetterCase<MenuItem>;
+  const Case cases[] = {
+      {"caption", Prop::Caption, [](MenuItem& m) { m.SetCaption("A"); }, [](MenuItem& m) { m.SetCaption("B"); },
+       [](const MenuItem& m) { return m.Caption() == "B"; }},
+      {"hint", Prop::Hint, [](MenuItem& m) { m.SetHint(""); }, [](MenuItem& m) { m.SetHint("h"); },
+       [](const MenuItem& m) { return m.Hint() == "h"; }},
+      {"visible", Prop::Visible, [](MenuItem& m) { m.SetVisible(true); }, [](MenuItem& m) { m.SetVisible(false); },
+       [](const MenuItem& m) { return !m.Visible(); }},
+      {"enabled", Prop::Enabled, [](MenuItem& m) { m.SetEnabled(true); }, [](MenuItem& m) { m.SetEnabled(false); },
+       [](const MenuItem& m) { return !m.Enabled(); }},
+      {"checked", Prop::Checked, [](MenuItem& m) { m.SetChecked(false); }, [](MenuItem& m) { m.SetChecked(true); },
+       [](const MenuItem& m) { return m.Checked(); }},
+  };
+  for (const Case& k : cases) {
+    MenuItem root("root");
+    ExpectToldOnlyOfChanges(root.Add("a", "A"), k);
+  }
+
+  MenuItem root("root");
+  MenuItem& a = root.Add("a", "A");
+  MenuItem& b = root.Add("b", "B");
+  a.RadioItem = b.RadioItem = true;
+  a.SetChecked(true);
+  NoticeLog logA, logB;
+  a.SetPeer(&logA);
+  b.SetPeer(&logB);
+  a.SetChecked(true);
+  EXPECT_TRUE(a.Checked());
+  EXPECT_FALSE(b.Checked());
+  EXPECT_TRUE(logA.seen.empty());
+  EXPECT_TRUE(logB.seen.empty());
+  b.SetChecked(true);
+  EXPECT_FALSE(a.Checked());
+  EXPECT_TRUE(b.Checked());
+  const std::vector<std::pair<Prop, int>> once{{Prop::Checked, -1}};
+  EXPECT_EQ(logA.seen, once);
+  EXPECT_EQ(logB.seen, once);
+  a.SetPeer(nullptr);
+  b.SetPeer(nullptr);
+}
+
+
+// A field set to the text it shows: without a change handler nothing happens and nothing is told; with
+// one, the handler runs as for any text. Another text is held and told in both.
+TEST(Edit, TheSameTextIsLeftAsItIsOnlyWhereNoHandlerListens) {
+  for (const bool handled : {false, true}) {
+    SCOPED_TRACE(handled);
+    Edit e("Edit1");
+    e.SetText("5");
+    int changes = 0;
+    if (handled) e.OnChange = [&] { ++changes; };
+    NoticeLog log;
+    e.SetPeer(&log);
+    e.SetTextIfChanged("5");
+    EXPECT_EQ(e.Text(), "5");
+    EXPECT_EQ(log.seen.size(), handled ? 1u : 0u);
+    EXPECT_EQ(changes, handled ? 1 : 0);
+    e.SetTextIfChanged("6");
+    EXPECT_EQ(e.Text(), "6");
+    EXPECT_EQ(log.seen.size(), handled ? 2u : 1u);
+    EXPECT_EQ(changes, handled ? 2 : 0);
+    EXPECT_EQ(log.seen.back(), std::make_pair(Prop::Text, -1));
+    e.SetPeer(nullptr);
+  }
 }
 
 }  // namespace
