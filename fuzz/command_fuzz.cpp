@@ -147,8 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.p.Form1->Tools.Launch = [](const tulvo::tk::ProgramLaunch&) { return false; };  // nothing is started
   std::vector<std::pair<std::string, std::string>> files;
   const std::string setup = Objects(data, files);
-  // The run works in its directory: the names as they stand.
-  for (const auto& [name, bytes] : files) tulvo::fuzzing::WriteOver(name, bytes);
+  tulvo::fuzzing::WriteKeptFiles(run, {files.begin(), files.end()});
   const std::string macro =
       setup + Commands(std::string(reinterpret_cast<const char*>(data) + kHeader, size - kHeader));
   tulvo::fuzzing::PlayMacro(run, macro);
