@@ -191,9 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The objects' texts keep their memory from one input to the next.
   static std::vector<std::pair<std::string, std::string>> files;
   const std::string& setup = Objects(data, files);
-  static std::vector<std::pair<std::string, std::string_view>> written;
-  written.assign(files.begin(), files.end());
-  tulvo::fuzzing::WriteKeptFiles(run, written);
+  // The run works in its directory: the names as they stand.
+  for (const auto& [name, bytes] : files) tulvo::fuzzing::WriteOver(name, bytes);
   const std::string macro =
       setup + Commands(std::string(reinterpret_cast<const char*>(data) + kHeader, size - kHeader));
   tulvo::fuzzing::PlayMacro(run, macro);

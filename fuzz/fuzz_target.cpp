@@ -73,18 +73,6 @@ void WriteOver(const std::string& path, std::string_view bytes) {
   close(fd);
 }
 
-void WriteKeptFiles(ReadingRun& run, const std::vector<std::pair<std::string, std::string_view>>& files) {
-  static testing::UntouchedFiles untouched;
-  untouched.Look(run.dir.path());
-  std::vector<std::pair<std::string, std::string_view>> written;
-  for (const auto& [name, bytes] : files) {
-    if (untouched.Holds(name, bytes)) continue;
-    WriteOver(run.dir / name, bytes);
-    written.emplace_back(name, bytes);
-  }
-  if (!written.empty()) untouched.Written(written);
-}
-
 void BoundRepetitions(std::string& line) {
   const size_t first = line.find_first_not_of(" \t");
   if (first != std::string::npos && netfile::UpperCased(line.substr(first, 7)) == "OBJECTS" && line.size() > 11)

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "fuzz_read.h"
@@ -51,11 +50,6 @@ void WriteWhole(const std::string& path, std::string_view bytes);
 // memory pages (the scratch directories are in memory) and the write takes them again: written over,
 // the file keeps them.
 void WriteOver(const std::string& path, std::string_view bytes);
-
-// Writes the files (name and bytes) in the run's directory, the kept files of the target, as WriteOver
-// does, but for those that hold these bytes already: written so by an earlier input and left alone since
-// (testing::UntouchedFiles).
-void WriteKeptFiles(ReadingRun& run, const std::vector<std::pair<std::string, std::string_view>>& files);
 
 // A macro line of a fuzz input: an OBJECTS line is cut to 11 characters, so that its count has two digits
 // at most (a macro that asks for a billion repetitions is long work it asked for, not a hang).

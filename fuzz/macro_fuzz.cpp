@@ -4,10 +4,6 @@
 // an OBJECTS line is cut to 11 characters, so that its count has two digits at most: a macro that asks
 // for a billion repetitions is long work it asked for, not a hang.
 #include <algorithm>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
 #include "fuzz_target.h"
 
@@ -53,12 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)kept;
   tulvo::fuzzing::InputRun input;
   tulvo::fuzzing::ReadingRun& run = input.run;
-  static const std::vector<std::pair<std::string, std::string_view>> files = [] {
-    std::vector<std::pair<std::string, std::string_view>> all;
-    for (const auto& f : kFiles) all.emplace_back(f[0], f[1]);
-    return all;
-  }();
-  tulvo::fuzzing::WriteKeptFiles(run, files);
+  // The run works in its directory: the names as they stand.
+  for (const auto& f : kFiles) tulvo::fuzzing::WriteOver(f[0], f[1]);
   std::string macro(reinterpret_cast<const char*>(data), size);
   std::replace(macro.begin(), macro.end(), '/', '_');
   macro = BoundMacro(macro);

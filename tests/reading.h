@@ -5,15 +5,12 @@
 #pragma once
 
 #include <dirent.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -227,87 +224,6 @@ struct ReadingRun : TestRun {
 
   // Removes every object, so that the next read starts from empty lists again.
   void DisposeAll() { DisposeAllObjects(p); }
-};
-
-// For a target that writes the same few files at the start of every input (the kept files of a
-// ReusedRun): which of them still hold, as they stand in the directory, the bytes last written to them,
-// so that writing them again can be left out. The directory is watched (inotify): a file counts as
-// changed when anything was done to it or its name since it was written (written, cut, its mode or
-// times changed, removed, renamed, another file or a directory or link put in its place), and every file
-// counts as changed when the watch lost events or the directory went, and when none can be set. Writing
-// through a shared mapping of a file goes unseen: the program never maps a file for writing.
-class UntouchedFiles {
- public:
-  UntouchedFiles() = default;
-  UntouchedFiles(const UntouchedFiles&) = delete;
-  UntouchedFiles& operator=(const UntouchedFiles&) = delete;
-  ~UntouchedFiles() {
-    if (fd_ >= 0) close(fd_);
-  }
-
-  // Takes in what was done in the directory since the last call (watching it from now on when it is
-  // another directory than before: then no file holds what was written).
-  void Look(const std::string& dir) {
-    if (dir != dir_ || watch_ < 0) {
-      written_.clear();
-      if (fd_ < 0) fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-      if (fd_ >= 0 && watch_ >= 0) inotify_rm_watch(fd_, watch_);
-      watch_ = -1;
-      dir_ = dir;
-      if (fd_ < 0) return;
-      Drain();
-      watch_ = inotify_add_watch(fd_, dir.c_str(),
-                                 IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
-                                     IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
-      return;
-    }
-    Drain();
-  }
-  // Whether the file of that name holds `bytes` as they were last written (Written) and was left alone
-  // since, as far as the last Look saw.
-  bool Holds(const std::string& name, std::string_view bytes) const {
-    const auto it = written_.find(name);
-    return watch_ >= 0 && it != written_.end() && it->second == bytes;
-  }
-  // The files of these names were just written with these bytes: what the writing itself did to them in
-  // the directory is taken in, and from now on they hold these bytes.
-  void Written(const std::vector<std::pair<std::string, std::string_view>>& files) {
-    if (watch_ < 0) return;
-    Drain();
-    if (watch_ < 0) return;
-    for (const auto& [name, bytes] : files) written_[name] = bytes;
-  }
-
- private:
-  // Reads the waiting events: the files they name hold what was written no more.
-  void Drain() {
-    alignas(inotify_event) char buf[16384];
-    for (;;) {
-      const ssize_t n = read(fd_, buf, sizeof buf);
-      if (n <= 0) return;  // none waits (or the read failed: nothing was lost that it could tell)
-      // A read gives as many waiting events as fit: with room left for the longest one, it took all.
-      const bool all = size_t(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buf;
-      for (ssize_t at = 0; at < n;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-        at += ssize_t(sizeof(inotify_event) + e->len);
-        if (e->mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
-          written_.clear();
-          if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
-            if (watch_ >= 0) inotify_rm_watch(fd_, watch_);
-            watch_ = -1;
-          }
-        } else if (e->len > 0) {
-          if (const auto it = written_.find(std::string_view(e->name)); it != written_.end()) written_.erase(it);
-        }
-      }
-      if (all) return;
-    }
-  }
-
-  int fd_ = -1;
-  int watch_ = -1;
-  std::string dir_;
-  std::map<std::string, std::string, std::less<>> written_;
 };
 
 // One run for input after input, as the fuzz targets play them: each Next() gives the run back in the

@@ -2,14 +2,8 @@
 // what a fresh run holds, or from a fresh run.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "drawing/draw.h"
 #include "mainwindow/settings.h"
@@ -160,119 +154,6 @@ TEST(ReusedRun, KeptFilesAreWrittenOverAndNothingElseStays) {
   ASSERT_NE(second.p.Partitions.CurrentPartition, nullptr);
   const clu1& c = *second.p.Partitions.CurrentPartition;
   EXPECT_EQ(std::vector<int>(c.p.begin() + 1, c.p.begin() + 1 + c.dimen), (std::vector<int>{1, 2, 2}));
-}
-
-// A target that writes its kept files at every input leaves out those that still hold its bytes
-// (UntouchedFiles): whatever the previous input did to a kept file, or in its place, the next input
-// writes it again, so that every input reads the bytes it wrote; a file left alone, or only read, is not
-// written again.
-TEST(ReusedRun, AKeptFileThatThePreviousInputChangedIsWrittenAgain) {
-  struct Case {
-    const char* what;
-    void (*change)(const std::string& path, const std::string& dir);
-    bool written;  // whether k.net is written again
-  };
-  const Case cases[] = {
-      {"left alone", [](const std::string&, const std::string&) {}, false},
-      {"read", [](const std::string& path, const std::string&) { (void)ReadFile(path); }, false},
-      {"written over with the same bytes", [](const std::string& path, const std::string&) { WriteFile(path, kNetwork); },
-       true},
-      {"cut", [](const std::string& path, const std::string&) { (void)truncate(path.c_str(), 3); }, true},
-      {"longer", [](const std::string& path, const std::string&) { WriteFile(path, kNetwork + "3 1 1\r\n"); }, true},
-      {"one byte changed in place",
-       [](const std::string& path, const std::string&) {
-         const int fd = open(path.c_str(), O_WRONLY);
-         (void)pwrite(fd, "4", 1, 10);
-         close(fd);
-       },
-       true},
-      {"its mode changed", [](const std::string& path, const std::string&) { chmod(path.c_str(), 0600); }, true},
-      {"its times changed", [](const std::string& path, const std::string&) { utimensat(AT_FDCWD, path.c_str(), nullptr, 0); },
-       true},
-      {"removed", [](const std::string& path, const std::string&) { std::remove(path.c_str()); }, true},
-      {"renamed away",
-       [](const std::string& path, const std::string& dir) { std::rename(path.c_str(), (dir + "/away.net").c_str()); }, true},
-      {"another file with the same bytes put in its place",
-       [](const std::string& path, const std::string& dir) {
-         WriteFile(dir + "/other.net", kNetwork);
-         std::rename((dir + "/other.net").c_str(), path.c_str());
-       },
-       true},
-      {"a directory in its place",
-       [](const std::string& path, const std::string&) {
-         std::remove(path.c_str());
-         std::filesystem::create_directory(path);
-       },
-       true},
-      {"a link to a copy in its place",
-       [](const std::string& path, const std::string& dir) {
-         WriteFile(dir + "/copy.net", kNetwork);
-         std::remove(path.c_str());
-         (void)symlink((dir + "/copy.net").c_str(), path.c_str());
-       },
-       true},
-  };
-  ReusedRun runs;
-  runs.KeepFiles({"k.net", "c.clu"});
-  UntouchedFiles untouched;
-  // What the target does at the start of an input: the files it writes again.
-  auto writeKept = [&](ReadingRun& r) {
-    untouched.Look(r.dir.path());
-    std::vector<std::pair<std::string, std::string_view>> written;
-    for (const auto& [name, bytes] : {std::pair<std::string, std::string_view>{"k.net", kNetwork}, {"c.clu", kPartition}}) {
-      if (untouched.Holds(name, bytes)) continue;
-      WriteFile(r.dir / name, std::string(bytes));
-      written.emplace_back(name, bytes);
-    }
-    untouched.Written(written);
-    std::vector<std::string> names;
-    for (const auto& w : written) names.push_back(w.first);
-    return names;
-  };
-  ReadingRun& first = runs.Next();
-  EXPECT_EQ(writeKept(first), (std::vector<std::string>{"k.net", "c.clu"}));
-  for (const Case& c : cases) {
-    ReadingRun& previous = runs.Next();
-    EXPECT_EQ(writeKept(previous), std::vector<std::string>{}) << c.what;  // nothing happened since
-    c.change(previous.dir / "k.net", previous.dir.path());
-    ReadingRun& r = runs.Next();
-    ASSERT_EQ(&r, &previous);
-    EXPECT_EQ(writeKept(r), c.written ? std::vector<std::string>{"k.net"} : std::vector<std::string>{}) << c.what;
-    EXPECT_EQ(ReadFile(r.dir / "k.net"), kNetwork) << c.what;
-    EXPECT_EQ(ReadFile(r.dir / "c.clu"), kPartition) << c.what;
-    ASSERT_EQ(r.Read(ReadKind::Network, r.dir / "k.net"), "") << c.what;
-    ASSERT_NE(r.p.nets.CurrentNetwork, nullptr) << c.what;
-    EXPECT_EQ(r.p.nets.CurrentNetwork->LineCount(), 2u) << c.what;
-  }
-
-  // Other bytes are written, though the file holds what was written before.
-  untouched.Look(first.dir.path());
-  EXPECT_FALSE(untouched.Holds("k.net", kPartition));
-  EXPECT_TRUE(untouched.Holds("k.net", kNetwork));
-  EXPECT_FALSE(untouched.Holds("never.net", ""));
-  // Another directory: nothing there holds what was written here.
-  TempDir other;
-  untouched.Look(other.path());
-  EXPECT_FALSE(untouched.Holds("k.net", kNetwork));
-  untouched.Look(first.dir.path());
-  EXPECT_FALSE(untouched.Holds("k.net", kNetwork));
-  EXPECT_EQ(writeKept(first), (std::vector<std::string>{"k.net", "c.clu"}));
-
-  // More events than the watch can hold: every file counts as changed, the one left alone too.
-  int most = 0;
-  if (std::ifstream in("/proc/sys/fs/inotify/max_queued_events"); in >> most && most < 1000000) {
-    const std::string a = first.dir / "a", b = first.dir / "b";
-    const int fa = open(a.c_str(), O_WRONLY | O_CREAT, 0666), fb = open(b.c_str(), O_WRONLY | O_CREAT, 0666);
-    for (int i = 0; i <= most / 2 + 1; ++i) {  // alternately, so that no two events in a row are merged
-      (void)write(fa, "x", 1);
-      (void)write(fb, "x", 1);
-    }
-    close(fa);
-    close(fb);
-    untouched.Look(first.dir.path());
-    EXPECT_FALSE(untouched.Holds("c.clu", kPartition));
-    EXPECT_FALSE(untouched.Holds("k.net", kNetwork));
-  }
 }
 
 // The targets name the files they write by their names alone: every input works in its run's directory,
