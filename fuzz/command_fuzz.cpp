@@ -10,7 +10,10 @@
 // is cut to 11 characters. A fault of the sanitizers, a fault of the lists afterwards, or an input that takes
 // longer than the fuzzer's time bound stops the fuzzer.
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fuzz_target.h"
@@ -35,7 +38,10 @@ struct Draw {
   }
 };
 
-std::string Objects(const uint8_t* h, std::vector<std::pair<std::string, std::string>>& files) {
+// The objects' files of the header h: their names and bytes in `files`, whose texts are cleared and
+// written again (so that they keep their memory from one input to the next). The macro lines that read
+// them.
+const std::string& Objects(const uint8_t* h, std::vector<std::pair<std::string, std::string>>& files) {
   const int n = 1 + h[0] % 30;
   const bool twoMode = n > 1 && (h[1] & 1);
   const int rows = twoMode ? 1 + (h[1] >> 1) % (n - 1) : 0;
@@ -46,11 +52,25 @@ std::string Objects(const uint8_t* h, std::vector<std::pair<std::string, std::st
     if (!(h[6] >> bit & 1)) return n;
     return (h[7] >> bit & 1) || n == 1 ? n + 1 : n - 1;
   };
+  size_t count = 0;
+  // The next file's text, emptied.
+  auto file = [&](const char* name) -> std::string& {
+    if (count == files.size()) files.emplace_back(name, std::string());
+    std::pair<std::string, std::string>& f = files[count++];
+    f.first = name;
+    f.second.clear();
+    return f.second;
+  };
+  auto number = [](std::string& s, int v) {
+    char buf[16];
+    s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+  };
 
-  std::string net = "*Vertices " + std::to_string(n) + (twoMode ? " " + std::to_string(rows) : "") + "\r\n";
-  std::string arcs = "*Arcs\r\n", edges = "*Edges\r\n";
-  // The texts grow in place and one line buffer serves every line: no memory is taken per line.
-  std::string line;
+  // The texts grow in place and one line buffer serves every line: no memory is taken per line, nor
+  // per input once the texts have grown.
+  static std::string arcs, edges, line;
+  arcs.assign("*Arcs\r\n");
+  edges.assign("*Edges\r\n");
   for (int i = 0; i < lines; ++i) {
     int from = 1 + int(d.Next(uint32_t(n))), to = 1 + int(d.Next(uint32_t(n)));
     if (twoMode) {  // rows to columns
@@ -58,53 +78,76 @@ std::string Objects(const uint8_t* h, std::vector<std::pair<std::string, std::st
       to = rows + 1 + int(d.Next(uint32_t(n - rows)));
     }
     if (d.Next(8) == 0) to = from;  // a loop (in a 2-mode network: refused by the reader, as users' files are)
-    line.assign(std::to_string(from)).append(" ").append(std::to_string(to)).append(" ");
-    line.append(kLineValues[d.Next(std::size(kLineValues))]).append("\r\n");
+    line.clear();
+    number(line, from);
+    line.append(" ");
+    number(line, to);
+    line.append(" ").append(kLineValues[d.Next(std::size(kLineValues))]).append("\r\n");
     (d.Next(2) ? arcs : edges) += line;
     if (d.Next(6) == 0) (d.Next(2) ? arcs : edges) += line;  // the same line twice
   }
-  files.push_back({"net.net", net + arcs + edges});
+  std::string& net = file("net.net");
+  net.append("*Vertices ");
+  number(net, n);
+  if (twoMode) {
+    net.append(" ");
+    number(net, rows);
+  }
+  net.append("\r\n").append(arcs).append(edges);
 
-  auto partition = [&](int dimen, bool permutation) {
-    std::string s = "*Vertices " + std::to_string(dimen) + "\r\n";
+  auto partition = [&](std::string& s, int dimen, bool permutation) {
+    s.append("*Vertices ");
+    number(s, dimen);
+    s.append("\r\n");
     for (int i = 0; i < dimen; ++i) {
-      if (permutation) s += std::to_string(1 + (i + int(h[5])) % dimen);
+      if (permutation) number(s, 1 + (i + int(h[5])) % dimen);
       else s += kClasses[d.Next(8)];
       s += "\r\n";
     }
-    return s;
   };
-  files.push_back({"a.clu", partition(size(0), false)});
-  files.push_back({"b.clu", partition(size(1), false)});
-  files.push_back({"p.per", partition(size(2), true)});
-  auto vector = [&](int dimen) {
-    std::string s = "*Vertices " + std::to_string(dimen) + "\r\n";
+  partition(file("a.clu"), size(0), false);
+  partition(file("b.clu"), size(1), false);
+  partition(file("p.per"), size(2), true);
+  auto vector = [&](std::string& s, int dimen) {
+    s.append("*Vertices ");
+    number(s, dimen);
+    s.append("\r\n");
     for (int i = 0; i < dimen; ++i) s.append(kVectorValues[d.Next(8)]).append("\r\n");
-    return s;
   };
-  files.push_back({"v.vec", vector(size(3))});
-  files.push_back({"w.vec", vector(size(4))});
-  std::string cluster;
-  for (int i = 1, m = size(5); i <= m; i += 1 + int(d.Next(3))) cluster.append(std::to_string(i)).append("\r\n");
-  files.push_back({"s.cls", cluster});
+  vector(file("v.vec"), size(3));
+  vector(file("w.vec"), size(4));
+  std::string& cluster = file("s.cls");
+  for (int i = 1, m = size(5); i <= m; i += 1 + int(d.Next(3))) {
+    number(cluster, i);
+    cluster.append("\r\n");
+  }
   // A root with two classes that split the vertices.
   const int m = size(6), half = (m + 1) / 2;
-  std::string hie = " +\"Root\" 0 0.000 " + std::to_string(m) + " \"\"\r\n   +\"a\" 0 1.000 " +
-                    std::to_string(half) + " \"\"\r\n";
+  std::string& hie = file("h.hie");
+  hie.append(" +\"Root\" 0 0.000 ");
+  number(hie, m);
+  hie.append(" \"\"\r\n   +\"a\" 0 1.000 ");
+  number(hie, half);
+  hie.append(" \"\"\r\n");
   // A member line: its vertex number right-aligned in ten places.
   auto member = [&hie](int i) {
-    const std::string number = std::to_string(i);
-    hie.append("     *").append(10 - number.size(), ' ').append(number).append("\r\n");
+    char buf[16];
+    const size_t digits = size_t(std::to_chars(buf, buf + sizeof buf, i).ptr - buf);
+    hie.append("     *").append(10 - digits, ' ').append(buf, digits).append("\r\n");
   };
   for (int i = 1; i <= half; ++i) member(i);
   if (m > half) {
-    hie += "   +\"b\" 0 1.000 " + std::to_string(m - half) + " \"\"\r\n";
+    hie.append("   +\"b\" 0 1.000 ");
+    number(hie, m - half);
+    hie.append(" \"\"\r\n");
     for (int i = half + 1; i <= m; ++i) member(i);
   }
-  files.push_back({"h.hie", hie});
-  return "N 1 RDN \"net.net\"\r\nN 2 RDN \"net.net\"\r\nC 1 RDC \"a.clu\"\r\nC 2 RDC \"b.clu\"\r\n"
-         "C 3 RDC \"a.clu\"\r\nP 1 RDP \"p.per\"\r\n"
-         "V 1 RDV \"v.vec\"\r\nV 2 RDV \"w.vec\"\r\nS 1 RDS \"s.cls\"\r\nH 1 RDH \"h.hie\"\r\n";
+  files.resize(count);
+  static const std::string kSetup =
+      "N 1 RDN \"net.net\"\r\nN 2 RDN \"net.net\"\r\nC 1 RDC \"a.clu\"\r\nC 2 RDC \"b.clu\"\r\n"
+      "C 3 RDC \"a.clu\"\r\nP 1 RDP \"p.per\"\r\n"
+      "V 1 RDV \"v.vec\"\r\nV 2 RDV \"w.vec\"\r\nS 1 RDS \"s.cls\"\r\nH 1 RDH \"h.hie\"\r\n";
+  return kSetup;
 }
 
 // At most kMaxLines lines of at most kMaxLineLength bytes; "/" as "_"; OBJECTS counts of two digits.
@@ -145,8 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tulvo::fuzzing::InputRun input;
   tulvo::fuzzing::ReadingRun& run = input.run;
   run.p.Form1->Tools.Launch = [](const tulvo::tk::ProgramLaunch&) { return false; };  // nothing is started
-  std::vector<std::pair<std::string, std::string>> files;
-  const std::string setup = Objects(data, files);
+  // The objects' texts keep their memory from one input to the next.
+  static std::vector<std::pair<std::string, std::string>> files;
+  const std::string& setup = Objects(data, files);
   // The run works in its directory: the names as they stand.
   for (const auto& [name, bytes] : files) tulvo::fuzzing::WriteOver(name, bytes);
   const std::string macro =

@@ -9,6 +9,7 @@
 #include "macro/interpreters.h"
 #include "macro/mapping.h"
 #include "model/guard.h"
+#include "model/logline.h"
 #include "model/objfile.h"
 #include "model/prompts.h"
 #include "model/report.h"
@@ -242,6 +243,8 @@ std::string RaiseMacroOperand(const std::string& line, int k) {
 
 bool RunMacroFile(Program& p, const std::string& fileName, const MacroRunState& state, const std::string& given) {
   ResetMacroTables(p);
+  // The session log stays open from one line to the next while the macro runs.
+  KeptSessionLog keptLog(p);
   const bool fileMode = !fileName.empty();
   ObjectFile file;
   if (fileMode) {

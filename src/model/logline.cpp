@@ -1,8 +1,15 @@
 #include "model/logline.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <mutex>
+#include <string_view>
 
 #include "model/core.h"
 #include "model/text.h"
@@ -10,12 +17,92 @@
 
 namespace tulvo {
 
+namespace {
+
+// The descriptor that a KeptSessionLog keeps open, for the run that made it (none: nullptr).
+struct KeptDescriptor {
+  std::mutex lock;
+  const Core* run = nullptr;
+  std::string path;  // what it was opened as; empty: not open
+  int fd = -1;
+  dev_t device = 0;
+  ino_t inode = 0;
+
+  void Close() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+    path.clear();
+  }
+  // Whether the name still gives the regular file that the descriptor has open (a link is not followed).
+  bool StillNamed(const std::string& name) const {
+    struct stat st{};
+    return fd >= 0 && name == path && fstatat(AT_FDCWD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode) && st.st_dev == device && st.st_ino == inode;
+  }
+  // Opens the name as the plain append does (made when missing, a link in its place not followed, only a
+  // regular file); false when it cannot be.
+  bool Open(const std::string& name) {
+    Close();
+    const int d = open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (d < 0) return false;
+    struct stat st{};
+    if (fstat(d, &st) != 0 || !S_ISREG(st.st_mode)) {
+      close(d);
+      return false;
+    }
+    fd = d;
+    path = name;
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
+  }
+  void Write(std::string_view text) const {
+    while (!text.empty()) {
+      const ssize_t n = write(fd, text.data(), text.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      text.remove_prefix(size_t(n));
+    }
+  }
+};
+
+KeptDescriptor& Kept() {
+  static auto* kept = new KeptDescriptor;  // for lines written while the program ends
+  return *kept;
+}
+
+}  // namespace
+
+KeptSessionLog::KeptSessionLog(Core& p) {
+  KeptDescriptor& k = Kept();
+  std::lock_guard<std::mutex> hold(k.lock);
+  if (k.run != nullptr) return;
+  k.run = &p;
+  owner_ = true;
+}
+
+KeptSessionLog::~KeptSessionLog() {
+  if (!owner_) return;
+  KeptDescriptor& k = Kept();
+  std::lock_guard<std::mutex> hold(k.lock);
+  k.Close();
+  k.run = nullptr;
+}
+
 void AppendToLog(Core& p, const std::string& line) {
   if (p.state.LogFile.empty()) return;
   std::string clean;
   clean.reserve(line.size() + 2);
   for (char c : line) clean += static_cast<unsigned char>(c) < 32 || c == 127 ? ' ' : c;
   clean += "\r\n";
+  KeptDescriptor& k = Kept();
+  {
+    std::lock_guard<std::mutex> hold(k.lock);
+    if (k.run == &p) {
+      if (k.StillNamed(p.state.LogFile) || k.Open(p.state.LogFile)) k.Write(clean);
+      return;
+    }
+  }
   tk::AppendToFile(p.state.LogFile, clean);
 }
 

@@ -1,10 +1,17 @@
 // The reals of logged lines read back as the values the commands used.
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "fixture.h"
 #include "model/logline.h"
 #include "model/text.h"
 
@@ -69,6 +76,117 @@ TEST(LogReal, ScaledSizesGiveTheSameFloatAgain) {
       const float used = float(s * factor);
       EXPECT_EQ(float(TextToReal(LogScaledSingle(used, factor, 0, 3)) * factor), used) << s;
     }
+}
+
+// The descriptors this process has open.
+int OpenDescriptors() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (readdir(d) != nullptr) ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+std::optional<std::string> FileBytes(const std::string& path) {
+  if (access(path.c_str(), F_OK) != 0) return std::nullopt;
+  return testing::ReadFile(path);
+}
+
+// Three lines with something done to the files before the second and the third: with the log kept open,
+// every file holds after every line what it holds when each line opens the file by its name.
+TEST(KeptSessionLog, EveryLineReachesTheFileTheNameGivesThen) {
+  struct Case {
+    const char* what;
+    // Done before the second line and before the third, in the run's directory.
+    std::function<void(testing::TestRun&)> change;
+    // The files after the three lines, "log1.log" and "other.log" (nullopt: no such file).
+    std::optional<std::string> log, other;
+  };
+  auto in = [](testing::TestRun& t, const char* name) { return t.dir / name; };
+  int round = 0;  // which change: 0 before the second line, 1 before the third
+  const Case cases[] = {
+      {"nothing", [](testing::TestRun&) {}, "A\r\nB\r\nC\r\n", std::nullopt},
+      {"removed each time", [&](testing::TestRun& t) { std::remove(in(t, "log1.log").c_str()); }, "C\r\n",
+       std::nullopt},
+      {"renamed, then nothing",
+       [&](testing::TestRun& t) {
+         if (round == 0) std::rename(in(t, "log1.log").c_str(), in(t, "other.log").c_str());
+       },
+       "B\r\nC\r\n", "A\r\n"},
+      {"emptied in place",
+       [&](testing::TestRun& t) {
+         if (round == 1) testing::WriteFile(in(t, "log1.log"), "");
+       },
+       "C\r\n", std::nullopt},
+      {"replaced by another file",
+       [&](testing::TestRun& t) {
+         if (round != 0) return;
+         testing::WriteFile(in(t, "other.log"), "x\r\n");
+         std::rename(in(t, "other.log").c_str(), in(t, "log1.log").c_str());
+       },
+       "x\r\nB\r\nC\r\n", std::nullopt},
+      {"replaced by a link, then the link removed",
+       [&](testing::TestRun& t) {
+         std::remove(in(t, "log1.log").c_str());
+         if (round == 0) {
+           testing::WriteFile(in(t, "other.log"), "");
+           (void)symlink(in(t, "other.log").c_str(), in(t, "log1.log").c_str());
+         }
+       },
+       "C\r\n", ""},
+      {"the run logs to another file, then back",
+       [&](testing::TestRun& t) { t.p.state.LogFile = in(t, round == 0 ? "other.log" : "log1.log"); },
+       "A\r\nC\r\n", "B\r\n"},
+  };
+  for (const Case& c : cases) {
+    for (const bool kept : {false, true}) {
+      testing::TestRun t;
+      const int before = OpenDescriptors();
+      {
+        std::optional<KeptSessionLog> keep;
+        if (kept) keep.emplace(t.p);
+        AppendToLog(t.p, "A");
+        EXPECT_EQ(FileBytes(t.p.state.LogFile), "A\r\n") << c.what;
+        round = 0;
+        c.change(t);
+        AppendToLog(t.p, "B");
+        round = 1;
+        c.change(t);
+        AppendToLog(t.p, "C");
+      }
+      EXPECT_EQ(FileBytes(t.dir / "log1.log"), c.log) << c.what << (kept ? ", kept" : "");
+      EXPECT_EQ(FileBytes(t.dir / "other.log"), c.other) << c.what << (kept ? ", kept" : "");
+      EXPECT_EQ(OpenDescriptors(), before) << c.what << (kept ? ", kept" : "");
+    }
+  }
+}
+
+TEST(KeptSessionLog, IsOneDescriptorForTheRunThatMadeItAndClosesWhenTheFirstGoes) {
+  testing::TestRun t, other;
+  const int before = OpenDescriptors();
+  {
+    KeptSessionLog outer(t.p);
+    {
+      KeptSessionLog inner(t.p);
+      AppendToLog(t.p, "1");
+      AppendToLog(other.p, "a");  // another run writes its own log by its name
+      EXPECT_EQ(OpenDescriptors(), before + 1);
+    }
+    AppendToLog(t.p, "2");
+    EXPECT_EQ(OpenDescriptors(), before + 1);  // the inner one left it open
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+  AppendToLog(t.p, "3");
+  EXPECT_EQ(testing::ReadFile(t.p.state.LogFile), "1\r\n2\r\n3\r\n");
+  EXPECT_EQ(testing::ReadFile(other.p.state.LogFile), "a\r\n");
+}
+
+TEST(KeptSessionLog, WritesControlCharactersAsBlanksAsEveryLineIs) {
+  testing::TestRun t;
+  KeptSessionLog keep(t.p);
+  AppendToLog(t.p, std::string("a\tb\r\nc\x7f", 7));
+  EXPECT_EQ(testing::ReadFile(t.p.state.LogFile), "a b  c \r\n");
 }
 
 }  // namespace
