@@ -184,6 +184,9 @@ void BM_BesideIgraph(benchmark::State& state) {
       state.counters["igraph_s"] = peer.at(name);
       state.counters["of_igraph"] = s / peer.at(name);
     }
+    // igraph's default sums the repulsion over nearby vertices only; over all pairs, as here, it takes this.
+    if (layout == 1 && peer.count("igraph_fr_all_pairs"))
+      state.counters["of_igraph_all_pairs"] = s / peer.at("igraph_fr_all_pairs");
     if (!shown) windowOff[layout] = s;
     else if (windowOff.count(layout)) state.counters["of_window_off"] = s / windowOff[layout];
   }

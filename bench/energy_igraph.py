@@ -1,7 +1,10 @@
 """igraph's times for the energy layout benchmark, on the same network.
 
 Arguments: the edge list ("a b" per line, vertices 1..n) and n. Prints "name seconds" lines, each the
-best of three runs of igraph's default Kamada-Kawai and Fruchterman-Reingold layouts.
+best of three runs of igraph's default Kamada-Kawai and Fruchterman-Reingold layouts. Above 1,000
+vertices igraph's default Fruchterman-Reingold sums the repulsion only over the vertices of nearby grid
+cells; igraph_fr_all_pairs is the same layout over all pairs of vertices (grid="nogrid"), as ours sums
+them, timed once: it takes seconds.
 """
 import sys
 import time
@@ -27,6 +30,7 @@ def main(edges, n):
     g = igraph.Graph(n=n, edges=pairs)
     print("igraph_kk", best(lambda: g.layout_kamada_kawai()), flush=True)
     print("igraph_fr", best(lambda: g.layout_fruchterman_reingold()), flush=True)
+    print("igraph_fr_all_pairs", best(lambda: g.layout_fruchterman_reingold(grid="nogrid"), runs=1), flush=True)
 
 
 if __name__ == "__main__":
