@@ -1276,7 +1276,7 @@ void QtCanvas::ComposeRun() {
       if (fresh) textWants.push_back({fontsHeld.back(), &g, &it->first, g.width < 0, font, pixelsPerInch, boxColour, {}, nullptr});
       textWants[at->second].steps.push_back(k);
       how[k] = 1;  // for now; a text whose sprite cannot be made is drawn by Qt
-      }
+    }
   }
   if (!textWants.empty()) {
     MakeTextSprites(textWants);
