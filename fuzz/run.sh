@@ -36,7 +36,10 @@ else
 fi
 
 mkdir -p "$build/artifacts" "$build/logs"
-export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
+# The allocator keeps one frame of each block's allocation and release instead of thirty: collecting
+# them took about a fifth of the command target's time, as its inputs allocate and free a great deal.
+# What the sanitizers detect is the same; a finding replayed as above reports the whole stacks.
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0:malloc_context_size=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 root=$(pwd)
