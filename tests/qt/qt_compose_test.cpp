@@ -260,6 +260,66 @@ TEST(Compose, RunsEndingInManyStampsAreThePlainPicture) {
   }
 }
 
+// Runs painted from the back whose last stretch paints only part of the picture, so that after it some
+// tiles are done with and others are still to be painted where the earlier lines reach them: the last
+// stretch's lines (steep and flat) all within a band across the middle, or within the picture's left
+// half; a fill of the whole picture within the last stretch, whose lines go anywhere (every tile done
+// with, the earlier lines left out); and a picture far wider than high, whose grid has more tiles across than a tile row
+// can mark. The earlier lines go anywhere, beyond the picture's edges too. On one thread and on several.
+TEST(Compose, RunsWhoseLastStretchPaintsPartOfThePictureAreThePlainPicture) {
+  enum Last { Band, LeftHalf, WholeFill, Anywhere };
+  struct Case {
+    int w, h, threads, lines;
+    Last last;
+  };
+  const Case cases[] = {{1000, 800, 8, 40000, Band},      {1000, 800, 5, 40000, LeftHalf},
+                        {640, 480, 8, 30000, WholeFill},  {9000, 16, 8, 4000, Anywhere},
+                        {1000, 800, 1, 40000, LeftHalf}};
+  const uint32_t background = 0xFF0D0E0Fu;
+  std::mt19937 gen(91);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " on " + std::to_string(c.threads) +
+                 ", last stretch " + std::to_string(int(c.last)));
+    auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+    std::vector<Op> ops;
+    Op clear;
+    clear.kind = Op::Fill;
+    clear.colour = 0xFFEEEEEEu;
+    clear.right = c.w, clear.bottom = c.h;
+    ops.push_back(clear);
+    auto line = [&](int x1, int y1, int x2, int y2, int k) {
+      Op op;
+      if (!MakeLine(x1, y1, x2, y2, c.w, c.h, pick(10) == 0, op.line)) return;
+      op.kind = Op::Stroke;
+      op.colour = 0xFF000000u | uint32_t(k * 2654435761u >> 8);
+      ops.push_back(op);
+    };
+    // The last stretch is the last third of the lines, more than the run's last quarter; the fill of the
+    // whole picture lies within the last quarter.
+    const int earlier = c.lines - c.lines / 3;
+    for (int k = 0; k < c.lines; ++k) {
+      if (k == c.lines - c.lines / 5 && c.last == WholeFill) {
+        Op fill = clear;
+        fill.colour = 0xFF445566u;
+        ops.push_back(fill);
+      }
+      if (k < earlier || c.last == Anywhere || c.last == WholeFill) {
+        line(pick(c.w + 40) - 20, pick(c.h + 40) - 20, pick(c.w + 40) - 20, pick(c.h + 40) - 20, k);
+      } else if (c.last == Band) {
+        const int top = c.h * 3 / 8, side = c.h / 4;
+        line(pick(c.w), top + pick(side), pick(c.w), top + pick(side), k);
+      } else {
+        line(pick(c.w / 2), pick(c.h), pick(c.w / 2), pick(c.h), k);
+      }
+    }
+    const std::vector<uint32_t> plain = PlainPicture(ops, c.w, c.h, background);
+    EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, c.threads), plain), 0);
+    if (c.threads != 1) {
+      EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, 1), plain), 0);
+    }
+  }
+}
+
 // A line's sum across its main axis leaves 32 bits (as it may on a picture of more than 32,000 pixels a
 // side): from just below 2^31 it wraps round to -2^31 and comes back into the picture from the left,
 // on one thread and on several.
