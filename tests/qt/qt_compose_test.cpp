@@ -213,6 +213,42 @@ TEST(Compose, RunsThatPaintEveryPixelManyTimesAreThePlainPicture) {
   }
 }
 
+// A run too long to be looked at before its tiles are made, that paints its pixels many times over and
+// holds one fill of colour 0 near its end, where the pixels counted so far already decide
+// how the run is painted: the fill is still seen (from the back it would be taken for pixels still to
+// be painted). On one thread and on several.
+TEST(Compose, ALongRunWithAFillOfColourZeroLateIsThePlainPicture) {
+  const int w = 600, h = 400, lines = 70000;
+  std::mt19937 gen(23);
+  auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+  std::vector<Op> ops;
+  Op clear;
+  clear.kind = Op::Fill;
+  clear.colour = 0xFFEEEEEEu;
+  clear.right = w, clear.bottom = h;
+  ops.push_back(clear);
+  for (int k = 0; k < lines; ++k) {
+    if (k == lines - lines / 20) {
+      Op fill;
+      fill.kind = Op::Fill;
+      fill.colour = 0;
+      fill.x = 100, fill.y = 50, fill.right = 400, fill.bottom = 300;
+      ops.push_back(fill);
+    }
+    Op op;
+    if (!MakeLine(pick(w), pick(h), pick(w), pick(h), w, h, false, op.line)) continue;
+    op.kind = Op::Stroke;
+    op.colour = 0xFF000000u | uint32_t(k * 2654435761u >> 8);
+    ops.push_back(op);
+  }
+  const uint32_t background = 0xFF0A0B0Cu;
+  const std::vector<uint32_t> plain = PlainPicture(ops, w, h, background);
+  for (int threads : {1, 2, 8}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    EXPECT_EQ(PixelsApart(Composed(ops, w, h, background, threads), plain), 0);
+  }
+}
+
 // Runs that end in many stamps over the lines, as the labels and vertices of a network come after its
 // lines: painted from the back, the sprites' holes let the lines through, and a tile is done with only
 // once each of its pixels is painted. Sprites of every width from one pixel to more than a few groups of

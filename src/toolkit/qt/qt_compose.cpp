@@ -692,6 +692,10 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
       // it, as above.
       std::vector<size_t> partWork(size_t(parts), 0);
       std::vector<char> partClear(size_t(parts), 0);
+      // The choices ask only whether the pixels painted reach a few bounds: a part stops counting them
+      // once its own share reaches the largest (the sprites of the stamps after that are not read).
+      const size_t enough =
+          std::max({kParallelWork, size_t(threads) * kWorkPerThread, kBackOver * size_t(w) * size_t(h)});
       // Every tile is still wholly unpainted then: an operation is wanted by every tile it reaches.
       list(begin, end, parts, true, nullptr, [](int, const Clip&) { return true; }, [&](int c) {
         if (looked) return;
@@ -699,7 +703,7 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
         bool clear = false;
         for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
           const Op& op = ops[k];
-          work += Painted(op, w, h);
+          if (work < enough) work += Painted(op, w, h);
           clear |= Clear(op);
         }
         partWork[size_t(c)] = work;
