@@ -71,6 +71,15 @@ int PixelsApart(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) 
   return d;
 }
 
+// A fill of [x, right) x [y, bottom) in the colour.
+Op FillOf(int x, int y, int right, int bottom, uint32_t colour) {
+  Op op;
+  op.kind = Op::Fill;
+  op.colour = colour;
+  op.x = x, op.y = y, op.right = right, op.bottom = bottom;
+  return op;
+}
+
 // A sprite of w x h with holes: painted where (r * 3 + c) % 4 != 0.
 Sprite HoledSprite(int w, int h, uint32_t colour) {
   Sprite s;
@@ -221,20 +230,9 @@ TEST(Compose, ALongRunWithAFillOfColourZeroLateIsThePlainPicture) {
   const int w = 600, h = 400, lines = 70000;
   std::mt19937 gen(23);
   auto pick = [&](int k) { return int(gen() % unsigned(k)); };
-  std::vector<Op> ops;
-  Op clear;
-  clear.kind = Op::Fill;
-  clear.colour = 0xFFEEEEEEu;
-  clear.right = w, clear.bottom = h;
-  ops.push_back(clear);
+  std::vector<Op> ops{FillOf(0, 0, w, h, 0xFFEEEEEEu)};
   for (int k = 0; k < lines; ++k) {
-    if (k == lines - lines / 20) {
-      Op fill;
-      fill.kind = Op::Fill;
-      fill.colour = 0;
-      fill.x = 100, fill.y = 50, fill.right = 400, fill.bottom = 300;
-      ops.push_back(fill);
-    }
+    if (k == lines - lines / 20) ops.push_back(FillOf(100, 50, 400, 300, 0));
     Op op;
     if (!MakeLine(pick(w), pick(h), pick(w), pick(h), w, h, false, op.line)) continue;
     op.kind = Op::Stroke;
@@ -317,12 +315,7 @@ TEST(Compose, RunsWhoseLastStretchPaintsPartOfThePictureAreThePlainPicture) {
     SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " on " + std::to_string(c.threads) +
                  ", last stretch " + std::to_string(int(c.last)));
     auto pick = [&](int k) { return int(gen() % unsigned(k)); };
-    std::vector<Op> ops;
-    Op clear;
-    clear.kind = Op::Fill;
-    clear.colour = 0xFFEEEEEEu;
-    clear.right = c.w, clear.bottom = c.h;
-    ops.push_back(clear);
+    std::vector<Op> ops{FillOf(0, 0, c.w, c.h, 0xFFEEEEEEu)};
     auto line = [&](int x1, int y1, int x2, int y2, int k) {
       Op op;
       if (!MakeLine(x1, y1, x2, y2, c.w, c.h, pick(10) == 0, op.line)) return;
@@ -334,11 +327,7 @@ TEST(Compose, RunsWhoseLastStretchPaintsPartOfThePictureAreThePlainPicture) {
     // whole picture lies within the last quarter.
     const int earlier = c.lines - c.lines / 3;
     for (int k = 0; k < c.lines; ++k) {
-      if (k == c.lines - c.lines / 5 && c.last == WholeFill) {
-        Op fill = clear;
-        fill.colour = 0xFF445566u;
-        ops.push_back(fill);
-      }
+      if (k == c.lines - c.lines / 5 && c.last == WholeFill) ops.push_back(FillOf(0, 0, c.w, c.h, 0xFF445566u));
       if (k < earlier || c.last == Anywhere || c.last == WholeFill) {
         line(pick(c.w + 40) - 20, pick(c.h + 40) - 20, pick(c.w + 40) - 20, pick(c.h + 40) - 20, k);
       } else if (c.last == Band) {
