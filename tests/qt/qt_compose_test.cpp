@@ -71,6 +71,15 @@ int PixelsApart(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) 
   return d;
 }
 
+// A fill of [x, right) x [y, bottom) in the colour.
+Op FillOf(int x, int y, int right, int bottom, uint32_t colour) {
+  Op op;
+  op.kind = Op::Fill;
+  op.colour = colour;
+  op.x = x, op.y = y, op.right = right, op.bottom = bottom;
+  return op;
+}
+
 // A sprite of w x h with holes: painted where (r * 3 + c) % 4 != 0.
 Sprite HoledSprite(int w, int h, uint32_t colour) {
   Sprite s;
@@ -213,6 +222,31 @@ TEST(Compose, RunsThatPaintEveryPixelManyTimesAreThePlainPicture) {
   }
 }
 
+// A run too long to be looked at before its tiles are made, that paints its pixels many times over and
+// holds one fill of colour 0 near its end, where the pixels counted so far already decide
+// how the run is painted: the fill is still seen (from the back it would be taken for pixels still to
+// be painted). On one thread and on several.
+TEST(Compose, ALongRunWithAFillOfColourZeroLateIsThePlainPicture) {
+  const int w = 600, h = 400, lines = 70000;
+  std::mt19937 gen(23);
+  auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+  std::vector<Op> ops{FillOf(0, 0, w, h, 0xFFEEEEEEu)};
+  for (int k = 0; k < lines; ++k) {
+    if (k == lines - lines / 20) ops.push_back(FillOf(100, 50, 400, 300, 0));
+    Op op;
+    if (!MakeLine(pick(w), pick(h), pick(w), pick(h), w, h, false, op.line)) continue;
+    op.kind = Op::Stroke;
+    op.colour = 0xFF000000u | uint32_t(k * 2654435761u >> 8);
+    ops.push_back(op);
+  }
+  const uint32_t background = 0xFF0A0B0Cu;
+  const std::vector<uint32_t> plain = PlainPicture(ops, w, h, background);
+  for (int threads : {1, 2, 8}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    EXPECT_EQ(PixelsApart(Composed(ops, w, h, background, threads), plain), 0);
+  }
+}
+
 // Runs that end in many stamps over the lines, as the labels and vertices of a network come after its
 // lines: painted from the back, the sprites' holes let the lines through, and a tile is done with only
 // once each of its pixels is painted. Sprites of every width from one pixel to more than a few groups of
@@ -257,6 +291,57 @@ TEST(Compose, RunsEndingInManyStampsAreThePlainPicture) {
     const std::vector<uint32_t> plain = PlainPicture(ops, c.w, c.h, background);
     EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, c.threads), plain), 0);
     if (c.threads != 1) EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, 1), plain), 0);
+  }
+}
+
+// Runs painted from the back whose last stretch paints only part of the picture, so that after it some
+// tiles are done with and others are still to be painted where the earlier lines reach them: the last
+// stretch's lines (steep and flat) all within a band across the middle, or within the picture's left
+// half; a fill of the whole picture within the last stretch, whose lines go anywhere (every tile done
+// with, the earlier lines left out); and a picture far wider than high, whose grid has more tiles across than a tile row
+// can mark. The earlier lines go anywhere, beyond the picture's edges too. On one thread and on several.
+TEST(Compose, RunsWhoseLastStretchPaintsPartOfThePictureAreThePlainPicture) {
+  enum Last { Band, LeftHalf, WholeFill, Anywhere };
+  struct Case {
+    int w, h, threads, lines;
+    Last last;
+  };
+  const Case cases[] = {{1000, 800, 8, 40000, Band},      {1000, 800, 5, 40000, LeftHalf},
+                        {640, 480, 8, 30000, WholeFill},  {9000, 16, 8, 4000, Anywhere},
+                        {1000, 800, 1, 40000, LeftHalf}};
+  const uint32_t background = 0xFF0D0E0Fu;
+  std::mt19937 gen(91);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " on " + std::to_string(c.threads) +
+                 ", last stretch " + std::to_string(int(c.last)));
+    auto pick = [&](int k) { return int(gen() % unsigned(k)); };
+    std::vector<Op> ops{FillOf(0, 0, c.w, c.h, 0xFFEEEEEEu)};
+    auto line = [&](int x1, int y1, int x2, int y2, int k) {
+      Op op;
+      if (!MakeLine(x1, y1, x2, y2, c.w, c.h, pick(10) == 0, op.line)) return;
+      op.kind = Op::Stroke;
+      op.colour = 0xFF000000u | uint32_t(k * 2654435761u >> 8);
+      ops.push_back(op);
+    };
+    // The last stretch is the last third of the lines, more than the run's last quarter; the fill of the
+    // whole picture lies within the last quarter.
+    const int earlier = c.lines - c.lines / 3;
+    for (int k = 0; k < c.lines; ++k) {
+      if (k == c.lines - c.lines / 5 && c.last == WholeFill) ops.push_back(FillOf(0, 0, c.w, c.h, 0xFF445566u));
+      if (k < earlier || c.last == Anywhere || c.last == WholeFill) {
+        line(pick(c.w + 40) - 20, pick(c.h + 40) - 20, pick(c.w + 40) - 20, pick(c.h + 40) - 20, k);
+      } else if (c.last == Band) {
+        const int top = c.h * 3 / 8, side = c.h / 4;
+        line(pick(c.w), top + pick(side), pick(c.w), top + pick(side), k);
+      } else {
+        line(pick(c.w / 2), pick(c.h), pick(c.w / 2), pick(c.h), k);
+      }
+    }
+    const std::vector<uint32_t> plain = PlainPicture(ops, c.w, c.h, background);
+    EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, c.threads), plain), 0);
+    if (c.threads != 1) {
+      EXPECT_EQ(PixelsApart(Composed(ops, c.w, c.h, background, 1), plain), 0);
+    }
   }
 }
 

@@ -1112,8 +1112,8 @@ void QtCanvas::ComposeRun() {
           how[k] = 3;
           return;
         }
-        SpriteKey& key = keys[k];
-        key = SpriteKey{};
+        // Written to keys only for a shape whose sprite is still to be made: most are found.
+        SpriteKey key;
         key.v[0] = int(s.kind);
         key.v[1] = s.pen.color & 0xFFFFFF;
         key.v[2] = s.brush.style == BrushStyle::Clear ? -1 : s.brush.color & 0xFFFFFF;
@@ -1125,6 +1125,7 @@ void QtCanvas::ComposeRun() {
           op.sprite = it->second.get();
           how[k] = 1;
         } else {
+          keys[k] = key;
           how[k] = 2;
         }
         return;

@@ -307,10 +307,19 @@ struct Grid {
   int Tiles() const { return across * down; }
 };
 
+// The tiles still open, by tile row and by tile column, a bit a tile: a line passes at once the slabs of
+// tiles across its way where it reaches none of them (in a later round most of its slabs).
+struct OpenTiles {
+  std::vector<uint64_t> byRow, byCol;  // bit tx of byRow[ty], bit ty of byCol[tx]: tile ty * across + tx
+  // Bits a .. b (a <= b < 64).
+  static uint64_t Bits(int a, int b) { return (~uint64_t(0) >> (63 - (b - a))) << a; }
+};
+
 // Calls meet(t, box) for the tiles t that the operation may paint in a picture of w x h, box holding
 // the pixels it may paint there (and maybe in the tiles beside); false when it paints nothing there.
+// With open, a line meets only tiles open there (the grid at most 64 tiles each way).
 template <typename Meet>
-bool ForTiles(const Op& op, int w, int h, const Grid& g, Meet&& meet) {
+bool ForTiles(const Op& op, int w, int h, const Grid& g, const OpenTiles* open, Meet&& meet) {
   auto box = [&](int top, int bottom, int left, int right) {  // exclusive bottom and right
     top = std::max(top, 0), bottom = std::min(bottom, h), left = std::max(left, 0), right = std::min(right, w);
     if (top >= bottom || left >= right) return false;
@@ -351,8 +360,11 @@ bool ForTiles(const Op& op, int w, int h, const Grid& g, Meet&& meet) {
         any = true;
         const int ma = l.first + int(ka), mb = l.first + int(kb);
         const Clip at = l.rows ? Clip{ma, mb, int(lo), int(hi) + 1} : Clip{int(lo), int(hi) + 1, ma, mb};
-        for (int t = otherOf[size_t(lo)], te = otherOf[size_t(hi)]; t <= te; ++t)
-          meet(l.rows ? s * g.across + t : t * g.across + s, at);
+        const int ta = otherOf[size_t(lo)], te = otherOf[size_t(hi)];
+        if (open != nullptr &&
+            ((l.rows ? open->byRow : open->byCol)[size_t(s)] & OpenTiles::Bits(ta, te)) == 0)
+          continue;
+        for (int t = ta; t <= te; ++t) meet(l.rows ? s * g.across + t : t * g.across + s, at);
       }
       return any;
     }
@@ -622,16 +634,21 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
   // Each part of the operations [begin, end) lists, on the threads, those that reach each tile where
   // want(t, box) holds, in their order (with stamps, as StepOf makes them); then more(part) is called on
   // the same thread.
-  auto list = [&](size_t begin, size_t end, int parts, bool stamps, auto&& want, auto&& more) {
+  auto list = [&](size_t begin, size_t end, int parts, bool stamps, const OpenTiles* open, auto&& want, auto&& more) {
     if (lists.size() < size_t(parts) * size_t(tiles)) lists.resize(size_t(parts) * size_t(tiles));
     RunTasksPulled(parts, threads, [&](int c) {
       std::vector<Step>* mine = lists.data() + size_t(c) * size_t(tiles);
       for (int t = 0; t < tiles; ++t) mine[t].clear();
       const size_t to = begin + PartBegin(end - begin, parts, c + 1);
       for (size_t k = begin + PartBegin(end - begin, parts, c); k < to; ++k) {
-        const Step step = StepOf(ops[k], k, stamps);
-        ForTiles(ops[k], w, h, grid, [&](int t, const Clip& box) {
-          if (want(t, box)) mine[t].push_back(step);
+        // The step is made once a tile wants it: in a later round most operations reach no tile still
+        // to be painted.
+        Step step{};
+        bool made = false;
+        ForTiles(ops[k], w, h, grid, open, [&](int t, const Clip& box) {
+          if (!want(t, box)) return;
+          if (!made) step = StepOf(ops[k], k, stamps), made = true;
+          mine[t].push_back(step);
         });
       }
       more(c);
@@ -675,14 +692,18 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
       // it, as above.
       std::vector<size_t> partWork(size_t(parts), 0);
       std::vector<char> partClear(size_t(parts), 0);
+      // The choices ask only whether the pixels painted reach a few bounds: a part stops counting them
+      // once its own share reaches the largest (the sprites of the stamps after that are not read).
+      const size_t enough =
+          std::max({kParallelWork, size_t(threads) * kWorkPerThread, kBackOver * size_t(w) * size_t(h)});
       // Every tile is still wholly unpainted then: an operation is wanted by every tile it reaches.
-      list(begin, end, parts, true, [](int, const Clip&) { return true; }, [&](int c) {
+      list(begin, end, parts, true, nullptr, [](int, const Clip&) { return true; }, [&](int c) {
         if (looked) return;
         size_t work = 0;
         bool clear = false;
         for (size_t k = PartBegin(count, parts, c), e = PartBegin(count, parts, c + 1); k < e; ++k) {
           const Op& op = ops[k];
-          work += Painted(op, w, h);
+          if (work < enough) work += Painted(op, w, h);
           clear |= Clear(op);
         }
         partWork[size_t(c)] = work;
@@ -700,7 +721,20 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
         if (work < kBackOver * size_t(w) * size_t(h)) break;
       }
     } else {
-      list(begin, end, parts, true, want, [](int) {});
+      // Nothing more to paint when every tile is painted whole.
+      OpenTiles open;
+      bool any = false, masks = grid.across <= 64 && grid.down <= 64;
+      if (masks) open.byRow.assign(size_t(grid.down), 0), open.byCol.assign(size_t(grid.across), 0);
+      for (int t = 0; t < tiles; ++t) {
+        if (!state[size_t(t)].Open()) continue;
+        any = true;
+        if (!masks) continue;
+        const int ty = t / grid.across, tx = t % grid.across;
+        open.byRow[size_t(ty)] |= uint64_t(1) << tx;
+        open.byCol[size_t(tx)] |= uint64_t(1) << ty;
+      }
+      if (!any) return;
+      list(begin, end, parts, true, masks ? &open : nullptr, want, [](int) {});
     }
     const bool last = begin == 0;
     // The tiles with the most steps first, so that none of the long ones is taken up last while the
@@ -727,7 +761,7 @@ void Paint(uchar* bits, qsizetype stride, int w, int h, const Op* ops, size_t co
   // after part, the operations listed for it. A pixel lies in one tile, so it gets the operations that
   // paint it in the run's order.
   const int parts = partsOf(count);
-  list(0, count, parts, false, [](int, const Clip&) { return true; }, [](int) {});
+  list(0, count, parts, false, nullptr, [](int, const Clip&) { return true; }, [](int) {});
   RunTasksPulled(tiles, painters, [&](int t) {
     const Clip clip = tileClip(t);
     Over over;
