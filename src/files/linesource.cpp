@@ -110,10 +110,10 @@ bool LineSource::Fill() {
       r = pread(fileno(f_), buf_.data() + len_, buf_.size() - len_, off_t(base_ + len_));
     } while (r < 0 && errno == EINTR);
     got = r > 0 ? size_t(r) : 0;
+    if (got == 0) eof_ = true;
   } else {
-    got = std::fread(buf_.data() + len_, 1, buf_.size() - len_, f_);
+    got = ReadFileBlock(f_, buf_.data() + len_, buf_.size() - len_, base_ + len_, size_, eof_);
   }
-  if (got == 0) eof_ = true;
   len_ += got;
   return got > 0;
 }

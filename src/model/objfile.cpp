@@ -15,6 +15,22 @@ namespace tulvo {
 
 namespace {
 constexpr size_t kBufferSize = 1 << 20;
+// A buffer up to this size stays with the file object when it is closed: the next small file it reads
+// or writes takes no memory anew.
+constexpr size_t kKeptBuffer = 64 << 10;
+}  // namespace
+
+size_t ReadFileBlock(std::FILE* f, char* to, size_t want, uint64_t at, uint64_t size, bool& end) {
+  const int fd = fileno(f);
+  ssize_t r;
+  do {
+    r = read(fd, to, want);
+  } while (r < 0 && errno == EINTR);
+  const size_t got = r > 0 ? size_t(r) : 0;
+  // A short read that reaches the size the file had when it was opened is its end: the read that would
+  // find nothing more is left out. A file that tells no size (those of /proc) is read until nothing comes.
+  end = got == 0 || (got < want && size > 0 && at + got >= size);
+  return got;
 }
 
 bool ObjectFile::OpenRead(const std::string& path, bool utf8) {
@@ -24,6 +40,7 @@ bool ObjectFile::OpenRead(const std::string& path, bool utf8) {
   if (f_ == nullptr) return false;
   // The file is read in large blocks into the buffer here: the stream needs no buffer of its own.
   std::setvbuf(f_, nullptr, _IONBF, 0);
+  size_ = size;
   writing_ = false;
   utf8_ = utf8;
   failed_ = eof_ = false;
@@ -79,8 +96,7 @@ bool ObjectFile::Fill() {
     }
     buf_.resize(buf_.size() * 2);
   }
-  size_t n = std::fread(buf_.data() + len_, 1, buf_.size() - len_, f_);
-  if (n == 0) eof_ = true;
+  const size_t n = ReadFileBlock(f_, buf_.data() + len_, buf_.size() - len_, dropped_ + len_, size_, eof_);
   len_ += n;
   return n > 0;
 }
@@ -218,8 +234,9 @@ bool ObjectFile::Close() {
   }
   writing_ = false;
   buf_.clear();
-  buf_.shrink_to_fit();
+  if (buf_.capacity() > kKeptBuffer) buf_.shrink_to_fit();
   pos_ = len_ = 0;
+  size_ = 0;
   return ok;
 }
 

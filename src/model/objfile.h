@@ -72,10 +72,16 @@ class ObjectFile {
   uint64_t lineLimit_ = UINT64_MAX;
   std::vector<char> buf_;
   size_t pos_ = 0, len_ = 0;
+  uint64_t size_ = 0;       // the size of the file being read when it was opened
   std::string refused_;     // a name that no attempt to create can take
   uint64_t dropped_ = 0;    // bytes read and dropped from the front of the buffer
   size_t firstBuffer_ = 0;  // the buffer's size when the file was opened
 };
+
+// One read(2) of up to `want` bytes of the unbuffered stream into `to`, from the file's offset `at`;
+// `size` is the file's size when it was opened (0: not known). The bytes read; `end` tells that the
+// file ended with them (nothing read, or a short read that reached the size).
+size_t ReadFileBlock(std::FILE* f, char* to, size_t want, uint64_t at, uint64_t size, bool& end);
 
 bool IsValidUtf8(std::string_view s);
 std::string Latin1ToUtf8(std::string_view s);

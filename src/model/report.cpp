@@ -15,12 +15,15 @@ namespace tulvo {
 
 namespace {
 
+// A window that holds the state already is left as it is: a read in a macro, which opens no block,
+// enables windows that are enabled.
 void SetWindowsEnabled(Core& p, bool enabled) {
   std::vector<tk::Form*> forms = p.BlockedWindows();
   if (forms.empty()) return;
-  forms.front()->SetEnabled(enabled);
+  if (forms.front()->Enabled() != enabled) forms.front()->SetEnabled(enabled);
   bool state = forms.front()->Enabled();
-  for (size_t i = 1; i < forms.size(); ++i) forms[i]->SetEnabled(state);
+  for (size_t i = 1; i < forms.size(); ++i)
+    if (forms[i]->Enabled() != state) forms[i]->SetEnabled(state);
   p.Form4->File1.SetVisible(enabled);
   p.Form4->StopandExitTulvo1.SetVisible(!enabled);
 }

@@ -97,6 +97,52 @@ TEST(ReportBlock, WindowsAreDisabledWhileOpenAndStopItemShows) {
   EXPECT_EQ(t.Log(), "Msg A\r\nMsg B\r\n");
 }
 
+// Whatever state the windows were left in (by hand, by an earlier block), opening a block disables
+// each of them and closing it enables each again; every window whose state changes tells its backend
+// once, and one that holds the state already tells nothing (a read in a macro opens no block and
+// enables windows that are enabled).
+TEST(ReportBlock, EachWindowTellsItsBackendOfARealChangeOnly) {
+  struct Counting : tk::Peer {
+    int enabled = 0;
+    void Changed(tk::Component&, tk::Prop what, int) override { enabled += what == tk::Prop::Enabled; }
+  };
+  struct Case {
+    const char* what;
+    std::vector<bool> before;  // the windows' states in BlockedWindows order; empty: all enabled
+    bool begin;                // BeginReport, else EndReport alone
+  };
+  const Case cases[] = {
+      {"a block opened on enabled windows", {}, true},
+      {"a block closed on enabled windows", {}, false},
+      {"a block opened with two windows disabled already",
+       {true, false, true, true, true, true, true, false, true, true, true, true}, true},
+      {"a block closed with two windows disabled",
+       {true, false, true, true, true, true, true, false, true, true, true, true}, false},
+      {"a block closed with the main window alone disabled",
+       {false, true, true, true, true, true, true, true, true, true, true, true}, false},
+  };
+  for (const Case& c : cases) {
+    TestRun t;
+    std::vector<tk::Form*> forms = t.p.BlockedWindows();
+    ASSERT_EQ(forms.size(), 12u);
+    std::vector<bool> before = c.before.empty() ? std::vector<bool>(forms.size(), true) : c.before;
+    std::vector<Counting> peers(forms.size());
+    for (size_t i = 0; i < forms.size(); ++i) {
+      forms[i]->SetEnabled(before[i]);
+      ASSERT_EQ(forms[i]->GetPeer(), nullptr) << c.what;
+      forms[i]->SetPeer(&peers[i]);
+    }
+    if (c.begin) BeginReport(t.p, "B");
+    else EndReport(t.p);
+    const bool after = !c.begin;
+    for (size_t i = 0; i < forms.size(); ++i) {
+      EXPECT_EQ(forms[i]->Enabled(), after) << c.what << ", " << forms[i]->Name();
+      EXPECT_EQ(peers[i].enabled, before[i] != after ? 1 : 0) << c.what << ", " << forms[i]->Name();
+      forms[i]->SetPeer(nullptr);
+    }
+  }
+}
+
 TEST(ReportBlock, SilencedBlockWritesNothingButResetsTimes) {
   TestRun t;
   t.p.state.AutoReport = true;

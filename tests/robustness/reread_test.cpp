@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,96 @@ void ExpectTheLinesAgain(const char* reader) {
 TEST(ReadAgain, AFileReadAgainFromItsStartGivesItsLinesAgain) {
   ExpectTheLinesAgain<ObjectFileReader>("object file");
   ExpectTheLinesAgain<LineSourceReader>("line source");
+}
+
+// One object file reads every case, and writes a file between two of them: what an earlier file left in
+// its buffer (which it keeps from one file to the next) never shows in a later one.
+TEST(ReadAgain, OneObjectFileReadsFileAfterFile) {
+  TempDir dir;
+  ObjectFile f;
+  std::vector<TextCase> cases = TextCases();
+  // The small files after the large ones too, and a large line then a short one.
+  const std::vector<TextCase> first = cases;
+  cases.insert(cases.end(), first.rbegin(), first.rend());
+  cases.push_back({"a long line", std::string(70000, 'x') + "\n", {std::string(70000, 'x')}, false});
+  cases.push_back({"a short file after it", "y", {"y"}, false});
+  int k = 0;
+  for (const TextCase& c : cases) {
+    const std::string path = dir / ("f" + std::to_string(k++) + ".txt");
+    WriteFile(path, c.bytes);
+    ASSERT_TRUE(f.OpenReadMarked(path)) << c.what;
+    EXPECT_EQ(f.Utf8(), c.utf8) << c.what;
+    std::vector<std::string> lines;
+    std::string line;
+    while (f.ReadLine(line)) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.what;
+    ASSERT_TRUE(f.Create(dir / "between.txt", false)) << c.what;
+    f.WriteLine("written");
+    ASSERT_TRUE(f.Close()) << c.what;
+    EXPECT_EQ(ReadFile(dir / "between.txt"), "written\r\n") << c.what;
+  }
+}
+
+// A read of the file's descriptor: the end is where nothing comes, or where a short read reaches the size
+// the file had when it was opened; a file that tells no size (0) is read on after a short read.
+TEST(ReadFileBlock, TheEndIsNothingReadOrAShortReadThatReachesTheSize) {
+  struct Case {
+    const char* what;
+    size_t skip;   // bytes read before
+    size_t want;
+    uint64_t size;
+    size_t got;
+    bool end;
+  };
+  // The file holds ten bytes.
+  const Case cases[] = {
+      {"a short read to the size", 0, 20, 10, 10, true},
+      {"a short read of a file without a size", 0, 20, 0, 10, false},
+      {"a full read to the size", 0, 10, 10, 10, false},
+      {"a full read within the file", 0, 4, 10, 4, false},
+      {"a short read before the size (the file shrank)", 0, 20, 12, 10, false},
+      {"a short read past the size (the file grew)", 0, 20, 4, 10, true},
+      {"a short read of the rest", 6, 20, 10, 4, true},
+      {"nothing left", 10, 5, 10, 0, true},
+      {"nothing left of a file without a size", 10, 5, 0, 0, true},
+  };
+  TempDir dir;
+  const std::string path = dir / "ten.txt";
+  WriteFile(path, "0123456789");
+  for (const Case& c : cases) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    ASSERT_EQ(std::fseek(f, long(c.skip), SEEK_SET), 0);
+    std::vector<char> to(c.want);
+    bool end = !c.end;
+    EXPECT_EQ(ReadFileBlock(f, to.data(), c.want, c.skip, c.size, end), c.got) << c.what;
+    EXPECT_EQ(end, c.end) << c.what;
+    EXPECT_EQ(std::string(to.data(), std::min(c.got, c.want)), std::string("0123456789").substr(c.skip, c.got))
+        << c.what;
+    std::fclose(f);
+  }
+}
+
+// A file of the kernel's that tells no size and hands its text out a page at a time (/proc/crypto, some
+// 15 KB): both readers give every line, as the standard library's stream does.
+TEST(ReadAgain, AFileWithoutASizeIsReadToItsEnd) {
+  const std::string path = "/proc/crypto";
+  std::ifstream in(path);
+  if (!in) GTEST_SKIP() << path << " cannot be read here";
+  std::vector<std::string> expected;
+  size_t bytes = 0;
+  for (std::string line; std::getline(in, line);) {
+    expected.push_back(line);
+    bytes += line.size() + 1;
+  }
+  if (bytes <= 4096) GTEST_SKIP() << path << " is not larger than a page here";
+  ObjectFileReader o;
+  ASSERT_TRUE(o.Open(path));
+  EXPECT_EQ(AllLines(o), expected);
+  LineSourceReader s;
+  ASSERT_TRUE(s.Open(path));
+  EXPECT_EQ(AllLines(s), expected);
 }
 
 TEST(ReadAgain, WhatCannotBeOpenedIsNotRead) {
