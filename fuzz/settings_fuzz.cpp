@@ -3,10 +3,6 @@
 // entry outside the colour table, or a file that changes once what was read has settled (the second and
 // the third writes differ; the first may still differ, as a quoted value token is written verbatim and
 // then read as its first word) stops the fuzzer.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "drawing/draw.h"
@@ -23,22 +19,6 @@ void Check(tulvo::Program& p) {
                           &p.Form8->Colors.RelationColors})
     for (uint8_t e : *map)
       if (e >= 40) tulvo::fuzzing::Stop("colour map entry outside the colour table");
-}
-
-// The whole file, read with a few system calls and no stream (empty when it cannot be opened): two
-// written files are compared for every input.
-std::string ReadWhole(const std::string& path) {
-  std::string bytes;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  char buf[16384];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n > 0) bytes.append(buf, size_t(n));
-    else if (!(n < 0 && errno == EINTR)) break;
-  }
-  close(fd);
-  return bytes;
 }
 
 // What a fresh run holds of the settings: the file its writer writes (read once), and the main window's
@@ -76,16 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tulvo::fuzzing::WriteWhole(path, std::string_view(reinterpret_cast<const char*>(data), size));
   tulvo::LoadSettingsFile(run.p, path);
   Check(run.p);
-  const std::string names[3] = {run.dir / "first.ini", run.dir / "second.ini", run.dir / "third.ini"};
-  for (const std::string& name : names) {
-    if (!tulvo::SaveSettingsFile(run.p, name)) tulvo::fuzzing::Stop("the settings could not be written");
-    // The third file is only compared with the second: it holds the bytes that were read last.
-    if (&name == &names[2]) break;
-    tulvo::LoadSettingsFile(run.p, name);
-    Check(run.p);
-  }
-  if (ReadWhole(names[1]) != ReadWhole(names[2]))
-    tulvo::fuzzing::Stop("writing what was read changed the settings file");
+  // The first write goes through the file as a save does; the second and the third go through the same
+  // writer into texts, and the second is read from its text as it would be from its file.
+  const std::string first = run.dir / "first.ini";
+  if (!tulvo::SaveSettingsFile(run.p, first)) tulvo::fuzzing::Stop("the settings could not be written");
+  tulvo::LoadSettingsFile(run.p, first);
+  Check(run.p);
+  // Kept from one input to the next, so that their room is taken once.
+  static std::string second, third;
+  tulvo::WriteSettingsText(run.p, second);
+  tulvo::LoadSettingsFile(run.p, tulvo::SettingsFile(second));
+  Check(run.p);
+  // The third text is only compared with the second: it holds the bytes that were read last.
+  tulvo::WriteSettingsText(run.p, third);
+  if (second != third) tulvo::fuzzing::Stop("writing what was read changed the settings file");
   tulvo::LoadSettingsFile(run.p, fresh.file);
   run.p.Form1->Settings = fresh.carry;
   return 0;

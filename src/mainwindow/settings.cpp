@@ -37,22 +37,13 @@ std::string Fixed(double v, int decimals) {
 int Position(int v) { return std::clamp(v, -100000, 100000); }
 int Size(int v) { return std::clamp(v, 0, 100000); }
 
-// Collects the rows of the whole file in one text, which goes to the file in one write when the writer
-// is done: the key (a window's name, a field's and a property's) and the value are put one after the
-// other, without a string of the whole row. The text's room is kept for the next file of the thread, so
-// that saving again takes no new memory; a text of a large file gives its room back.
+// Puts the rows of the whole file one after the other into a text: the key (a window's name, a field's
+// and a property's) and the value, without a string of the whole row.
 class Writer {
  public:
-  explicit Writer(ObjectFile& f) : f_(f), text_(KeptText()) {
-    text_.clear();
-    text_.reserve(8192);
-  }
+  explicit Writer(std::string& text) : text_(text) {}
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
-  ~Writer() {
-    f_.Write(text_);
-    if (text_.capacity() > 65536) std::string().swap(text_);
-  }
   void Value(std::string_view key, std::string_view value) { Value(key, {}, {}, value); }
   // The key from its three parts.
   void Value(std::string_view window, std::string_view name, std::string_view property, std::string_view value) {
@@ -107,11 +98,6 @@ class Writer {
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     text_.append(buf, r.ptr);
   }
-  static std::string& KeptText() {
-    thread_local std::string text;
-    return text;
-  }
-  ObjectFile& f_;
   std::string& text_;
 };
 
@@ -273,7 +259,18 @@ void WriteOptionsRows(Writer& w, const OptionsWindow& o) {
 std::string SettingsFileName(const Program& p) { return p.InWorkingDir("tulvo.ini"); }
 
 void WriteSettingsFile(Program& p, ObjectFile& file) {
-  Writer w(file);
+  // The whole file goes to it in one write. The text's room is kept for the next file of the thread, so
+  // that saving again takes no new memory; a text of a large file gives its room back.
+  thread_local std::string text;
+  WriteSettingsText(p, text);
+  file.Write(text);
+  if (text.capacity() > 65536) std::string().swap(text);
+}
+
+void WriteSettingsText(Program& p, std::string& text) {
+  text.clear();
+  text.reserve(8192);
+  Writer w(text);
   const RunState& s = p.state;
   static const SettingsCarry kStart;
   const SettingsCarry& c = p.Form1 != nullptr ? p.Form1->Settings : kStart;

@@ -461,6 +461,13 @@ SettingsFile::SettingsFile(const Core& p, const std::string& fileName) {
       return;
     }
   }
+  Split();
+}
+
+SettingsFile::SettingsFile(std::string bytes) : bytes_(std::move(bytes)) { Split(); }
+
+void SettingsFile::Split() {
+  const std::string_view all(bytes_);
   opened_ = true;
   marked_ = all.substr(0, 3) == "\xEF\xBB\xBF";
   withinLimit_ = SIZE_MAX;

@@ -41,6 +41,8 @@ class SettingsFile {
   // Reads a regular file; a file that cannot be opened leaves Opened false and no lines, and so does a
   // large one (16 MiB or more) whose bytes and lines the run's memory has no room for.
   SettingsFile(const Core& p, const std::string& fileName);
+  // The lines of bytes held already, as those of a file that holds them.
+  explicit SettingsFile(std::string bytes);
   SettingsFile(const SettingsFile&) = delete;
   SettingsFile& operator=(const SettingsFile&) = delete;
 
@@ -58,6 +60,8 @@ class SettingsFile {
   std::vector<Line> lines_;
   size_t withinLimit_ = 0;
   bool opened_ = false, marked_ = false;
+  // Splits bytes_ into the lines.
+  void Split();
 };
 
 // The keys of one window's reader, as a quick test of a line's key: false for nearly every key that is

@@ -70,9 +70,13 @@ class Settings : public ::testing::Test {
       p.Terminate = [](int) {};
       CreateWindows(p);
     }
+    // Every save of a test's also checks that the rows written into a text are the file's bytes.
     std::string Write(const std::string& name) {
       EXPECT_TRUE(SaveSettingsFile(p, name));
-      return ReadFile(name);
+      std::string bytes = ReadFile(name), text = "left over from before";
+      WriteSettingsText(p, text);
+      EXPECT_EQ(text, bytes);
+      return bytes;
     }
   };
 
@@ -897,6 +901,17 @@ TEST_F(Settings, TheOneReadingGivesEachReaderTheLinesOfItsOwnOpening) {
       drawing[0] = mark + drawing[0];
     }
     EXPECT_EQ(drawing, getlineLines(path));
+    // The same bytes held already give the same lines.
+    const SettingsFile held{std::string(bytes)};
+    ASSERT_TRUE(held.Opened());
+    EXPECT_EQ(held.Marked(), file.Marked());
+    EXPECT_EQ(held.LinesWithinLimit(), file.LinesWithinLimit());
+    ASSERT_EQ(held.Lines().size(), file.Lines().size());
+    for (size_t i = 0; i < file.Lines().size(); ++i) {
+      const SettingsFile::Line &a = held.Lines()[i], &b = file.Lines()[i];
+      EXPECT_EQ(std::tie(a.text, a.bytes, a.key, a.afterKey, a.keyHash),
+                std::tie(b.text, b.bytes, b.key, b.afterKey, b.keyHash)) << "line " << i;
+    }
     for (const SettingsFile::Line& line : file.Lines()) {
       int pos = 1;
       EXPECT_EQ(ScanRangeToken(line.text, pos), line.key);
