@@ -377,25 +377,36 @@ void WriteSettingsText(Program& p, std::string& text) {
 
 namespace {
 
+// The bytes of a map as the writer puts it: digits and blanks. The scan of such a map asks these tables
+// and compares addresses, so that the fuzz build's comparison reports come once a number rather than
+// several times a byte.
+constexpr std::array<bool, 256> ByteTable(char from, char to) {
+  std::array<bool, 256> table{};
+  for (int c = from; c <= to; ++c) table[size_t(c)] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kDigitBytes = ByteTable('0', '9'), kBlankBytes = ByteTable(' ', ' ');
+
 // A colour map line: 40 entries, else the identity. Entries outside 0..39 are taken modulo 40 by the
 // colour table, so they are kept as bytes.
 void ReadMap(std::string_view line, int pos, std::array<uint8_t, 40>& map) {
   std::array<uint8_t, 40> read{};
   size_t n = 0;
-  // A map as the writer puts it, numbers of a few digits between blanks, is read in place; a line with
-  // any other token is read token by token below.
+  // A map as the writer puts it, numbers of one to nine digits between blanks, is read in place; a line
+  // with any other token is read token by token below.
   bool plain = true;
-  for (size_t at = pos > 1 ? size_t(pos - 1) : 0; n < 40;) {
-    while (at < line.size() && line[at] == ' ') ++at;
-    if (at >= line.size()) break;
-    int v = 0;
-    for (const size_t start = at; at < line.size() && line[at] != ' '; ++at) {
-      plain = at - start < 9 && line[at] >= '0' && line[at] <= '9';
-      if (!plain) break;
-      v = v * 10 + (line[at] - '0');
-    }
+  const unsigned char* at = reinterpret_cast<const unsigned char*>(line.data()) + (pos > 1 ? std::min(size_t(pos - 1), line.size()) : 0);
+  const unsigned char* const end = reinterpret_cast<const unsigned char*>(line.data()) + line.size();
+  while (n < 40) {
+    while (at != end && kBlankBytes[*at]) ++at;
+    if (at == end) break;
+    const unsigned char* const start = at;
+    // Wraps around for a long number, which is then no entry of a plain map.
+    uint32_t v = 0;
+    while (at != end && kDigitBytes[*at]) v = v * 10 + uint32_t(*at++ - '0');
+    plain = (at == end || kBlankBytes[*at]) && at - start < 10;
     if (!plain) break;
-    read[n++] = uint8_t(std::clamp(v, 0, 39));
+    read[n++] = uint8_t(std::min(v, uint32_t(39)));
   }
   if (!plain) n = 0;
   for (std::string t = plain ? std::string() : ScanQuotedSignedToken(line, pos); !t.empty() && n < 40; t = ScanQuotedSignedToken(line, pos))
@@ -503,24 +514,31 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
     if (!found) continue;
     const MainKey key = *found;
     const int afterKey = lines[i].afterKey;
-    int vpos = afterKey;
-    const std::string value = ScanQuotedSignedToken(line, vpos);
+    // The value token behind the key and its number, made only for the keys that take them.
+    auto value = [&] {
+      int vpos = afterKey;
+      return ScanQuotedSignedToken(line, vpos);
+    };
+    auto number = [&] { return TextToInt(value()); };
     // Everything behind the key and one blank, for the keys that take it.
     auto rest = [&] { return size_t(afterKey) < line.size() ? std::string(line.substr(size_t(afterKey))) : std::string(); };
-    const int iv = TextToInt(value);
     using K = MainKey;
     if (key < K::Left) {
       matrix[size_t(int(key) - int(K::MatrixSwitch0))]->SetChecked(true);
       continue;
     }
     switch (key) {
-      case K::Left: m.SetLeft(Position(iv)); break;
-      case K::Top: m.SetTop(Position(iv)); break;
-      case K::Height: m.SetHeight(Size(iv)); break;
-      case K::Width: m.SetWidth(Size(iv)); break;
-      case K::ClientHeight: m.SetClientHeight(Size(iv)); break;
-      case K::ClientWidth: m.SetClientWidth(Size(iv)); break;
-      case K::FontSize: s.FontSize = iv > 0 ? std::min(iv, 200) : s.FontSize; break;
+      case K::Left: m.SetLeft(Position(number())); break;
+      case K::Top: m.SetTop(Position(number())); break;
+      case K::Height: m.SetHeight(Size(number())); break;
+      case K::Width: m.SetWidth(Size(number())); break;
+      case K::ClientHeight: m.SetClientHeight(Size(number())); break;
+      case K::ClientWidth: m.SetClientWidth(Size(number())); break;
+      case K::FontSize: {
+        const int size = number();
+        s.FontSize = size > 0 ? std::min(size, 200) : s.FontSize;
+        break;
+      }
       case K::Secondnet: m.Druginet.SetVisible(false); break;
       case K::Secondpart: m.Drugipart.SetVisible(false); break;
       case K::Thirdpart: m.TretjiPart.SetVisible(false); break;
@@ -530,9 +548,9 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
       case K::ExportDir: s.ExportDir = rest(); break;
       case K::MacroDir: s.MacroDir = rest(); break;
       case K::ModelDir: s.ModelDir = rest(); break;
-      case K::NetReadFilter: s.NetReadFilter = uint8_t(iv); break;
-      case K::NetWriteFilter: s.NetWriteFilter = uint8_t(iv); break;
-      case K::EpsFilter: s.EpsFilter = uint8_t(iv); break;
+      case K::NetReadFilter: s.NetReadFilter = uint8_t(number()); break;
+      case K::NetWriteFilter: s.NetWriteFilter = uint8_t(number()); break;
+      case K::EpsFilter: s.EpsFilter = uint8_t(number()); break;
       case K::IncludeLoops: m.IncludeLoops1.SetChecked(true); break;
       case K::MultipleLines: m.MultipleLines2.SetChecked(true); break;
       case K::UseMax: m.UseMaxinsteadofSum1.SetChecked(true); break;
@@ -555,43 +573,51 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
       case K::WebBrowser: c.WebBrowser = rest(); break;
       case K::RGui: c.RGui = rest(); break;
       case K::Spss: c.Spss = rest(); break;
-      case K::RepeatLastCommand: m.RepeatLastCommandComplete1.Tag = std::max(0, iv); break;
-      case K::OutDensity1M: block.outDensity1M = double(TextToSingle(value)); break;
-      case K::DiaDensity1M: block.diaDensity1M = double(TextToSingle(value)); break;
-      case K::OutDensity2M: block.outDensity2M = double(TextToSingle(value)); break;
-      case K::MinDomFunReg1M: block.minDomFunReg1M = iv; break;
-      case K::MinDomFunReg2M: block.minDomFunReg2M = iv; break;
-      case K::Repetitions1M: block.repetitions1M = std::max(100, iv); break;
-      case K::Repetitions2M: block.repetitions2M = std::max(100, iv); break;
-      case K::UpdatingCluster: m.UpdatingClusterwithOriginalVertexNumbers1.Tag = iv; break;
+      case K::RepeatLastCommand: m.RepeatLastCommandComplete1.Tag = std::max(0, number()); break;
+      case K::OutDensity1M: block.outDensity1M = double(TextToSingle(value())); break;
+      case K::DiaDensity1M: block.diaDensity1M = double(TextToSingle(value())); break;
+      case K::OutDensity2M: block.outDensity2M = double(TextToSingle(value())); break;
+      case K::MinDomFunReg1M: block.minDomFunReg1M = number(); break;
+      case K::MinDomFunReg2M: block.minDomFunReg2M = number(); break;
+      case K::Repetitions1M: block.repetitions1M = std::max(100, number()); break;
+      case K::Repetitions2M: block.repetitions2M = std::max(100, number()); break;
+      case K::UpdatingCluster: m.UpdatingClusterwithOriginalVertexNumbers1.Tag = number(); break;
       case K::Windows7:
         s.OldStyleDialogs = true;
         s.UseLatestCommonDialogs = false;
         break;
       case K::FontName: s.FontName = rest(); break;
       case K::FontMonospacedName: s.FontMonospacedName = rest(); break;
-      case K::PanelColors: m.Panel6.SetHint(value); break;
-      case K::PanelColorsWin64:
-        m.Panel5.SetHint(value);
-        for (tk::Panel* pn : {&m.Panel1, &m.Panel2, &m.Panel3, &m.Panel5, &m.Panel6, &m.Panel7}) pn->SetColor(iv);
+      case K::PanelColors: m.Panel6.SetHint(value()); break;
+      case K::PanelColorsWin64: {
+        const std::string v = value();
+        const int colour = TextToInt(v);
+        m.Panel5.SetHint(v);
+        for (tk::Panel* pn : {&m.Panel1, &m.Panel2, &m.Panel3, &m.Panel5, &m.Panel6, &m.Panel7}) pn->SetColor(colour);
         break;
-      case K::DropDownColors: m.Relations.SetHint(value); break;
-      case K::DropDownColorsWin64:
-        m.Clustering.SetHint(value);
+      }
+      case K::DropDownColors: m.Relations.SetHint(value()); break;
+      case K::DropDownColorsWin64: {
+        const std::string v = value();
+        const int colour = TextToInt(v);
+        m.Clustering.SetHint(v);
         for (tk::ComboBox* b : {&m.Relations, &m.Druginet, &m.Clustering, &m.Drugipart, &m.TretjiPart, &m.Vector,
                                 &m.Drugivekt, &m.Permutation, &m.Drugiperm, &m.Cluster, &m.Hierarchy})
-          b->SetColor(iv);
+          b->SetColor(colour);
         break;
-      case K::FontColors:
+      }
+      case K::FontColors: {
+        const int colour = number();
         for (tk::Control* b : std::initializer_list<tk::Control*>{
                  &m.Relations, &m.Druginet, &m.Clustering, &m.Drugipart, &m.TretjiPart, &m.Vector, &m.Drugivekt,
                  &m.Permutation, &m.Drugiperm, &m.Cluster, &m.Hierarchy, &m.NetButton, &m.PartButton,
                  &m.VecButton, &m.PermButton, &m.Label3, &m.Label5}) {
           tk::FontSpec f = b->Font();
-          f.color = iv;
+          f.color = colour;
           b->SetFont(f);
         }
         break;
+      }
       case K::ExternalProgram: {
         // The next two lines: the program's path and its parameters (empty when the file ends first).
         const bool more = i + 2 < count;
