@@ -526,28 +526,31 @@ void OptionsWindow::ReadOptionsSettings(const SettingsFile& file) {
     const SettingsFile::Line& line = file.Lines()[i];
     const OptionsKey* key = OptionsWindowKey(line);
     if (key == nullptr) continue;
-    int pos = line.afterKey;
-    const std::string value = ScanQuotedSignedToken(line.text, pos);
-    const int iv = TextToInt(value);
+    // The value token behind the key and its number, made only for the keys that take them.
+    auto value = [&] {
+      int pos = line.afterKey;
+      return ScanQuotedSignedToken(line.text, pos);
+    };
+    auto number = [&] { return TextToInt(value()); };
     using K = OptionsKind;
     switch (key->kind) {
       case K::Switch: switches[key->index].box.SetChecked(switches[key->index].to); break;
-      case K::Text: texts[key->index]->SetTextIfChanged(value); break;
-      case K::Left: SetLeft(iv); break;
-      case K::Top: SetTop(iv); break;
-      case K::Height: SetHeight(iv); break;
-      case K::Width: SetWidth(iv); break;
-      case K::ClientHeight: SetClientHeight(iv); break;
-      case K::ClientWidth: SetClientWidth(iv); break;
-      case K::Maskedit2: s.ReadLineThreshold = TextToReal(value); shown = true; break;
-      case K::Maskedit1: s.MaxVerticesToDraw = iv; shown = true; break;
-      case K::Maskedit3: s.LargeNetworkLimit = iv; shown = true; break;
-      case K::Edit1: s.XDivZeroResult = TextToReal(value); shown = true; break;
-      case K::Edit2: s.ZeroDivZeroResult = TextToReal(value); shown = true; break;
-      case K::RadioGroup3: SetItemInRange(RadioGroup3, iv); break;
-      case K::Method: SetItemInRange(method, iv); break;
-      case K::Strategy: SetItemInRange(Strategy, iv); break;
-      case K::RadioGroup2: SetItemInRange(RadioGroup2, iv); break;
+      case K::Text: texts[key->index]->SetTextIfChanged(value()); break;
+      case K::Left: SetLeft(number()); break;
+      case K::Top: SetTop(number()); break;
+      case K::Height: SetHeight(number()); break;
+      case K::Width: SetWidth(number()); break;
+      case K::ClientHeight: SetClientHeight(number()); break;
+      case K::ClientWidth: SetClientWidth(number()); break;
+      case K::Maskedit2: s.ReadLineThreshold = TextToReal(value()); shown = true; break;
+      case K::Maskedit1: s.MaxVerticesToDraw = number(); shown = true; break;
+      case K::Maskedit3: s.LargeNetworkLimit = number(); shown = true; break;
+      case K::Edit1: s.XDivZeroResult = TextToReal(value()); shown = true; break;
+      case K::Edit2: s.ZeroDivZeroResult = TextToReal(value()); shown = true; break;
+      case K::RadioGroup3: SetItemInRange(RadioGroup3, number()); break;
+      case K::Method: SetItemInRange(method, number()); break;
+      case K::Strategy: SetItemInRange(Strategy, number()); break;
+      case K::RadioGroup2: SetItemInRange(RadioGroup2, number()); break;
     }
   }
   if (shown) ShowValues();
