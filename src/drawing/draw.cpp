@@ -827,10 +827,10 @@ enum class DrawKey {
   SecondPartitionforFont, UseThirdPartitionforFontSize, SelectedGroup,
 };
 
-// The drawing window's key of a line (its first word), or none. Keys compare exactly, letter case included.
-std::optional<DrawKey> DrawWindowKey(const SettingsFile::Line& line) {
+// The drawing window's keys and what each stands for.
+const SettingsKeyTable<DrawKey> kDrawKeys = SettingsKeyTable<DrawKey>::Of([] {
   using K = DrawKey;
-  static const std::unordered_map<std::string_view, DrawKey> kKeys = {
+  return std::unordered_map<std::string_view, DrawKey>{
       {"Every", K::Every}, {"&Every", K::Every}, {"Max.", K::Max}, {"&Max.", K::Max},
       {"Seconds", K::Seconds}, {"&Seconds", K::Seconds}, {"FruchtFaktor", K::FruchtFaktor},
       {"Form8.Left", K::Left}, {"Form8.Top", K::Top}, {"Form8.Height", K::Height}, {"Form8.Width", K::Width},
@@ -862,11 +862,13 @@ std::optional<DrawKey> DrawWindowKey(const SettingsFile::Line& line) {
       {"Form8.SecondPartitionforFont1", K::SecondPartitionforFont},
       {"Form8.UseThirdPartitionforFontSize1", K::UseThirdPartitionforFontSize},
       {"Form8.SelectedGroup1", K::SelectedGroup}};
-  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
-  if (!kSet.MayHold(line)) return std::nullopt;
-  const auto it = kKeys.find(line.key);
-  if (it == kKeys.end()) return std::nullopt;
-  return it->second;
+}());
+
+// The drawing window's key of a line (its first word), or none. Keys compare exactly, letter case included.
+std::optional<DrawKey> DrawWindowKey(const SettingsFile::Line& line) {
+  const DrawKey* key = kDrawKeys.Find(line);
+  if (key == nullptr) return std::nullopt;
+  return *key;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -377,36 +379,27 @@ void WriteSettingsText(Program& p, std::string& text) {
 
 namespace {
 
-// The bytes of a map as the writer puts it: digits and blanks. The scan of such a map asks these tables
-// and compares addresses, so that the fuzz build's comparison reports come once a number rather than
-// several times a byte.
-constexpr std::array<bool, 256> ByteTable(char from, char to) {
-  std::array<bool, 256> table{};
-  for (int c = from; c <= to; ++c) table[size_t(c)] = true;
-  return table;
-}
-constexpr std::array<bool, 256> kDigitBytes = ByteTable('0', '9'), kBlankBytes = ByteTable(' ', ' ');
-
 // A colour map line: 40 entries, else the identity. Entries outside 0..39 are taken modulo 40 by the
 // colour table, so they are kept as bytes.
 void ReadMap(std::string_view line, int pos, std::array<uint8_t, 40>& map) {
   std::array<uint8_t, 40> read{};
   size_t n = 0;
   // A map as the writer puts it, numbers of one to nine digits between blanks, is read in place; a line
-  // with any other token is read token by token below.
+  // with any other token is read token by token below. The line is a settings file's: the byte behind it
+  // is a carriage return, a line feed or a string's closing zero, where the C library's span functions
+  // stop at the latest. They take the blanks and the digits, so that the fuzz build's comparison reports
+  // come a few times a number rather than several times a byte.
   bool plain = true;
-  const unsigned char* at = reinterpret_cast<const unsigned char*>(line.data()) + (pos > 1 ? std::min(size_t(pos - 1), line.size()) : 0);
-  const unsigned char* const end = reinterpret_cast<const unsigned char*>(line.data()) + line.size();
-  while (n < 40) {
-    while (at != end && kBlankBytes[*at]) ++at;
-    if (at == end) break;
-    const unsigned char* const start = at;
-    // Wraps around for a long number, which is then no entry of a plain map.
-    uint32_t v = 0;
-    while (at != end && kDigitBytes[*at]) v = v * 10 + uint32_t(*at++ - '0');
-    plain = (at == end || kBlankBytes[*at]) && at - start < 10;
+  const char* const text = line.data();
+  for (size_t at = pos > 1 ? std::min(size_t(pos - 1), line.size()) : 0; n < 40;) {
+    at += std::strspn(text + at, " ");
+    if (at >= line.size()) break;
+    const size_t digits = std::strspn(text + at, "0123456789");
+    const size_t end = at + digits;
+    plain = digits > 0 && digits < 10 && (end == line.size() || text[end] == ' ');
     if (!plain) break;
-    read[n++] = uint8_t(std::min(v, uint32_t(39)));
+    read[n++] = uint8_t(std::min(std::strtoul(text + at, nullptr, 10), 39ul));
+    at = end;
   }
   if (!plain) n = 0;
   for (std::string t = plain ? std::string() : ScanQuotedSignedToken(line, pos); !t.empty() && n < 40; t = ScanQuotedSignedToken(line, pos))
@@ -447,48 +440,48 @@ enum class MainKey {
   DropDownColorsWin64, FontColors, ExternalProgram, PartitionColors, PartitionColors2, RelationColors,
 };
 
+// The main window's keys and what each stands for.
+const SettingsKeyTable<MainKey> kMainKeys = SettingsKeyTable<MainKey>::Of([] {
+  using K = MainKey;
+  std::unordered_map<std::string_view, MainKey> keys = {
+      {"Form1.Left", K::Left}, {"Form1.Top", K::Top}, {"Form1.Height", K::Height}, {"Form1.Width", K::Width},
+      {"Form1.ClientHeight", K::ClientHeight}, {"Form1.ClientWidth", K::ClientWidth},
+      {"Form1.FontSize", K::FontSize}, {"Form1.Secondnet", K::Secondnet}, {"Form1.Secondpart", K::Secondpart},
+      {"Form1.Thirdpart", K::Thirdpart}, {"Form1.Secondvect", K::Secondvect},
+      {"Form1.Secondperm", K::Secondperm}, {"Net_Dir", K::NetDir}, {"Export_Dir", K::ExportDir},
+      {"Macro_Dir", K::MacroDir}, {"Model_Dir", K::ModelDir}, {"NetReadFilter", K::NetReadFilter},
+      {"NetWriteFilter", K::NetWriteFilter}, {"EpsFilter", K::EpsFilter},
+      {"Form1.IncludeLoops1", K::IncludeLoops}, {"Form1.MultipleLines2", K::MultipleLines},
+      {"Form1.UseMaxinsteadofSum1", K::UseMax}, {"Form1.UpperTriangleonly1", K::UpperTriangle},
+      {"Form1.Includevertexinitsneighourhood1", K::IncludeVertex}, {"Form1.ReportMatrix1", K::ReportMatrix},
+      {"Form1.Normalized4d51", K::Normalized}, {"Form1.amongconn1.checked", K::AmongConnected},
+      {"Form1.Free1", K::Free}, {"Form1.Simple1", K::Simple}, {"Form1.ShortReport1", K::ShortReport},
+      {"Form1.WithoutNormalization1", K::WithoutNormalization}, {"Form1.NormalizeFlow1", K::NormalizeFlow},
+      {"Form1.NormalizeMax1", K::NormalizeMax}, {"Form1.LogarithmicWeights1", K::LogarithmicWeights},
+      {"TSP.Diagonal", K::TspDiagonal}, {"TSP.&Diagonal", K::TspDiagonal}, {"TSP.Number", K::TspNumber},
+      {"TSP.&Number", K::TspNumber}, {"TSP.Value", K::TspValue}, {"TSP.&Value", K::TspValue},
+      {"TSP.Change", K::TspChange}, {"TSP.&Change", K::TspChange}, {"Form1.WebBrowser1.Hint", K::WebBrowser},
+      {"Form1.LocateRGui1.Hint", K::RGui}, {"Form1.LocateSPSS1.Hint", K::Spss},
+      {"Form1.RepeatLastCommand", K::RepeatLastCommand}, {"BlockOutDensity1M", K::OutDensity1M},
+      {"BlockDiaDensity1M", K::DiaDensity1M}, {"BlockOutDensity2M", K::OutDensity2M},
+      {"BlockMinDomFunReg1M", K::MinDomFunReg1M}, {"BlockMinDomFunReg2M", K::MinDomFunReg2M},
+      {"BlockRepetitions1M", K::Repetitions1M}, {"BlockRepetitions2M", K::Repetitions2M},
+      {"Form1.UpdatingClusterwithOriginalVertexNumbers1", K::UpdatingCluster}, {"Form1.Windows7", K::Windows7},
+      {"Form1.FontName", K::FontName}, {"Form1.FontMonospacedName", K::FontMonospacedName},
+      {"Form1.PanelColors", K::PanelColors}, {"Form1.PanelColorsWin64", K::PanelColorsWin64},
+      {"Form1.DropDownColors", K::DropDownColors}, {"Form1.DropDownColorsWin64", K::DropDownColorsWin64},
+      {"Form1.FontColors", K::FontColors}, {"Form1.EP", K::ExternalProgram},
+      {"PartitionColors", K::PartitionColors}, {"PartitionColors2", K::PartitionColors2},
+      {"RelationColors", K::RelationColors}};
+  for (size_t i = 0; i < kMatrixEpsKeys.size(); ++i) keys.emplace(kMatrixEpsKeys[i], MainKey(int(K::MatrixSwitch0) + int(i)));
+  return keys;
+}());
+
 // The main window's key of a line's first word, or none. Keys compare exactly, letter case included.
 std::optional<MainKey> MainWindowKey(const SettingsFile::Line& line) {
-  static const std::unordered_map<std::string_view, MainKey> kKeys = [] {
-    using K = MainKey;
-    std::unordered_map<std::string_view, MainKey> keys = {
-        {"Form1.Left", K::Left}, {"Form1.Top", K::Top}, {"Form1.Height", K::Height}, {"Form1.Width", K::Width},
-        {"Form1.ClientHeight", K::ClientHeight}, {"Form1.ClientWidth", K::ClientWidth},
-        {"Form1.FontSize", K::FontSize}, {"Form1.Secondnet", K::Secondnet}, {"Form1.Secondpart", K::Secondpart},
-        {"Form1.Thirdpart", K::Thirdpart}, {"Form1.Secondvect", K::Secondvect},
-        {"Form1.Secondperm", K::Secondperm}, {"Net_Dir", K::NetDir}, {"Export_Dir", K::ExportDir},
-        {"Macro_Dir", K::MacroDir}, {"Model_Dir", K::ModelDir}, {"NetReadFilter", K::NetReadFilter},
-        {"NetWriteFilter", K::NetWriteFilter}, {"EpsFilter", K::EpsFilter},
-        {"Form1.IncludeLoops1", K::IncludeLoops}, {"Form1.MultipleLines2", K::MultipleLines},
-        {"Form1.UseMaxinsteadofSum1", K::UseMax}, {"Form1.UpperTriangleonly1", K::UpperTriangle},
-        {"Form1.Includevertexinitsneighourhood1", K::IncludeVertex}, {"Form1.ReportMatrix1", K::ReportMatrix},
-        {"Form1.Normalized4d51", K::Normalized}, {"Form1.amongconn1.checked", K::AmongConnected},
-        {"Form1.Free1", K::Free}, {"Form1.Simple1", K::Simple}, {"Form1.ShortReport1", K::ShortReport},
-        {"Form1.WithoutNormalization1", K::WithoutNormalization}, {"Form1.NormalizeFlow1", K::NormalizeFlow},
-        {"Form1.NormalizeMax1", K::NormalizeMax}, {"Form1.LogarithmicWeights1", K::LogarithmicWeights},
-        {"TSP.Diagonal", K::TspDiagonal}, {"TSP.&Diagonal", K::TspDiagonal}, {"TSP.Number", K::TspNumber},
-        {"TSP.&Number", K::TspNumber}, {"TSP.Value", K::TspValue}, {"TSP.&Value", K::TspValue},
-        {"TSP.Change", K::TspChange}, {"TSP.&Change", K::TspChange}, {"Form1.WebBrowser1.Hint", K::WebBrowser},
-        {"Form1.LocateRGui1.Hint", K::RGui}, {"Form1.LocateSPSS1.Hint", K::Spss},
-        {"Form1.RepeatLastCommand", K::RepeatLastCommand}, {"BlockOutDensity1M", K::OutDensity1M},
-        {"BlockDiaDensity1M", K::DiaDensity1M}, {"BlockOutDensity2M", K::OutDensity2M},
-        {"BlockMinDomFunReg1M", K::MinDomFunReg1M}, {"BlockMinDomFunReg2M", K::MinDomFunReg2M},
-        {"BlockRepetitions1M", K::Repetitions1M}, {"BlockRepetitions2M", K::Repetitions2M},
-        {"Form1.UpdatingClusterwithOriginalVertexNumbers1", K::UpdatingCluster}, {"Form1.Windows7", K::Windows7},
-        {"Form1.FontName", K::FontName}, {"Form1.FontMonospacedName", K::FontMonospacedName},
-        {"Form1.PanelColors", K::PanelColors}, {"Form1.PanelColorsWin64", K::PanelColorsWin64},
-        {"Form1.DropDownColors", K::DropDownColors}, {"Form1.DropDownColorsWin64", K::DropDownColorsWin64},
-        {"Form1.FontColors", K::FontColors}, {"Form1.EP", K::ExternalProgram},
-        {"PartitionColors", K::PartitionColors}, {"PartitionColors2", K::PartitionColors2},
-        {"RelationColors", K::RelationColors}};
-    for (size_t i = 0; i < kMatrixEpsKeys.size(); ++i) keys.emplace(kMatrixEpsKeys[i], MainKey(int(K::MatrixSwitch0) + int(i)));
-    return keys;
-  }();
-  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
-  if (!kSet.MayHold(line)) return std::nullopt;
-  const auto it = kKeys.find(line.key);
-  if (it == kKeys.end()) return std::nullopt;
-  return it->second;
+  const MainKey* key = kMainKeys.Find(line);
+  if (key == nullptr) return std::nullopt;
+  return *key;
 }
 
 // The main window's keys from the lines of a settings file.

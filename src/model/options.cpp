@@ -387,28 +387,24 @@ constexpr std::string_view kOptionsTextKeys[] = {
     "Form9.Edit14.Text", "Form9.Edit3.Text", "Form9.Edit4.Text", "Form9.Edit5.Text", "Form9.Edit6.Text",
     "Form9.Edit7.Text", "Form9.Edit8.Text", "Form9.Edit9.Text", "Form9.Edit15.Text"};
 
+// The Options window's keys and what each stands for.
+const SettingsKeyTable<OptionsKey> kOptionsKeys = SettingsKeyTable<OptionsKey>::Of([] {
+  using K = OptionsKind;
+  std::unordered_map<std::string_view, OptionsKey> keys = {
+      {"Form9.Left", {K::Left}}, {"Form9.Top", {K::Top}}, {"Form9.Height", {K::Height}},
+      {"Form9.Width", {K::Width}}, {"Form9.ClientHeight", {K::ClientHeight}},
+      {"Form9.ClientWidth", {K::ClientWidth}}, {"Form9.Maskedit2.Text", {K::Maskedit2}},
+      {"Form9.Maskedit1.Text", {K::Maskedit1}}, {"Form9.Maskedit3.Text", {K::Maskedit3}},
+      {"Form9.Edit1.Text", {K::Edit1}}, {"Form9.Edit2.Text", {K::Edit2}},
+      {"Form9.RadioGroup3.ItemIndex", {K::RadioGroup3}}, {"Form9.method.ItemIndex", {K::Method}},
+      {"Form9.strategy.ItemIndex", {K::Strategy}}, {"Form9.RadioGroup2.ItemIndex", {K::RadioGroup2}}};
+  for (int i = 0; i < int(std::size(kOptionsSwitchKeys)); ++i) keys.emplace(kOptionsSwitchKeys[i], OptionsKey{K::Switch, i});
+  for (int i = 0; i < int(std::size(kOptionsTextKeys)); ++i) keys.emplace(kOptionsTextKeys[i], OptionsKey{K::Text, i});
+  return keys;
+}());
+
 // The Options window's key of a line's first word, or none. Keys compare exactly, letter case included.
-const OptionsKey* OptionsWindowKey(const SettingsFile::Line& line) {
-  static const std::unordered_map<std::string_view, OptionsKey> kKeys = [] {
-    using K = OptionsKind;
-    std::unordered_map<std::string_view, OptionsKey> keys = {
-        {"Form9.Left", {K::Left}}, {"Form9.Top", {K::Top}}, {"Form9.Height", {K::Height}},
-        {"Form9.Width", {K::Width}}, {"Form9.ClientHeight", {K::ClientHeight}},
-        {"Form9.ClientWidth", {K::ClientWidth}}, {"Form9.Maskedit2.Text", {K::Maskedit2}},
-        {"Form9.Maskedit1.Text", {K::Maskedit1}}, {"Form9.Maskedit3.Text", {K::Maskedit3}},
-        {"Form9.Edit1.Text", {K::Edit1}}, {"Form9.Edit2.Text", {K::Edit2}},
-        {"Form9.RadioGroup3.ItemIndex", {K::RadioGroup3}}, {"Form9.method.ItemIndex", {K::Method}},
-        {"Form9.strategy.ItemIndex", {K::Strategy}}, {"Form9.RadioGroup2.ItemIndex", {K::RadioGroup2}}};
-    for (int i = 0; i < int(std::size(kOptionsSwitchKeys)); ++i) keys.emplace(kOptionsSwitchKeys[i], OptionsKey{K::Switch, i});
-    for (int i = 0; i < int(std::size(kOptionsTextKeys)); ++i) keys.emplace(kOptionsTextKeys[i], OptionsKey{K::Text, i});
-    return keys;
-  }();
-  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
-  // Most lines, the other windows', end here.
-  if (!kSet.MayHold(line)) return nullptr;
-  const auto it = kKeys.find(line.key);
-  return it == kKeys.end() ? nullptr : &it->second;
-}
+const OptionsKey* OptionsWindowKey(const SettingsFile::Line& line) { return kOptionsKeys.Find(line); }
 
 // The first word of a line as ScanRangeToken takes it from position 1 (the separators are those of a
 // range: blank ( ) , - / [ ] |), and the position it leaves behind the word; without a copy of the word.
