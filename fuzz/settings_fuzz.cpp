@@ -3,15 +3,14 @@
 // entry outside the colour table, or a file that changes once what was read has settled (the second and
 // the third writes differ; the first may still differ, as a quoted value token is written verbatim and
 // then read as its first word) stops the fuzzer.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <array>
 #include <string>
 
 #include "drawing/draw.h"
 #include "fuzz_target.h"
+#include "mainwindow/blockwindow1m.h"
 #include "mainwindow/settings.h"
+#include "mainwindow/unit1.h"
 #include "model/readfor.h"
 
 namespace {
@@ -25,44 +24,47 @@ void Check(tulvo::Program& p) {
       if (e >= 40) tulvo::fuzzing::Stop("colour map entry outside the colour table");
 }
 
-// The whole file, read with a few system calls and no stream (empty when it cannot be opened): two
-// written files are compared for every input.
-std::string ReadWhole(const std::string& path) {
-  std::string bytes;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  char buf[16384];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n > 0) bytes.append(buf, size_t(n));
-    else if (!(n < 0 && errno == EINTR)) break;
-  }
-  close(fd);
-  return bytes;
-}
-
-// What a fresh run holds of the settings: the file its writer writes (read once), and the main window's
-// carried settings (the programs and whether they came from a loaded file), which the file does not hold.
+// What a fresh run holds of the settings: the main window's carried settings (the programs and whether
+// they came from a loaded file), which the file does not hold, and of what a load of its settings file
+// leaves, what put-back and the run's reset do not give back after an input: the blockmodeling windows'
+// values (their densities as single precision reads them) and the main window's position and size, in the
+// order of the file's rows. Taken on the fresh run, which loads its file once.
 struct FreshSettings {
-  FreshSettings(const tulvo::Program& p, const std::string& path) : file(p, path), carry(p.Form1->Settings) {}
-  tulvo::SettingsFile file;
+  FreshSettings(tulvo::Program& p, const std::string& path) : carry(p.Form1->Settings) {
+    if (!tulvo::SaveSettingsFile(p, path)) tulvo::fuzzing::Stop("the settings could not be written");
+    if (!tulvo::LoadSettingsFile(p, path)) tulvo::fuzzing::Stop("the settings could not be read");
+    block = tulvo::BlockmodelSettingsOf(p);
+    const tulvo::MainWindow& m = *p.Form1;
+    geometry = {m.Left(), m.Top(), m.Height(), m.Width(), m.ClientHeight(), m.ClientWidth()};
+    p.Form1->Settings = carry;
+  }
+  // Sets them back, the position and size as a load does, each running the window's resize handler.
+  void SetBack(tulvo::Program& p) const {
+    tulvo::ApplyBlockmodelSettings(p, block);
+    tulvo::MainWindow& m = *p.Form1;
+    m.SetLeft(geometry[0]);
+    m.SetTop(geometry[1]);
+    m.SetHeight(geometry[2]);
+    m.SetWidth(geometry[3]);
+    m.SetClientHeight(geometry[4]);
+    m.SetClientWidth(geometry[5]);
+    p.Form1->Settings = carry;
+  }
   tulvo::SettingsCarry carry;
+  tulvo::BlockmodelSettings block;
+  std::array<int, 6> geometry{};
 };
 
-// One run serves every input. After each input the fresh settings file is loaded again, which takes back
-// what the input's file set in the windows' own values; the carried settings are set back; and the run's
-// reset sets back the window components (a load sets some that loading the fresh file does not give
-// back: the selectors' colour and width, the switches that a file can turn only one way).
+// One run serves every input. After each input the run's reset sets back the state, the window
+// components and the drawing window's own values to those of the fresh run, and the rest of what the
+// fresh settings file gives back is set back from what its load left once: the target then needs no load
+// of that file after every input.
 const FreshSettings& Fresh() {
   static const FreshSettings fresh = [] {
     tulvo::fuzzing::PutBackWindowComponents();
     tulvo::fuzzing::InputRun input;
-    tulvo::fuzzing::ReadingRun& run = input.run;
-    const std::string path = run.dir / "fresh.ini";
-    if (!tulvo::SaveSettingsFile(run.p, path)) tulvo::fuzzing::Stop("the settings could not be written");
-    return FreshSettings(run.p, path);
+    return FreshSettings(input.run.p, input.run.dir / "fresh.ini");
   }();
-  if (!fresh.file.Opened()) tulvo::fuzzing::Stop("the settings could not be read");
   return fresh;
 }
 
@@ -76,17 +78,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tulvo::fuzzing::WriteWhole(path, std::string_view(reinterpret_cast<const char*>(data), size));
   tulvo::LoadSettingsFile(run.p, path);
   Check(run.p);
-  const std::string names[3] = {run.dir / "first.ini", run.dir / "second.ini", run.dir / "third.ini"};
-  for (const std::string& name : names) {
-    if (!tulvo::SaveSettingsFile(run.p, name)) tulvo::fuzzing::Stop("the settings could not be written");
-    // The third file is only compared with the second: it holds the bytes that were read last.
-    if (&name == &names[2]) break;
-    tulvo::LoadSettingsFile(run.p, name);
-    Check(run.p);
-  }
-  if (ReadWhole(names[1]) != ReadWhole(names[2]))
-    tulvo::fuzzing::Stop("writing what was read changed the settings file");
-  tulvo::LoadSettingsFile(run.p, fresh.file);
-  run.p.Form1->Settings = fresh.carry;
+  // The first write goes through the file as a save does; the second and the third go through the same
+  // writer into texts, and the second is read from its text as it would be from its file.
+  const std::string first = run.dir / "first.ini";
+  if (!tulvo::SaveSettingsFile(run.p, first)) tulvo::fuzzing::Stop("the settings could not be written");
+  tulvo::LoadSettingsFile(run.p, first);
+  Check(run.p);
+  // Kept from one input to the next, so that their room is taken once.
+  static std::string second, third;
+  tulvo::WriteSettingsText(run.p, second);
+  tulvo::LoadSettingsFile(run.p, tulvo::SettingsFile(second));
+  Check(run.p);
+  // The third text is only compared with the second: it holds the bytes that were read last.
+  tulvo::WriteSettingsText(run.p, third);
+  if (second != third) tulvo::fuzzing::Stop("writing what was read changed the settings file");
+  fresh.SetBack(run.p);
   return 0;
 }

@@ -827,10 +827,10 @@ enum class DrawKey {
   SecondPartitionforFont, UseThirdPartitionforFontSize, SelectedGroup,
 };
 
-// The drawing window's key of a line (its first word), or none. Keys compare exactly, letter case included.
-std::optional<DrawKey> DrawWindowKey(const SettingsFile::Line& line) {
+// The drawing window's keys and what each stands for.
+const SettingsKeyTable<DrawKey> kDrawKeys = SettingsKeyTable<DrawKey>::Of([] {
   using K = DrawKey;
-  static const std::unordered_map<std::string_view, DrawKey> kKeys = {
+  return std::unordered_map<std::string_view, DrawKey>{
       {"Every", K::Every}, {"&Every", K::Every}, {"Max.", K::Max}, {"&Max.", K::Max},
       {"Seconds", K::Seconds}, {"&Seconds", K::Seconds}, {"FruchtFaktor", K::FruchtFaktor},
       {"Form8.Left", K::Left}, {"Form8.Top", K::Top}, {"Form8.Height", K::Height}, {"Form8.Width", K::Width},
@@ -862,11 +862,13 @@ std::optional<DrawKey> DrawWindowKey(const SettingsFile::Line& line) {
       {"Form8.SecondPartitionforFont1", K::SecondPartitionforFont},
       {"Form8.UseThirdPartitionforFontSize1", K::UseThirdPartitionforFontSize},
       {"Form8.SelectedGroup1", K::SelectedGroup}};
-  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
-  if (!kSet.MayHold(line)) return std::nullopt;
-  const auto it = kKeys.find(line.key);
-  if (it == kKeys.end()) return std::nullopt;
-  return it->second;
+}());
+
+// The drawing window's key of a line (its first word), or none. Keys compare exactly, letter case included.
+std::optional<DrawKey> DrawWindowKey(const SettingsFile::Line& line) {
+  const DrawKey* key = kDrawKeys.Find(line);
+  if (key == nullptr) return std::nullopt;
+  return *key;
 }
 
 }  // namespace
@@ -892,14 +894,17 @@ void TForm8::ReadDrawWindowSettings(const SettingsFile& file) {
     const std::optional<DrawKey> key = DrawWindowKey(lines[i]);
     if (!key) continue;
     const std::string_view line = lines[i].bytes;
-    int pos = lines[i].afterKey;
-    const std::string value = ScanRangeToken(line, pos);
-    const int iv = TextToInt(value);
+    // The value token behind the key and its number, made only for the keys that take them.
+    auto value = [&] {
+      int pos = lines[i].afterKey;
+      return ScanRangeToken(line, pos);
+    };
+    auto number = [&] { return TextToInt(value()); };
     using K = DrawKey;
     switch (*key) {
       case K::Every:
         Stopevery30sek1.SetCaption(std::string(line));
-        InterruptSeconds = iv;
+        InterruptSeconds = number();
         break;
       case K::Max: {
         Maxnumber1.SetCaption(std::string(line));
@@ -913,45 +918,49 @@ void TForm8::ReadDrawWindowSettings(const SettingsFile& file) {
       }
       case K::Seconds: Wait1.SetCaption(std::string(line)); break;
       case K::FruchtFaktor: {
-        const double factor = SingleOf(value);
+        const double factor = SingleOf(value());
         if (factor != 0 && std::isfinite(factor)) FruchtFaktor = factor;  // 0 would leave no spring length
         break;
       }
-      case K::Left: SetLeft(iv); break;
-      case K::Top: SetTop(iv); break;
-      case K::Height: SetHeight(iv); break;
-      case K::Width: SetWidth(iv); break;
-      case K::ClientHeight: SetClientHeight(iv); break;
-      case K::ClientWidth: SetClientWidth(iv); break;
-      case K::SizeofVertices: SizeofVertices = SingleOf(value); break;
-      case K::SizeofLines: SizeofLines = SingleOf(value); break;
-      case K::SizeofVertexBorder: SizeofVertexBorder = SingleOf(value); break;
-      case K::SizeofArrows: SizeofArrows = SingleOf(value); break;
-      case K::SizeofFont: SizeofFont = SingleOf(value); break;
-      case K::LabelStart: LabelStart = iv; break;
-      case K::LabelStop: LabelStop = iv; break;
-      case K::MarkVerticesUsing: MarkVerticesUsing = iv & 0xFF; break;
-      case K::DecimalPlaces: DecimalPlaces = std::clamp(iv, 0, 255); break;
+      case K::Left: SetLeft(number()); break;
+      case K::Top: SetTop(number()); break;
+      case K::Height: SetHeight(number()); break;
+      case K::Width: SetWidth(number()); break;
+      case K::ClientHeight: SetClientHeight(number()); break;
+      case K::ClientWidth: SetClientWidth(number()); break;
+      case K::SizeofVertices: SizeofVertices = SingleOf(value()); break;
+      case K::SizeofLines: SizeofLines = SingleOf(value()); break;
+      case K::SizeofVertexBorder: SizeofVertexBorder = SingleOf(value()); break;
+      case K::SizeofArrows: SizeofArrows = SingleOf(value()); break;
+      case K::SizeofFont: SizeofFont = SingleOf(value()); break;
+      case K::LabelStart: LabelStart = number(); break;
+      case K::LabelStop: LabelStop = number(); break;
+      case K::MarkVerticesUsing: MarkVerticesUsing = number() & 0xFF; break;
+      case K::DecimalPlaces: DecimalPlaces = std::clamp(number(), 0, 255); break;
       case K::BackGroundColor:
-        BackGroundColor = iv;
-        WindowColor = iv;
+        BackGroundColor = number();
+        WindowColor = BackGroundColor;
         break;
-      case K::VertexColor: VertexColor = iv; break;
-      case K::VertexBorder: VertexBorderColor = iv; break;
-      case K::ArcColor: ArcColor = iv; break;
-      case K::EdgeColor: EdgeColor = iv; break;
-      case K::FontColor: FontColor = iv; break;
-      case K::FontLinesColor: FontLinesColor = iv; break;
-      case K::EdgesTag:
-        Edges1.Tag = iv;
-        if (iv == 2) check(DefinedonInputFile3);
-        if (iv == 3) check(RelationNumber1);
+      case K::VertexColor: VertexColor = number(); break;
+      case K::VertexBorder: VertexBorderColor = number(); break;
+      case K::ArcColor: ArcColor = number(); break;
+      case K::EdgeColor: EdgeColor = number(); break;
+      case K::FontColor: FontColor = number(); break;
+      case K::FontLinesColor: FontLinesColor = number(); break;
+      case K::EdgesTag: {
+        const int tag = number();
+        Edges1.Tag = tag;
+        if (tag == 2) check(DefinedonInputFile3);
+        if (tag == 3) check(RelationNumber1);
         break;
-      case K::LinesTag:
-        Lines1.Tag = iv;
-        if (iv == 2) check(DefinedonInputFile2);
-        if (iv == 3) check(RelationNumber2);
+      }
+      case K::LinesTag: {
+        const int tag = number();
+        Lines1.Tag = tag;
+        if (tag == 2) check(DefinedonInputFile2);
+        if (tag == 3) check(RelationNumber2);
         break;
+      }
       case K::SVGwithControls: SVG1.Tag = 2; break;
       case K::Arrowsinthemiddle: check(Arrowsinthemiddle1); break;
       case K::Redrawduringmoving: check(Redrawduringmoving1); break;

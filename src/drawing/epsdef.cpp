@@ -276,10 +276,10 @@ struct ExportEntry {
   int tag = 0;
 };
 
-// The export defaults' key of a line's first word, or none. Keys compare exactly, letter case included.
-const ExportEntry* ExportDefaultsKey(const SettingsFile::Line& line) {
+// The export defaults' keys and what each stands for.
+const SettingsKeyTable<ExportEntry> kExportKeys = SettingsKeyTable<ExportEntry>::Of([] {
   using K = ExportKey;
-  static const std::unordered_map<std::string_view, ExportEntry> kKeys = {
+  return std::unordered_map<std::string_view, ExportEntry>{
       {"Form10.Left", {K::Left}}, {"Form10.Top", {K::Top}}, {"Form10.Height", {K::Height}},
       {"Form10.Width", {K::Width}}, {"Form10.ClientHeight", {K::ClientHeight}},
       {"Form10.ClientWidth", {K::ClientWidth}}, {"SizeofVertices", {K::SizeofVertices}},
@@ -296,10 +296,11 @@ const ExportEntry* ExportDefaultsKey(const SettingsFile::Line& line) {
       {"Form10.shape.ItemIndex", {K::Shape}}, {"Form10.Gradients.ItemIndex", {K::Gradients}},
       {"Form10.effect3d", {K::effect3d}}, {"Form10.OverwriteShapes", {K::OverwriteShapes}},
       {"Form10.RGBColors", {K::RGBColors}}, {"Form10.StraightLinesOnly1", {K::StraightLinesOnly}}};
-  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
-  if (!kSet.MayHold(line)) return nullptr;
-  const auto it = kKeys.find(line.key);
-  return it == kKeys.end() ? nullptr : &it->second;
+}());
+
+// The export defaults' key of a line's first word, or none. Keys compare exactly, letter case included.
+const ExportEntry* ExportDefaultsKey(const SettingsFile::Line& line) {
+  return kExportKeys.Find(line);
 }
 
 }  // namespace

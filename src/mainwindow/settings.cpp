@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,22 +39,13 @@ std::string Fixed(double v, int decimals) {
 int Position(int v) { return std::clamp(v, -100000, 100000); }
 int Size(int v) { return std::clamp(v, 0, 100000); }
 
-// Collects the rows of the whole file in one text, which goes to the file in one write when the writer
-// is done: the key (a window's name, a field's and a property's) and the value are put one after the
-// other, without a string of the whole row. The text's room is kept for the next file of the thread, so
-// that saving again takes no new memory; a text of a large file gives its room back.
+// Puts the rows of the whole file one after the other into a text: the key (a window's name, a field's
+// and a property's) and the value, without a string of the whole row.
 class Writer {
  public:
-  explicit Writer(ObjectFile& f) : f_(f), text_(KeptText()) {
-    text_.clear();
-    text_.reserve(8192);
-  }
+  explicit Writer(std::string& text) : text_(text) {}
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
-  ~Writer() {
-    f_.Write(text_);
-    if (text_.capacity() > 65536) std::string().swap(text_);
-  }
   void Value(std::string_view key, std::string_view value) { Value(key, {}, {}, value); }
   // The key from its three parts.
   void Value(std::string_view window, std::string_view name, std::string_view property, std::string_view value) {
@@ -107,11 +100,6 @@ class Writer {
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     text_.append(buf, r.ptr);
   }
-  static std::string& KeptText() {
-    thread_local std::string text;
-    return text;
-  }
-  ObjectFile& f_;
   std::string& text_;
 };
 
@@ -273,7 +261,18 @@ void WriteOptionsRows(Writer& w, const OptionsWindow& o) {
 std::string SettingsFileName(const Program& p) { return p.InWorkingDir("tulvo.ini"); }
 
 void WriteSettingsFile(Program& p, ObjectFile& file) {
-  Writer w(file);
+  // The whole file goes to it in one write. The text's room is kept for the next file of the thread, so
+  // that saving again takes no new memory; a text of a large file gives its room back.
+  thread_local std::string text;
+  WriteSettingsText(p, text);
+  file.Write(text);
+  if (text.capacity() > 65536) std::string().swap(text);
+}
+
+void WriteSettingsText(Program& p, std::string& text) {
+  text.clear();
+  text.reserve(8192);
+  Writer w(text);
   const RunState& s = p.state;
   static const SettingsCarry kStart;
   const SettingsCarry& c = p.Form1 != nullptr ? p.Form1->Settings : kStart;
@@ -385,20 +384,22 @@ namespace {
 void ReadMap(std::string_view line, int pos, std::array<uint8_t, 40>& map) {
   std::array<uint8_t, 40> read{};
   size_t n = 0;
-  // A map as the writer puts it, numbers of a few digits between blanks, is read in place; a line with
-  // any other token is read token by token below.
+  // A map as the writer puts it, numbers of one to nine digits between blanks, is read in place; a line
+  // with any other token is read token by token below. The line is a settings file's: the byte behind it
+  // is a carriage return, a line feed or a string's closing zero, where the C library's span functions
+  // stop at the latest. They take the blanks and the digits, so that the fuzz build's comparison reports
+  // come a few times a number rather than several times a byte.
   bool plain = true;
-  for (size_t at = pos > 1 ? size_t(pos - 1) : 0; n < 40;) {
-    while (at < line.size() && line[at] == ' ') ++at;
+  const char* const text = line.data();
+  for (size_t at = pos > 1 ? std::min(size_t(pos - 1), line.size()) : 0; n < 40;) {
+    at += std::strspn(text + at, " ");
     if (at >= line.size()) break;
-    int v = 0;
-    for (const size_t start = at; at < line.size() && line[at] != ' '; ++at) {
-      plain = at - start < 9 && line[at] >= '0' && line[at] <= '9';
-      if (!plain) break;
-      v = v * 10 + (line[at] - '0');
-    }
+    const size_t digits = std::strspn(text + at, "0123456789");
+    const size_t end = at + digits;
+    plain = digits > 0 && digits < 10 && (end == line.size() || text[end] == ' ');
     if (!plain) break;
-    read[n++] = uint8_t(std::clamp(v, 0, 39));
+    read[n++] = uint8_t(std::min(std::strtoul(text + at, nullptr, 10), 39ul));
+    at = end;
   }
   if (!plain) n = 0;
   for (std::string t = plain ? std::string() : ScanQuotedSignedToken(line, pos); !t.empty() && n < 40; t = ScanQuotedSignedToken(line, pos))
@@ -439,48 +440,48 @@ enum class MainKey {
   DropDownColorsWin64, FontColors, ExternalProgram, PartitionColors, PartitionColors2, RelationColors,
 };
 
+// The main window's keys and what each stands for.
+const SettingsKeyTable<MainKey> kMainKeys = SettingsKeyTable<MainKey>::Of([] {
+  using K = MainKey;
+  std::unordered_map<std::string_view, MainKey> keys = {
+      {"Form1.Left", K::Left}, {"Form1.Top", K::Top}, {"Form1.Height", K::Height}, {"Form1.Width", K::Width},
+      {"Form1.ClientHeight", K::ClientHeight}, {"Form1.ClientWidth", K::ClientWidth},
+      {"Form1.FontSize", K::FontSize}, {"Form1.Secondnet", K::Secondnet}, {"Form1.Secondpart", K::Secondpart},
+      {"Form1.Thirdpart", K::Thirdpart}, {"Form1.Secondvect", K::Secondvect},
+      {"Form1.Secondperm", K::Secondperm}, {"Net_Dir", K::NetDir}, {"Export_Dir", K::ExportDir},
+      {"Macro_Dir", K::MacroDir}, {"Model_Dir", K::ModelDir}, {"NetReadFilter", K::NetReadFilter},
+      {"NetWriteFilter", K::NetWriteFilter}, {"EpsFilter", K::EpsFilter},
+      {"Form1.IncludeLoops1", K::IncludeLoops}, {"Form1.MultipleLines2", K::MultipleLines},
+      {"Form1.UseMaxinsteadofSum1", K::UseMax}, {"Form1.UpperTriangleonly1", K::UpperTriangle},
+      {"Form1.Includevertexinitsneighourhood1", K::IncludeVertex}, {"Form1.ReportMatrix1", K::ReportMatrix},
+      {"Form1.Normalized4d51", K::Normalized}, {"Form1.amongconn1.checked", K::AmongConnected},
+      {"Form1.Free1", K::Free}, {"Form1.Simple1", K::Simple}, {"Form1.ShortReport1", K::ShortReport},
+      {"Form1.WithoutNormalization1", K::WithoutNormalization}, {"Form1.NormalizeFlow1", K::NormalizeFlow},
+      {"Form1.NormalizeMax1", K::NormalizeMax}, {"Form1.LogarithmicWeights1", K::LogarithmicWeights},
+      {"TSP.Diagonal", K::TspDiagonal}, {"TSP.&Diagonal", K::TspDiagonal}, {"TSP.Number", K::TspNumber},
+      {"TSP.&Number", K::TspNumber}, {"TSP.Value", K::TspValue}, {"TSP.&Value", K::TspValue},
+      {"TSP.Change", K::TspChange}, {"TSP.&Change", K::TspChange}, {"Form1.WebBrowser1.Hint", K::WebBrowser},
+      {"Form1.LocateRGui1.Hint", K::RGui}, {"Form1.LocateSPSS1.Hint", K::Spss},
+      {"Form1.RepeatLastCommand", K::RepeatLastCommand}, {"BlockOutDensity1M", K::OutDensity1M},
+      {"BlockDiaDensity1M", K::DiaDensity1M}, {"BlockOutDensity2M", K::OutDensity2M},
+      {"BlockMinDomFunReg1M", K::MinDomFunReg1M}, {"BlockMinDomFunReg2M", K::MinDomFunReg2M},
+      {"BlockRepetitions1M", K::Repetitions1M}, {"BlockRepetitions2M", K::Repetitions2M},
+      {"Form1.UpdatingClusterwithOriginalVertexNumbers1", K::UpdatingCluster}, {"Form1.Windows7", K::Windows7},
+      {"Form1.FontName", K::FontName}, {"Form1.FontMonospacedName", K::FontMonospacedName},
+      {"Form1.PanelColors", K::PanelColors}, {"Form1.PanelColorsWin64", K::PanelColorsWin64},
+      {"Form1.DropDownColors", K::DropDownColors}, {"Form1.DropDownColorsWin64", K::DropDownColorsWin64},
+      {"Form1.FontColors", K::FontColors}, {"Form1.EP", K::ExternalProgram},
+      {"PartitionColors", K::PartitionColors}, {"PartitionColors2", K::PartitionColors2},
+      {"RelationColors", K::RelationColors}};
+  for (size_t i = 0; i < kMatrixEpsKeys.size(); ++i) keys.emplace(kMatrixEpsKeys[i], MainKey(int(K::MatrixSwitch0) + int(i)));
+  return keys;
+}());
+
 // The main window's key of a line's first word, or none. Keys compare exactly, letter case included.
 std::optional<MainKey> MainWindowKey(const SettingsFile::Line& line) {
-  static const std::unordered_map<std::string_view, MainKey> kKeys = [] {
-    using K = MainKey;
-    std::unordered_map<std::string_view, MainKey> keys = {
-        {"Form1.Left", K::Left}, {"Form1.Top", K::Top}, {"Form1.Height", K::Height}, {"Form1.Width", K::Width},
-        {"Form1.ClientHeight", K::ClientHeight}, {"Form1.ClientWidth", K::ClientWidth},
-        {"Form1.FontSize", K::FontSize}, {"Form1.Secondnet", K::Secondnet}, {"Form1.Secondpart", K::Secondpart},
-        {"Form1.Thirdpart", K::Thirdpart}, {"Form1.Secondvect", K::Secondvect},
-        {"Form1.Secondperm", K::Secondperm}, {"Net_Dir", K::NetDir}, {"Export_Dir", K::ExportDir},
-        {"Macro_Dir", K::MacroDir}, {"Model_Dir", K::ModelDir}, {"NetReadFilter", K::NetReadFilter},
-        {"NetWriteFilter", K::NetWriteFilter}, {"EpsFilter", K::EpsFilter},
-        {"Form1.IncludeLoops1", K::IncludeLoops}, {"Form1.MultipleLines2", K::MultipleLines},
-        {"Form1.UseMaxinsteadofSum1", K::UseMax}, {"Form1.UpperTriangleonly1", K::UpperTriangle},
-        {"Form1.Includevertexinitsneighourhood1", K::IncludeVertex}, {"Form1.ReportMatrix1", K::ReportMatrix},
-        {"Form1.Normalized4d51", K::Normalized}, {"Form1.amongconn1.checked", K::AmongConnected},
-        {"Form1.Free1", K::Free}, {"Form1.Simple1", K::Simple}, {"Form1.ShortReport1", K::ShortReport},
-        {"Form1.WithoutNormalization1", K::WithoutNormalization}, {"Form1.NormalizeFlow1", K::NormalizeFlow},
-        {"Form1.NormalizeMax1", K::NormalizeMax}, {"Form1.LogarithmicWeights1", K::LogarithmicWeights},
-        {"TSP.Diagonal", K::TspDiagonal}, {"TSP.&Diagonal", K::TspDiagonal}, {"TSP.Number", K::TspNumber},
-        {"TSP.&Number", K::TspNumber}, {"TSP.Value", K::TspValue}, {"TSP.&Value", K::TspValue},
-        {"TSP.Change", K::TspChange}, {"TSP.&Change", K::TspChange}, {"Form1.WebBrowser1.Hint", K::WebBrowser},
-        {"Form1.LocateRGui1.Hint", K::RGui}, {"Form1.LocateSPSS1.Hint", K::Spss},
-        {"Form1.RepeatLastCommand", K::RepeatLastCommand}, {"BlockOutDensity1M", K::OutDensity1M},
-        {"BlockDiaDensity1M", K::DiaDensity1M}, {"BlockOutDensity2M", K::OutDensity2M},
-        {"BlockMinDomFunReg1M", K::MinDomFunReg1M}, {"BlockMinDomFunReg2M", K::MinDomFunReg2M},
-        {"BlockRepetitions1M", K::Repetitions1M}, {"BlockRepetitions2M", K::Repetitions2M},
-        {"Form1.UpdatingClusterwithOriginalVertexNumbers1", K::UpdatingCluster}, {"Form1.Windows7", K::Windows7},
-        {"Form1.FontName", K::FontName}, {"Form1.FontMonospacedName", K::FontMonospacedName},
-        {"Form1.PanelColors", K::PanelColors}, {"Form1.PanelColorsWin64", K::PanelColorsWin64},
-        {"Form1.DropDownColors", K::DropDownColors}, {"Form1.DropDownColorsWin64", K::DropDownColorsWin64},
-        {"Form1.FontColors", K::FontColors}, {"Form1.EP", K::ExternalProgram},
-        {"PartitionColors", K::PartitionColors}, {"PartitionColors2", K::PartitionColors2},
-        {"RelationColors", K::RelationColors}};
-    for (size_t i = 0; i < kMatrixEpsKeys.size(); ++i) keys.emplace(kMatrixEpsKeys[i], MainKey(int(K::MatrixSwitch0) + int(i)));
-    return keys;
-  }();
-  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
-  if (!kSet.MayHold(line)) return std::nullopt;
-  const auto it = kKeys.find(line.key);
-  if (it == kKeys.end()) return std::nullopt;
-  return it->second;
+  const MainKey* key = kMainKeys.Find(line);
+  if (key == nullptr) return std::nullopt;
+  return *key;
 }
 
 // The main window's keys from the lines of a settings file.
@@ -506,24 +507,31 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
     if (!found) continue;
     const MainKey key = *found;
     const int afterKey = lines[i].afterKey;
-    int vpos = afterKey;
-    const std::string value = ScanQuotedSignedToken(line, vpos);
+    // The value token behind the key and its number, made only for the keys that take them.
+    auto value = [&] {
+      int vpos = afterKey;
+      return ScanQuotedSignedToken(line, vpos);
+    };
+    auto number = [&] { return TextToInt(value()); };
     // Everything behind the key and one blank, for the keys that take it.
     auto rest = [&] { return size_t(afterKey) < line.size() ? std::string(line.substr(size_t(afterKey))) : std::string(); };
-    const int iv = TextToInt(value);
     using K = MainKey;
     if (key < K::Left) {
       matrix[size_t(int(key) - int(K::MatrixSwitch0))]->SetChecked(true);
       continue;
     }
     switch (key) {
-      case K::Left: m.SetLeft(Position(iv)); break;
-      case K::Top: m.SetTop(Position(iv)); break;
-      case K::Height: m.SetHeight(Size(iv)); break;
-      case K::Width: m.SetWidth(Size(iv)); break;
-      case K::ClientHeight: m.SetClientHeight(Size(iv)); break;
-      case K::ClientWidth: m.SetClientWidth(Size(iv)); break;
-      case K::FontSize: s.FontSize = iv > 0 ? std::min(iv, 200) : s.FontSize; break;
+      case K::Left: m.SetLeft(Position(number())); break;
+      case K::Top: m.SetTop(Position(number())); break;
+      case K::Height: m.SetHeight(Size(number())); break;
+      case K::Width: m.SetWidth(Size(number())); break;
+      case K::ClientHeight: m.SetClientHeight(Size(number())); break;
+      case K::ClientWidth: m.SetClientWidth(Size(number())); break;
+      case K::FontSize: {
+        const int size = number();
+        s.FontSize = size > 0 ? std::min(size, 200) : s.FontSize;
+        break;
+      }
       case K::Secondnet: m.Druginet.SetVisible(false); break;
       case K::Secondpart: m.Drugipart.SetVisible(false); break;
       case K::Thirdpart: m.TretjiPart.SetVisible(false); break;
@@ -533,9 +541,9 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
       case K::ExportDir: s.ExportDir = rest(); break;
       case K::MacroDir: s.MacroDir = rest(); break;
       case K::ModelDir: s.ModelDir = rest(); break;
-      case K::NetReadFilter: s.NetReadFilter = uint8_t(iv); break;
-      case K::NetWriteFilter: s.NetWriteFilter = uint8_t(iv); break;
-      case K::EpsFilter: s.EpsFilter = uint8_t(iv); break;
+      case K::NetReadFilter: s.NetReadFilter = uint8_t(number()); break;
+      case K::NetWriteFilter: s.NetWriteFilter = uint8_t(number()); break;
+      case K::EpsFilter: s.EpsFilter = uint8_t(number()); break;
       case K::IncludeLoops: m.IncludeLoops1.SetChecked(true); break;
       case K::MultipleLines: m.MultipleLines2.SetChecked(true); break;
       case K::UseMax: m.UseMaxinsteadofSum1.SetChecked(true); break;
@@ -558,43 +566,51 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
       case K::WebBrowser: c.WebBrowser = rest(); break;
       case K::RGui: c.RGui = rest(); break;
       case K::Spss: c.Spss = rest(); break;
-      case K::RepeatLastCommand: m.RepeatLastCommandComplete1.Tag = std::max(0, iv); break;
-      case K::OutDensity1M: block.outDensity1M = double(TextToSingle(value)); break;
-      case K::DiaDensity1M: block.diaDensity1M = double(TextToSingle(value)); break;
-      case K::OutDensity2M: block.outDensity2M = double(TextToSingle(value)); break;
-      case K::MinDomFunReg1M: block.minDomFunReg1M = iv; break;
-      case K::MinDomFunReg2M: block.minDomFunReg2M = iv; break;
-      case K::Repetitions1M: block.repetitions1M = std::max(100, iv); break;
-      case K::Repetitions2M: block.repetitions2M = std::max(100, iv); break;
-      case K::UpdatingCluster: m.UpdatingClusterwithOriginalVertexNumbers1.Tag = iv; break;
+      case K::RepeatLastCommand: m.RepeatLastCommandComplete1.Tag = std::max(0, number()); break;
+      case K::OutDensity1M: block.outDensity1M = double(TextToSingle(value())); break;
+      case K::DiaDensity1M: block.diaDensity1M = double(TextToSingle(value())); break;
+      case K::OutDensity2M: block.outDensity2M = double(TextToSingle(value())); break;
+      case K::MinDomFunReg1M: block.minDomFunReg1M = number(); break;
+      case K::MinDomFunReg2M: block.minDomFunReg2M = number(); break;
+      case K::Repetitions1M: block.repetitions1M = std::max(100, number()); break;
+      case K::Repetitions2M: block.repetitions2M = std::max(100, number()); break;
+      case K::UpdatingCluster: m.UpdatingClusterwithOriginalVertexNumbers1.Tag = number(); break;
       case K::Windows7:
         s.OldStyleDialogs = true;
         s.UseLatestCommonDialogs = false;
         break;
       case K::FontName: s.FontName = rest(); break;
       case K::FontMonospacedName: s.FontMonospacedName = rest(); break;
-      case K::PanelColors: m.Panel6.SetHint(value); break;
-      case K::PanelColorsWin64:
-        m.Panel5.SetHint(value);
-        for (tk::Panel* pn : {&m.Panel1, &m.Panel2, &m.Panel3, &m.Panel5, &m.Panel6, &m.Panel7}) pn->SetColor(iv);
+      case K::PanelColors: m.Panel6.SetHint(value()); break;
+      case K::PanelColorsWin64: {
+        const std::string v = value();
+        const int colour = TextToInt(v);
+        m.Panel5.SetHint(v);
+        for (tk::Panel* pn : {&m.Panel1, &m.Panel2, &m.Panel3, &m.Panel5, &m.Panel6, &m.Panel7}) pn->SetColor(colour);
         break;
-      case K::DropDownColors: m.Relations.SetHint(value); break;
-      case K::DropDownColorsWin64:
-        m.Clustering.SetHint(value);
+      }
+      case K::DropDownColors: m.Relations.SetHint(value()); break;
+      case K::DropDownColorsWin64: {
+        const std::string v = value();
+        const int colour = TextToInt(v);
+        m.Clustering.SetHint(v);
         for (tk::ComboBox* b : {&m.Relations, &m.Druginet, &m.Clustering, &m.Drugipart, &m.TretjiPart, &m.Vector,
                                 &m.Drugivekt, &m.Permutation, &m.Drugiperm, &m.Cluster, &m.Hierarchy})
-          b->SetColor(iv);
+          b->SetColor(colour);
         break;
-      case K::FontColors:
+      }
+      case K::FontColors: {
+        const int colour = number();
         for (tk::Control* b : std::initializer_list<tk::Control*>{
                  &m.Relations, &m.Druginet, &m.Clustering, &m.Drugipart, &m.TretjiPart, &m.Vector, &m.Drugivekt,
                  &m.Permutation, &m.Drugiperm, &m.Cluster, &m.Hierarchy, &m.NetButton, &m.PartButton,
                  &m.VecButton, &m.PermButton, &m.Label3, &m.Label5}) {
           tk::FontSpec f = b->Font();
-          f.color = iv;
+          f.color = colour;
           b->SetFont(f);
         }
         break;
+      }
       case K::ExternalProgram: {
         // The next two lines: the program's path and its parameters (empty when the file ends first).
         const bool more = i + 2 < count;

@@ -27,6 +27,8 @@ inline constexpr int kExternalProgramSlots = 25;
 
 // Writes every row of the settings file into a file the caller created.
 void WriteSettingsFile(Program& p, ObjectFile& file);
+// The same rows, byte for byte, in place of what `text` held.
+void WriteSettingsText(Program& p, std::string& text);
 // Applies the main window's keys of a settings file; a file that cannot be opened changes nothing.
 void ReadMainWindowSettings(Program& p, const std::string& fileName);
 // Writes the whole settings file under that name through a scratch file; false (old file kept, message

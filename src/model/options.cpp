@@ -387,28 +387,24 @@ constexpr std::string_view kOptionsTextKeys[] = {
     "Form9.Edit14.Text", "Form9.Edit3.Text", "Form9.Edit4.Text", "Form9.Edit5.Text", "Form9.Edit6.Text",
     "Form9.Edit7.Text", "Form9.Edit8.Text", "Form9.Edit9.Text", "Form9.Edit15.Text"};
 
+// The Options window's keys and what each stands for.
+const SettingsKeyTable<OptionsKey> kOptionsKeys = SettingsKeyTable<OptionsKey>::Of([] {
+  using K = OptionsKind;
+  std::unordered_map<std::string_view, OptionsKey> keys = {
+      {"Form9.Left", {K::Left}}, {"Form9.Top", {K::Top}}, {"Form9.Height", {K::Height}},
+      {"Form9.Width", {K::Width}}, {"Form9.ClientHeight", {K::ClientHeight}},
+      {"Form9.ClientWidth", {K::ClientWidth}}, {"Form9.Maskedit2.Text", {K::Maskedit2}},
+      {"Form9.Maskedit1.Text", {K::Maskedit1}}, {"Form9.Maskedit3.Text", {K::Maskedit3}},
+      {"Form9.Edit1.Text", {K::Edit1}}, {"Form9.Edit2.Text", {K::Edit2}},
+      {"Form9.RadioGroup3.ItemIndex", {K::RadioGroup3}}, {"Form9.method.ItemIndex", {K::Method}},
+      {"Form9.strategy.ItemIndex", {K::Strategy}}, {"Form9.RadioGroup2.ItemIndex", {K::RadioGroup2}}};
+  for (int i = 0; i < int(std::size(kOptionsSwitchKeys)); ++i) keys.emplace(kOptionsSwitchKeys[i], OptionsKey{K::Switch, i});
+  for (int i = 0; i < int(std::size(kOptionsTextKeys)); ++i) keys.emplace(kOptionsTextKeys[i], OptionsKey{K::Text, i});
+  return keys;
+}());
+
 // The Options window's key of a line's first word, or none. Keys compare exactly, letter case included.
-const OptionsKey* OptionsWindowKey(const SettingsFile::Line& line) {
-  static const std::unordered_map<std::string_view, OptionsKey> kKeys = [] {
-    using K = OptionsKind;
-    std::unordered_map<std::string_view, OptionsKey> keys = {
-        {"Form9.Left", {K::Left}}, {"Form9.Top", {K::Top}}, {"Form9.Height", {K::Height}},
-        {"Form9.Width", {K::Width}}, {"Form9.ClientHeight", {K::ClientHeight}},
-        {"Form9.ClientWidth", {K::ClientWidth}}, {"Form9.Maskedit2.Text", {K::Maskedit2}},
-        {"Form9.Maskedit1.Text", {K::Maskedit1}}, {"Form9.Maskedit3.Text", {K::Maskedit3}},
-        {"Form9.Edit1.Text", {K::Edit1}}, {"Form9.Edit2.Text", {K::Edit2}},
-        {"Form9.RadioGroup3.ItemIndex", {K::RadioGroup3}}, {"Form9.method.ItemIndex", {K::Method}},
-        {"Form9.strategy.ItemIndex", {K::Strategy}}, {"Form9.RadioGroup2.ItemIndex", {K::RadioGroup2}}};
-    for (int i = 0; i < int(std::size(kOptionsSwitchKeys)); ++i) keys.emplace(kOptionsSwitchKeys[i], OptionsKey{K::Switch, i});
-    for (int i = 0; i < int(std::size(kOptionsTextKeys)); ++i) keys.emplace(kOptionsTextKeys[i], OptionsKey{K::Text, i});
-    return keys;
-  }();
-  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
-  // Most lines, the other windows', end here.
-  if (!kSet.MayHold(line)) return nullptr;
-  const auto it = kKeys.find(line.key);
-  return it == kKeys.end() ? nullptr : &it->second;
-}
+const OptionsKey* OptionsWindowKey(const SettingsFile::Line& line) { return kOptionsKeys.Find(line); }
 
 // The first word of a line as ScanRangeToken takes it from position 1 (the separators are those of a
 // range: blank ( ) , - / [ ] |), and the position it leaves behind the word; without a copy of the word.
@@ -461,6 +457,13 @@ SettingsFile::SettingsFile(const Core& p, const std::string& fileName) {
       return;
     }
   }
+  Split();
+}
+
+SettingsFile::SettingsFile(std::string bytes) : bytes_(std::move(bytes)) { Split(); }
+
+void SettingsFile::Split() {
+  const std::string_view all(bytes_);
   opened_ = true;
   marked_ = all.substr(0, 3) == "\xEF\xBB\xBF";
   withinLimit_ = SIZE_MAX;
@@ -519,28 +522,31 @@ void OptionsWindow::ReadOptionsSettings(const SettingsFile& file) {
     const SettingsFile::Line& line = file.Lines()[i];
     const OptionsKey* key = OptionsWindowKey(line);
     if (key == nullptr) continue;
-    int pos = line.afterKey;
-    const std::string value = ScanQuotedSignedToken(line.text, pos);
-    const int iv = TextToInt(value);
+    // The value token behind the key and its number, made only for the keys that take them.
+    auto value = [&] {
+      int pos = line.afterKey;
+      return ScanQuotedSignedToken(line.text, pos);
+    };
+    auto number = [&] { return TextToInt(value()); };
     using K = OptionsKind;
     switch (key->kind) {
       case K::Switch: switches[key->index].box.SetChecked(switches[key->index].to); break;
-      case K::Text: texts[key->index]->SetTextIfChanged(value); break;
-      case K::Left: SetLeft(iv); break;
-      case K::Top: SetTop(iv); break;
-      case K::Height: SetHeight(iv); break;
-      case K::Width: SetWidth(iv); break;
-      case K::ClientHeight: SetClientHeight(iv); break;
-      case K::ClientWidth: SetClientWidth(iv); break;
-      case K::Maskedit2: s.ReadLineThreshold = TextToReal(value); shown = true; break;
-      case K::Maskedit1: s.MaxVerticesToDraw = iv; shown = true; break;
-      case K::Maskedit3: s.LargeNetworkLimit = iv; shown = true; break;
-      case K::Edit1: s.XDivZeroResult = TextToReal(value); shown = true; break;
-      case K::Edit2: s.ZeroDivZeroResult = TextToReal(value); shown = true; break;
-      case K::RadioGroup3: SetItemInRange(RadioGroup3, iv); break;
-      case K::Method: SetItemInRange(method, iv); break;
-      case K::Strategy: SetItemInRange(Strategy, iv); break;
-      case K::RadioGroup2: SetItemInRange(RadioGroup2, iv); break;
+      case K::Text: texts[key->index]->SetTextIfChanged(value()); break;
+      case K::Left: SetLeft(number()); break;
+      case K::Top: SetTop(number()); break;
+      case K::Height: SetHeight(number()); break;
+      case K::Width: SetWidth(number()); break;
+      case K::ClientHeight: SetClientHeight(number()); break;
+      case K::ClientWidth: SetClientWidth(number()); break;
+      case K::Maskedit2: s.ReadLineThreshold = TextToReal(value()); shown = true; break;
+      case K::Maskedit1: s.MaxVerticesToDraw = number(); shown = true; break;
+      case K::Maskedit3: s.LargeNetworkLimit = number(); shown = true; break;
+      case K::Edit1: s.XDivZeroResult = TextToReal(value()); shown = true; break;
+      case K::Edit2: s.ZeroDivZeroResult = TextToReal(value()); shown = true; break;
+      case K::RadioGroup3: SetItemInRange(RadioGroup3, number()); break;
+      case K::Method: SetItemInRange(method, number()); break;
+      case K::Strategy: SetItemInRange(Strategy, number()); break;
+      case K::RadioGroup2: SetItemInRange(RadioGroup2, number()); break;
     }
   }
   if (shown) ShowValues();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <forward_list>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ class SettingsFile {
   // Reads a regular file; a file that cannot be opened leaves Opened false and no lines, and so does a
   // large one (16 MiB or more) whose bytes and lines the run's memory has no room for.
   SettingsFile(const Core& p, const std::string& fileName);
+  // The lines of bytes held already, as those of a file that holds them.
+  explicit SettingsFile(std::string bytes);
   SettingsFile(const SettingsFile&) = delete;
   SettingsFile& operator=(const SettingsFile&) = delete;
 
@@ -58,33 +61,55 @@ class SettingsFile {
   std::vector<Line> lines_;
   size_t withinLimit_ = 0;
   bool opened_ = false, marked_ = false;
+  // Splits bytes_ into the lines.
+  void Split();
 };
 
-// The keys of one window's reader, as a quick test of a line's key: false for nearly every key that is
-// not one of them, true for every one that is. Each reader passes over the other windows' lines with it
-// before it looks a key up.
-class SettingsKeySet {
+// The keys of one window's reader and what each of them stands for, looked up by the hash of a line's key
+// that the file took once: the places of a table of at least four times as many places as keys hold an
+// entry's number or nothing, and the entries after a key's place are tried in turn up to an empty one.
+// Most lines, the other windows', end at an empty place without a comparison of their keys.
+template <class Value>
+class SettingsKeyTable {
  public:
-  // The keys of a table whose entries' first members are the keys.
+  // The keys of a table whose entries' first members are the keys and second members their values (a
+  // key again keeps its first value); the keys' texts live as long as the table.
   template <class Table>
-  static SettingsKeySet Of(const Table& table) {
-    SettingsKeySet set;
-    for (const auto& entry : table) set.Add(entry.first);
-    return set;
+  static SettingsKeyTable Of(const Table& table) {
+    SettingsKeyTable keys;
+    keys.mask_ = 63;
+    while (keys.mask_ + 1 < 4 * std::size(table)) keys.mask_ = 2 * keys.mask_ + 1;
+    keys.places_.assign(keys.mask_ + 1, 0);
+    for (const auto& [key, value] : table) keys.Add(key, value);
+    return keys;
   }
-  void Add(std::string_view key) {
-    const size_t slot = Slot(std::hash<std::string_view>{}(key));
-    bits_[slot / 64] |= uint64_t(1) << (slot % 64);
-  }
-  bool MayHold(const SettingsFile::Line& line) const {
-    const size_t slot = Slot(line.keyHash);
-    return (bits_[slot / 64] >> (slot % 64)) & 1;
+  // What the line's key stands for, or null.
+  const Value* Find(const SettingsFile::Line& line) const {
+    for (size_t at = line.keyHash & mask_;; at = (at + 1) & mask_) {
+      const uint32_t entry = places_[at];
+      if (entry == 0) return nullptr;
+      const Entry& e = entries_[entry - 1];
+      if (e.hash == line.keyHash && e.key == line.key) return &e.value;
+    }
   }
 
  private:
-  static constexpr size_t kSlots = 4096;
-  static size_t Slot(size_t hash) { return hash % kSlots; }
-  std::array<uint64_t, kSlots / 64> bits_{};
+  struct Entry {
+    std::string_view key;
+    size_t hash;
+    Value value;
+  };
+  void Add(std::string_view key, const Value& value) {
+    const size_t hash = std::hash<std::string_view>{}(key);
+    size_t at = hash & mask_;
+    for (; places_[at] != 0; at = (at + 1) & mask_)
+      if (entries_[places_[at] - 1].key == key) return;
+    entries_.push_back({key, hash, value});
+    places_[at] = uint32_t(entries_.size());
+  }
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> places_;
+  size_t mask_ = 0;
 };
 
 class OptionsWindow : public tk::Form {

@@ -115,18 +115,19 @@ namespace {
 // hold belongs to another window, and its line is passed over.
 enum class ReportKey { Left, Top, Height, Width, ClientHeight, ClientWidth };
 
-// The report window's key of a line's first word, or none. Keys compare exactly, letter case included.
-std::optional<ReportKey> ReportWindowKey(const SettingsFile::Line& line) {
+// The report window's keys and what each stands for.
+const SettingsKeyTable<ReportKey> kReportKeys = SettingsKeyTable<ReportKey>::Of([] {
   using K = ReportKey;
-  static const std::unordered_map<std::string_view, ReportKey> kKeys = {
+  return std::unordered_map<std::string_view, ReportKey>{
       {"Form4.Left", K::Left}, {"Form4.Top", K::Top}, {"Form4.Height", K::Height}, {"Form4.Width", K::Width},
       {"Form4.ClientHeight", K::ClientHeight}, {"Form4.ClientWidth", K::ClientWidth}};
-  static const SettingsKeySet kSet = SettingsKeySet::Of(kKeys);
-  // Most lines, the other windows', end here.
-  if (!kSet.MayHold(line)) return std::nullopt;
-  const auto it = kKeys.find(line.key);
-  if (it == kKeys.end()) return std::nullopt;
-  return it->second;
+}());
+
+// The report window's key of a line's first word, or none. Keys compare exactly, letter case included.
+std::optional<ReportKey> ReportWindowKey(const SettingsFile::Line& line) {
+  const ReportKey* key = kReportKeys.Find(line);
+  if (key == nullptr) return std::nullopt;
+  return *key;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <array>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -70,9 +71,13 @@ class Settings : public ::testing::Test {
       p.Terminate = [](int) {};
       CreateWindows(p);
     }
+    // Every save of a test's also checks that the rows written into a text are the file's bytes.
     std::string Write(const std::string& name) {
       EXPECT_TRUE(SaveSettingsFile(p, name));
-      return ReadFile(name);
+      std::string bytes = ReadFile(name), text = "left over from before";
+      WriteSettingsText(p, text);
+      EXPECT_EQ(text, bytes);
+      return bytes;
     }
   };
 
@@ -897,6 +902,17 @@ TEST_F(Settings, TheOneReadingGivesEachReaderTheLinesOfItsOwnOpening) {
       drawing[0] = mark + drawing[0];
     }
     EXPECT_EQ(drawing, getlineLines(path));
+    // The same bytes held already give the same lines.
+    const SettingsFile held{std::string(bytes)};
+    ASSERT_TRUE(held.Opened());
+    EXPECT_EQ(held.Marked(), file.Marked());
+    EXPECT_EQ(held.LinesWithinLimit(), file.LinesWithinLimit());
+    ASSERT_EQ(held.Lines().size(), file.Lines().size());
+    for (size_t i = 0; i < file.Lines().size(); ++i) {
+      const SettingsFile::Line &a = held.Lines()[i], &b = file.Lines()[i];
+      EXPECT_EQ(std::tie(a.text, a.bytes, a.key, a.afterKey, a.keyHash),
+                std::tie(b.text, b.bytes, b.key, b.afterKey, b.keyHash)) << "line " << i;
+    }
     for (const SettingsFile::Line& line : file.Lines()) {
       int pos = 1;
       EXPECT_EQ(ScanRangeToken(line.text, pos), line.key);
@@ -933,32 +949,56 @@ TEST_F(Settings, EachSaveWritesItsOwnFileWhateverWasSavedBefore) {
   EXPECT_EQ(Lines(r.Write("again.ini")), withDirectory("short"));
 }
 
-// A window's set of keys holds every line whose key is one of them, whatever follows the key, and
-// passes over nearly all other lines, the keys of other windows and near misses of its own keys among them.
-TEST_F(Settings, AKeySetHoldsItsKeysAndPassesOverMostOthers) {
+// A window's table of keys finds every line whose key is one of them, whatever follows the key, with
+// its own value, and no other line: not the keys of other windows, not near misses of its own keys.
+TEST_F(Settings, AKeyTableFindsItsKeysAndNoOthers) {
   Run probe;
+  auto linesOf = [&](const std::string& name, const std::string& bytes) {
+    WriteFile(dir_ / name, bytes);
+    return std::make_unique<SettingsFile>(probe.p, dir_ / name);
+  };
   const std::vector<std::pair<std::string_view, int>> table = {
       {"Form4.Left", 0}, {"Form4.Top", 1}, {"Form8.SizeofVertices", 2}, {"TSP.&Diagonal", 3}, {"Every", 4},
-      {"PartitionColors", 5}, {"PartitionColors2", 6}, {"Form9.CheckBox1.Checked", 7}};
-  const SettingsKeySet set = SettingsKeySet::Of(table);
+      {"PartitionColors", 5}, {"PartitionColors2", 6}, {"Form9.CheckBox1.Checked", 7}, {"Form4.Left", 8}};
+  const SettingsKeyTable<int> keys = SettingsKeyTable<int>::Of(table);
   std::string own, others;
   for (const auto& [key, value] : table) own += std::string(key) + (value % 2 ? "\r\n" : " 12 x\r\n");
   // Near misses (letter case, a character more or less) and other windows' keys.
   const std::vector<std::string> misses = {"form4.Left", "Form4.left", "Form4.Lef", "Form4.Leftt", "Form5.Left",
-                                           "Form4.Top1", "PartitionColors3", "PartitionColor", "Form9.CheckBox1"};
+                                           "Form4.Top1", "PartitionColors3", "PartitionColor", "Form9.CheckBox1", ""};
   for (const std::string& key : misses) others += key + " 1\r\n";
   for (int i = 0; i < 2000; ++i) others += "Form" + std::to_string(i % 13) + ".Key" + std::to_string(i) + "\r\n";
-  const std::string ownPath = dir_ / "own.ini", othersPath = dir_ / "others.ini";
-  WriteFile(ownPath, own);
-  WriteFile(othersPath, others);
-  const SettingsFile ownFile(probe.p, ownPath), othersFile(probe.p, othersPath);
-  ASSERT_EQ(ownFile.Lines().size(), table.size());
-  for (const SettingsFile::Line& line : ownFile.Lines()) EXPECT_TRUE(set.MayHold(line)) << line.key;
-  ASSERT_EQ(othersFile.Lines().size(), misses.size() + 2000);
-  size_t held = 0;
-  for (const SettingsFile::Line& line : othersFile.Lines()) held += set.MayHold(line);
-  // Eight keys in 4096 places: about four lines of 2009 are let through; the table lookup turns them away.
-  EXPECT_LT(held, 40u);
+  const auto ownFile = linesOf("own.ini", own), othersFile = linesOf("others.ini", others);
+  ASSERT_EQ(ownFile->Lines().size(), table.size());
+  for (size_t i = 0; i < table.size(); ++i) {
+    const int* value = keys.Find(ownFile->Lines()[i]);
+    ASSERT_NE(value, nullptr) << table[i].first;
+    // A key again keeps its first value.
+    EXPECT_EQ(*value, i == 8 ? 0 : table[i].second) << table[i].first;
+  }
+  ASSERT_EQ(othersFile->Lines().size(), misses.size() + 2000);
+  for (const SettingsFile::Line& line : othersFile->Lines()) EXPECT_EQ(keys.Find(line), nullptr) << line.key;
+
+  // A table of many keys, whose places are taken side by side: every second of 2,000 keys is held.
+  std::vector<std::string> names;
+  for (int i = 0; i < 2000; ++i) names.push_back("Form" + std::to_string(i % 13) + ".Key" + std::to_string(i));
+  std::vector<std::pair<std::string_view, int>> half;
+  for (int i = 0; i < 2000; i += 2) half.emplace_back(names[size_t(i)], i);
+  const SettingsKeyTable<int> many = SettingsKeyTable<int>::Of(half);
+  for (size_t i = 0; i < othersFile->Lines().size(); ++i) {
+    const SettingsFile::Line& line = othersFile->Lines()[i];
+    const int* value = many.Find(line);
+    const size_t k = i - misses.size();
+    if (i >= misses.size() && k % 2 == 0) {
+      ASSERT_NE(value, nullptr) << line.key;
+      EXPECT_EQ(*value, int(k)) << line.key;
+    } else {
+      EXPECT_EQ(value, nullptr) << line.key;
+    }
+  }
+  // An empty table finds nothing.
+  const SettingsKeyTable<int> none = SettingsKeyTable<int>::Of(std::vector<std::pair<std::string_view, int>>{});
+  for (const SettingsFile::Line& line : ownFile->Lines()) EXPECT_EQ(none.Find(line), nullptr);
 }
 
 // A file of 16 MiB or more is held with a record for each line only where the run's memory has room for

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "drawing/draw.h"
+#include "drawing/epsdef.h"
+#include "mainwindow/blockwindow1m.h"
 #include "mainwindow/settings.h"
 #include "model/rangelist.h"
 #include "reading.h"
@@ -463,8 +465,14 @@ TEST(ReusedRun, AFontOfAnotherSizeOrColourIsAChange) {
 
 // The settings fuzz target's round: after an input's settings file, the fresh run's settings file is
 // loaded again and the main window's carried settings are set back; with put-back, the next input then
-// finds the settings and windows of a fresh run, in the same run.
+// finds the settings and windows of a fresh run, in the same run. The same when, instead of the load,
+// only what put-back and the run's reset do not give back is set back as the load left it once: the
+// blockmodeling windows' values and the main window's position and size. Inputs: keys of every reader,
+// then every key of the written file with another value (twice, the second time with other values
+// again), and a file of the blockmodeling values alone.
 TEST(ReusedRun, ASettingsFileReadLeavesNothingAfterTheFreshSettingsAndPutBack) {
+ for (const bool loadAgain : {true, false}) {
+  SCOPED_TRACE(loadAgain ? "the fresh settings loaded again" : "what a load of them left set back");
   auto written = [](ReadingRun& r) {
     const std::string path = r.dir / "written.ini";
     EXPECT_TRUE(SaveSettingsFile(r.p, path));
@@ -484,41 +492,128 @@ TEST(ReusedRun, ASettingsFileReadLeavesNothingAfterTheFreshSettingsAndPutBack) {
   ASSERT_TRUE(SaveSettingsFile(r.p, fresh));
   const std::string freshFile = ReadFile(fresh);
   const SettingsCarry freshCarry = r.p.Form1->Settings;
-  ReadingRun& input = runs.Next();
-  ASSERT_EQ(&input, &r);
+  ASSERT_TRUE(LoadSettingsFile(r.p, fresh));
+  const BlockmodelSettings freshBlock = BlockmodelSettingsOf(r.p);
+  const MainWindow& loaded = *r.p.Form1;
+  const int geometry[] = {loaded.Left(), loaded.Top(), loaded.Height(), loaded.Width(), loaded.ClientHeight(),
+                          loaded.ClientWidth()};
+  r.p.Form1->Settings = freshCarry;
   // Keys of every reader: the main window's (switches, colours, a program, the TSP caption, a free
   // integer), the Options window's, the drawing window's, the export defaults' and the report window's.
-  const std::string file =
+  const std::string some =
       "Net_Dir /a b\r\nForm1.Free1\r\nForm1.Secondnet\r\nForm1.Width 900\r\nForm1.EP  Ed\r\n/bin/ed\r\n \r\n"
       "TSP.Diagonal Value: 5\r\nForm1.PanelColorsWin64 255\r\nForm1.DropDownColorsWin64 4\r\n"
       "Form1.FontColors 3\r\nForm1.RepeatLastCommand 3\r\nPartitionColors 1 2 3\r\nForm9.CheckBox13\r\n"
       "Form9.CheckBox11\r\nForm9.Edit15.Text 7\r\nForm9.Maskedit1.Text 50\r\nForm8.Edges1.Tag 2\r\n"
       "Form8.SizeofVertices 9\r\nEvery 10 seconds\r\nForm10.ic Red\r\nForm4.Left 5\r\n";
-  WriteFile(input.dir / "input.ini", file);
-  ASSERT_TRUE(LoadSettingsFile(input.p, input.dir / "input.ini"));
-  ASSERT_NE(written(input), freshBytes);
-  WriteFile(input.dir / "fresh.ini", freshFile);
-  ASSERT_TRUE(LoadSettingsFile(input.p, input.dir / "fresh.ini"));
-  input.p.Form1->Settings = freshCarry;
+  // Every key of the written file with another value (a switch that is on turned off by its absence, one
+  // that is off turned on), then keys the writer does not write.
+  std::string every =
+      std::string(
+           "Net_Dir /a b\r\nExport_Dir /e\r\nMacro_Dir /m\r\nModel_Dir /o\r\nNetReadFilter 3\r\nNetWriteFilter 4\r\n"
+           "EpsFilter 2\r\nForm1.Left 7\r\nForm1.Top 8\r\nForm1.Height 300\r\nForm1.Width 900\r\n"
+           "Form1.ClientHeight 200\r\nForm1.ClientWidth 800\r\nForm1m.Width 10\r\nForm2m.Height 11\r\n"
+           "Form1.RepeatLastCommand 3\r\nForm1.FontSize 9\r\nForm1.Secondnet\r\nForm1.Secondpart\r\nForm1.Thirdpart\r\n"
+           "Form1.Secondvect\r\nForm1.Secondperm\r\nForm1.OnlyBlackBorders1\r\nForm1.LongLabelsonTopRight1\r\n"
+           "Form1.amongconn1.checked\r\nForm1.IncludeLoops1\r\nForm1.MultipleLines2\r\nForm1.UseMaxinsteadofSum1\r\n"
+           "Form1.UpperTriangleonly1\r\nForm1.Includevertexinitsneighourhood1\r\nForm1.ReportMatrix1\r\n"
+           "Form1.Normalized4d51\r\nForm1.Free1\r\nForm1.WithoutNormalization1\r\nForm1.NormalizeFlow1\r\n"
+           "Form1.NormalizeMax1\r\nForm1.LogarithmicWeights1\r\nForm1.Simple1\r\nForm1.ShortReport1\r\nForm1.Windows7\r\n"
+           "Form1.UpdatingClusterwithOriginalVertexNumbers1 5\r\nForm1.FontName Arial\r\nForm1.FontMonospacedName Mono\r\n"
+           "Form1.PanelColors 1\r\nForm1.PanelColorsWin64 255\r\nForm1.DropDownColors 2\r\nForm1.DropDownColorsWin64 4\r\n"
+           "Form1.FontColors 3\r\nForm1.WebBrowser1.Hint /w\r\nForm1.LocateRGui1.Hint /r\r\nForm1.LocateSPSS1.Hint /s\r\n"
+           "Form1.EP  Ed\r\n/bin/ed\r\n-x\r\nTSP.Diagonal Value: 5\r\nTSP.&Number of Additional Vertices: 3\r\n"
+           "TSP.Value of Additional vertices: 2\r\nTSP.Change Line Values 0 to: 0.5\r\n"
+           "Form9.Maskedit2.Text 2\r\nForm9.Maskedit1.Text 50\r\nForm9.Maskedit3.Text 60\r\nForm9.Edit1.Text 4\r\n"
+           "Form9.Edit2.Text 5\r\nForm9.RadioGroup3.ItemIndex 1\r\nForm9.method.ItemIndex 2\r\n"
+           "Form9.strategy.ItemIndex 1\r\nForm9.RadioGroup2.ItemIndex 1\r\nForm9.Edit15.Text 7\r\nForm9.alpha.Text 0.3\r\n"
+           "Form8.withValues1\r\nForm8.DefinedonInputFile1\r\nForm8.AsDefinedonInputFile1\r\nForm8.SVGwithControls\r\n"
+           "Form8.Edges1.Tag 2\r\nForm8.Lines1.Tag 3\r\nForm8.Left 3\r\nForm8.Height 400\r\nForm8.SizeofVertices 9\r\n"
+           "Form8.SizeofVertexBorder 2\r\nForm8.LabelStart 2\r\nForm8.LabelStop 4\r\nForm8.SizeofLines 3\r\n"
+           "Form8.SizeofArrows 4\r\nForm8.SizeofFont 5\r\nForm8.MarkVerticesUsing 2\r\nForm8.BackGroundColor 5\r\n"
+           "Form8.VertexColor 6\r\nForm8.VertexBorder 7\r\nForm8.ArcColor 8\r\nForm8.EdgeColor 9\r\nForm8.FontColor 10\r\n"
+           "Form8.FontLinesColor 11\r\nForm8.Stopafterfirstinterrupt1\r\nForm8.Circular1\r\nForm8.Givenz1\r\n"
+           "Form8.Similarities2\r\nForm8.realsizes1\r\nMax. 5 iterations\r\nSeconds 3\r\nFruchtFaktor 2.5\r\n"
+           "Arrowsinthemiddle1\r\nRedrawduringmoving1\r\nRedrawaftermoving1\r\nRedrawonpaint1\r\nRealProportions1\r\n"
+           "ofVertices1\r\nDrawvertex1\r\nDrawattachedlines1\r\nForm8.FruchtRein3D1\r\nUseGrayScale1\r\nUseColors1\r\n"
+           "DifferentWidths1\r\nGreyscale1\r\nEvery 10 seconds\r\nForm8.Partition1\r\nForm8.DifferentWidths2\r\n"
+           "Form8.SecondPartitionforFont1\r\nForm8.UseThirdPartitionforFontSize1\r\nForm8.SelectedGroup1\r\n"
+           "Form10.Left 4\r\nForm10.Top 5\r\nForm10.Width 300\r\nSizeofVertices 7\r\nSizeofLines 2\r\nForm10.Edit6 Red\r\n"
+           "Form10.ic Red\r\nForm10.bc Blue\r\nForm10.lc Green\r\nForm10.linc Black\r\nForm10.arcc Yellow\r\n"
+           "Form10.fos 9\r\nForm10.bw 3\r\nForm10.lr 2\r\nForm10.xy 2\r\nForm10.Pattern.ItemIndex 1\r\n"
+           "Form10.shape.ItemIndex 1\r\nForm10.llc Red\r\nForm10.lfos 8\r\nForm10.Gradients.ItemIndex 1\r\n"
+           "Form10.Edit7 Blue\r\nForm10.bck_col1 Red\r\nForm10.effect3d\r\nForm10.OverwriteShapes\r\nForm10.RGBColors\r\n"
+           "Form10.StraightLinesOnly1\r\nForm10.bck_col2 Green\r\nForm4.Left 5\r\nForm4.Height 300\r\n"
+           "MarkUsingVector\r\nMarkUsingPartition\r\nDecimalPlaces 4\r\nForm9.Left 6\r\nForm9.Width 500\r\n"
+           "PartitionColors 1 2 3\r\nPartitionColors2 " + std::string(40 * 2, ' ') + "\r\nRelationColors 39 38\r\n"
+           "BlockOutDensity1M 0.3\r\nBlockDiaDensity1M 0.2\r\nBlockOutDensity2M 0.1\r\nBlockMinDomFunReg1M 3\r\n"
+           "BlockMinDomFunReg2M 4\r\nBlockRepetitions1M 300\r\nBlockRepetitions2M 400\r\n");
+  for (const char* key : {"CheckBox8", "CheckBox9", "CheckBox19", "CheckBox3", "CheckBox10", "CheckBox12", "CheckBox2",
+                          "CheckBox17", "CheckBox5", "CheckBox4", "CheckBox6", "CheckBox16", "CheckBox7", "CheckBox11",
+                          "CheckBox13", "CheckBox14", "CheckBox15", "ProdHier", "EqualVertexLabelsCheck",
+                          "EqualLineLabelsCheck", "RelaxedBalance", "CheckBox18", "SaveUnicode", "IgnoreMissing",
+                          "CheckBox1.Checked"})
+    every += std::string("Form9.") + key + "\r\n";
+  // The same keys again, with other values, and a file of the blockmodeling values alone.
+  std::string again = every;
+  for (size_t at; (at = again.find(" 3\r\n")) != std::string::npos;) again.replace(at, 4, " 6\r\n");
+  const std::string inputs[] = {some, every, again + every, "BlockOutDensity1M 0.1\r\nBlockRepetitions2M 900\r\n"};
+  for (const std::string& file : inputs) {
+    SCOPED_TRACE(file.substr(0, 60));
+    ReadingRun& input = runs.Next();
+    ASSERT_EQ(&input, &r);
+    WriteFile(input.dir / "input.ini", file);
+    ASSERT_TRUE(LoadSettingsFile(input.p, input.dir / "input.ini"));
+    ASSERT_NE(written(input), freshBytes);
+    if (loadAgain) {
+      WriteFile(input.dir / "fresh.ini", freshFile);
+      ASSERT_TRUE(LoadSettingsFile(input.p, input.dir / "fresh.ini"));
+    } else {
+      ApplyBlockmodelSettings(input.p, freshBlock);
+      // In the order of the file's rows, each running the window's resize handler as a load does.
+      MainWindow& w = *input.p.Form1;
+      w.SetLeft(geometry[0]);
+      w.SetTop(geometry[1]);
+      w.SetHeight(geometry[2]);
+      w.SetWidth(geometry[3]);
+      w.SetClientHeight(geometry[4]);
+      w.SetClientWidth(geometry[5]);
+    }
+    input.p.Form1->Settings = freshCarry;
 
-  ReadingRun& next = runs.Next();
-  EXPECT_EQ(&next, &r);
-  EXPECT_EQ(runs.FreshRuns(), 1);
-  EXPECT_EQ(written(next), freshBytes);
-  const MainWindow& m = *next.p.Form1;
-  EXPECT_EQ(m.Settings.PathsFromLoadedFile, made.Settings.PathsFromLoadedFile);
-  EXPECT_EQ(m.Settings.Programs.size(), made.Settings.Programs.size());
-  EXPECT_EQ(m.Free1.Checked(), made.Free1.Checked());
-  EXPECT_EQ(m.Druginet.Visible(), made.Druginet.Visible());
-  EXPECT_EQ(m.Relations.Color(), made.Relations.Color());
-  EXPECT_EQ(m.Relations.Width(), made.Relations.Width());
-  EXPECT_EQ(m.Panel1.Color(), made.Panel1.Color());
-  EXPECT_EQ(m.Height(), made.Height());
-  EXPECT_EQ(m.RepeatLastCommandComplete1.Tag, made.RepeatLastCommandComplete1.Tag);
-  EXPECT_EQ(next.p.Form9->CheckBox13.Checked(), reference.p.Form9->CheckBox13.Checked());
-  EXPECT_EQ(next.p.Form9->ProdHier.Enabled(), reference.p.Form9->ProdHier.Enabled());
-  EXPECT_EQ(next.p.Form9->CheckBox14.Visible(), reference.p.Form9->CheckBox14.Visible());
-  EXPECT_EQ(next.p.state.MaxVerticesToDraw, reference.p.state.MaxVerticesToDraw);
+    ReadingRun& next = runs.Next();
+    EXPECT_EQ(&next, &r);
+    EXPECT_EQ(runs.FreshRuns(), 1);
+    EXPECT_EQ(written(next), freshBytes);
+    const MainWindow& m = *next.p.Form1;
+    EXPECT_EQ(m.Settings.PathsFromLoadedFile, made.Settings.PathsFromLoadedFile);
+    EXPECT_EQ(m.Settings.Programs.size(), made.Settings.Programs.size());
+    EXPECT_EQ(m.Free1.Checked(), made.Free1.Checked());
+    EXPECT_EQ(m.Druginet.Visible(), made.Druginet.Visible());
+    EXPECT_EQ(m.Relations.Color(), made.Relations.Color());
+    EXPECT_EQ(m.Relations.Width(), made.Relations.Width());
+    EXPECT_EQ(m.Panel1.Color(), made.Panel1.Color());
+    EXPECT_EQ(m.Height(), made.Height());
+    EXPECT_EQ(m.RepeatLastCommandComplete1.Tag, made.RepeatLastCommandComplete1.Tag);
+    EXPECT_EQ(m.Diagonal1.Caption(), made.Diagonal1.Caption());
+    EXPECT_EQ(next.p.Form9->CheckBox13.Checked(), reference.p.Form9->CheckBox13.Checked());
+    EXPECT_EQ(next.p.Form9->ProdHier.Enabled(), reference.p.Form9->ProdHier.Enabled());
+    EXPECT_EQ(next.p.Form9->CheckBox14.Visible(), reference.p.Form9->CheckBox14.Visible());
+    EXPECT_EQ(next.p.state.MaxVerticesToDraw, reference.p.state.MaxVerticesToDraw);
+    EXPECT_EQ(next.p.state.SaveVertexLabels, reference.p.state.SaveVertexLabels);
+    EXPECT_EQ(next.p.state.InterruptSeconds, reference.p.state.InterruptSeconds);
+    const TForm8 &d = *next.p.Form8, &dm = *reference.p.Form8;
+    EXPECT_EQ(d.Colors.PartitionColors, dm.Colors.PartitionColors);
+    EXPECT_EQ(d.StartPositionMode, dm.StartPositionMode);
+    EXPECT_EQ(d.LineValueMode, dm.LineValueMode);
+    EXPECT_EQ(d.Maxnumber1.Caption(), dm.Maxnumber1.Caption());
+    EXPECT_EQ(d.Next1.Caption(), dm.Next1.Caption());
+    EXPECT_EQ(d.ofVertices1.Caption(), dm.ofVertices1.Caption());
+    EXPECT_EQ(next.p.ExportDefaults->ic.Color(), reference.p.ExportDefaults->ic.Color());
+    EXPECT_EQ(next.p.ExportDefaults->lc.Font().color, reference.p.ExportDefaults->lc.Font().color);
+    EXPECT_EQ(next.p.Form4->Left(), reference.p.Form4->Left());
+  }
+ }
 }
 
 }  // namespace
