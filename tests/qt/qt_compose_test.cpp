@@ -294,6 +294,32 @@ TEST(Compose, RunsEndingInManyStampsAreThePlainPicture) {
   }
 }
 
+// Stamps painted from the back of sprites 1 to 41 pixels wide (four pixels at a time and the rest one
+// by one), each across every side and corner of the picture and across its middle, where tiles meet;
+// under them fills of the whole picture enough for the run to be painted from the back. Each sprite has
+// holes, through which the stamps before it show, and a colour of its own in every row.
+TEST(Compose, StampsFromTheBackClippedAtEverySideAreThePlainPicture) {
+  const int w = 200, h = 150;
+  const uint32_t background = 0xFF0A0B0Cu;
+  for (int sw = 1; sw <= 41; ++sw) {
+    SCOPED_TRACE(std::to_string(sw) + " wide");
+    const Sprite s = HoledSprite(sw, 1 + sw % 5 * 3, 0xFF203040u + uint32_t(sw) * 0x10101u);
+    std::vector<Op> ops;
+    for (int k = 0; k < 10; ++k) ops.push_back(FillOf(0, 0, w, h, 0xFF404040u + uint32_t(k)));
+    for (int x : {-(s.width - 1), -s.width / 2, 0, 13, w / 2 - 1, w - s.width / 2, w - 1})
+      for (int y : {-(s.height - 1), -s.height / 2, 0, h / 2, h - 1}) {
+        Op op;
+        op.kind = Op::Stamp;
+        op.x = x - s.left, op.y = y - s.top;  // the sprite's first pixel at (x, y)
+        op.sprite = &s;
+        ops.push_back(op);
+      }
+    const std::vector<uint32_t> plain = PlainPicture(ops, w, h, background);
+    EXPECT_EQ(PixelsApart(Composed(ops, w, h, background, 1), plain), 0);
+    EXPECT_EQ(PixelsApart(Composed(ops, w, h, background, 4), plain), 0);
+  }
+}
+
 // Runs painted from the back whose last stretch paints only part of the picture, so that after it some
 // tiles are done with and others are still to be painted where the earlier lines reach them: the last
 // stretch's lines (steep and flat) all within a band across the middle, or within the picture's left
