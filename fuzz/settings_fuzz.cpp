@@ -3,7 +3,6 @@
 // entry outside the colour table, or a file that changes once what was read has settled (the second and
 // the third writes differ; the first may still differ, as a quoted value token is written verbatim and
 // then read as its first word) stops the fuzzer.
-#include <array>
 #include <string>
 
 #include "drawing/draw.h"
@@ -34,25 +33,18 @@ struct FreshSettings {
     if (!tulvo::SaveSettingsFile(p, path)) tulvo::fuzzing::Stop("the settings could not be written");
     if (!tulvo::LoadSettingsFile(p, path)) tulvo::fuzzing::Stop("the settings could not be read");
     block = tulvo::BlockmodelSettingsOf(p);
-    const tulvo::MainWindow& m = *p.Form1;
-    geometry = {m.Left(), m.Top(), m.Height(), m.Width(), m.ClientHeight(), m.ClientWidth()};
+    geometry = tulvo::testing::GeometryOf(*p.Form1);
     p.Form1->Settings = carry;
   }
   // Sets them back, the position and size as a load does, each running the window's resize handler.
   void SetBack(tulvo::Program& p) const {
     tulvo::ApplyBlockmodelSettings(p, block);
-    tulvo::MainWindow& m = *p.Form1;
-    m.SetLeft(geometry[0]);
-    m.SetTop(geometry[1]);
-    m.SetHeight(geometry[2]);
-    m.SetWidth(geometry[3]);
-    m.SetClientHeight(geometry[4]);
-    m.SetClientWidth(geometry[5]);
+    tulvo::testing::SetGeometry(*p.Form1, geometry);
     p.Form1->Settings = carry;
   }
   tulvo::SettingsCarry carry;
   tulvo::BlockmodelSettings block;
-  std::array<int, 6> geometry{};
+  tulvo::testing::WindowGeometry geometry;
 };
 
 // One run serves every input. After each input the run's reset sets back the state, the window

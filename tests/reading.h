@@ -88,6 +88,25 @@ int CountList(const T* head) {
   return n;
 }
 
+// The main window's position and size, in the order of a settings file's rows.
+struct WindowGeometry {
+  int left = 0, top = 0, height = 0, width = 0, clientHeight = 0, clientWidth = 0;
+};
+
+inline WindowGeometry GeometryOf(const MainWindow& m) {
+  return {m.Left(), m.Top(), m.Height(), m.Width(), m.ClientHeight(), m.ClientWidth()};
+}
+
+// Sets them in that order, each running the window's resize handler, as a load of a settings file does.
+inline void SetGeometry(MainWindow& m, const WindowGeometry& g) {
+  m.SetLeft(g.left);
+  m.SetTop(g.top);
+  m.SetHeight(g.height);
+  m.SetWidth(g.width);
+  m.SetClientHeight(g.clientHeight);
+  m.SetClientWidth(g.clientWidth);
+}
+
 inline ListState Lists(const Program& p) {
   ListState s;
   s.networks = CountList(p.nets.NetworkList);

@@ -494,9 +494,7 @@ TEST(ReusedRun, ASettingsFileReadLeavesNothingAfterTheFreshSettingsAndPutBack) {
   const SettingsCarry freshCarry = r.p.Form1->Settings;
   ASSERT_TRUE(LoadSettingsFile(r.p, fresh));
   const BlockmodelSettings freshBlock = BlockmodelSettingsOf(r.p);
-  const MainWindow& loaded = *r.p.Form1;
-  const int geometry[] = {loaded.Left(), loaded.Top(), loaded.Height(), loaded.Width(), loaded.ClientHeight(),
-                          loaded.ClientWidth()};
+  const WindowGeometry geometry = GeometryOf(*r.p.Form1);
   r.p.Form1->Settings = freshCarry;
   // Keys of every reader: the main window's (switches, colours, a program, the TSP caption, a free
   // integer), the Options window's, the drawing window's, the export defaults' and the report window's.
@@ -570,14 +568,7 @@ TEST(ReusedRun, ASettingsFileReadLeavesNothingAfterTheFreshSettingsAndPutBack) {
       ASSERT_TRUE(LoadSettingsFile(input.p, input.dir / "fresh.ini"));
     } else {
       ApplyBlockmodelSettings(input.p, freshBlock);
-      // In the order of the file's rows, each running the window's resize handler as a load does.
-      MainWindow& w = *input.p.Form1;
-      w.SetLeft(geometry[0]);
-      w.SetTop(geometry[1]);
-      w.SetHeight(geometry[2]);
-      w.SetWidth(geometry[3]);
-      w.SetClientHeight(geometry[4]);
-      w.SetClientWidth(geometry[5]);
+      SetGeometry(*input.p.Form1, geometry);
     }
     input.p.Form1->Settings = freshCarry;
 
