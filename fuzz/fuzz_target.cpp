@@ -2,12 +2,14 @@
 #include "fuzz_target.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 #include <utility>
 
 #include "drawing/draw.h"
@@ -61,14 +63,63 @@ void WriteWhole(const std::string& path, std::string_view bytes) {
   if (const int fd = WriteFrom(path, O_TRUNC, bytes).first; fd >= 0) close(fd);
 }
 
+namespace {
+// What WriteOver last wrote to a file: its bytes, and the file as the write left it. The write gives the
+// file a modification time of its own (a second after the epoch, and a count of writes for nanoseconds)
+// that no other write leaves: any later write to the file, in place or by a file put in its place, sets
+// the time to the time of that write.
+struct Written {
+  std::string bytes;
+  dev_t device = 0;
+  ino_t inode = 0;
+  mode_t mode = 0;
+  off_t size = -1;
+  timespec modified{};
+};
+
+std::unordered_map<std::string, Written>& WrittenFiles() {
+  static auto& files = *new std::unordered_map<std::string, Written>;
+  return files;
+}
+
+// The file at `path` as WriteOver left it, untouched since.
+bool Untouched(const std::string& path, const Written& w) {
+  struct stat st{};
+  return w.size >= 0 && stat(path.c_str(), &st) == 0 && st.st_dev == w.device && st.st_ino == w.inode &&
+         st.st_mode == w.mode && st.st_size == w.size && st.st_mtim.tv_sec == w.modified.tv_sec &&
+         st.st_mtim.tv_nsec == w.modified.tv_nsec;
+}
+}  // namespace
+
 void WriteOver(const std::string& path, std::string_view bytes) {
+  // The path as given: a name relative to the working directory of another run names another file, which
+  // is not untouched.
+  Written& w = WrittenFiles()[path];
+  // The same bytes as the last write, in a file no one wrote or replaced since: nothing to write.
+  if (w.bytes == bytes && Untouched(path, w)) return;
+  w.size = -1;
   const auto [fd, written] = WriteFrom(path, 0, bytes);
   if (fd < 0) return;
   // What the file held past the bytes written goes; a file that ends there already (the previous input's
   // bytes were as many or fewer) is left as it is.
-  if (lseek(fd, 0, SEEK_END) != off_t(written)) {
-    while (ftruncate(fd, off_t(written)) != 0 && errno == EINTR) {
+  struct stat st{};
+  const bool known = fstat(fd, &st) == 0;
+  bool whole = known && written == bytes.size();
+  if (!known || st.st_size != off_t(written)) {
+    int rc;
+    while ((rc = ftruncate(fd, off_t(written))) != 0 && errno == EINTR) {
     }
+    whole = whole && rc == 0;
+  }
+  static long writes = 0;
+  const timespec times[2] = {{0, UTIME_OMIT}, {1, ++writes % 1000000000}};
+  if (whole && futimens(fd, times) == 0) {
+    w.bytes.assign(bytes);
+    w.device = st.st_dev;
+    w.inode = st.st_ino;
+    w.mode = st.st_mode;
+    w.size = off_t(written);
+    w.modified = times[1];
   }
   close(fd);
 }

@@ -48,7 +48,8 @@ void WriteWhole(const std::string& path, std::string_view bytes);
 // The same for a file that the previous input wrote too (KeepWrittenFiles): the bytes are written over
 // what it holds, from its start, and the file is cut after them. Emptying a file first gives back its
 // memory pages (the scratch directories are in memory) and the write takes them again: written over,
-// the file keeps them.
+// the file keeps them. When the previous write of that path gave the same bytes and the file is still the
+// one it left, untouched, nothing is written: the targets' inputs mostly keep the files of the input before.
 void WriteOver(const std::string& path, std::string_view bytes);
 
 // A macro line of a fuzz input: an OBJECTS line is cut to 11 characters, so that its count has two digits

@@ -784,9 +784,9 @@ bool KamadaKawaiMatrixFits(int n) {
   if (bytes / sizeof(double) / uint64_t(std::max(n, 1)) != uint64_t(std::max(n, 0))) return false;
   if (bytes > uint64_t(std::numeric_limits<ptrdiff_t>::max())) return false;
   auto fits = [bytes](bool fresh) {
-    if (auto m = tk::ReadMemoryStatus(false, fresh); m && m->availablePhysical > 0 && bytes > m->availablePhysical)
-      return false;
-    if (auto room = tk::ProcessMemoryRoom(fresh); room && bytes > *room) return false;
+    const tk::MemoryFigures figures = tk::ReadMemoryFigures(fresh);
+    if (const auto& m = figures.system; m && m->availablePhysical > 0 && bytes > m->availablePhysical) return false;
+    if (const auto& room = figures.process; room && bytes > *room) return false;
     return true;
   };
   // A recent reading given again is lessened by the pages taken since: only fresh figures refuse.

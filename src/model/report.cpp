@@ -138,12 +138,13 @@ void FailAndCloseFile(Core& p, const std::string& message, bool& ok) {
 
 uint64_t MemoryRoom(const Core& p, bool fresh) {
   uint64_t room = p.state.MemoryBudget;
-  if (auto m = tk::ReadMemoryStatus(false, fresh)) {
+  const tk::MemoryFigures figures = tk::ReadMemoryFigures(fresh);
+  if (const auto& m = figures.system) {
     uint64_t free = m->availablePhysical + m->availableSwap;
     if (room == 0 || free < room) room = free;
   }
   // The process's own limits count too: a limit on its address space or its control group's memory.
-  if (auto own = tk::ProcessMemoryRoom(fresh))
+  if (const auto& own = figures.process)
     if (room == 0 || *own < room) room = std::max<uint64_t>(*own, 1);
   return room;
 }

@@ -242,13 +242,15 @@ uint64_t MostBytesPerFault() {
 template <class T>
 class RecentReading {
  public:
+  // `counted`: the process's page faults counted just before, when the caller has them (two readings
+  // checked one after the other need one count).
   template <class Read, class Lessen>
-  T Get(Read read, Lessen lessen, bool fresh) {
+  T Get(Read read, Lessen lessen, bool fresh, const std::optional<uint64_t>* counted = nullptr) {
     std::lock_guard<std::mutex> hold(lock_);
     const auto now = std::chrono::steady_clock::now();
     const uint32_t generation = forkGeneration.load();
     if (!fresh && valid_ && generation == generation_ && now - at_ < kRecent && faults_) {
-      const std::optional<uint64_t> faults = PageFaults();
+      const std::optional<uint64_t> faults = counted != nullptr ? *counted : PageFaults();
       if (faults && *faults >= *faults_ && *faults - *faults_ <= kFewFaults) {
         T given = value_;
         if (*faults == *faults_ || lessen(given, (*faults - *faults_) * MostBytesPerFault())) return given;
@@ -316,34 +318,27 @@ std::optional<uint64_t> GroupMemoryRoom() {
 
 }  // namespace
 
-std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace, bool fresh) {
-  // The full status (Info > Memory) is always read anew; the checks before allocations take a recent one.
-  // Kept while the process ends, as the files are.
-  static auto& recent = *new RecentReading<std::optional<MemoryStatus>>;
-  // What the process took since a reading came from its physical memory, or when that is gone from swap.
-  auto lessen = [](std::optional<MemoryStatus>& m, uint64_t bytes) {
-    if (!m) return true;
-    if (bytes >= m->availablePhysical + m->availableSwap) return false;
-    const uint64_t physical = std::min(bytes, m->availablePhysical);
-    m->availablePhysical -= physical;
-    m->availableSwap -= bytes - physical;
-    if (m->totalPhysical > 0) m->memoryLoad = int(100 - (m->availablePhysical * 100) / m->totalPhysical);
-    return true;
-  };
-  std::optional<MemoryStatus> read =
-      withAddressSpace ? ReadSystemMemory() : recent.Get(ReadSystemMemory, lessen, fresh);
-  if (!read || !withAddressSpace) return read;
-  MemoryStatus& m = *read;
-  m.totalVirtual = uint64_t(1) << 47;
-  rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < m.totalVirtual)
-    m.totalVirtual = uint64_t(limit.rlim_cur);
-  const uint64_t mapped = StatusBytes("VmSize:").value_or(0);
-  m.availableVirtual = mapped < m.totalVirtual ? m.totalVirtual - mapped : 0;
-  return read;
+namespace {
+
+// What the process took since a reading came from its physical memory, or when that is gone from swap.
+bool LessenSystem(std::optional<MemoryStatus>& m, uint64_t bytes) {
+  if (!m) return true;
+  if (bytes >= m->availablePhysical + m->availableSwap) return false;
+  const uint64_t physical = std::min(bytes, m->availablePhysical);
+  m->availablePhysical -= physical;
+  m->availableSwap -= bytes - physical;
+  if (m->totalPhysical > 0) m->memoryLoad = int(100 - (m->availablePhysical * 100) / m->totalPhysical);
+  return true;
 }
 
-std::optional<uint64_t> ProcessMemoryRoom(bool fresh) {
+// The checks before allocations take a recent reading of the system's memory. Kept while the process
+// ends, as the files are.
+std::optional<MemoryStatus> RecentSystemMemory(bool fresh, const std::optional<uint64_t>* counted) {
+  static auto& recent = *new RecentReading<std::optional<MemoryStatus>>;
+  return recent.Get(ReadSystemMemory, LessenSystem, fresh, counted);
+}
+
+std::optional<uint64_t> ProcessRoom(bool fresh, const std::optional<uint64_t>* counted) {
   std::optional<uint64_t> room;
   auto keep = [&](uint64_t r) { room = room ? std::min(*room, r) : r; };
   auto limited = [&](int resource, const char* usedKey) {
@@ -361,8 +356,35 @@ std::optional<uint64_t> ProcessMemoryRoom(bool fresh) {
     *room -= bytes;
     return true;
   };
-  if (const std::optional<uint64_t> group = recent.Get(GroupMemoryRoom, lessen, fresh)) keep(*group);
+  if (const std::optional<uint64_t> group = recent.Get(GroupMemoryRoom, lessen, fresh, counted)) keep(*group);
   return room;
+}
+
+}  // namespace
+
+std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace, bool fresh) {
+  // The full status (Info > Memory) is always read anew; the checks before allocations take a recent one.
+  std::optional<MemoryStatus> read = withAddressSpace ? ReadSystemMemory() : RecentSystemMemory(fresh, nullptr);
+  if (!read || !withAddressSpace) return read;
+  MemoryStatus& m = *read;
+  m.totalVirtual = uint64_t(1) << 47;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < m.totalVirtual)
+    m.totalVirtual = uint64_t(limit.rlim_cur);
+  const uint64_t mapped = StatusBytes("VmSize:").value_or(0);
+  m.availableVirtual = mapped < m.totalVirtual ? m.totalVirtual - mapped : 0;
+  return read;
+}
+
+std::optional<uint64_t> ProcessMemoryRoom(bool fresh) { return ProcessRoom(fresh, nullptr); }
+
+MemoryFigures ReadMemoryFigures(bool fresh) {
+  // One count of the page faults for both recent readings (none is needed for fresh ones).
+  const std::optional<uint64_t> faults = fresh ? std::nullopt : PageFaults();
+  MemoryFigures f;
+  f.system = RecentSystemMemory(fresh, &faults);
+  f.process = ProcessRoom(fresh, &faults);
+  return f;
 }
 
 std::string MakeTempFile(const std::string& dir, const std::string& prefix) {

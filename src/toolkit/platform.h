@@ -86,6 +86,13 @@ std::optional<MemoryStatus> ReadMemoryStatus(bool withAddressSpace = true, bool 
 // memory limit of its control group); empty when none is set. The limits are read each time; the control
 // group's use as the system's memory is without the address space (`fresh`: as ReadMemoryStatus).
 std::optional<uint64_t> ProcessMemoryRoom(bool fresh = false);
+// Both, as ReadMemoryStatus(false, fresh) and ProcessMemoryRoom(fresh) give them, read together: the
+// recent readings are checked against one count of the process's page faults.
+struct MemoryFigures {
+  std::optional<MemoryStatus> system;
+  std::optional<uint64_t> process;
+};
+MemoryFigures ReadMemoryFigures(bool fresh = false);
 // Whether the system is a 64-bit one (the program is built for 64-bit systems only).
 inline bool Is64BitSystem() { return sizeof(void*) == 8; }
 
