@@ -150,6 +150,7 @@ uint64_t MemoryRoom(const Core& p, bool fresh) {
 }
 
 bool FitsInMemory(const Core& p, uint64_t bytes) {
+  if (bytes <= kFewBytes) return p.state.MemoryBudget == 0 || bytes <= p.state.MemoryBudget;
   if (const uint64_t room = MemoryRoom(p); room == 0 || bytes <= room) return true;
   // A recent reading given again is lessened by the pages taken since: only fresh figures refuse.
   const uint64_t room = MemoryRoom(p, true);

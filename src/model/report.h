@@ -32,8 +32,11 @@ void FailAndCloseFile(Core& p, const std::string& message, bool& ok);
 
 // Whether an object of this many bytes can be made: within the run's memory budget when one is set,
 // else within the free memory and swap of the machine. A file's header can claim any size; a reader asks
-// before it allocates and refuses the file with kNotEnoughMemory instead of ending the program.
+// before it allocates and refuses the file with kNotEnoughMemory instead of ending the program. An object
+// of a few pages (kFewBytes) is weighed against the budget alone: the program's every other allocation (a
+// line's text, a report line) takes as much without asking the system.
 bool FitsInMemory(const Core& p, uint64_t bytes);
+inline constexpr uint64_t kFewBytes = 64 << 10;
 // The bytes that FitsInMemory allows (0: nothing known, no limit); `fresh`: the system's figures read
 // again rather than a recent reading given again.
 uint64_t MemoryRoom(const Core& p, bool fresh = false);

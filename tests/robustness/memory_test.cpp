@@ -55,5 +55,16 @@ TEST(HugeClaims, AFileWithinTheBudgetIsRead) {
   EXPECT_EQ(run.p.Partitions.CurrentPartition->dimen, 100000);
 }
 
+// An object of a few pages asks the budget alone, to the byte.
+TEST(HugeClaims, AFewBytesAreWeighedAgainstTheBudget) {
+  ReadingRun run;
+  run.p.state.MemoryBudget = 1000;
+  EXPECT_TRUE(FitsInMemory(run.p, 1000));
+  EXPECT_FALSE(FitsInMemory(run.p, 1001));
+  run.p.state.MemoryBudget = kFewBytes;
+  EXPECT_TRUE(FitsInMemory(run.p, kFewBytes));
+  EXPECT_FALSE(FitsInMemory(run.p, kFewBytes + 1));
+}
+
 }  // namespace
 }  // namespace tulvo::testing
