@@ -2,10 +2,12 @@
 // network (1 to 30 vertices, 1-mode or 2-mode, arcs and edges with loops, multiple lines and values such
 // as negative, zero, fractional, 1e300 and 999999999), two partitions (negative, zero and huge classes),
 // a permutation, two vectors (zeros and huge values), a cluster and a hierarchy, some of them of another
-// size than the network. They are read into the run (networks 1 and 2 the same, partitions 1 to 3 with
-// the third the same as the first, permutation 1, vectors 1 and 2, cluster 1, hierarchy 1), and the rest of the input is played as a macro of at most
-// eight lines from Macro > Play, every question answered Cancel (after 50 boxes the run stands for one
-// without a display) and no outside program started. As in
+// size than the network. They are read into the run from one project file by the objects' own readers
+// (networks 1 and 2 the same, partitions 1 to 3 with the third the same as the first, permutation 1,
+// vectors 1 and 2, cluster 1, hierarchy 1): the objects that reading each from a file of its own makes,
+// with one file read instead of ten. The rest of the input is played after that reading as a macro of
+// at most eight lines from Macro > Play, every question answered Cancel (after 50 boxes the run stands
+// for one without a display) and no outside program started. As in
 // the macro target, a "/" becomes "_" (file operands stay in the working directory) and an OBJECTS line
 // is cut to 11 characters. A fault of the sanitizers, a fault of the lists afterwards, or an input that takes
 // longer than the fuzzer's time bound stops the fuzzer.
@@ -38,10 +40,11 @@ struct Draw {
   }
 };
 
-// The objects' files of the header h: their names and bytes in `files`, whose texts are cleared and
-// written again (so that they keep their memory from one input to the next). The macro lines that read
-// them.
-const std::string& Objects(const uint8_t* h, std::vector<std::pair<std::string, std::string>>& files) {
+// The objects of the header h: their texts in `files` under the names of the files they would have
+// (cleared and written again, so that they keep their memory from one input to the next), and the
+// project file that holds them all in `project`. The macro line that reads it.
+const std::string& Objects(const uint8_t* h, std::vector<std::pair<std::string, std::string>>& files,
+                           std::string& project) {
   const int n = 1 + h[0] % 30;
   const bool twoMode = n > 1 && (h[1] & 1);
   const int rows = twoMode ? 1 + (h[1] >> 1) % (n - 1) : 0;
@@ -143,10 +146,19 @@ const std::string& Objects(const uint8_t* h, std::vector<std::pair<std::string, 
     for (int i = half + 1; i <= m; ++i) member(i);
   }
   files.resize(count);
-  static const std::string kSetup =
-      "N 1 RDN \"net.net\"\r\nN 2 RDN \"net.net\"\r\nC 1 RDC \"a.clu\"\r\nC 2 RDC \"b.clu\"\r\n"
-      "C 3 RDC \"a.clu\"\r\nP 1 RDP \"p.per\"\r\n"
-      "V 1 RDV \"v.vec\"\r\nV 2 RDV \"w.vec\"\r\nS 1 RDS \"s.cls\"\r\nH 1 RDH \"h.hie\"\r\n";
+  // Each text under its head line and an empty line after it, as the project writer puts them; the
+  // networks last, as a section that its reader refuses ends the reading of the file.
+  static const struct {
+    const char* head;
+    size_t file;  // of `files`, in the order made above
+  } kSections[] = {{"*Partition a.clu", 1}, {"*Partition b.clu", 2}, {"*Partition a.clu", 1},
+                   {"*Vector v.vec", 4},    {"*Vector w.vec", 5},    {"*Permutation p.per", 3},
+                   {"*Cluster s.cls", 6},   {"*Hierarchy h.hie", 7}, {"*Network net.net", 0},
+                   {"*Network net.net", 0}};
+  project.clear();
+  for (const auto& section : kSections)
+    project.append(section.head).append("\r\n").append(files[section.file].second).append("\r\n");
+  static const std::string kSetup = "N 1 RDTUV \"o.tuv\"\r\n";
   return kSetup;
 }
 
@@ -173,15 +185,10 @@ std::string Commands(std::string text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeader) return 0;
-  // Every input writes all the objects' files before the macro reads anything: they stay from one input
-  // to the next.
+  // Every input writes the objects' file before the macro reads anything: it stays from one input to
+  // the next.
   static const bool kept = [] {
-    const uint8_t header[kHeader] = {};
-    std::vector<std::pair<std::string, std::string>> files;
-    Objects(header, files);
-    std::vector<std::string> names;
-    for (const auto& f : files) names.push_back(f.first);
-    tulvo::fuzzing::KeepWrittenFiles(std::move(names));
+    tulvo::fuzzing::KeepWrittenFiles({"o.tuv"});
     return true;
   }();
   (void)kept;
@@ -190,9 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.p.Form1->Tools.Launch = [](const tulvo::tk::ProgramLaunch&) { return false; };  // nothing is started
   // The objects' texts keep their memory from one input to the next.
   static std::vector<std::pair<std::string, std::string>> files;
-  const std::string& setup = Objects(data, files);
-  // The run works in its directory: the names as they stand.
-  for (const auto& [name, bytes] : files) tulvo::fuzzing::WriteOver(name, bytes);
+  static std::string project;
+  const std::string& setup = Objects(data, files, project);
+  // The run works in its directory: the name as it stands.
+  tulvo::fuzzing::WriteOver("o.tuv", project);
   const std::string macro =
       setup + Commands(std::string(reinterpret_cast<const char*>(data) + kHeader, size - kHeader));
   tulvo::fuzzing::PlayMacro(run, macro);
