@@ -142,7 +142,7 @@ std::string LastCommandLine(Program& p, const std::string& fileName) {
   std::string kept, line;
   if (!file.OpenRead(fileName, false)) return kept;
   file.AcceptCarriageReturnLineEnds();
-  if (uint64_t room = MemoryRoom(p)) file.LimitLineLength(room);
+  file.LimitLineLengthToRoom([&p] { return MemoryRoom(p); });
   while (file.ReadLine(line))
     if (IsCommandLine(line)) kept = line;
   file.Close();

@@ -260,7 +260,7 @@ bool RunMacroFile(Program& p, const std::string& fileName, const MacroRunState& 
     // Lines end with CR LF, LF or a carriage return alone; a line that never ends is refused once it
     // would not fit in memory.
     file.AcceptCarriageReturnLineEnds();
-    if (uint64_t room = MemoryRoom(p)) file.LimitLineLength(room);
+    file.LimitLineLengthToRoom([&p] { return MemoryRoom(p); });
   }
   Run r{p, state, std::string()};
   bool success = true;

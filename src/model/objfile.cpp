@@ -89,7 +89,13 @@ bool ObjectFile::Fill() {
   }
   if (len_ == buf_.size()) {
     // A line that does not end: refused once it is longer than the run may hold.
-    if (uint64_t(buf_.size()) * 2 > lineLimit_) {
+    const uint64_t grown = uint64_t(buf_.size()) * 2;
+    const auto tooLong = [&] {
+      if (grown > lineLimit_) return true;
+      const uint64_t room = lineRoom_ ? lineRoom_() : 0;
+      return room != 0 && grown > room;
+    };
+    if (tooLong()) {
       tooLong_ = true;
       eof_ = true;
       return false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ class ObjectFile {
   void AcceptCarriageReturnLineEnds() { crEnds_ = true; }
   // Refuses a line longer than this many bytes (checked as the buffer grows).
   void LimitLineLength(uint64_t bytes) { lineLimit_ = bytes; }
+  // The same for the bytes that `room` tells (0: no limit), asked only when a line outgrows the buffer.
+  void LimitLineLengthToRoom(std::function<uint64_t()> room) { lineRoom_ = std::move(room); }
   bool LineTooLong() const { return tooLong_; }
   bool AtEnd();
 
@@ -70,6 +73,7 @@ class ObjectFile {
   bool writing_ = false, utf8_ = false, failed_ = false, eof_ = false;
   bool crEnds_ = false, tooLong_ = false;
   uint64_t lineLimit_ = UINT64_MAX;
+  std::function<uint64_t()> lineRoom_;
   std::vector<char> buf_;
   size_t pos_ = 0, len_ = 0;
   uint64_t size_ = 0;       // the size of the file being read when it was opened

@@ -2,6 +2,7 @@
 // allocated: the program keeps running and no object is left behind.
 #include <gtest/gtest.h>
 
+#include "fuzz_target.h"
 #include "model/report.h"
 #include "reading.h"
 
@@ -53,6 +54,18 @@ TEST(HugeClaims, AFileWithinTheBudgetIsRead) {
   ASSERT_EQ(run.Read(ReadKind::Partition, path), "");
   ASSERT_NE(run.p.Partitions.CurrentPartition, nullptr);
   EXPECT_EQ(run.p.Partitions.CurrentPartition->dimen, 100000);
+}
+
+// A macro line that does not end is refused once it outgrows what the run may hold; a long one that
+// fits is read.
+TEST(HugeClaims, AMacroLineLongerThanTheBudgetIsRefused) {
+  for (const size_t bytes : {size_t(1) << 20, size_t(9) << 20}) {
+    ReadingRun run;  // a budget of kReadingMemoryBudget
+    fuzzing::PlayMacro(run, std::string(bytes, 'x'));
+    bool refused = false;
+    for (const auto& box : run.dialogs.shown) refused |= box.kind == "Warning" && box.text == kNotEnoughMemory;
+    EXPECT_EQ(refused, bytes > kReadingMemoryBudget) << bytes;
+  }
 }
 
 // An object of a few pages asks the budget alone, to the byte.
