@@ -185,6 +185,24 @@ void BlockmodelWindow::ShowModelValues() {
   // Lists that show the model's values already are filled again with the texts they hold, which leaves
   // them as a new filling would: no current item, no selection.
   const bool listed = ListsShowModel();
+  // The selection a filling leaves in the list of types: the chosen cell's allowed types, else none.
+  const bool cellChosen = selRow_ > 0 && selCol_ > 0;
+  auto filledSelection = [&](int t) {
+    return cellChosen && t <= m.lastType && (m.allowedTypes[size_t(selRow_)][size_t(selCol_)] & (1u << t)) != 0;
+  };
+  // A list filled again with the texts it holds, that has no current item and shows the selection the
+  // filling gives it, is left as it is: the filling would change nothing in it.
+  auto asFilled = [](const tk::ListBox& list, auto selected) {
+    if (list.ItemIndex() != -1) return false;
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.Selected(i) != selected(i)) return false;
+    return true;
+  };
+  if (listed && asFilled(ListBox3, filledSelection) && asFilled(ListBox2, [](int) { return false; }) &&
+      asFilled(ListBox1, [](int) { return false; })) {
+    ShowModelCaptions();
+    return;
+  }
   if (listed) {
     types = ListBox3.Items();
     priorities = ListBox2.Items();
@@ -209,7 +227,11 @@ void BlockmodelWindow::ShowModelValues() {
       ListBox3.SetSelected(t, (m.allowedTypes[size_t(selRow_)][size_t(selCol_)] & (1u << t)) != 0);
   ListBox2.SetItems(std::move(priorities));
   ListBox1.SetItems(std::move(weights));
-  MinDomFunReg.SetCaption("Min. dom/fun/reg size: " + IntToText(m.minDomFunRegSize));
+  ShowModelCaptions();
+}
+
+void BlockmodelWindow::ShowModelCaptions() {
+  MinDomFunReg.SetCaption("Min. dom/fun/reg size: " + IntToText(model_.minDomFunRegSize));
   Button3.SetCaption(RepetitionsCaption());
 }
 
