@@ -185,21 +185,19 @@ void BlockmodelWindow::ShowModelValues() {
   // Lists that show the model's values already are filled again with the texts they hold, which leaves
   // them as a new filling would: no current item, no selection.
   const bool listed = ListsShowModel();
-  // The selection a filling leaves in the list of types: the chosen cell's allowed types, else none.
-  const bool cellChosen = selRow_ > 0 && selCol_ > 0;
-  auto filledSelection = [&](int t) {
-    return cellChosen && t <= m.lastType && (m.allowedTypes[size_t(selRow_)][size_t(selCol_)] & (1u << t)) != 0;
-  };
   // A list filled again with the texts it holds, that has no current item and shows the selection the
-  // filling gives it, is left as it is: the filling would change nothing in it.
-  auto asFilled = [](const tk::ListBox& list, auto selected) {
-    if (list.ItemIndex() != -1) return false;
-    for (int i = 0; i < list.Count(); ++i)
-      if (list.Selected(i) != selected(i)) return false;
+  // filling gives it (the chosen cell's allowed types in the list of types, else none), is left as it
+  // is: the filling would change nothing in it.
+  auto asFilled = [](const tk::ListBox& list) { return list.ItemIndex() == -1 && list.NoneSelected(); };
+  auto typesAsFilled = [&] {
+    if (selRow_ <= 0 || selCol_ <= 0) return asFilled(ListBox3);
+    if (ListBox3.ItemIndex() != -1) return false;
+    const BlockTypeSet set = m.allowedTypes[size_t(selRow_)][size_t(selCol_)];
+    for (int t = 0; t < ListBox3.Count(); ++t)
+      if (ListBox3.Selected(t) != (t <= m.lastType && (set & (1u << t)) != 0)) return false;
     return true;
   };
-  if (listed && asFilled(ListBox3, filledSelection) && asFilled(ListBox2, [](int) { return false; }) &&
-      asFilled(ListBox1, [](int) { return false; })) {
+  if (listed && asFilled(ListBox2) && asFilled(ListBox1) && typesAsFilled()) {
     ShowModelCaptions();
     return;
   }
