@@ -511,6 +511,59 @@ TEST_F(Settings, MainWindowPositionAndSizeRowsLeaveWhatSettingThemInTurnLeaves) 
   }
 }
 
+// The export defaults' colour rows and the label radius, in any order, leave every colour field, and the
+// label fields' backgrounds that follow them, as showing each row's colour in turn does (the picker's
+// way, which refreshes the label background every time).
+TEST_F(Settings, ExportDefaultsColourRowsLeaveWhatShowingThemInTurnLeaves) {
+  struct Row {
+    const char* key;  // after "Form10."
+    int tag;          // the field's picker Tag; 0 for the label radius
+    const char* value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Row> rows;
+  };
+  const Case cases[] = {
+      {"none", {}},
+      {"every field once",
+       {{"ic", 1, "Red"}, {"bc", 2, "Blue"}, {"lc", 3, "Green"}, {"linc", 4, "Black"}, {"arcc", 5, "Yellow"},
+        {"llc", 6, "White"}, {"Edit6", 8, "Orange"}, {"Edit7", 9, "Gray"}, {"bck_col1", 10, "No"},
+        {"bck_col2", 11, "Cyan"}}},
+      {"the label radius last, not 0", {{"Edit6", 8, "Red"}, {"ic", 1, "Blue"}, {"lr", 0, "2"}}},
+      {"the label radius first, then the colours", {{"lr", 0, "3"}, {"ic", 1, "Blue"}, {"Edit6", 8, "Red"}}},
+      {"the label radius 0 between", {{"Edit6", 8, "Red"}, {"lr", 0, "0"}, {"ic", 1, "Blue"}}},
+      {"a field twice", {{"lc", 3, "Red"}, {"ic", 1, "Black"}, {"lc", 3, "White"}}},
+      {"words of no colour", {{"ic", 1, "Nothing"}, {"bc", 2, "RGBzz0000"}, {"lc", 3, ""}}},
+      {"the same name again", {{"ic", 1, "Red"}, {"ic", 1, "Red"}, {"Edit6", 8, "No"}, {"Edit6", 8, "No"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run read, reference;
+    std::string file;
+    for (const Row& row : c.rows) file += std::string("Form10.") + row.key + " " + row.value + "\r\n";
+    ASSERT_TRUE(LoadSettingsFile(read.p, SettingsFile(std::string(file))));
+    TForm10& e = *reference.p.ExportDefaults;
+    for (const Row& row : c.rows) {
+      if (row.tag == 0) {
+        e.lr.SetTextIfChanged(row.value);
+      } else {
+        e.FieldOfTag(row.tag)->SetTextIfChanged(row.value);
+        e.ShowFieldColor(row.tag, row.value);
+      }
+    }
+    const TForm10& got = *read.p.ExportDefaults;
+    for (int tag : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11}) {
+      SCOPED_TRACE(tag);
+      const tk::Edit* g = const_cast<TForm10&>(got).FieldOfTag(tag);
+      const tk::Edit* w = e.FieldOfTag(tag);
+      EXPECT_EQ(g->Text(), w->Text());
+      EXPECT_EQ(g->Color(), w->Color());
+      EXPECT_EQ(g->Font().color, w->Font().color);
+    }
+  }
+}
+
 // A program's name is cut at 200 characters, not bytes, and reads back the same: cut inside a character it
 // was written as bytes that are no UTF-8, read back as Latin-1 and grew at every save.
 TEST_F(Settings, ProgramNamesAreCutAtCharactersAndReadBackTheSame) {
