@@ -507,10 +507,11 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
   const std::vector<SettingsFile::Line>& lines = file.Lines();
   const size_t count = file.LinesWithinLimit();
   // The window's position and size rows each set what the row before them of the same kind set (a
-  // client size is the window's size less the fixed frame and menu bar), and the resize handler they run
-  // lays out the lists from the width alone, as the layout after the rows does again: the last of each
-  // kind is set once, after the rows, so that a load lays out the lists once, not once a row.
-  std::optional<int> left, top, width, height;
+  // client width is the window's width less the fixed frame), and the resize handler they run lays out
+  // the lists from the width alone, as the layout after the rows does again: the last of each kind is set
+  // once, after the rows, so that a load lays out the lists once, not once a row. The height rows set
+  // nothing that lasts: the lists' layout after the rows gives the window the height of its lists.
+  std::optional<int> left, top, width;
   // An external program's lines that end the file end the reading.
   bool stop = false;
   for (size_t i = 0; !stop && i < count; ++i) {
@@ -535,9 +536,9 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
     switch (key) {
       case K::Left: left = Position(number()); break;
       case K::Top: top = Position(number()); break;
-      case K::Height: height = Size(number()); break;
+      case K::Height: break;
       case K::Width: width = Size(number()); break;
-      case K::ClientHeight: height = Size(number()) + (m.Height() - m.ClientHeight()); break;
+      case K::ClientHeight: break;
       case K::ClientWidth: width = Size(number()) + (m.Width() - m.ClientWidth()); break;
       case K::FontSize: {
         const int size = number();
@@ -655,7 +656,6 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
   if (left) m.SetLeft(*left);
   if (top) m.SetTop(*top);
   if (width) m.SetWidth(*width);
-  if (height) m.SetHeight(*height);
   ApplyBlockmodelSettings(p, block);
   toolsmenu::ProgramsRead(m, c.PathsFromLoadedFile);
   m.LayoutListPanels();
