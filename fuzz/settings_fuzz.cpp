@@ -3,7 +3,9 @@
 // entry outside the colour table, or a file that changes once what was read has settled (the second and
 // the third writes differ; the first may still differ, as a quoted value token is written verbatim and
 // then read as its first word) stops the fuzzer.
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "drawing/draw.h"
 #include "fuzz_target.h"
@@ -13,6 +15,9 @@
 #include "model/readfor.h"
 
 namespace {
+
+// The size from which a settings file is taken only when the run's memory has room for it.
+constexpr size_t kLargeSettingsFile = size_t(16) << 20;
 
 void Check(tulvo::Program& p) {
   tulvo::fuzzing::Stop(tulvo::testing::CheckLists(p));
@@ -66,9 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FreshSettings& fresh = Fresh();
   tulvo::fuzzing::InputRun input;
   tulvo::fuzzing::ReadingRun& run = input.run;
-  const std::string path = run.dir / "input.ini";
-  tulvo::fuzzing::WriteWhole(path, std::string_view(reinterpret_cast<const char*>(data), size));
-  tulvo::LoadSettingsFile(run.p, path);
+  // The input is read from its bytes, as a file that holds them is read: the file of the first write
+  // below is the one read through the file system. An input as large as a file the reader holds only
+  // when the memory has room for it goes through a file, as it would in use.
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (size < kLargeSettingsFile) {
+    tulvo::LoadSettingsFile(run.p, tulvo::SettingsFile(std::string(bytes)));
+  } else {
+    const std::string path = run.dir / "input.ini";
+    tulvo::fuzzing::WriteWhole(path, bytes);
+    tulvo::LoadSettingsFile(run.p, path);
+  }
   Check(run.p);
   // The first write goes through the file as a save does; the second and the third go through the same
   // writer into texts, and the second is read from its text as it would be from its file.

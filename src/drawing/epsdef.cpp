@@ -205,11 +205,21 @@ void TForm10::RefreshLabelBackground() {
 }
 
 void TForm10::ShowFieldColor(int tag, const std::string& name) {
+  if (PaintFieldColor(tag, name)) RefreshLabelBackground();
+}
+
+bool TForm10::PaintFieldColor(int tag, const std::string& name) {
   tk::Edit* f = FieldOfTag(tag);
-  if (f == nullptr) return;
-  // The default colour of a word that names no colour: the field's own start colour.
-  const int fallback = tag == 2 || tag == 3 || tag == 5 || tag == 6 ? 0 : tag == 4 ? 16711680 : kWhite;
-  const int value = ColorNameToColor(name, fallback);
+  if (f == nullptr) return false;
+  NamedFieldColor& known = fieldColors_[size_t(tag)];
+  if (!known.known || known.name != name) {
+    // The default colour of a word that names no colour: the field's own start colour.
+    const int fallback = tag == 2 || tag == 3 || tag == 5 || tag == 6 ? 0 : tag == 4 ? 16711680 : kWhite;
+    known.name = name;
+    known.value = ColorNameToColor(name, fallback);
+    known.known = true;
+  }
+  const int value = known.value;
   switch (tag) {
     case 2:
       f->SetColor(value);
@@ -223,7 +233,7 @@ void TForm10::ShowFieldColor(int tag, const std::string& name) {
       f->SetColor(value);
       SetTextColor(*f, value == 0 ? kWhite : 0);
   }
-  RefreshLabelBackground();
+  return true;
 }
 
 void TForm10::lrChange() { RefreshLabelBackground(); }
@@ -311,6 +321,9 @@ void TForm10::ReadExportDefaultsSettings(const std::string& fileName) {
 
 void TForm10::ReadExportDefaultsSettings(const SettingsFile& file) {
   if (!file.Opened()) return;
+  // The label background follows the colours of the fields and the label radius, and nothing a row sets
+  // reads it: it is refreshed once, after the rows, when a colour row was read.
+  bool painted = false;
   for (const SettingsFile::Line& line : file.Lines()) {
     const ExportEntry* entry = ExportDefaultsKey(line);
     if (entry == nullptr) continue;
@@ -329,7 +342,7 @@ void TForm10::ReadExportDefaultsSettings(const SettingsFile& file) {
       case K::SizeofLines: Edit12.SetTextIfChanged(value); break;
       case K::ColourField:
         FieldOfTag(entry->tag)->SetTextIfChanged(value);
-        ShowFieldColor(entry->tag, value);
+        painted = PaintFieldColor(entry->tag, value) || painted;
         break;
       case K::lr: lr.SetTextIfChanged(value); break;
       case K::lphi: lphi.SetTextIfChanged(value); break;
@@ -355,6 +368,7 @@ void TForm10::ReadExportDefaultsSettings(const SettingsFile& file) {
       case K::StraightLinesOnly: StraightLinesOnly1.SetChecked(true); break;
     }
   }
+  if (painted) RefreshLabelBackground();
   SetTextColor(ic, lc.Font().color);
 }
 

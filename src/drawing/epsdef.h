@@ -4,6 +4,7 @@
 // writes them by their component names (every field below is a public component for that reason).
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "toolkit/components.h"
@@ -58,6 +59,16 @@ class TForm10 : public tk::Form {
 
  private:
   void RefreshLabelBackground();
+  // ShowFieldColor without the label background, which the caller refreshes; false for a Tag of no field.
+  bool PaintFieldColor(int tag, const std::string& name);
+  // The colour a field's name stands for, kept for the name the field showed last (a settings load
+  // gives most fields the names they show).
+  struct NamedFieldColor {
+    std::string name;
+    int value = 0;
+    bool known = false;
+  };
+  std::array<NamedFieldColor, 12> fieldColors_;
   Program& p_;
 };
 

@@ -185,6 +185,22 @@ void BlockmodelWindow::ShowModelValues() {
   // Lists that show the model's values already are filled again with the texts they hold, which leaves
   // them as a new filling would: no current item, no selection.
   const bool listed = ListsShowModel();
+  // A list filled again with the texts it holds, that has no current item and shows the selection the
+  // filling gives it (the chosen cell's allowed types in the list of types, else none), is left as it
+  // is: the filling would change nothing in it.
+  auto asFilled = [](const tk::ListBox& list) { return list.ItemIndex() == -1 && list.NoneSelected(); };
+  auto typesAsFilled = [&] {
+    if (selRow_ <= 0 || selCol_ <= 0) return asFilled(ListBox3);
+    if (ListBox3.ItemIndex() != -1) return false;
+    const BlockTypeSet set = m.allowedTypes[size_t(selRow_)][size_t(selCol_)];
+    for (int t = 0; t < ListBox3.Count(); ++t)
+      if (ListBox3.Selected(t) != (t <= m.lastType && (set & (1u << t)) != 0)) return false;
+    return true;
+  };
+  if (listed && asFilled(ListBox2) && asFilled(ListBox1) && typesAsFilled()) {
+    ShowModelCaptions();
+    return;
+  }
   if (listed) {
     types = ListBox3.Items();
     priorities = ListBox2.Items();
@@ -209,7 +225,11 @@ void BlockmodelWindow::ShowModelValues() {
       ListBox3.SetSelected(t, (m.allowedTypes[size_t(selRow_)][size_t(selCol_)] & (1u << t)) != 0);
   ListBox2.SetItems(std::move(priorities));
   ListBox1.SetItems(std::move(weights));
-  MinDomFunReg.SetCaption("Min. dom/fun/reg size: " + IntToText(m.minDomFunRegSize));
+  ShowModelCaptions();
+}
+
+void BlockmodelWindow::ShowModelCaptions() {
+  MinDomFunReg.SetCaption("Min. dom/fun/reg size: " + IntToText(model_.minDomFunRegSize));
   Button3.SetCaption(RepetitionsCaption());
 }
 

@@ -145,6 +145,8 @@ class BlockmodelWindow : public tk::Form {
   // Whether the lists show the model's values as they stand (the densities compared bit for bit: a 0
   // and a -0 are shown differently).
   bool ListsShowModel() const;
+  // The captions of the smallest dom/fun/reg size and of the repetitions.
+  void ShowModelCaptions();
   ListedValues listed_;
 };
 

@@ -29,12 +29,6 @@ std::array<const tk::MenuItem*, 4> TspOptionItems(const MainWindow& m) {
   return {&m.Diagonal1, &m.AdditionalVertices01, &m.ValueofAdditionalvertice1, &m.ChangeLinrValue0to01};
 }
 
-std::string Fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
-
 // Window positions and sizes from a file are kept within what a screen can show.
 int Position(int v) { return std::clamp(v, -100000, 100000); }
 int Size(int v) { return std::clamp(v, 0, 100000); }
@@ -59,6 +53,15 @@ class Writer {
     text_ += key;
     text_ += ' ';
     Number(v);
+    text_ += "\r\n";
+  }
+  // A number with that many decimals as printf's %f puts it, cut to 63 characters.
+  void Fixed(std::string_view key, double v, int decimals) {
+    text_ += key;
+    text_ += ' ';
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    text_ += std::string_view(buf);
     text_ += "\r\n";
   }
   void Switch(std::string_view key, bool on) {
@@ -128,13 +131,13 @@ void WriteDrawWindowRows(Writer& w, const TForm8& d) {
   w.Int("Form8.Edges1.Tag", d.Edges1.Tag);
   w.Int("Form8.Lines1.Tag", d.Lines1.Tag);
   w.Geometry("Form8", d);
-  w.Value("Form8.SizeofVertices", Fixed(d.SizeofVertices, 10));
-  w.Value("Form8.SizeofVertexBorder", Fixed(d.SizeofVertexBorder, 10));
+  w.Fixed("Form8.SizeofVertices", d.SizeofVertices, 10);
+  w.Fixed("Form8.SizeofVertexBorder", d.SizeofVertexBorder, 10);
   w.Int("Form8.LabelStart", d.LabelStart);
   w.Int("Form8.LabelStop", d.LabelStop);
-  w.Value("Form8.SizeofLines", Fixed(d.SizeofLines, 10));
-  w.Value("Form8.SizeofArrows", Fixed(d.SizeofArrows, 10));
-  w.Value("Form8.SizeofFont", Fixed(d.SizeofFont, 10));
+  w.Fixed("Form8.SizeofLines", d.SizeofLines, 10);
+  w.Fixed("Form8.SizeofArrows", d.SizeofArrows, 10);
+  w.Fixed("Form8.SizeofFont", d.SizeofFont, 10);
   w.Int("Form8.MarkVerticesUsing", d.MarkVerticesUsing);
   w.Int("Form8.BackGroundColor", d.BackGroundColor);
   w.Int("Form8.VertexColor", d.VertexColor);
@@ -157,7 +160,7 @@ void WriteDrawWindowRows2(Writer& w, const TForm8& d) {
   w.Switch("Form8.realsizes1", d.Realsizes1.Checked());
   w.Line(d.Maxnumber1.Caption());
   w.Line(d.Wait1.Caption());
-  w.Value("FruchtFaktor", Fixed(d.FruchtFaktor, 2));
+  w.Fixed("FruchtFaktor", d.FruchtFaktor, 2);
   w.Switch("Arrowsinthemiddle1", d.Arrowsinthemiddle1.Checked());
   w.Switch("Redrawduringmoving1", d.Redrawduringmoving1.Checked());
   w.Switch("Redrawaftermoving1", !d.aftermoving1.Checked());
@@ -368,9 +371,9 @@ void WriteSettingsText(Program& p, std::string& text) {
   w.Map("PartitionColors2", maps.PartitionColors2);
   w.Map("RelationColors", maps.RelationColors);
   const BlockmodelSettings b = BlockmodelSettingsOf(p);
-  w.Value("BlockOutDensity1M", Fixed(b.outDensity1M, 10));
-  w.Value("BlockDiaDensity1M", Fixed(b.diaDensity1M, 10));
-  w.Value("BlockOutDensity2M", Fixed(b.outDensity2M, 10));
+  w.Fixed("BlockOutDensity1M", b.outDensity1M, 10);
+  w.Fixed("BlockDiaDensity1M", b.diaDensity1M, 10);
+  w.Fixed("BlockOutDensity2M", b.outDensity2M, 10);
   w.Int("BlockMinDomFunReg1M", b.minDomFunReg1M);
   w.Int("BlockMinDomFunReg2M", b.minDomFunReg2M);
   w.Int("BlockRepetitions1M", b.repetitions1M);
@@ -413,7 +416,8 @@ void ReadMap(std::string_view line, int pos, std::array<uint8_t, 40>& map) {
 // text cut inside one would be written as bytes no longer UTF-8, read back as Latin-1 and cut again
 // elsewhere, changing at every save.
 size_t SkipCharacters(std::string_view s, size_t at, size_t chars) {
-  for (; chars > 0 && at < s.size(); --chars) at += Utf8CharLength(s, at);
+  // An ASCII byte is a character of its own.
+  for (; chars > 0 && at < s.size(); --chars) at += static_cast<unsigned char>(s[at]) < 0x80 ? 1 : Utf8CharLength(s, at);
   return std::min(at, s.size());
 }
 
@@ -423,7 +427,10 @@ void SetCaptionNumber(tk::MenuItem& item, std::string_view line, size_t keep, si
   const size_t start = skip(line, 0, from - 1);
   const std::string_view number = line.substr(start, skip(line, start, 10) - start);
   const std::string& caption = item.Caption();
-  item.SetCaption(caption.substr(0, skip(caption, 0, keep)) + std::string(number));
+  const size_t kept = skip(caption, 0, keep);
+  // A caption that ends in that number already stays as it is.
+  if (caption.size() == kept + number.size() && std::string_view(caption).substr(kept) == number) return;
+  item.SetCaption(caption.substr(0, kept) + std::string(number));
 }
 
 // The main window's keys. A line's key is looked up once in a table of them; a key the table does not
@@ -499,6 +506,12 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
   const std::array<tk::MenuItem*, 7> matrix = MatrixEpsSwitches(m);
   const std::vector<SettingsFile::Line>& lines = file.Lines();
   const size_t count = file.LinesWithinLimit();
+  // The window's position and size rows each set what the row before them of the same kind set (a
+  // client width is the window's width less the fixed frame), and the resize handler they run lays out
+  // the lists from the width alone, as the layout after the rows does again: the last of each kind is set
+  // once, after the rows, so that a load lays out the lists once, not once a row. The height rows set
+  // nothing that lasts: the lists' layout after the rows gives the window the height of its lists.
+  std::optional<int> left, top, width;
   // An external program's lines that end the file end the reading.
   bool stop = false;
   for (size_t i = 0; !stop && i < count; ++i) {
@@ -521,12 +534,12 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
       continue;
     }
     switch (key) {
-      case K::Left: m.SetLeft(Position(number())); break;
-      case K::Top: m.SetTop(Position(number())); break;
-      case K::Height: m.SetHeight(Size(number())); break;
-      case K::Width: m.SetWidth(Size(number())); break;
-      case K::ClientHeight: m.SetClientHeight(Size(number())); break;
-      case K::ClientWidth: m.SetClientWidth(Size(number())); break;
+      case K::Left: left = Position(number()); break;
+      case K::Top: top = Position(number()); break;
+      case K::Height: break;
+      case K::Width: width = Size(number()); break;
+      case K::ClientHeight: break;
+      case K::ClientWidth: width = Size(number()) + (m.Width() - m.ClientWidth()); break;
       case K::FontSize: {
         const int size = number();
         s.FontSize = size > 0 ? std::min(size, 200) : s.FontSize;
@@ -640,6 +653,9 @@ void ReadMainWindowLines(Program& p, const SettingsFile& file) {
       default: break;
     }
   }
+  if (left) m.SetLeft(*left);
+  if (top) m.SetTop(*top);
+  if (width) m.SetWidth(*width);
   ApplyBlockmodelSettings(p, block);
   toolsmenu::ProgramsRead(m, c.PathsFromLoadedFile);
   m.LayoutListPanels();

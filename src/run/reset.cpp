@@ -490,9 +490,10 @@ bool RunReset::Restore() {
   p.FileIsUtf8 = false;
   p.InputLine.clear();
   if (p.Form4) {
-    p.Form4->Memo1.SetLines(report_);
+    // Set only where they differ, so that the watch has no change to look at.
+    if (p.Form4->Memo1.Lines() != report_) p.Form4->Memo1.SetLines(report_);
     // A macro's run names itself in the caption.
-    p.Form4->SetCaption(reportCaption_);
+    if (p.Form4->Caption() != reportCaption_) p.Form4->SetCaption(reportCaption_);
     p.Form4->SaveDialog1 = reportSave_;
   }
 

@@ -326,13 +326,20 @@ class ListBox : public ItemsControl {
   // the item's selection over. Set before the list is shown.
   bool MultiSelect = false;
   bool Selected(int i) const { return i >= 0 && size_t(i) < selected_.size() && selected_[size_t(i)]; }
+  // Whether no mark of selection is set (no item is selected then), told without looking at the items.
+  bool NoneSelected() const { return marks_ == 0; }
   void SetSelected(int i, bool b) {
     if (i < 0 || i >= Count()) return;
     if (selected_.size() < items_.size()) selected_.resize(items_.size(), false);
+    if (selected_[size_t(i)] != b) marks_ += b ? 1 : -1;
     selected_[size_t(i)] = b;
     Notify(Prop::Checked, i);
   }
-  void ClearSelection() { selected_.assign(items_.size(), false); Notify(Prop::Checked); }
+  void ClearSelection() {
+    selected_.assign(items_.size(), false);
+    marks_ = 0;
+    Notify(Prop::Checked);
+  }
   // A user's click on item i: a multi-selection list turns its selection over; then the item becomes the
   // current one and OnClick runs.
   void ClickItem(int i) {
@@ -351,13 +358,26 @@ class ListBox : public ItemsControl {
   void TakeUserSelection(std::vector<bool> selected) {
     selected_ = std::move(selected);
     selected_.resize(items_.size(), false);
+    CountMarks();
   }
-  void SetItems(std::vector<std::string> items) { selected_.assign(items.size(), false); ItemsControl::SetItems(std::move(items)); }
-  void AddItem(const std::string& s) { selected_.resize(items_.size() + 1, false); ItemsControl::AddItem(s); }
+  void SetItems(std::vector<std::string> items) {
+    selected_.assign(items.size(), false);
+    marks_ = 0;
+    ItemsControl::SetItems(std::move(items));
+  }
+  void AddItem(const std::string& s) {
+    // Marks past the items (left by a filling through ItemsControl) may go with the resizing.
+    const bool cut = selected_.size() > items_.size() + 1;
+    selected_.resize(items_.size() + 1, false);
+    if (cut) CountMarks();
+    ItemsControl::AddItem(s);
+  }
   void ClearItems() { SetItems({}); }
 
  private:
+  void CountMarks() { marks_ = size_t(std::count(selected_.begin(), selected_.end(), true)); }
   std::vector<bool> selected_;
+  size_t marks_ = 0;  // the selected_ entries that are true
 };
 
 class CheckListBox : public ItemsControl {

@@ -12,7 +12,9 @@
 #include "mainwindow/blockmodelmenu.h"
 #include "mainwindow/blockwindow1m.h"
 #include "mainwindow/blockwindow2m.h"
+#include "mainwindow/settings.h"
 #include "model/partition.h"
+#include "model/readfor.h"
 #include "model/text.h"
 
 namespace tulvo::testing {
@@ -230,6 +232,52 @@ TEST(BlockmodelWindow1m, UserDefinedGridAndItsCellEditor) {
   w.ComboBox1.Select(0);
   EXPECT_EQ(w.Model().allowedTypes[1][2], (1u << Null) | (1u << Complete));
   EXPECT_FALSE(w.StringGrid1.Visible());
+}
+
+// With a cell of the image chosen, a load leaves the list of types selecting that cell's allowed types,
+// without a current item, whatever the list selected before; the other lists select nothing.
+TEST(BlockmodelWindow1m, ASettingsLoadLeavesTheChosenCellsTypesSelected) {
+  struct Case {
+    const char* what;
+    bool cellsOwn;              // the list selects the cell's allowed types before the load, else none
+    std::vector<int> selected;  // and these types too
+    int current;                // the list's current item before the load
+    bool weightSelected;        // the list of weights selects its first item before the load
+  };
+  const Case cases[] = {
+      {"the cell's own types, no current item", true, {}, -1, false},
+      {"the cell's own types and a current item", true, {}, 2, false},
+      {"the cell's own types and a selected weight", true, {}, -1, true},
+      {"other types", false, {2, 9}, -1, false},
+      {"no types", false, {}, -1, false},
+      {"the cell's own types and one more", true, {9}, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestRun t;
+    TwoBlocks(t);
+    TForm1m& w = One(t);
+    blockmodelmenu::Random3Click(t.p);
+    w.ComboBox1.Select(1);  // Regular Equivalence
+    w.ComboBox1.Select(2);  // User Defined keeps its image of two by two cells, shown in the grid
+    ASSERT_EQ(w.StringGrid1.RowCount(), 2);
+    w.StringGrid1.SelectCell(1, 0);
+    ASSERT_EQ(w.SelectedRow(), 1);
+    ASSERT_EQ(w.SelectedCol(), 2);
+    const BlockTypeSet allowed = w.Model().allowedTypes[1][2];
+    const int types = w.Model().lastType + 1;
+    ASSERT_EQ(w.ListBox3.Count(), types);
+    if (!c.cellsOwn) w.ListBox3.ClearSelection();
+    for (int t : c.selected) w.ListBox3.SetSelected(t, true);
+    w.ListBox3.SetItemIndex(c.current);
+    w.ListBox1.SetSelected(0, c.weightSelected);
+    const std::vector<std::string> items = w.ListBox3.Items();
+    ASSERT_TRUE(LoadSettingsFile(t.p, SettingsFile(std::string("BlockDiaDensity1M 0.75\r\nBlockOutDensity1M 0.5\r\n"))));
+    EXPECT_EQ(w.ListBox3.Items(), items);
+    EXPECT_EQ(w.ListBox3.ItemIndex(), -1);
+    for (int t = 0; t < types; ++t) EXPECT_EQ(w.ListBox3.Selected(t), (allowed & (1u << t)) != 0) << t;
+    for (int i = 0; i < w.ListBox1.Count(); ++i) EXPECT_FALSE(w.ListBox1.Selected(i)) << i;
+  }
 }
 
 TEST(BlockmodelWindow1m, ClusterAndRepetitionButtons) {

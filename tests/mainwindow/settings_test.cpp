@@ -410,6 +410,160 @@ TEST_F(Settings, TspOptionNumbersAreCutAtCharactersAndReadBackTheSame) {
   EXPECT_EQ(r.Write(dir_ / "twice.ini"), once);
 }
 
+// A TSP option's number replaces the one its caption ends in, whatever their lengths; read again it
+// leaves the caption as it is.
+TEST_F(Settings, TspOptionNumbersReplaceTheCaptionsNumberOfAnyLength) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> numbers;  // the rows' numbers, read one after the other
+    std::string caption;               // Diagonal1's afterwards
+  };
+  const Case cases[] = {
+      {"one number", {"42"}, "Diagonal Value: 42"},
+      {"a shorter one after a longer one", {"123456", "12"}, "Diagonal Value: 12"},
+      {"a longer one after a shorter one", {"12", "123456"}, "Diagonal Value: 123456"},
+      {"the same one twice", {"77", "77"}, "Diagonal Value: 77"},
+      {"the same digits but one", {"7777", "777"}, "Diagonal Value: 777"},
+      {"one of more than ten characters", {"1234567890123"}, "Diagonal Value: 1234567890"},
+      {"none", {""}, "Diagonal Value: "},
+      {"one after none", {"", "5"}, "Diagonal Value: 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run r;
+    for (const std::string& number : c.numbers) {
+      WriteFile(dir_ / "t.ini", "TSP.Diagonal Value: " + number + "\r\n");
+      ReadMainWindowSettings(r.p, dir_ / "t.ini");
+    }
+    EXPECT_EQ(r.p.Form1->Diagonal1.Caption(), c.caption);
+  }
+}
+
+// The main window's position and size rows, any of them in any order, leave the window and its lists
+// where setting the rows' values in turn leaves them (each running the window's resize handler), with
+// the lists laid out after them, as a load ends.
+TEST_F(Settings, MainWindowPositionAndSizeRowsLeaveWhatSettingThemInTurnLeaves) {
+  enum Kind { Left, Top, Height, Width, ClientHeight, ClientWidth };
+  struct Row {
+    Kind kind;
+    int value;  // in the file
+    int set;    // what the window is given: a position within +-100000, a size within 0..100000
+  };
+  struct Case {
+    const char* what;
+    std::vector<Row> rows;
+  };
+  const Case cases[] = {
+      {"none", {}},
+      {"each once, in the writer's order",
+       {{Left, 10, 10}, {Top, 20, 20}, {Height, 300, 300}, {Width, 700, 700}, {ClientHeight, 250, 250},
+        {ClientWidth, 600, 600}}},
+      {"the width after the client width", {{ClientWidth, 500, 500}, {Width, 800, 800}}},
+      {"the client width after the width", {{Width, 800, 800}, {ClientWidth, 500, 500}}},
+      {"a height only", {{Height, 90, 90}}},
+      {"a client height after a height", {{Height, 900, 900}, {ClientHeight, 40, 40}}},
+      {"a position twice", {{Left, 5, 5}, {Top, 6, 6}, {Left, -7, -7}, {Top, 8, 8}}},
+      {"values beyond the screen",
+       {{Width, -5, 0}, {Left, -200000, -100000}, {Top, 200000, 100000}, {ClientHeight, -7, 0},
+        {ClientWidth, 300000, 100000}}},
+      {"a narrow window", {{ClientWidth, 3, 3}}},
+  };
+  const std::string keys[] = {"Form1.Left", "Form1.Top", "Form1.Height", "Form1.Width", "Form1.ClientHeight",
+                              "Form1.ClientWidth"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run read, reference;
+    std::string file;
+    for (const Row& row : c.rows) file += keys[row.kind] + " " + std::to_string(row.value) + "\r\n";
+    WriteFile(dir_ / "g.ini", file);
+    ReadMainWindowSettings(read.p, dir_ / "g.ini");
+    MainWindow& m = *reference.p.Form1;
+    for (const Row& row : c.rows) {
+      switch (row.kind) {
+        case Left: m.SetLeft(row.set); break;
+        case Top: m.SetTop(row.set); break;
+        case Height: m.SetHeight(row.set); break;
+        case Width: m.SetWidth(row.set); break;
+        case ClientHeight: m.SetClientHeight(row.set); break;
+        case ClientWidth: m.SetClientWidth(row.set); break;
+      }
+    }
+    m.LayoutListPanels();
+    const MainWindow& w = *read.p.Form1;
+    EXPECT_EQ(w.Left(), m.Left());
+    EXPECT_EQ(w.Top(), m.Top());
+    EXPECT_EQ(w.Width(), m.Width());
+    EXPECT_EQ(w.Height(), m.Height());
+    auto controls = [](const MainWindow& x) {
+      return std::vector<const tk::Control*>{&x.Panel1, &x.Panel2, &x.Panel3, &x.Panel5, &x.Panel6, &x.Panel7,
+                                             &x.Relations, &x.Druginet, &x.Clustering, &x.Drugipart,
+                                             &x.TretjiPart, &x.Permutation, &x.Drugiperm, &x.Cluster,
+                                             &x.Hierarchy, &x.Vector, &x.Drugivekt};
+    };
+    const std::vector<const tk::Control*> got = controls(w), want = controls(m);
+    for (size_t k = 0; k < got.size(); ++k) {
+      SCOPED_TRACE(got[k]->Name());
+      EXPECT_EQ(got[k]->Left(), want[k]->Left());
+      EXPECT_EQ(got[k]->Top(), want[k]->Top());
+      EXPECT_EQ(got[k]->Width(), want[k]->Width());
+      EXPECT_EQ(got[k]->Height(), want[k]->Height());
+    }
+  }
+}
+
+// The export defaults' colour rows and the label radius, in any order, leave every colour field, and the
+// label fields' backgrounds that follow them, as showing each row's colour in turn does (the picker's
+// way, which refreshes the label background every time).
+TEST_F(Settings, ExportDefaultsColourRowsLeaveWhatShowingThemInTurnLeaves) {
+  struct Row {
+    const char* key;  // after "Form10."
+    int tag;          // the field's picker Tag; 0 for the label radius
+    const char* value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Row> rows;
+  };
+  const Case cases[] = {
+      {"none", {}},
+      {"every field once",
+       {{"ic", 1, "Red"}, {"bc", 2, "Blue"}, {"lc", 3, "Green"}, {"linc", 4, "Black"}, {"arcc", 5, "Yellow"},
+        {"llc", 6, "White"}, {"Edit6", 8, "Orange"}, {"Edit7", 9, "Gray"}, {"bck_col1", 10, "No"},
+        {"bck_col2", 11, "Cyan"}}},
+      {"the label radius last, not 0", {{"Edit6", 8, "Red"}, {"ic", 1, "Blue"}, {"lr", 0, "2"}}},
+      {"the label radius first, then the colours", {{"lr", 0, "3"}, {"ic", 1, "Blue"}, {"Edit6", 8, "Red"}}},
+      {"the label radius 0 between", {{"Edit6", 8, "Red"}, {"lr", 0, "0"}, {"ic", 1, "Blue"}}},
+      {"a field twice", {{"lc", 3, "Red"}, {"ic", 1, "Black"}, {"lc", 3, "White"}}},
+      {"words of no colour", {{"ic", 1, "Nothing"}, {"bc", 2, "RGBzz0000"}, {"lc", 3, ""}}},
+      {"the same name again", {{"ic", 1, "Red"}, {"ic", 1, "Red"}, {"Edit6", 8, "No"}, {"Edit6", 8, "No"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run read, reference;
+    std::string file;
+    for (const Row& row : c.rows) file += std::string("Form10.") + row.key + " " + row.value + "\r\n";
+    ASSERT_TRUE(LoadSettingsFile(read.p, SettingsFile(std::string(file))));
+    TForm10& e = *reference.p.ExportDefaults;
+    for (const Row& row : c.rows) {
+      if (row.tag == 0) {
+        e.lr.SetTextIfChanged(row.value);
+      } else {
+        e.FieldOfTag(row.tag)->SetTextIfChanged(row.value);
+        e.ShowFieldColor(row.tag, row.value);
+      }
+    }
+    const TForm10& got = *read.p.ExportDefaults;
+    for (int tag : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11}) {
+      SCOPED_TRACE(tag);
+      const tk::Edit* g = const_cast<TForm10&>(got).FieldOfTag(tag);
+      const tk::Edit* w = e.FieldOfTag(tag);
+      EXPECT_EQ(g->Text(), w->Text());
+      EXPECT_EQ(g->Color(), w->Color());
+      EXPECT_EQ(g->Font().color, w->Font().color);
+    }
+  }
+}
+
 // A program's name is cut at 200 characters, not bytes, and reads back the same: cut inside a character it
 // was written as bytes that are no UTF-8, read back as Latin-1 and grew at every save.
 TEST_F(Settings, ProgramNamesAreCutAtCharactersAndReadBackTheSame) {

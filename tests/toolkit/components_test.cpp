@@ -171,6 +171,61 @@ TEST(ListBox, AMultiSelectionListTurnsAClickedItemOver) {
   EXPECT_FALSE(l.Selected(0));
 }
 
+// Whether no item is selected, after every kind of change of the items and their marks, as looking at
+// every item (and past them) tells it.
+TEST(ListBox, NoneSelectedFollowsEveryChangeOfTheMarks) {
+  struct Case {
+    const char* what;
+    std::function<void(ListBox&)> change;  // made on a list of the three items a, b, c
+    bool none;
+  };
+  const Case cases[] = {
+      {"nothing", [](ListBox&) {}, true},
+      {"one mark", [](ListBox& l) { l.SetSelected(1, true); }, false},
+      {"a mark taken off", [](ListBox& l) { l.SetSelected(1, true); l.SetSelected(1, false); }, true},
+      {"a mark set twice, taken off once",
+       [](ListBox& l) { l.SetSelected(1, true); l.SetSelected(1, true); l.SetSelected(1, false); }, true},
+      {"a mark taken off that was not set", [](ListBox& l) { l.SetSelected(2, false); }, true},
+      {"two marks, one taken off",
+       [](ListBox& l) { l.SetSelected(0, true); l.SetSelected(2, true); l.SetSelected(0, false); }, false},
+      {"a mark past the items", [](ListBox& l) { l.SetSelected(3, true); l.SetSelected(-1, true); }, true},
+      {"the selection cleared", [](ListBox& l) { l.SetSelected(0, true); l.ClearSelection(); }, true},
+      {"a user's selection", [](ListBox& l) { l.TakeUserSelection({false, false, true}); }, false},
+      {"a user's empty selection", [](ListBox& l) { l.SetSelected(0, true); l.TakeUserSelection({false}); }, true},
+      {"a user's selection past the items", [](ListBox& l) { l.TakeUserSelection({false, false, false, true}); }, true},
+      {"new items", [](ListBox& l) { l.SetSelected(0, true); l.SetItems({"x", "y"}); }, true},
+      {"a mark, then an item added", [](ListBox& l) { l.SetSelected(2, true); l.AddItem("d"); }, false},
+      {"an item added and marked", [](ListBox& l) { l.AddItem("d"); l.SetSelected(3, true); }, false},
+      {"a user's click on a multi-selection list",
+       [](ListBox& l) { l.MultiSelect = true; l.ClickItem(1); }, false},
+      {"two clicks on the same item",
+       [](ListBox& l) { l.MultiSelect = true; l.ClickItem(1); l.ClickItem(1); }, true},
+      {"fewer items through the items' own filling, which keeps the marks",
+       [](ListBox& l) {
+         l.SetSelected(2, true);
+         static_cast<ItemsControl&>(l).SetItems({"x"});
+       },
+       false},
+      {"fewer items through the items' own filling, then one added",
+       [](ListBox& l) {
+         l.SetSelected(2, true);
+         static_cast<ItemsControl&>(l).SetItems({"x"});
+         l.AddItem("y");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListBox l("l");
+    l.SetItems({"a", "b", "c"});
+    c.change(l);
+    bool seen = false;
+    for (int i = 0; i < l.Count() + 2; ++i) seen = seen || l.Selected(i);
+    EXPECT_EQ(!seen, c.none);
+    EXPECT_EQ(l.NoneSelected(), c.none);
+  }
+}
+
 TEST(StringGrid, ASelectedCellIsKeptWhileTheGridHoldsIt) {
   StringGrid g("g");
   g.SetSize(3, 2);
