@@ -33,6 +33,8 @@ ReadingRun& NextRun() { return Runs().Next(); }
 
 void PutBackWindowComponents() { Runs().SetPutBack(true); }
 
+void PrepareFreshRuns(std::function<void(ReadingRun&)> prepare) { Runs().SetPrepare(std::move(prepare)); }
+
 void KeepWrittenFiles(std::vector<std::string> names) {
   names.push_back("input.mcr");
   Runs().KeepFiles(std::move(names));

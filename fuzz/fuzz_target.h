@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ ReadingRun& NextRun();
 // From now on the window components that an input changed are set back when the run is taken back
 // (testing::ReusedRun::SetPutBack): for a target that takes back itself whatever else its inputs change.
 void PutBackWindowComponents();
+// Each fresh run is given this before its state is recorded, so that every input starts from the state
+// it leaves (testing::ReusedRun::SetPrepare). Before the first NextRun().
+void PrepareFreshRuns(std::function<void(ReadingRun&)> prepare);
 // Regular files of these names stay in the working directory from one input to the next
 // (testing::ReusedRun::KeepFiles): for a target that writes each of them whole before its input reads
 // anything. PlayMacro's input.mcr is one of them.

@@ -32,9 +32,13 @@ void Check(tulvo::Program& p) {
 // they came from a loaded file), which the file does not hold, and of what a load of its settings file
 // leaves, what put-back and the run's reset do not give back after an input: the blockmodeling windows'
 // values (their densities as single precision reads them) and the main window's position and size, in the
-// order of the file's rows. Taken on the fresh run, which loads its file once.
+// order of the file's rows.
 struct FreshSettings {
-  FreshSettings(tulvo::Program& p, const std::string& path) : carry(p.Form1->Settings) {
+  // Writes the run's settings file and loads it, and takes what the load left.
+  void Load(tulvo::fuzzing::ReadingRun& r) {
+    tulvo::Program& p = r.p;
+    const std::string path = r.dir / "fresh.ini";
+    carry = p.Form1->Settings;
     if (!tulvo::SaveSettingsFile(p, path)) tulvo::fuzzing::Stop("the settings could not be written");
     if (!tulvo::LoadSettingsFile(p, path)) tulvo::fuzzing::Stop("the settings could not be read");
     block = tulvo::BlockmodelSettingsOf(p);
@@ -52,17 +56,19 @@ struct FreshSettings {
   tulvo::testing::WindowGeometry geometry;
 };
 
-// One run serves every input. After each input the run's reset sets back the state, the window
-// components and the drawing window's own values to those of the fresh run, and the rest of what the
-// fresh settings file gives back is set back from what its load left once: the target then needs no load
-// of that file after every input.
+// One run serves every input. A fresh run (the first, or one made when the last could not be taken
+// back) loads its settings file before its state is recorded; after each input the run's reset sets back
+// the state, the window components and the drawing window's own values to what that load left, and the
+// rest of it is set back from what the load left: the target then needs no load of that file after every
+// input, and the windows' components an input leaves as the load left them are not set back.
 const FreshSettings& Fresh() {
-  static const FreshSettings fresh = [] {
+  static FreshSettings* const fresh = [] {
+    auto* f = new FreshSettings;
     tulvo::fuzzing::PutBackWindowComponents();
-    tulvo::fuzzing::InputRun input;
-    return FreshSettings(input.run.p, input.run.dir / "fresh.ini");
+    tulvo::fuzzing::PrepareFreshRuns([f](tulvo::fuzzing::ReadingRun& r) { f->Load(r); });
+    return f;
   }();
-  return fresh;
+  return *fresh;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -258,6 +259,10 @@ class ReusedRun {
     TakeBack();
     if (!run_) {
       run_ = std::make_unique<ReadingRun>();
+      if (prepare_) {
+        prepare_(*run_);
+        Settle(*run_);
+      }
       reset_ = std::make_unique<RunReset>(run_->p);
       reset_->SetPutBack(putBack_);
       // A drawing changes the drawing window's caption, menus and view: the window is set back whole.
@@ -277,16 +282,7 @@ class ReusedRun {
       run_.reset();
       return;
     }
-    ReadingRun& r = *run_;
-    std::error_code ec;
-    std::filesystem::current_path(r.dir.path(), ec);
-    EmptyDirectory(r.dir.path(), kept_);
-    r.dialogs.script.clear();
-    r.dialogs.shown.clear();
-    r.clock.now = tk::FakeClock().now;
-    r.clock.ticks = tk::FakeClock().ticks;
-    r.clock.step = 0;
-    r.terminated = -1;
+    Settle(*run_);
   }
   // How many runs were made so far.
   int FreshRuns() const { return fresh_; }
@@ -301,8 +297,28 @@ class ReusedRun {
   // the start of every input, before anything is read: writing over a file costs less than removing it and
   // making it again. Anything else of such a name (a directory, a link) goes as the rest does.
   void KeepFiles(std::vector<std::string> names) { kept_ = std::move(names); }
+  // Each fresh run is given this before its state is recorded (and its working directory, answers and
+  // clock are set as a taken-back run has them): every Next() then gives back the state it leaves, a fresh
+  // run's and a taken-back one's alike. For a target whose inputs all start from what a load leaves (the
+  // settings target loads the fresh run's settings file); it must make no object. Set before the first
+  // Next().
+  void SetPrepare(std::function<void(ReadingRun&)> prepare) { prepare_ = std::move(prepare); }
 
  private:
+  // The working directory emptied (but for the kept files), no answers scripted and no box shown, the
+  // clock at its start.
+  void Settle(ReadingRun& r) const {
+    std::error_code ec;
+    std::filesystem::current_path(r.dir.path(), ec);
+    EmptyDirectory(r.dir.path(), kept_);
+    r.dialogs.script.clear();
+    r.dialogs.shown.clear();
+    r.clock.now = tk::FakeClock().now;
+    r.clock.ticks = tk::FakeClock().ticks;
+    r.clock.step = 0;
+    r.terminated = -1;
+  }
+
   // Removes what the directory holds, entry by entry as it lists them (a directory with all it holds),
   // but the regular files named in `kept`.
   static void EmptyDirectory(const std::string& path, const std::vector<std::string>& kept) {
@@ -326,6 +342,7 @@ class ReusedRun {
   bool putBack_ = false;
   int fresh_ = 0;
   std::vector<std::string> kept_;
+  std::function<void(ReadingRun&)> prepare_;
 };
 
 }  // namespace tulvo::testing

@@ -447,6 +447,39 @@ TEST(ReusedRun, AComponentChangedBySettingAnotherBackIsLookedAtAgain) {
   EXPECT_EQ(y2->Name(), yName);
 }
 
+// A run prepared before its state is recorded gives back what the preparation left, taken back in place
+// (put-back) and as a fresh run made when it could not be (without put-back the input's change drops
+// it); of the preparation's own traces, the file it wrote and the clock it moved, none is left over.
+TEST(ReusedRun, EveryRunStartsFromWhatItsPreparationLeft) {
+  ReadingRun reference;
+  const bool made = reference.p.Form1->Free1.Checked();
+  for (const bool putBack : {true, false}) {
+    SCOPED_TRACE(putBack ? "put back" : "a fresh run");
+    ReusedRun runs;
+    runs.SetPutBack(putBack);
+    int prepared = 0;
+    runs.SetPrepare([&](ReadingRun& r) {
+      ++prepared;
+      r.p.Form1->Free1.SetChecked(!made);
+      WriteFile(r.dir / "prepared.txt", "x");
+      r.clock.now += 1;
+    });
+    ReadingRun* r = &runs.Next();
+    ReadingRun* const first = r;
+    for (int input = 0; input < 2; ++input) {
+      EXPECT_EQ(r->p.Form1->Free1.Checked(), !made);
+      EXPECT_FALSE(std::filesystem::exists(r->dir / "prepared.txt"));
+      EXPECT_EQ(r->clock.now, tk::FakeClock().now);
+      r->p.Form1->Free1.SetChecked(made);
+      r = &runs.Next();
+    }
+    EXPECT_EQ(r->p.Form1->Free1.Checked(), !made);
+    EXPECT_EQ(runs.FreshRuns(), putBack ? 1 : 3);
+    EXPECT_EQ(prepared, runs.FreshRuns());
+    if (putBack) EXPECT_EQ(r, first);
+  }
+}
+
 // Without put-back a change of one number of a font is a change, whichever number it is (the font's size
 // and colour are compared apart).
 TEST(ReusedRun, AFontOfAnotherSizeOrColourIsAChange) {
@@ -467,12 +500,17 @@ TEST(ReusedRun, AFontOfAnotherSizeOrColourIsAChange) {
 // loaded again and the main window's carried settings are set back; with put-back, the next input then
 // finds the settings and windows of a fresh run, in the same run. The same when, instead of the load,
 // only what put-back and the run's reset do not give back is set back as the load left it once: the
-// blockmodeling windows' values and the main window's position and size. Inputs: keys of every reader,
+// blockmodeling windows' values and the main window's position and size. The same again on a run that
+// loaded the fresh settings before its state was recorded (the fuzz target's way): the next input then
+// finds what that load left. Inputs: keys of every reader,
 // then every key of the written file with another value (twice, the second time with other values
 // again), and a file of the blockmodeling values alone.
 TEST(ReusedRun, ASettingsFileReadLeavesNothingAfterTheFreshSettingsAndPutBack) {
- for (const bool loadAgain : {true, false}) {
-  SCOPED_TRACE(loadAgain ? "the fresh settings loaded again" : "what a load of them left set back");
+ for (const int way : {0, 1, 2}) {
+  const bool loadAgain = way == 0, prepared = way == 2;
+  SCOPED_TRACE(loadAgain  ? "the fresh settings loaded again"
+               : prepared ? "what a load of them left set back, on a run recorded after that load"
+                          : "what a load of them left set back");
   auto written = [](ReadingRun& r) {
     const std::string path = r.dir / "written.ini";
     EXPECT_TRUE(SaveSettingsFile(r.p, path));
@@ -481,21 +519,31 @@ TEST(ReusedRun, ASettingsFileReadLeavesNothingAfterTheFreshSettingsAndPutBack) {
     for (size_t at; (at = bytes.find(r.dir.path())) != std::string::npos;) bytes.replace(at, r.dir.path().size(), "@");
     return bytes;
   };
-  ReadingRun reference;
-  const std::string freshBytes = written(reference);
-  const MainWindow& made = *reference.p.Form1;
-
   ReusedRun runs;
   runs.SetPutBack(true);
+  std::string freshFile;
+  SettingsCarry freshCarry;
+  BlockmodelSettings freshBlock;
+  WindowGeometry geometry;
+  auto loadFresh = [&](ReadingRun& run) {
+    const std::string fresh = run.dir / "fresh.ini";
+    ASSERT_TRUE(SaveSettingsFile(run.p, fresh));
+    freshFile = ReadFile(fresh);
+    freshCarry = run.p.Form1->Settings;
+    ASSERT_TRUE(LoadSettingsFile(run.p, fresh));
+    freshBlock = BlockmodelSettingsOf(run.p);
+    geometry = GeometryOf(*run.p.Form1);
+    run.p.Form1->Settings = freshCarry;
+  };
+  // What the next input must find: a fresh run's settings and windows, or, on the prepared run, those that
+  // a load of the fresh settings leaves.
+  ReadingRun reference;
+  if (prepared) loadFresh(reference);
+  const std::string freshBytes = written(reference);
+  const MainWindow& made = *reference.p.Form1;
+  if (prepared) runs.SetPrepare(loadFresh);
   ReadingRun& r = runs.Next();
-  const std::string fresh = r.dir / "fresh.ini";
-  ASSERT_TRUE(SaveSettingsFile(r.p, fresh));
-  const std::string freshFile = ReadFile(fresh);
-  const SettingsCarry freshCarry = r.p.Form1->Settings;
-  ASSERT_TRUE(LoadSettingsFile(r.p, fresh));
-  const BlockmodelSettings freshBlock = BlockmodelSettingsOf(r.p);
-  const WindowGeometry geometry = GeometryOf(*r.p.Form1);
-  r.p.Form1->Settings = freshCarry;
+  if (!prepared) loadFresh(r);
   // Keys of every reader: the main window's (switches, colours, a program, the TSP caption, a free
   // integer), the Options window's, the drawing window's, the export defaults' and the report window's.
   const std::string some =
